@@ -1,0 +1,84 @@
+#include "app/ZoneListView.h"
+#include "app/frmZonarium.h"
+#include "core/ZoneTable.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+
+namespace {
+
+ZoneRecord benchZone(int i)
+{
+    ZoneRecord zone;
+    zone.Address = u"10."_s + QString::number(i / 65536) + u'.' + QString::number(i / 256 % 256) +
+                   u'.' + QString::number(i % 256);
+    zone.Port = static_cast<quint16>(5000 + i % 7);
+    zone.Name = u"Zone number "_s + QString::number(i);
+    zone.Players = QString::number(i % 100);
+    zone.Seen = i % 2 == 0;
+    return zone;
+}
+
+void fill(ZoneTable& table, int rows)
+{
+    for (int i = 0; i < rows; ++i) {
+        table.append(benchZone(i));
+    }
+}
+
+} // namespace
+
+// A download's merge looks every listed zone up once: n look-ups in a table of n rows.
+void BM_HaveZone(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    ZoneTable table;
+    fill(table, rows);
+    std::vector<ZoneRecord> lookups;
+    for (int i = 0; i < rows; ++i) {
+        lookups.push_back(benchZone(i * 7 % rows));
+    }
+    for (auto _ : state) {
+        table.setRecord(1, table.row(1)); // the index starts stale, as after an edit
+        int found = 0;
+        for (const ZoneRecord& zone : lookups) {
+            found += table.HaveZone(zone.Address, zone.Port) != 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_HaveZone)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Rebuilding the list of the real window from a full table, and showing its last page.
+void BM_FillZoneList(benchmark::State& state)
+{
+    frmZonarium window(Platform::system());
+    window.show();
+    fill(window.zones(), static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        window.FilllstZones();
+        window.lstZones->setTopIndex(window.zones().ZoneCount() - 1);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FillZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// "Remove offline zones" on a full table where every other zone is offline.
+void BM_RemoveOfflineZones(benchmark::State& state)
+{
+    frmZonarium window(Platform::system());
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.zones().clear();
+        fill(window.zones(), static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        window.mnuRemoveOfflineZones_Click();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RemoveOfflineZones)->Arg(30000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace zonarium {
+
+// Pictures drawn by the program itself, so it needs no image files beside it.
+QIcon AutoDownloadIcon();
+QIcon WindowIcon();
+
+} // namespace zonarium

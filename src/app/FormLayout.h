@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRect>
+
+namespace zonarium {
+
+inline constexpr int TwipsPerPixel = 15;
+
+struct TwipsRect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
+};
+
+// The main window's controls in twips of its client area, starting at the design's places.
+struct MainLayout
+{
+    static constexpr int DesignWidth = 6780;
+    static constexpr int DesignHeight = 9060;
+
+    TwipsRect cmbDirectoryServer{30, 45, 2895, 315};
+    TwipsRect chkDownload{2985, 45, 1560, 315};
+    TwipsRect chkAutoDownload{4605, 45, 420, 315};
+    TwipsRect lstZones{30, 420, 6210, 2940};
+    TwipsRect txtComment{30, 3420, 5880, 780};
+    TwipsRect lstStatus{30, 4440, 4020, 450};
+};
+
+// Lays the controls out for a client area of W x H twips. The View check marks decide,
+// not the controls' visibility; absolute values keep sizes valid in a tiny window.
+void LayOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool viewComment);
+
+QRect ToPixels(const TwipsRect& twips);
+int ToTwips(int pixels);
+
+} // namespace zonarium

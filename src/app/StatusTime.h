@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace zonarium {
+
+// The time of day of a status line: hours, minutes and seconds in the user's regional form
+// (the locale's long time format without its time zone).
+QString StatusTimeFormat(const QLocale& locale);
+QString StatusTimeText(const QTime& time, const QLocale& locale = QLocale::system());
+
+} // namespace zonarium

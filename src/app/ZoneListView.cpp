@@ -1,0 +1,125 @@
+#include "app/ZoneListView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace zonarium {
+
+ZoneListView::ZoneListView(QWidget* parent) : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+}
+
+int ZoneListView::listIndex() const
+{
+    if (selectionModel() == nullptr) {
+        return -1;
+    }
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ZoneListView::setListIndex(int index)
+{
+    if (model() == nullptr || selectionModel() == nullptr) {
+        return;
+    }
+    if (index < 0 || index >= model()->rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex modelIndex = model()->index(index, 0);
+    selectionModel()->setCurrentIndex(modelIndex, QItemSelectionModel::ClearAndSelect);
+    scrollTo(modelIndex);
+}
+
+int ZoneListView::topIndex() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ZoneListView::setTopIndex(int index)
+{
+    if (model() == nullptr || index < 0 || index >= model()->rowCount()) {
+        return;
+    }
+    scrollTo(model()->index(index, 0), QAbstractItemView::PositionAtTop);
+}
+
+int ZoneListView::lineCount() const
+{
+    return model() == nullptr ? 0 : model()->rowCount();
+}
+
+void ZoneListView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        Q_EMIT leftMouseDown();
+    }
+}
+
+void ZoneListView::mouseMoveEvent(QMouseEvent* event)
+{
+    QListView::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton) {
+        Q_EMIT leftMouseMove();
+    }
+}
+
+void ZoneListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        Q_EMIT rightMouseUp(viewport()->mapTo(this, event->position().toPoint()));
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void ZoneListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        Q_EMIT leftDoubleClick();
+    }
+}
+
+void ZoneListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT enterPressed();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void ZoneListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // Removing the selected line leaves no line selected; the view would otherwise move
+    // the selection to a neighbour.
+    const int current = currentIndex().row();
+    if (current >= start && current <= end) {
+        selectionModel()->clear();
+    }
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+} // namespace zonarium

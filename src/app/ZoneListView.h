@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QListView>
+
+namespace zonarium {
+
+// The zone list box: single selection, a selected index of -1 when no line is selected,
+// and the mouse and key events the main window reacts to. A right click never changes the
+// selection, so the pop-up menu acts on the line selected before.
+class ZoneListView final : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit ZoneListView(QWidget* parent = nullptr);
+
+    int listIndex() const;
+    void setListIndex(int index);
+    int topIndex() const;
+    void setTopIndex(int index);
+    int lineCount() const;
+
+Q_SIGNALS:
+    void leftMouseDown();
+    void leftMouseMove();
+    // Where the right button was released, in the list's own pixels (frame included).
+    void rightMouseUp(QPoint position);
+    void enterPressed();
+    void leftDoubleClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+};
+
+} // namespace zonarium

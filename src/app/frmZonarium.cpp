@@ -1,0 +1,266 @@
+#include "app/frmZonarium.h"
+
+#include "app/AppIcons.h"
+#include "app/StatusTime.h"
+#include "app/ZoneLineDelegate.h"
+#include "app/ZoneListModel.h"
+#include "app/ZoneListView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+// Beyond this many lines a list box of the original platform refused new lines; the status
+// log keeps that bound so that a program left running for months does not grow without end.
+constexpr int StatusLogLimit = 32767;
+
+template <typename T>
+T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+frmZonarium::frmZonarium(Platform platform, QWidget* parent)
+    : QMainWindow(parent), m_platform(std::move(platform))
+{
+    setObjectName(u"frmZonarium"_s);
+    setWindowIcon(WindowIcon());
+    createControls();
+    createMenus();
+    UpdateCaption();
+    resize(ToPixels({0, 0, MainLayout::DesignWidth, MainLayout::DesignHeight}).size());
+}
+
+frmZonarium::~frmZonarium() = default;
+
+void frmZonarium::createControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(u"clientArea"_s);
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    cmbDirectoryServer = named(new QComboBox(m_client), u"cmbDirectoryServer"_s);
+    cmbDirectoryServer->setEditable(true);
+    cmbDirectoryServer->setInsertPolicy(QComboBox::NoInsert);
+    // Menu shortcuts win over the text field's own Ctrl keys, as the menu promises.
+    cmbDirectoryServer->installEventFilter(this);
+    cmbDirectoryServer->lineEdit()->installEventFilter(this);
+
+    chkDownload = named(new QPushButton(u"Download"_s, m_client), u"chkDownload"_s);
+    chkDownload->setCheckable(true);
+    chkAutoDownload = named(new QPushButton(m_client), u"chkAutoDownload"_s);
+    chkAutoDownload->setCheckable(true);
+    chkAutoDownload->setIcon(AutoDownloadIcon());
+    chkAutoDownload->setToolTip(u"Auto download"_s);
+
+    lstZones = named(new ZoneListView(m_client), u"lstZones"_s);
+    m_model = new ZoneListModel(m_zones, this);
+    lstZones->setModel(m_model);
+    lstZones->setItemDelegate(new ZoneLineDelegate(lstZones));
+
+    txtComment = named(new QPlainTextEdit(m_client), u"txtComment"_s);
+    lstStatus = named(new QListWidget(m_client), u"lstStatus"_s);
+    lstStatus->setVisible(false);
+
+    tmrAutoDownload = named(new QTimer(this), u"tmrAutoDownload"_s);
+    tmrChangePriorities = named(new QTimer(this), u"tmrChangePriorities"_s);
+
+    connect(lstZones->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmZonarium::lstZones_Click);
+    // A model reset replaces the selection model's contents but keeps the object.
+    connect(lstZones, &ZoneListView::leftMouseDown, this, &frmZonarium::lstZones_MouseDown);
+    connect(lstZones, &ZoneListView::leftMouseMove, this, &frmZonarium::lstZones_MouseMove);
+    connect(lstZones, &ZoneListView::enterPressed, this, &frmZonarium::lstZones_KeyPress);
+    connect(lstZones, &ZoneListView::leftDoubleClick, this, &frmZonarium::lstZones_DblClick);
+    connect(lstZones, &ZoneListView::rightMouseUp, this, &frmZonarium::lstZones_MouseUp);
+    applyLayout();
+}
+
+void frmZonarium::start()
+{
+    Form_Load();
+    show();
+    Form_Resize();
+}
+
+void frmZonarium::Form_Load()
+{
+    SetAllControls();
+    DefaultVariables();
+    DefaultINI();
+    LoadINI();
+}
+
+void frmZonarium::SetAllControls()
+{
+    txtComment->setReadOnly(true);
+    QPalette palette = txtComment->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    txtComment->setPalette(palette);
+    tmrAutoDownload->setInterval(1000);
+    tmrChangePriorities->setInterval(1000);
+}
+
+void frmZonarium::DefaultVariables() {}
+
+void frmZonarium::DefaultINI() {}
+
+void frmZonarium::LoadINI() {}
+
+void frmZonarium::Form_QueryUnload() {}
+
+void frmZonarium::closeEvent(QCloseEvent* event)
+{
+    // A close is never refused, whatever asked for it and whatever dialog is open.
+    event->accept();
+    if (m_unloaded) {
+        return;
+    }
+    m_unloaded = true;
+    Form_QueryUnload();
+    Q_EMIT unloaded();
+    if (m_platform.quit) {
+        m_platform.quit(0);
+    }
+}
+
+qint16 frmZonarium::HaveZone(const QString& address, quint16 port) const
+{
+    return m_zones.HaveZone(address, port);
+}
+
+void frmZonarium::FilllstZones()
+{
+    m_zones.beginReset();
+    m_zones.endReset();
+    UpdatetxtComment();
+}
+
+void frmZonarium::UpdateCaption()
+{
+    setWindowTitle(u"Zonarium - "_s + QString::number(m_zones.OnlineCount()) + u" online, "_s +
+                   QString::number(m_zones.ZoneCount()) + u" total zones"_s);
+}
+
+void frmZonarium::UpdatetxtComment()
+{
+    const int index = lstZones->listIndex();
+    txtComment->setPlainText(index >= 0 && index < m_zones.ZoneCount()
+                                 ? CommentText(m_zones.row(index + 1))
+                                 : QString());
+}
+
+void frmZonarium::AddStatus(const QString& message)
+{
+    if (lstStatus->count() >= StatusLogLimit) {
+        // The line is refused: make room for the next one instead.
+        delete lstStatus->takeItem(0);
+        return;
+    }
+    const QString time = StatusTimeText(m_platform.clock->now().time());
+    auto* item = new QListWidgetItem(time + u' ' + message, lstStatus);
+    lstStatus->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+int frmZonarium::AppendZone(const ZoneRecord& zone)
+{
+    const int row = m_zones.append(zone);
+    if (row == 0) {
+        AddStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
+    }
+    return row;
+}
+
+void frmZonarium::mnuAbout_Click()
+{
+    m_platform.messageBoxes->show(
+        this, {u"Zonarium Version 7\r"_s
+               u"With thanks to everyone who keeps SubSpace zones running.\r"_s
+               u"Written by the Zonarium developers."_s,
+               MsgButtons::Ok, MsgIcon::Information, 0});
+}
+
+void frmZonarium::mnuExit_Click()
+{
+    close();
+}
+
+void frmZonarium::mnuLaunchSubSpace_Click(int index)
+{
+    Q_EMIT launchRequested(index);
+}
+
+void frmZonarium::Form_Resize()
+{
+    LayOutMainWindow(m_layout, ToTwips(m_client->width()), ToTwips(m_client->height()),
+                     mnuViewStatus->isChecked(), mnuViewComment->isChecked());
+    applyLayout();
+}
+
+void frmZonarium::applyLayout()
+{
+    cmbDirectoryServer->setGeometry(ToPixels(m_layout.cmbDirectoryServer));
+    chkDownload->setGeometry(ToPixels(m_layout.chkDownload));
+    chkAutoDownload->setGeometry(ToPixels(m_layout.chkAutoDownload));
+    lstZones->setGeometry(ToPixels(m_layout.lstZones));
+    txtComment->setGeometry(ToPixels(m_layout.txtComment));
+    lstStatus->setGeometry(ToPixels(m_layout.lstStatus));
+}
+
+void frmZonarium::mnuViewStatus_Click()
+{
+    mnuViewStatus->setChecked(!mnuViewStatus->isChecked());
+    UpdateViewStatus();
+}
+
+void frmZonarium::UpdateViewStatus()
+{
+    lstStatus->setVisible(mnuViewStatus->isChecked());
+    Form_Resize();
+}
+
+void frmZonarium::mnuViewComment_Click()
+{
+    mnuViewComment->setChecked(!mnuViewComment->isChecked());
+    UpdateViewComment();
+}
+
+void frmZonarium::UpdateViewComment()
+{
+    txtComment->setVisible(mnuViewComment->isChecked());
+    Form_Resize();
+}
+
+bool frmZonarium::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        Form_Resize();
+    } else if (event->type() == QEvent::ShortcutOverride && cmbDirectoryServer != nullptr &&
+               (watched == cmbDirectoryServer || watched == cmbDirectoryServer->lineEdit())) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        for (const QAction* action : {mnuMoveUp, mnuMoveDown, mnuRemove}) {
+            if (key->keyCombination() == action->shortcut()[0]) {
+                key->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace zonarium

@@ -1,0 +1,194 @@
+#include "core/ZoneTable.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+QString ZoneLine(const ZoneRecord& zone)
+{
+    return u" "_s + zone.Players + u'\t' + zone.Name;
+}
+
+QString CommentText(const ZoneRecord& zone)
+{
+    QString text = zone.Description;
+    if (!text.isEmpty()) {
+        text += u' ';
+    }
+    return text + u'[' + zone.Address + u':' + QString::number(zone.Port) + u']';
+}
+
+qint16 ZoneTable::HaveZone(const QString& address, quint16 port) const
+{
+    if (!m_indexValid) {
+        rebuildIndex();
+    }
+    return static_cast<qint16>(m_index.value(Key{address, port}, 0));
+}
+
+void ZoneTable::rebuildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        // The first row of a pair wins, as a search from row 1 upwards would find it.
+        Key key{m_rows[i].Address, m_rows[i].Port};
+        if (!m_index.contains(key)) {
+            m_index.insert(std::move(key), static_cast<int>(i + 1));
+        }
+    }
+    m_indexValid = true;
+}
+
+int ZoneTable::append(const ZoneRecord& zone)
+{
+    if (isFull()) {
+        return 0;
+    }
+    const int row = static_cast<int>(m_rows.size()) + 1;
+    if (m_observer && m_resetDepth == 0) {
+        m_observer->rowAboutToBeAppended(row);
+    }
+    m_rows.push_back(zone);
+    if (m_indexValid) {
+        Key key{zone.Address, zone.Port};
+        if (!m_index.contains(key)) {
+            m_index.insert(std::move(key), row);
+        }
+    }
+    if (m_observer && m_resetDepth == 0) {
+        m_observer->rowAppended();
+    }
+    return row;
+}
+
+void ZoneTable::removeRow(int row)
+{
+    if (m_observer && m_resetDepth == 0) {
+        m_observer->rowAboutToBeRemoved(row);
+    }
+    m_rows.erase(m_rows.begin() + (row - 1));
+    m_indexValid = false;
+    if (m_observer && m_resetDepth == 0) {
+        m_observer->rowRemoved();
+    }
+}
+
+void ZoneTable::removeRows(std::vector<int> rows)
+{
+    if (rows.empty()) {
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
+    beginReset();
+    // One pass that keeps the order of the rows left, however many go.
+    std::size_t next = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const int rowNumber = static_cast<int>(i + 1);
+        while (next < rows.size() && rows[next] < rowNumber) {
+            ++next;
+        }
+        if (next < rows.size() && rows[next] == rowNumber) {
+            continue;
+        }
+        if (kept != i) {
+            m_rows[kept] = std::move(m_rows[i]);
+        }
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_indexValid = false;
+    endReset();
+}
+
+void ZoneTable::swapRows(int a, int b)
+{
+    std::swap(at(a), at(b));
+    m_indexValid = false;
+    changed(std::min(a, b), std::max(a, b));
+}
+
+void ZoneTable::clear()
+{
+    beginReset();
+    m_rows.clear();
+    m_onlineCount = 0;
+    m_index.clear();
+    m_indexValid = true;
+    endReset();
+}
+
+void ZoneTable::setRecord(int row, const ZoneRecord& zone)
+{
+    at(row) = zone;
+    m_indexValid = false;
+    changed(row, row);
+}
+
+void ZoneTable::setAddress(int row, const QString& address)
+{
+    if (at(row).Address != address) {
+        at(row).Address = address;
+        m_indexValid = false;
+        changed(row, row);
+    }
+}
+
+void ZoneTable::setPort(int row, quint16 port)
+{
+    if (at(row).Port != port) {
+        at(row).Port = port;
+        m_indexValid = false;
+        changed(row, row);
+    }
+}
+
+void ZoneTable::setName(int row, const QString& name)
+{
+    at(row).Name = name;
+    changed(row, row);
+}
+
+void ZoneTable::setDescription(int row, const QString& description)
+{
+    at(row).Description = description;
+    changed(row, row);
+}
+
+void ZoneTable::setPlayers(int row, const QString& players)
+{
+    at(row).Players = players;
+    changed(row, row);
+}
+
+void ZoneTable::setSeen(int row, bool seen)
+{
+    at(row).Seen = seen;
+    changed(row, row);
+}
+
+void ZoneTable::beginReset()
+{
+    if (m_resetDepth++ == 0 && m_observer) {
+        m_observer->zonesAboutToBeReset();
+    }
+}
+
+void ZoneTable::endReset()
+{
+    if (--m_resetDepth == 0 && m_observer) {
+        m_observer->zonesReset();
+    }
+}
+
+void ZoneTable::changed(int first, int last)
+{
+    if (m_observer && m_resetDepth == 0) {
+        m_observer->rowsChanged(first, last);
+    }
+}
+
+} // namespace zonarium

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace zonarium {
+
+// One zone of the player's list. A zone is identified by its address text and port.
+struct ZoneRecord
+{
+    QString Address;
+    quint16 Port = 0;
+    QString Name;
+    QString Description;
+    QString Players;
+    bool Seen = false;
+
+    friend bool operator==(const ZoneRecord&, const ZoneRecord&) = default;
+};
+
+// The text of a zone's line in the list: a space, the player count, a TAB, the name.
+QString ZoneLine(const ZoneRecord& zone);
+// The selected zone's details: the description, a space when it has one, [address:port].
+QString CommentText(const ZoneRecord& zone);
+
+// Told of every change to the table, so a view over it can follow. Row numbers are 1-based.
+class ZoneTableObserver
+{
+public:
+    virtual ~ZoneTableObserver() = default;
+    virtual void zonesAboutToBeReset() = 0;
+    virtual void zonesReset() = 0;
+    virtual void rowAboutToBeAppended(int row) = 0;
+    virtual void rowAppended() = 0;
+    virtual void rowAboutToBeRemoved(int row) = 0;
+    virtual void rowRemoved() = 0;
+    virtual void rowsChanged(int first, int last) = 0;
+};
+
+// The player's zone list: rows 1 to ZoneCount, at most Capacity of them, and the count of
+// zones present in the latest download. Looking a zone up by address and port goes through
+// an index, so a download's merge stays linear however long the list is.
+class ZoneTable final
+{
+public:
+    static constexpr int Capacity = 30000;
+
+    qint16 ZoneCount() const { return static_cast<qint16>(m_rows.size()); }
+    qint16 OnlineCount() const { return m_onlineCount; }
+    void setOnlineCount(qint16 count) { m_onlineCount = count; }
+    bool isFull() const { return m_rows.size() >= Capacity; }
+
+    const ZoneRecord& row(int row) const { return m_rows[static_cast<std::size_t>(row - 1)]; }
+
+    // The first row (from row 1 up) with exactly this address text and port, or 0.
+    qint16 HaveZone(const QString& address, quint16 port) const;
+
+    // Appends a row holding zone; returns its row number, or 0 when the table is full.
+    int append(const ZoneRecord& zone = {});
+    void removeRow(int row);
+    // Removes many rows at once (any order); the observer sees one reset.
+    void removeRows(std::vector<int> rows);
+    // Exchanges all fields of two rows.
+    void swapRows(int a, int b);
+    void clear();
+
+    void setRecord(int row, const ZoneRecord& zone);
+    void setAddress(int row, const QString& address);
+    void setPort(int row, quint16 port);
+    void setName(int row, const QString& name);
+    void setDescription(int row, const QString& description);
+    void setPlayers(int row, const QString& players);
+    void setSeen(int row, bool seen);
+
+    // Between beginReset and endReset the observer sees one reset instead of each change.
+    void beginReset();
+    void endReset();
+
+    void setObserver(ZoneTableObserver* observer) { m_observer = observer; }
+
+private:
+    struct Key
+    {
+        QString address;
+        quint16 port = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, key.address, key.port);
+        }
+    };
+
+    ZoneRecord& at(int row) { return m_rows[static_cast<std::size_t>(row - 1)]; }
+    void changed(int first, int last);
+    void rebuildIndex() const;
+
+    std::vector<ZoneRecord> m_rows;
+    qint16 m_onlineCount = 0;
+    ZoneTableObserver* m_observer = nullptr;
+    int m_resetDepth = 0;
+    mutable QHash<Key, int> m_index;
+    mutable bool m_indexValid = true;
+};
+
+} // namespace zonarium

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zonarium {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Information, Question, Warning, Critical };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+// One question or notice put to the user. Texts use a carriage return as the line break;
+// defaultButton counts the box's buttons from 0 in the order of MsgButtons' names.
+struct MsgBoxRequest
+{
+    QString text;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 0;
+};
+
+// Every message box of the program goes through this, so tests can answer them.
+class MessageBoxes
+{
+public:
+    virtual ~MessageBoxes() = default;
+    virtual MsgResult show(QWidget* parent, const MsgBoxRequest& request) = 0;
+};
+
+} // namespace zonarium

@@ -1,0 +1,30 @@
+#include "platform/Platform.h"
+
+#include "platform/LinuxPrograms.h"
+#include "platform/QtMessageBoxes.h"
+#include "platform/SystemClock.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zonarium {
+
+Platform Platform::system()
+{
+    Platform platform;
+    platform.messageBoxes = std::make_unique<QtMessageBoxes>();
+    platform.clock = std::make_unique<SystemClock>();
+    platform.programs = std::make_unique<LinuxPrograms>();
+    platform.quit = [](int status) {
+        if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+        QCoreApplication::exit(status);
+    };
+    return platform;
+}
+
+} // namespace zonarium

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Programs.h"
+
+#include <functional>
+#include <memory>
+
+namespace zonarium {
+
+// The services the windows use, handed to them at construction: the real ones in the
+// program, fakes in tests.
+struct Platform
+{
+    std::unique_ptr<MessageBoxes> messageBoxes;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Programs> programs;
+    // Ends the program with a status once the settings are saved. The real one returns to
+    // the event loop, or ends the process at once when a modal dialog's loop is running,
+    // so that no dialog's caller runs on after the close.
+    std::function<void(int)> quit;
+
+    static Platform system();
+};
+
+} // namespace zonarium

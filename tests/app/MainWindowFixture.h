@@ -1,0 +1,88 @@
+#pragma once
+
+#include "support/TestPlatform.h"
+
+#include "app/ZoneListView.h"
+#include "app/frmZonarium.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zonarium::test {
+
+// The real main window, started and shown offscreen, with fakes for what would need a person.
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<frmZonarium>(fakes.make());
+        window->start();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        QWidget* popup = QApplication::activePopupWidget();
+        while (popup != nullptr) {
+            popup->close();
+            popup = QApplication::activePopupWidget();
+        }
+        window.reset();
+    }
+
+    // Appends zones named by the texts; a leading '+' marks the zone as seen in the last
+    // download. Each zone gets a distinct address and port.
+    void addZones(std::initializer_list<QString> names)
+    {
+        for (const QString& name : names) {
+            ZoneRecord zone;
+            zone.Seen = name.startsWith(u'+');
+            zone.Name = zone.Seen ? name.mid(1) : name;
+            const int row = window->zones().ZoneCount() + 1;
+            zone.Address = QStringLiteral("10.0.0.%1").arg(row);
+            zone.Port = static_cast<quint16>(5000 + row);
+            zone.Players = zone.Seen ? QString::number(row) : QStringLiteral("---");
+            window->AppendZone(zone);
+            if (zone.Seen) {
+                window->zones().setOnlineCount(static_cast<qint16>(window->zones().OnlineCount() + 1));
+            }
+        }
+        window->UpdateCaption();
+    }
+
+    QStringList names() const
+    {
+        QStringList result;
+        for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
+            result << window->zones().row(row).Name;
+        }
+        return result;
+    }
+
+    QStringList listLines() const
+    {
+        QStringList result;
+        const QAbstractItemModel* model = window->lstZones->model();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            result << model->index(i, 0).data().toString();
+        }
+        return result;
+    }
+
+    QPoint lineCenter(int line) const
+    {
+        return window->lstZones->visualRect(window->lstZones->model()->index(line, 0)).center();
+    }
+
+    QWidget* viewport() const { return window->lstZones->viewport(); }
+
+    TestPlatform fakes;
+    std::unique_ptr<frmZonarium> window;
+};
+
+} // namespace zonarium::test

@@ -1,0 +1,119 @@
+#include "MainWindowFixture.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using ListEvents = zonarium::test::MainWindowFixture;
+
+TEST_F(ListEvents, ClickAndKeysUpdateTheComment)
+{
+    addZones({u"+Alpha"_s, u"Beta"_s, u"Gamma"_s});
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, lineCenter(1));
+    EXPECT_EQ(window->lstZones->listIndex(), 1);
+    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.2:5002]"_s);
+
+    QTest::keyClick(window->lstZones, Qt::Key_Down);
+    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.3:5003]"_s);
+
+    window->zones().setDescription(1, u"Fast action"_s);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, lineCenter(0));
+    EXPECT_EQ(window->txtComment->toPlainText(), u"Fast action [10.0.0.1:5001]"_s);
+}
+
+TEST_F(ListEvents, LeftDragKeepsTheCommentOnTheLineUnderThePointer)
+{
+    addZones({u"A"_s, u"B"_s, u"C"_s});
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, lineCenter(0));
+    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.1:5001]"_s);
+    QMouseEvent move(QEvent::MouseMove, QPointF(lineCenter(2)),
+                     QPointF(viewport()->mapToGlobal(lineCenter(2))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &move);
+    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.3:5003]"_s);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, lineCenter(2));
+}
+
+TEST_F(ListEvents, EnterAndDoubleClickLaunchIntoTheZoneEvenWithoutSelection)
+{
+    QSignalSpy launches(window.get(), &frmZonarium::launchRequested);
+    window->lstZones->setFocus();
+    QTest::keyClick(window->lstZones, Qt::Key_Return);
+    ASSERT_EQ(launches.count(), 1);
+    EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
+
+    addZones({u"A"_s, u"B"_s});
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, lineCenter(1));
+    ASSERT_EQ(launches.count(), 1);
+    EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
+    EXPECT_EQ(window->lstZones->listIndex(), 1);
+
+    QTest::keyClick(window->lstZones, Qt::Key_Enter);
+    EXPECT_EQ(launches.count(), 1);
+    EXPECT_EQ(window->zones().ZoneCount(), 2) << "other keys keep the list's own behaviour";
+}
+
+TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSelection)
+{
+    addZones({u"A"_s, u"B"_s, u"C"_s});
+    window->lstZones->setListIndex(0);
+    const QPoint onLine2 = lineCenter(2);
+    QTest::mousePress(viewport(), Qt::RightButton, {}, onLine2);
+    QTest::mouseRelease(viewport(), Qt::RightButton, {}, onLine2);
+
+    EXPECT_EQ(window->lstZones->listIndex(), 0) << "a right click selects nothing";
+    ASSERT_TRUE(window->mnuEdit->isVisible());
+    EXPECT_EQ(window->mnuEdit->defaultAction(), window->mnuLaunchSubSpace[0]);
+    EXPECT_FALSE(window->mnuMoveUp->isEnabled()) << "the rules ran for the line selected before";
+    EXPECT_TRUE(window->mnuMoveDown->isEnabled());
+
+    const QPoint inList = viewport()->mapTo(window->lstZones, onLine2);
+    const MainLayout& layout = window->layoutTwips();
+    const QPoint expected = window->centralWidget()->mapToGlobal(
+        ToPixels({layout.lstZones.left + inList.x() * 15 + 45,
+                  layout.lstZones.top + inList.y() * 15 + 45, 0, 0})
+            .topLeft());
+    EXPECT_LE((window->mnuEdit->pos() - expected).manhattanLength(), 1);
+    window->mnuEdit->hide();
+    EXPECT_EQ(window->mnuEdit->defaultAction(), nullptr) << "bold only in the pop-up";
+}
+
+TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
+{
+    const int width = window->lstZones->width();
+    const int height = window->lstZones->height();
+    struct Case
+    {
+        const char* what;
+        QPoint inList;
+        bool pops;
+    };
+    const Case cases[] = {
+        {"top left corner", {0, 0}, true},
+        {"right edge", {width, 10}, true},
+        {"bottom edge", {10, height}, true},
+        {"bottom right corner", {width, height}, true},
+        {"right of the list", {width + 1, 10}, false},
+        {"below the list", {10, height + 1}, false},
+        {"left of the list", {-1, 10}, false},
+    };
+    for (const Case& c : cases) {
+        const QPoint atViewport = window->lstZones->viewport()->mapFrom(window->lstZones, c.inList);
+        QTest::mouseRelease(viewport(), Qt::RightButton, {}, atViewport);
+        EXPECT_EQ(window->mnuEdit->isVisible(), c.pops) << c.what;
+        window->mnuEdit->hide();
+    }
+}
+
+TEST_F(ListEvents, ListHoldsExactlyOneLinePerZone)
+{
+    addZones({u"+Alpha"_s, u"Beta"_s});
+    window->zones().setPlayers(1, u"25"_s);
+    window->zones().setName(2, u"Beta Zone"_s);
+    EXPECT_EQ(listLines(), (QStringList{u" 25\tAlpha"_s, u" ---\tBeta Zone"_s}));
+    window->DoRemove(0);
+    EXPECT_EQ(listLines(), (QStringList{u" ---\tBeta Zone"_s}));
+    EXPECT_EQ(window->lstZones->lineCount(), window->zones().ZoneCount());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/FakeClock.h"
+#include "support/FakeMessageBoxes.h"
+#include "support/FakePrograms.h"
+
+#include "platform/Platform.h"
+
+#include <vector>
+
+namespace zonarium::test {
+
+// A Platform of fakes, with the fakes still reachable after the Platform moves into a window.
+struct TestPlatform
+{
+    FakeMessageBoxes* messageBoxes = nullptr;
+    FakeClock* clock = nullptr;
+    FakePrograms* programs = nullptr;
+    std::shared_ptr<std::vector<int>> quitCalls = std::make_shared<std::vector<int>>();
+
+    Platform make()
+    {
+        Platform platform;
+        auto boxes = std::make_unique<FakeMessageBoxes>();
+        auto fakeClock = std::make_unique<FakeClock>();
+        auto fakePrograms = std::make_unique<FakePrograms>();
+        messageBoxes = boxes.get();
+        clock = fakeClock.get();
+        programs = fakePrograms.get();
+        platform.messageBoxes = std::move(boxes);
+        platform.clock = std::move(fakeClock);
+        platform.programs = std::move(fakePrograms);
+        platform.quit = [calls = quitCalls](int status) { calls->push_back(status); };
+        return platform;
+    }
+};
+
+} // namespace zonarium::test
