@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace zonarium {
 
@@ -27,7 +28,7 @@ int ZoneListView::listIndex() const
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void ZoneListView::setListIndex(int index)
+void ZoneListView::setListIndex(int index, bool ensureVisible)
 {
     if (model() == nullptr || selectionModel() == nullptr) {
         return;
@@ -38,12 +39,14 @@ void ZoneListView::setListIndex(int index)
     }
     const QModelIndex modelIndex = model()->index(index, 0);
     selectionModel()->setCurrentIndex(modelIndex, QItemSelectionModel::ClearAndSelect);
-    scrollTo(modelIndex);
+    if (ensureVisible) {
+        scrollTo(modelIndex);
+    }
 }
 
 int ZoneListView::topIndex() const
 {
-    return verticalScrollBar()->value();
+    return m_pendingTop >= 0 ? m_pendingTop : verticalScrollBar()->value();
 }
 
 void ZoneListView::setTopIndex(int index)
@@ -51,7 +54,25 @@ void ZoneListView::setTopIndex(int index)
     if (model() == nullptr || index < 0 || index >= model()->rowCount()) {
         return;
     }
+    if (!isVisible()) {
+        m_pendingTop = index;
+        return;
+    }
+    m_pendingTop = -1;
     scrollTo(model()->index(index, 0), QAbstractItemView::PositionAtTop);
+}
+
+void ZoneListView::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    if (m_pendingTop >= 0) {
+        // Items are laid out after the show; scroll once they are.
+        QTimer::singleShot(0, this, [this] {
+            const int top = m_pendingTop;
+            m_pendingTop = -1;
+            setTopIndex(top);
+        });
+    }
 }
 
 int ZoneListView::lineCount() const

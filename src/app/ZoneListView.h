@@ -15,7 +15,7 @@ public:
     explicit ZoneListView(QWidget* parent = nullptr);
 
     int listIndex() const;
-    void setListIndex(int index);
+    void setListIndex(int index, bool ensureVisible = true);
     int topIndex() const;
     void setTopIndex(int index);
     int lineCount() const;
@@ -35,6 +35,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // A top line asked for before the list was first shown, when it can't scroll yet.
+    int m_pendingTop = -1;
 };
 
 } // namespace zonarium

@@ -5,6 +5,7 @@
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
+#include "game/Registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +40,7 @@ frmZonarium::frmZonarium(Platform platform, QWidget* parent)
 {
     setObjectName(u"frmZonarium"_s);
     setWindowIcon(WindowIcon());
+    m_registry = OpenWinePrefixRegistry();
     createControls();
     createMenus();
     UpdateCaption();
@@ -118,11 +120,10 @@ void frmZonarium::SetAllControls()
 
 void frmZonarium::DefaultVariables() {}
 
-void frmZonarium::DefaultINI() {}
-
-void frmZonarium::LoadINI() {}
-
-void frmZonarium::Form_QueryUnload() {}
+void frmZonarium::Form_QueryUnload()
+{
+    SaveINI();
+}
 
 void frmZonarium::closeEvent(QCloseEvent* event)
 {
@@ -136,6 +137,26 @@ void frmZonarium::closeEvent(QCloseEvent* event)
     Q_EMIT unloaded();
     if (m_platform.quit) {
         m_platform.quit(0);
+    }
+}
+
+bool frmZonarium::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    const auto type = event->type();
+    if (m_wantedBounds && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+        HasFrame(*this) && WindowStateNumber(*this) == 0) {
+        const OuterBoundsTwips wanted = *m_wantedBounds;
+        m_wantedBounds.reset();
+        SetOuterBounds(*this, wanted);
+    }
+    return handled;
+}
+
+void frmZonarium::rememberOuterBounds()
+{
+    if (!HasFrame(*this)) {
+        m_wantedBounds = NormalOuterBounds(*this);
     }
 }
 

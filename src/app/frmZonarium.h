@@ -1,12 +1,17 @@
 #pragma once
 
 #include "app/FormLayout.h"
+#include "app/WindowPlacement.h"
 #include "core/ZoneTable.h"
 #include "platform/Platform.h"
+#include "zonelists/PerZoneTables.h"
 
+#include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -19,8 +24,10 @@ class QTimer;
 
 namespace zonarium {
 
+class RegistryStore;
 class ZoneListModel;
 class ZoneListView;
+class frmFileComment;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
@@ -39,11 +46,14 @@ public:
     void DefaultVariables();
     void DefaultINI();
     void LoadINI();
+    void SaveINI();
     void Form_QueryUnload();
 
     ZoneTable& zones() { return m_zones; }
     const ZoneTable& zones() const { return m_zones; }
+    PerZoneTables& perZone() { return m_perZone; }
     Platform& platform() { return m_platform; }
+    RegistryStore& registry() { return *m_registry; }
 
     // Keeping the view in step with the table.
     qint16 HaveZone(const QString& address, quint16 port) const;
@@ -69,6 +79,16 @@ public:
     void mnuExit_Click();
     void mnuLaunchSubSpace_Click(int index);
 
+    // Settings commands and the lists that filter zones.
+    void mnuDefaultSettings_Click();
+    void mnuLoadSettings_Click();
+    void mnuSaveSettings_Click();
+    void mnuEditINIFile_Click();
+    void mnuFileComment_Click();
+    void UpdateHateList();
+    void UpdatechkAutoDownload();
+    void UpdateAutoDownload();
+
     // Layout and panes.
     void Form_Resize();
     void mnuViewStatus_Click();
@@ -85,6 +105,21 @@ public:
     void lstZones_DblClick();
     void lstZones_MouseUp(QPoint positionInList);
 
+    // Settings held by the main window; the settings file names each of them.
+    qint16 DirectoryPort = 0;
+    QString SubSpacePath;
+    QString ContinuumPath;
+    QString HateList;
+    QString HznpList;
+    QString FileComment;
+    bool WarningGiven = false;
+    quint8 DownloadTime = 0;
+    quint8 DownloadPauseTime = 0;
+    qint32 LaunchSleep = 0;
+    qint32 SubSpacePriorityInZone = 0;
+    qint32 SubSpacePriorityNotInZone = 0;
+    qint32 OurAppPriorityInZone = 0;
+    qint32 OurAppPriorityNotInZone = 0;
     bool EnablePriorities = false;
 
     // Controls, named as everywhere else in the program (also their objectName).
@@ -147,6 +182,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -155,9 +191,18 @@ private:
     void applyLayout();
     // Removes many rows at once, keeping the selected zone and the top line in view.
     void removeRowsKeepingView(std::vector<int> rows);
+    void applyListFont(const QFont& font);
+    void applyListColors(quint32 back, quint32 fore);
 
+    // Outer bounds asked for before the window had its frame; applied once it has one, so
+    // that a restart does not grow the window by its frame each time.
+    void rememberOuterBounds();
+    std::optional<OuterBoundsTwips> m_wantedBounds;
+    QPointer<frmFileComment> m_fileComment;
     Platform m_platform;
     ZoneTable m_zones;
+    PerZoneTables m_perZone;
+    std::unique_ptr<RegistryStore> m_registry;
     ZoneListModel* m_model = nullptr;
     QWidget* m_client = nullptr;
     MainLayout m_layout;

@@ -116,6 +116,11 @@ void frmZonarium::createMenus()
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmZonarium::mnuEdit_Click);
     connect(mnuEdit, &QMenu::aboutToHide, this, [this] { mnuEdit->setDefaultAction(nullptr); });
     connect(mnuOptions, &QMenu::aboutToShow, this, &frmZonarium::mnuOptions_Click);
+    connect(mnuDefaultSettings, &QAction::triggered, this, &frmZonarium::mnuDefaultSettings_Click);
+    connect(mnuLoadSettings, &QAction::triggered, this, &frmZonarium::mnuLoadSettings_Click);
+    connect(mnuSaveSettings, &QAction::triggered, this, &frmZonarium::mnuSaveSettings_Click);
+    connect(mnuEditINIFile, &QAction::triggered, this, &frmZonarium::mnuEditINIFile_Click);
+    connect(mnuFileComment, &QAction::triggered, this, &frmZonarium::mnuFileComment_Click);
     connect(mnuExit, &QAction::triggered, this, &frmZonarium::mnuExit_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmZonarium::mnuAbout_Click);
     connect(mnuMoveUp, &QAction::triggered, this, &frmZonarium::mnuMoveUp_Click);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "support/TempFolder.h"
 #include "support/TestPlatform.h"
 
 #include "app/ZoneListView.h"
 #include "app/frmZonarium.h"
+#include "settings/SettingsFile.h"
 
+#include <QFile>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,15 +17,18 @@
 namespace zonarium::test {
 
 // The real main window, started and shown offscreen, with fakes for what would need a person.
+// Its settings file and the game's registry live in a temporary folder of the test's own.
 class MainWindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<frmZonarium>(fakes.make());
-        window->start();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        SetSettingsFilePathOverride(settingsPath());
+        m_oldWinePrefix = qgetenv("WINEPREFIX");
+        qputenv("WINEPREFIX", QFile::encodeName(folder.file(QStringLiteral("wine"))));
+        if (startsAtOnce()) {
+            startWindow();
+        }
     }
 
     void TearDown() override
@@ -33,7 +39,21 @@ protected:
             popup = QApplication::activePopupWidget();
         }
         window.reset();
+        SetSettingsFilePathOverride(QString());
+        qputenv("WINEPREFIX", m_oldWinePrefix);
     }
+
+    virtual bool startsAtOnce() const { return true; }
+
+    void startWindow()
+    {
+        window = std::make_unique<frmZonarium>(fakes.make());
+        window->start();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QString settingsPath() const { return folder.file(QStringLiteral("Zonarium.ini")); }
 
     // Appends zones named by the texts; a leading '+' marks the zone as seen in the last
     // download. Each zone gets a distinct address and port.
@@ -81,8 +101,12 @@ protected:
 
     QWidget* viewport() const { return window->lstZones->viewport(); }
 
+    TempFolder folder;
     TestPlatform fakes;
     std::unique_ptr<frmZonarium> window;
+
+private:
+    QByteArray m_oldWinePrefix;
 };
 
 } // namespace zonarium::test

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "settings/ProfileText.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <deque>
+#include <vector>
+
+namespace zonarium {
+
+// A parsed copy of one INI file, kept for one load or one save of the settings. It answers
+// ReadINI and WriteINI exactly as the system's profile functions did on Windows:
+//  - section and key names match regardless of letter case and of blanks around them;
+//  - a missing file, section or key gives the default (cut at NUL and to 1023 characters);
+//  - a value read is the text behind the first '=', blanks trimmed and one pair of
+//    enclosing quotes removed, at most 1023 characters;
+//  - a write replaces the value of the first such key of the first such section in place,
+//    puts a new key after its section's last non-blank line and a new section at the end;
+//  - nothing is ever deleted, and every line the store does not understand is kept.
+// The file is Windows-1252 with CR LF line ends; it is read once and written once.
+class ProfileStore final
+{
+public:
+    explicit ProfileStore(QString filePath);
+    // Lines and names are views into the store's own texts, which a move keeps in place.
+    ProfileStore(const ProfileStore&) = delete;
+    ProfileStore& operator=(const ProfileStore&) = delete;
+    ProfileStore(ProfileStore&&) = default;
+    ProfileStore& operator=(ProfileStore&&) = default;
+
+    // Reads and parses the file. A missing file is an empty store; so is one that can't be
+    // read (a folder in its place, no permission), which save() then leaves alone.
+    void load();
+    // Parses bytes as the file's content, without touching the disk.
+    void loadFromBytes(QByteArrayView bytes);
+
+    QString ReadINI(const QString& section, const QString& key, const QString& defaultValue) const;
+    void WriteINI(const QString& section, const QString& key, const QString& value);
+
+    bool isModified() const { return m_modified; }
+    // The whole file as save() would write it.
+    QByteArray toBytes() const;
+    // Writes the file atomically when a write changed it. On failure the old file stays
+    // whole and the result is false, with the reason in error when given.
+    bool save(QString* error = nullptr);
+
+    const QString& filePath() const { return m_filePath; }
+
+private:
+    struct Line
+    {
+        // Into m_text for lines as loaded, into m_ownedTexts for lines written.
+        QStringView text;
+        // Where the first '=' of a key line is; -1 for every other line.
+        qsizetype equals = -1;
+    };
+
+    struct Section
+    {
+        qsizetype header = 0;
+        // New keys go after this line, so blank lines before the next section stay there.
+        qsizetype lastFilled = 0;
+        // One past the section's last loaded line.
+        qsizetype end = 0;
+        QHash<profile::FoldedName, qsizetype> keys;
+        std::vector<qsizetype> addedLines;
+    };
+
+    void clear();
+    void parseLine(QStringView text);
+    void startSection(QStringView name, qsizetype header);
+    qsizetype appendLine(QString text, qsizetype equals);
+    Section& sectionFor(QStringView name);
+    const Section* findSection(QStringView name) const;
+    QStringView valueAt(qsizetype line) const;
+
+    QString m_filePath;
+    QString m_text;
+    std::vector<Line> m_lines;
+    // Loaded sections come first, in file order; sections added by writes follow.
+    std::vector<Section> m_sections;
+    qsizetype m_loadedLines = 0;
+    qsizetype m_loadedSections = 0;
+    // The first section of each name; later ones of the same name are never matched.
+    QHash<profile::FoldedName, qsizetype> m_sectionIndex;
+    // Texts of written lines. Only ever appended to, so the names indexed stay valid.
+    std::deque<QString> m_ownedTexts;
+    bool m_modified = false;
+    bool m_unreadable = false;
+};
+
+} // namespace zonarium

@@ -1,0 +1,81 @@
+#include "settings/ProfileText.h"
+
+namespace zonarium::profile {
+namespace {
+
+// Simple case folding, one UTF-16 unit at a time so that a name keeps its length; the names
+// come through Windows-1252 and so hold no surrogates. ASCII, nearly every name, skips the
+// Unicode tables.
+inline char16_t Fold(char16_t c)
+{
+    if (c < 0x80) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    }
+    return QChar::toCaseFolded(c);
+}
+
+} // namespace
+
+QStringView TrimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+QStringView ValueOf(QStringView afterEquals)
+{
+    const QStringView value = TrimBlanks(afterEquals);
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == u'"' || value.front() == u'\'')) {
+        return value.sliced(1, value.size() - 2);
+    }
+    return value;
+}
+
+QStringView CutAtNul(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul < 0 ? text : text.first(nul);
+}
+
+FoldedName::FoldedName(QStringView name) : text(name), hash(0)
+{
+    // Four folded units make one 64-bit word, mixed in with a multiply: names are short, and
+    // this is several times quicker than one step per character.
+    const char16_t* units = name.utf16();
+    const qsizetype size = name.size();
+    quint64 mixed = 0x9E3779B97F4A7C15ULL ^ static_cast<quint64>(size);
+    for (qsizetype i = 0; i < size; i += 4) {
+        quint64 word = 0;
+        for (qsizetype j = i; j < size && j < i + 4; ++j) {
+            word |= static_cast<quint64>(Fold(units[j])) << (16 * (j - i));
+        }
+        mixed = (mixed ^ word) * 0xFF51AFD7ED558CCDULL;
+        mixed ^= mixed >> 32;
+    }
+    hash = static_cast<size_t>(mixed);
+}
+
+bool operator==(const FoldedName& a, const FoldedName& b) noexcept
+{
+    if (a.hash != b.hash || a.text.size() != b.text.size()) {
+        return false;
+    }
+    const char16_t* x = a.text.utf16();
+    const char16_t* y = b.text.utf16();
+    for (qsizetype i = 0; i < a.text.size(); ++i) {
+        if (x[i] != y[i] && Fold(x[i]) != Fold(y[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zonarium::profile

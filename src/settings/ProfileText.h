@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QStringView>
+
+namespace zonarium {
+
+// The text rules of the profile store, shared by its parser and its lookups.
+namespace profile {
+
+// The longest value a read gives back: the system call's buffer held 1024 characters
+// including the terminator.
+inline constexpr qsizetype MaxValueLength = 1023;
+
+// Blanks are spaces and tabs; nothing else is trimmed from names and values.
+constexpr bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView TrimBlanks(QStringView text);
+
+// The value as a read gives it, before the length cut: blanks trimmed, then one pair of
+// matching quotes (double or single) around the whole value removed.
+QStringView ValueOf(QStringView afterEquals);
+
+// A text handed to the store ends at its first NUL.
+QStringView CutAtNul(QStringView text);
+
+// A section or key name compared and hashed without regard to letter case. It is a view: the
+// text must outlive the hash entry, so the store keeps every name it indexes alive. The hash
+// is computed once, since a hash table asks again on every rehash.
+struct FoldedName
+{
+    explicit FoldedName(QStringView name);
+
+    QStringView text;
+    size_t hash;
+};
+
+bool operator==(const FoldedName& a, const FoldedName& b) noexcept;
+
+inline size_t qHash(const FoldedName& name, size_t seed = 0) noexcept
+{
+    return name.hash ^ seed;
+}
+
+} // namespace profile
+} // namespace zonarium

@@ -1,0 +1,148 @@
+#include "settings/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+namespace {
+
+const QString kFileName = u"Zonarium.ini"_s;
+
+QString& PathOverride()
+{
+    static QString path;
+    return path;
+}
+
+// $XDG_CONFIG_HOME when it names an absolute folder, as the XDG rules say, else ~/.config.
+QString ConfigHome()
+{
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(configured)) {
+        return configured;
+    }
+    return QDir::homePath() + u"/.config"_s;
+}
+
+bool IsWritableFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir() &&
+           ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a failure here loses nothing, so it is not reported.
+void SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString SettingsFilePathFor(const QString& programFolder)
+{
+    if (IsWritableFolder(programFolder)) {
+        return programFolder + u'/' + kFileName;
+    }
+    return ConfigHome() + u"/Zonarium/"_s + kFileName;
+}
+
+QString SettingsFilePath()
+{
+    if (!PathOverride().isEmpty()) {
+        return PathOverride();
+    }
+    // Without an application object there is no program folder to ask for.
+    const QString programFolder = QCoreApplication::instance() != nullptr
+                                      ? QCoreApplication::applicationDirPath()
+                                      : QString();
+    return SettingsFilePathFor(programFolder);
+}
+
+void SetSettingsFilePathOverride(const QString& path)
+{
+    PathOverride() = path;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const auto fail = [&](const QString& reason) {
+        if (error != nullptr) {
+            *error = u"Could not save %1: %2"_s.arg(path, reason);
+        }
+        return false;
+    };
+
+    const QFileInfo given(path);
+    const QFileInfo target(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
+    if (target.isDir()) {
+        return fail(u"a folder has that name."_s);
+    }
+    const QString folder = target.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return fail(u"the folder %1 could not be created."_s.arg(folder));
+    }
+
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat old = {};
+    if (::stat(targetName.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    }
+
+    // mkstemp creates the file as 0600 whatever the umask, so nobody else can read it
+    // before fchmod gives it the old file's bits.
+    QByteArray tempName = QFile::encodeName(folder + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    const int fd = ::mkstemp(tempName.data());
+    if (fd < 0) {
+        return fail(qt_error_string(errno));
+    }
+    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int reason = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        reason = errno;
+    }
+    if (written && ::rename(tempName.constData(), targetName.constData()) != 0) {
+        written = false;
+        reason = errno;
+    }
+    if (!written) {
+        ::unlink(tempName.constData());
+        return fail(qt_error_string(reason));
+    }
+    SyncFolder(QFile::encodeName(folder));
+    return true;
+}
+
+} // namespace zonarium

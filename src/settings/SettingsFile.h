@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zonarium {
+
+// Where the settings live: "Zonarium.ini" in the program's folder when that folder is
+// writable (portable use, and every test), otherwise $XDG_CONFIG_HOME/Zonarium/Zonarium.ini
+// (~/.config/... by default). Built afresh on every call, never cached.
+QString SettingsFilePath();
+
+// The same choice for a given program folder.
+QString SettingsFilePathFor(const QString& programFolder);
+
+// Makes SettingsFilePath give path until it is called again with an empty text. For tests.
+void SetSettingsFilePathOverride(const QString& path);
+
+// Replaces the file at path with bytes in one step: a temporary file in the same folder is
+// written, flushed to disk and renamed over the old one, so a reader sees the old file or the
+// new one and never half of either. A new file is readable by its owner only (it holds
+// passwords); a replaced one keeps its permission bits. A symbolic link is followed. Missing
+// folders are created. On any failure the old file stays whole, the temporary file is removed
+// and the result is false, with the reason in error when given.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace zonarium

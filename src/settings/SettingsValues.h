@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/TextToNumber.h"
+#include "core/ZoneTable.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zonarium {
+
+// How settings are written as text in the settings file, and read back into their holders.
+// A value that does not convert or does not fit leaves its holder as it was.
+
+QString FormatBoolean(bool value);
+// "True" or "False" in any letter case, or a number (0 is false, anything else true).
+std::optional<bool> ParseBoolean(const QString& text);
+// Decimal text with "." before a fraction and none for a whole value: "6900", "8.25".
+QString FormatReal(double value);
+
+bool ApplyBoolean(const QString& text, bool& holder);
+bool ApplyReal(const QString& text, double& holder);
+template <typename T>
+bool ApplyWhole(const QString& text, T& holder)
+{
+    return AssignWhole(text, holder);
+}
+
+// A zone row: Players, Name, Address, Port (its 16 bits as a signed number), Description
+// and Seen, joined by þ. A field holding þ itself can't be stored faithfully.
+QString FormatZoneRow(const ZoneRecord& zone);
+// The fields between the first five þ, in order; a row with fewer fills what it has and
+// leaves the rest empty. The port is converted as a whole (not a number, or not a signed
+// 16-bit value: port 0); Seen that does not convert is false.
+ZoneRecord ParseZoneRow(const QString& row);
+
+// The file comment keeps its line breaks as þ, so that it fits one line of the file.
+QString FileCommentToText(const QString& comment);
+QString TextToFileComment(const QString& text);
+
+} // namespace zonarium

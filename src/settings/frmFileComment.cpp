@@ -1,0 +1,124 @@
+#include "settings/frmFileComment.h"
+
+#include "settings/SettingsValues.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+
+QRect pixels(int left, int top, int width, int height)
+{
+    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+            height / TwipsPerPixel};
+}
+
+QPushButton* glyphButton(const QString& glyph, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(glyph, parent);
+    button->setObjectName(name);
+    QFont font = button->font();
+    font.setPointSizeF(14.25);
+    button->setFont(font);
+    return button;
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmFileComment::frmFileComment(QString& comment, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_comment(comment)
+{
+    setObjectName(u"frmFileComment"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"File Comment"_s);
+
+    // Check mark and cross, from a font every desktop has.
+    chkOK = glyphButton(QString(QChar(0x2714)), u"chkOK"_s, this);
+    chkOK->setGeometry(pixels(60, 75, 390, 360));
+    chkClose = glyphButton(QString(QChar(0x2718)), u"chkClose"_s, this);
+    chkClose->setGeometry(pixels(450, 75, 390, 360));
+    txtFileComment = new QPlainTextEdit(this);
+    txtFileComment->setObjectName(u"txtFileComment"_s);
+    txtFileComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtFileComment->move(60 / TwipsPerPixel, 510 / TwipsPerPixel);
+    txtFileComment->setPlainText(FileCommentToText(m_comment));
+
+    for (QWidget* widget : {static_cast<QWidget*>(chkOK), static_cast<QWidget*>(chkClose),
+                            static_cast<QWidget*>(txtFileComment)}) {
+        widget->installEventFilter(this);
+    }
+    connect(chkOK, &QPushButton::clicked, this, &frmFileComment::chkOK_Click);
+    connect(chkClose, &QPushButton::clicked, this, &frmFileComment::chkClose_Click);
+
+    resize(5430 / TwipsPerPixel, 2610 / TwipsPerPixel);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+void frmFileComment::chkOK_Click()
+{
+    m_comment = TextToFileComment(txtFileComment->toPlainText());
+    close();
+}
+
+void frmFileComment::chkClose_Click()
+{
+    close();
+}
+
+bool frmFileComment::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool escape = key->key() == Qt::Key_Escape;
+    if (watched == chkOK && (isEnter(key) || escape)) {
+        escape ? chkClose->click() : chkOK->click();
+        return true;
+    }
+    if (watched == chkClose && (isEnter(key) || escape)) {
+        chkClose->click();
+        return true;
+    }
+    if (watched == txtFileComment) {
+        if (escape) {
+            chkClose->click();
+            return true;
+        }
+        if (isEnter(key) && key->modifiers() == Qt::AltModifier) {
+            chkOK->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmFileComment::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Fill the window below the buttons, 60 twips from the right and bottom edges; a size
+    // the box can't take (a tiny window) is left as it was.
+    const int boxWidth = width() * TwipsPerPixel - 60 - 60;
+    const int boxHeight = height() * TwipsPerPixel - 510 - 60;
+    if (boxWidth > 0 && boxHeight > 0) {
+        txtFileComment->resize(boxWidth / TwipsPerPixel, boxHeight / TwipsPerPixel);
+    }
+}
+
+} // namespace zonarium

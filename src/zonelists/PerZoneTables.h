@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace zonarium {
+
+// Which player name and password the game is to use in which zones.
+struct ZonePasswordRow
+{
+    QString PlayerName;
+    QString PlayerPassword;
+    QString ZoneName;
+};
+
+// Which chat channel the game is to join in which zones (stored without "?chat=").
+struct ZoneChannelRow
+{
+    QString ChatChannel;
+    QString ZoneName;
+};
+
+// A name and password kept for quick choice.
+struct KnownPlayer
+{
+    QString PlayerNameList;
+    QString PlayerPasswordList;
+};
+
+// The player's per-zone choices. ZonePasswords and ZoneChannels have rows 0 to their count
+// (row 0 serves every zone no other row names); the two pick lists have entries 1 to theirs.
+// Rows beyond a count keep their texts: a later load reads them as its defaults.
+class PerZoneTables final
+{
+public:
+    static constexpr int Capacity = 30000;
+    static inline const QString AllZones = QStringLiteral("[All zones]");
+
+    PerZoneTables();
+
+    qint16 PLZCount = 0;
+    qint16 PLNCount = 0;
+    qint16 CLZCount = 0;
+    qint16 CLCCount = 0;
+
+    // Row i (0 to Capacity); the storage grows to reach it.
+    ZonePasswordRow& ZonePasswords(int row);
+    ZoneChannelRow& ZoneChannels(int row);
+    // Entry i (1 to Capacity).
+    KnownPlayer& KnownPlayers(int entry);
+    QString& KnownChannels(int entry);
+
+    // The first row from 1 up whose ZoneName, lower-cased, contains the lower-cased zone
+    // name; 0 (the default row) when none does. Nothing is trimmed.
+    int FindZonePasswordRow(const QString& zoneName) const;
+    int FindZoneChannelRow(const QString& zoneName) const;
+
+    // Appends a blank row or entry and returns its number; 0 when the table is full.
+    int appendZonePassword();
+    int appendZoneChannel();
+    int appendKnownPlayer();
+    int appendKnownChannel();
+
+private:
+    std::vector<ZonePasswordRow> m_zonePasswords;
+    std::vector<ZoneChannelRow> m_zoneChannels;
+    std::vector<KnownPlayer> m_knownPlayers;
+    std::vector<QString> m_knownChannels;
+};
+
+// The channel text of the game's "ChatName" value: what follows "?chat=" when the value holds
+// it anywhere (its first six characters dropped), else the whole value.
+QString ChannelFromChatName(const QString& chatName);
+
+} // namespace zonarium

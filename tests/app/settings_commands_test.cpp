@@ -1,0 +1,197 @@
+// The File menu's commands over the settings file, the hate list, and the file comment.
+#include "MainWindowFixture.h"
+
+#include "settings/ProfileStore.h"
+#include "settings/frmFileComment.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using SettingsCommands = zonarium::test::MainWindowFixture;
+
+namespace {
+
+QString savedValue(const QString& path, const QString& section, const QString& key)
+{
+    ProfileStore store(path);
+    store.load();
+    return store.ReadINI(section, key, u"<missing>"_s);
+}
+
+} // namespace
+
+TEST_F(SettingsCommands, DefaultSettingsAsksFirstAndPutsTheDefaultsBack)
+{
+    window->mnuViewStatus->trigger();
+    window->cmbDirectoryServer->addItem(u"my.server"_s);
+    addZones({u"+Kept"_s});
+
+    fakes.messageBoxes->setNextAnswer(MsgResult::No);
+    window->mnuDefaultSettings->trigger();
+    ASSERT_EQ(fakes.messageBoxes->asked().size(), 1u);
+    const MsgBoxRequest& question = fakes.messageBoxes->asked().front();
+    EXPECT_EQ(question.text, u"Replace current settings with default settings ?"_s);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    EXPECT_EQ(question.defaultButton, 1) << "No is the default";
+    EXPECT_TRUE(window->lstStatus->isVisible()) << "No changes nothing";
+    EXPECT_EQ(window->cmbDirectoryServer->count(), 1);
+
+    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
+    window->mnuDefaultSettings_Click();
+    EXPECT_FALSE(window->mnuViewStatus->isChecked());
+    EXPECT_FALSE(window->lstStatus->isVisible());
+    EXPECT_TRUE(window->txtComment->isVisible());
+    EXPECT_GE(window->cmbDirectoryServer->count(), 5);
+    EXPECT_EQ(window->cmbDirectoryServer->currentIndex(), 0);
+    EXPECT_EQ(window->cmbDirectoryServer->itemText(0), u"sscentral.sscuservers.net"_s);
+    EXPECT_EQ(window->frameGeometry().width() * 15, 6900);
+    EXPECT_EQ(window->frameGeometry().height() * 15, 9465);
+    EXPECT_EQ(window->zones().ZoneCount(), 1) << "the zone list is not a default";
+}
+
+TEST_F(SettingsCommands, ServersBeyondTheDefaultsStayInTheFile)
+{
+    // Twelve servers saved, then the defaults put back and saved: Server10 to Server12 stay,
+    // and the next load lists them after the built-in ones unless they repeat one.
+    for (int i = 1; i <= 12; ++i) {
+        window->cmbDirectoryServer->addItem(u"server"_s + QString::number(i) + u".example"_s);
+    }
+    window->cmbDirectoryServer->setItemText(11, u"SSCENTRAL.com"_s);
+    window->mnuSaveSettings->trigger();
+    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
+    window->mnuDefaultSettings_Click();
+    const int builtIn = window->cmbDirectoryServer->count();
+    window->mnuSaveSettings_Click();
+    EXPECT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s), u"SSCENTRAL.com"_s);
+
+    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
+    window->mnuLoadSettings->trigger();
+    QStringList servers;
+    for (int i = 0; i < window->cmbDirectoryServer->count(); ++i) {
+        servers << window->cmbDirectoryServer->itemText(i);
+    }
+    ASSERT_EQ(servers.size(), builtIn + 12 - builtIn - 1) << servers.join(u", "_s).toStdString();
+    EXPECT_EQ(servers.last(), u"server11.example"_s) << "Server12 repeats a built-in server";
+}
+
+TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)
+{
+    addZones({u"+Saved"_s});
+    window->mnuSaveSettings_Click();
+    addZones({u"Unsaved"_s});
+
+    fakes.messageBoxes->setNextAnswer(MsgResult::No);
+    window->mnuLoadSettings_Click();
+    EXPECT_EQ(window->zones().ZoneCount(), 2);
+    EXPECT_EQ(fakes.messageBoxes->asked().back().text,
+              u"Replace current settings with previous settings ?"_s);
+
+    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
+    window->mnuLoadSettings_Click();
+    ASSERT_EQ(window->zones().ZoneCount(), 1);
+    EXPECT_EQ(window->zones().row(1).Name, u"Saved"_s);
+    EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 1 total zones"_s);
+}
+
+TEST_F(SettingsCommands, EditIniFileOpensTheRealFileWithoutAShell)
+{
+    window->mnuEditINIFile->trigger();
+    ASSERT_EQ(fakes.programs->started().size(), 1u);
+    EXPECT_EQ(fakes.programs->started()[0].program, u"xdg-open"_s);
+    EXPECT_EQ(fakes.programs->started()[0].arguments, QStringList{settingsPath()});
+    EXPECT_TRUE(fakes.messageBoxes->asked().empty());
+}
+
+TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
+{
+    fakes.programs->failStartsWith(u"No such file or directory"_s);
+    fakes.messageBoxes->setNextAnswer(MsgResult::Retry);
+    fakes.messageBoxes->setNextAnswer(MsgResult::Cancel);
+    window->mnuEditINIFile_Click();
+    ASSERT_EQ(fakes.messageBoxes->asked().size(), 2u) << "Retry runs the command again";
+    const MsgBoxRequest& box = fakes.messageBoxes->asked().front();
+    EXPECT_EQ(box.text,
+              u"Error:  No such file or directory\r\rCouldn't open Windows' Notepad"_s);
+    EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(box.icon, MsgIcon::Information);
+}
+
+TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
+{
+    addZones({u"+Beta"_s, u"Beta Zone"_s, u"beta"_s, u"Alpha"_s});
+    window->HateList = u"beta"_s;
+    window->UpdateHateList();
+    QStringList left;
+    for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
+        left << window->zones().row(row).Name;
+    }
+    EXPECT_EQ(left, (QStringList{u"Beta Zone"_s, u"Alpha"_s}));
+    EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 2 total zones"_s);
+
+    window->HateList.clear();
+    addZones({u""_s});
+    window->UpdateHateList();
+    EXPECT_EQ(window->zones().ZoneCount(), 3) << "an empty list removes nothing";
+    window->HateList = u"anything"_s;
+    window->UpdateHateList();
+    EXPECT_EQ(window->zones().ZoneCount(), 2) << "a zone with no name is listed in any text";
+}
+
+TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
+{
+    window->FileComment = u"one\u00fetwo"_s;
+    window->mnuFileComment->trigger();
+    auto* comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->txtFileComment->toPlainText(), u"one\ntwo"_s);
+    EXPECT_EQ(comment->windowTitle(), u"File Comment"_s);
+    EXPECT_FALSE(comment->windowFlags() & Qt::WindowCloseButtonHint);
+
+    // Opening it again only brings it to the front: typed text stays.
+    comment->txtFileComment->setPlainText(u"a\nb\nc"_s);
+    window->mnuFileComment_Click();
+    EXPECT_EQ(window->findChildren<frmFileComment*>().size(), 1);
+    EXPECT_EQ(comment->txtFileComment->toPlainText(), u"a\nb\nc"_s);
+
+    comment->txtFileComment->setFocus();
+    QTest::keyClick(comment->txtFileComment, Qt::Key_Escape);
+    EXPECT_EQ(window->FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
+
+    window->mnuFileComment_Click();
+    comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    ASSERT_NE(comment, nullptr);
+    comment->txtFileComment->setPlainText(u"a\nb\nc"_s);
+    QTest::keyClick(comment->txtFileComment, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(window->FileComment, u"a\u00feb\u00fec"_s);
+}
+
+TEST_F(SettingsCommands, FileCommentKeysAndLayout)
+{
+    window->mnuFileComment_Click();
+    auto* comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->size(), QSize(5430 / 15, 2610 / 15));
+    EXPECT_EQ(comment->txtFileComment->geometry(),
+              QRect(4, 34, (5430 - 120) / 15, (2610 - 510 - 60) / 15));
+
+    comment->txtFileComment->setFocus();
+    QTest::keyClick(comment->txtFileComment, Qt::Key_Return);
+    QTest::keyClicks(comment->txtFileComment, u"x"_s);
+    EXPECT_EQ(comment->txtFileComment->toPlainText(), u"\nx"_s) << "Enter is a new line";
+    comment->chkOK->setFocus();
+    QTest::keyClick(comment->chkOK, Qt::Key_Return);
+    EXPECT_EQ(window->FileComment, u"\u00fex"_s);
+
+    window->mnuFileComment_Click();
+    comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    ASSERT_NE(comment, nullptr);
+    comment->txtFileComment->setPlainText(u"changed"_s);
+    comment->chkClose->setFocus();
+    QTest::keyClick(comment->chkClose, Qt::Key_Return);
+    EXPECT_EQ(window->FileComment, u"\u00fex"_s) << "the cross does not store";
+}

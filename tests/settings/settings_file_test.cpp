@@ -1,0 +1,185 @@
+#include "settings/SettingsFile.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+namespace {
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+TEST(SettingsFile, NewFileIsForItsOwnerOnlyWhateverTheUmask)
+{
+    const test::TempFolder folder;
+    const QString path = folder.file(u"sub/Zonarium.ini"_s);
+    const mode_t oldMask = ::umask(0);
+    const bool written = WriteFileAtomically(path, QByteArray("[A]\r\n"));
+    ::umask(oldMask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ReadBytes(path), QByteArray("[A]\r\n"));
+    EXPECT_EQ(ModeOf(path), mode_t{0600});
+}
+
+TEST(SettingsFile, ReplacedFileKeepsItsPermissions)
+{
+    const test::TempFolder folder;
+    const QString path = folder.file(u"Zonarium.ini"_s);
+    for (const mode_t mode : {mode_t{0644}, mode_t{0640}, mode_t{0600}}) {
+        ASSERT_TRUE(WriteFileAtomically(path, QByteArray("old")));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        ASSERT_TRUE(WriteFileAtomically(path, QByteArray("new")));
+        EXPECT_EQ(ReadBytes(path), QByteArray("new"));
+        EXPECT_EQ(ModeOf(path), mode);
+    }
+    EXPECT_EQ(EntriesOf(folder.path()), QStringList{u"Zonarium.ini"_s});
+}
+
+TEST(SettingsFile, SymbolicLinkIsFollowed)
+{
+    const test::TempFolder folder;
+    const QString target = folder.file(u"real.ini"_s);
+    const QString link = folder.file(u"Zonarium.ini"_s);
+    ASSERT_TRUE(WriteFileAtomically(target, QByteArray("old")));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(WriteFileAtomically(link, QByteArray("new")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadBytes(target), QByteArray("new"));
+}
+
+TEST(SettingsFile, FolderInThePlaceOfTheFileFailsAndStays)
+{
+    const test::TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"Zonarium.ini/inside"_s));
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(folder.file(u"Zonarium.ini"_s), QByteArray("x"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder.file(u"Zonarium.ini/inside"_s)).isDir());
+    EXPECT_EQ(EntriesOf(folder.path()), QStringList{u"Zonarium.ini"_s});
+}
+
+TEST(SettingsFile, ReadOnlyFolderFailsAndLeavesTheOldFileWhole)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    const test::TempFolder folder;
+    const QString path = folder.file(u"Zonarium.ini"_s);
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray("old")));
+    const QByteArray folderName = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chmod(folderName.constData(), 0500), 0);
+    QString error;
+    const bool written = WriteFileAtomically(path, QByteArray("new"), &error);
+    ::chmod(folderName.constData(), 0700);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+    EXPECT_EQ(EntriesOf(folder.path()), QStringList{u"Zonarium.ini"_s});
+}
+
+// Puts an environment variable back when the test ends.
+class SavedVariable final
+{
+public:
+    explicit SavedVariable(const char* name)
+        : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
+    ~SavedVariable()
+    {
+        if (m_set) {
+            qputenv(m_name, m_value);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_set;
+    QByteArray m_value;
+};
+
+TEST(SettingsFile, PathIsBesideTheProgramWhenItsFolderIsWritable)
+{
+    const test::TempFolder folder;
+    EXPECT_EQ(SettingsFilePathFor(folder.path()), folder.path() + u"/Zonarium.ini"_s);
+    // The test program's own folder is writable, as in portable use.
+    EXPECT_EQ(SettingsFilePath(), QCoreApplication::applicationDirPath() + u"/Zonarium.ini"_s);
+}
+
+TEST(SettingsFile, PathFallsBackToTheConfigFolder)
+{
+    const SavedVariable config("XDG_CONFIG_HOME");
+    const SavedVariable home("HOME");
+    const test::TempFolder folder;
+    const QString gone = folder.file(u"no such folder"_s);
+
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file(u"config"_s)));
+    EXPECT_EQ(SettingsFilePathFor(gone), folder.file(u"config/Zonarium/Zonarium.ini"_s));
+
+    // Unset, empty or relative: ~/.config, as the XDG rules say.
+    qputenv("HOME", QFile::encodeName(folder.path()));
+    for (const char* value : {"", "relative/config"}) {
+        qputenv("XDG_CONFIG_HOME", value);
+        EXPECT_EQ(SettingsFilePathFor(gone), folder.file(u".config/Zonarium/Zonarium.ini"_s));
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsFilePathFor(gone), folder.file(u".config/Zonarium/Zonarium.ini"_s));
+}
+
+TEST(SettingsFile, ReadOnlyProgramFolderFallsBackToTheConfigFolder)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    const SavedVariable config("XDG_CONFIG_HOME");
+    const test::TempFolder folder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file(u"config"_s)));
+    const QByteArray program = QFile::encodeName(folder.file(u"program"_s));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"program"_s));
+    ASSERT_EQ(::chmod(program.constData(), 0500), 0);
+    EXPECT_EQ(SettingsFilePathFor(folder.file(u"program"_s)),
+              folder.file(u"config/Zonarium/Zonarium.ini"_s));
+    ::chmod(program.constData(), 0700);
+}
+
+TEST(SettingsFile, OverrideWinsUntilCleared)
+{
+    const QString usual = SettingsFilePath();
+    SetSettingsFilePathOverride(u"elsewhere/Test.ini"_s);
+    EXPECT_EQ(SettingsFilePath(), u"elsewhere/Test.ini"_s);
+    SetSettingsFilePathOverride({});
+    EXPECT_EQ(SettingsFilePath(), usual);
+}
+
+} // namespace
+} // namespace zonarium
