@@ -44,6 +44,36 @@ QString keyWithNumber(const QString& word, int number)
     return word + QString::number(number);
 }
 
+// Keys with a number ("Zone12", "PlayerName0"), built in one reused text: a full list reads
+// tens of thousands of them.
+class NumberedKey final
+{
+public:
+    explicit NumberedKey(const QString& word) : m_text(word), m_stem(word.size())
+    {
+        m_text.reserve(m_stem + 12);
+    }
+
+    const QString& operator()(int number)
+    {
+        m_text.truncate(m_stem);
+        char16_t digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        while (count > 0) {
+            m_text += QChar(digits[--count]);
+        }
+        return m_text;
+    }
+
+private:
+    QString m_text;
+    qsizetype m_stem;
+};
+
 QString text(const RegistryValue& value)
 {
     const QString* held = std::get_if<QString>(&value);
@@ -222,15 +252,17 @@ void frmZonarium::LoadINI()
     qint16 online = 0;
     m_zones.beginReset();
     m_zones.clear();
+    m_zones.reserve(rows);
+    NumberedKey zoneKey(u"Zone"_s);
     for (int i = 1; i <= rows; ++i) {
-        const QString row = read(Zones, keyWithNumber(u"Zone"_s, i), QString());
-        if (row.isEmpty()) {
+        const auto row = ini.findValue(Zones, zoneKey(i));
+        if (!row || row->isEmpty()) {
             m_zones.append();
             continue;
         }
-        const ZoneRecord zone = ParseZoneRow(row);
-        m_zones.append(zone);
+        ZoneRecord zone = ParseZoneRow(*row);
         online = static_cast<qint16>(online + (zone.Seen ? 1 : 0));
+        m_zones.append(std::move(zone));
     }
     m_zones.setOnlineCount(online);
     m_zones.endReset();
@@ -254,36 +286,43 @@ void frmZonarium::LoadINI()
     readBoolean(Misc, u"WarningGiven"_s, WarningGiven);
 
     // 17-20: the per-zone tables, each bounded by its count.
+    NumberedKey keyChatChannel(u"ChatChannel"_s);
+    NumberedKey keyChatChannelsList(u"ChatChannelsList"_s);
+    NumberedKey keyPlayerName(u"PlayerName"_s);
+    NumberedKey keyPlayerNameList(u"PlayerNameList"_s);
+    NumberedKey keyPlayerPassword(u"PlayerPassword"_s);
+    NumberedKey keyPlayerPasswordList(u"PlayerPasswordList"_s);
+    NumberedKey keyZoneName(u"ZoneName"_s);
     readWhole(PasswordList, u"PLZCount"_s, m_perZone.PLZCount);
     m_perZone.PLZCount = static_cast<qint16>(boundedCount(m_perZone.PLZCount, 0));
     for (int i = 0; i <= m_perZone.PLZCount; ++i) {
         ZonePasswordRow& row = m_perZone.ZonePasswords(i);
-        row.PlayerName = read(PasswordList, keyWithNumber(u"PlayerName"_s, i), row.PlayerName);
+        row.PlayerName = read(PasswordList, keyPlayerName(i), row.PlayerName);
         row.PlayerPassword =
-            read(PasswordList, keyWithNumber(u"PlayerPassword"_s, i), row.PlayerPassword);
-        row.ZoneName = read(PasswordList, keyWithNumber(u"ZoneName"_s, i), row.ZoneName);
+            read(PasswordList, keyPlayerPassword(i), row.PlayerPassword);
+        row.ZoneName = read(PasswordList, keyZoneName(i), row.ZoneName);
     }
     readWhole(PasswordList, u"PLNCount"_s, m_perZone.PLNCount);
     m_perZone.PLNCount = static_cast<qint16>(boundedCount(m_perZone.PLNCount, 0));
     for (int i = 1; i <= m_perZone.PLNCount; ++i) {
         KnownPlayer& entry = m_perZone.KnownPlayers(i);
         entry.PlayerNameList =
-            read(PasswordList, keyWithNumber(u"PlayerNameList"_s, i), entry.PlayerNameList);
+            read(PasswordList, keyPlayerNameList(i), entry.PlayerNameList);
         entry.PlayerPasswordList =
-            read(PasswordList, keyWithNumber(u"PlayerPasswordList"_s, i), entry.PlayerPasswordList);
+            read(PasswordList, keyPlayerPasswordList(i), entry.PlayerPasswordList);
     }
     readWhole(ChatChannelsList, u"CLZCount"_s, m_perZone.CLZCount);
     m_perZone.CLZCount = static_cast<qint16>(boundedCount(m_perZone.CLZCount, 0));
     for (int i = 0; i <= m_perZone.CLZCount; ++i) {
         ZoneChannelRow& row = m_perZone.ZoneChannels(i);
-        row.ChatChannel = read(ChatChannelsList, keyWithNumber(u"ChatChannel"_s, i), row.ChatChannel);
-        row.ZoneName = read(ChatChannelsList, keyWithNumber(u"ZoneName"_s, i), row.ZoneName);
+        row.ChatChannel = read(ChatChannelsList, keyChatChannel(i), row.ChatChannel);
+        row.ZoneName = read(ChatChannelsList, keyZoneName(i), row.ZoneName);
     }
     readWhole(ChatChannelsList, u"CLCCount"_s, m_perZone.CLCCount);
     m_perZone.CLCCount = static_cast<qint16>(boundedCount(m_perZone.CLCCount, 0));
     for (int i = 1; i <= m_perZone.CLCCount; ++i) {
         QString& channel = m_perZone.KnownChannels(i);
-        channel = read(ChatChannelsList, keyWithNumber(u"ChatChannelsList"_s, i), channel);
+        channel = read(ChatChannelsList, keyChatChannelsList(i), channel);
     }
 
     // 21-23: times, priorities, the rest.
@@ -306,6 +345,14 @@ void frmZonarium::SaveINI()
         ini.WriteINI(section, key, value);
     };
     const auto number = [](auto value) { return QString::number(value); };
+    NumberedKey keyChatChannel(u"ChatChannel"_s);
+    NumberedKey keyChatChannelsList(u"ChatChannelsList"_s);
+    NumberedKey keyPlayerName(u"PlayerName"_s);
+    NumberedKey keyPlayerNameList(u"PlayerNameList"_s);
+    NumberedKey keyPlayerPassword(u"PlayerPassword"_s);
+    NumberedKey keyPlayerPasswordList(u"PlayerPasswordList"_s);
+    NumberedKey keyZone(u"Zone"_s);
+    NumberedKey keyZoneName(u"ZoneName"_s);
 
     for (int i = 0; i < cmbDirectoryServer->count(); ++i) {
         write(DirectoryServers, keyWithNumber(u"Server"_s, i + 1), cmbDirectoryServer->itemText(i));
@@ -340,7 +387,7 @@ void frmZonarium::SaveINI()
     write(View, u"Comment"_s, FormatBoolean(mnuViewComment->isChecked()));
 
     for (int i = 1; i <= m_zones.ZoneCount(); ++i) {
-        write(Zones, keyWithNumber(u"Zone"_s, i), FormatZoneRow(m_zones.row(i)));
+        write(Zones, keyZone(i), FormatZoneRow(m_zones.row(i)));
     }
     write(Zones, u"NumZones"_s, number(m_zones.ZoneCount()));
     write(Zones, u"TIndex"_s, number(lstZones->topIndex()));
@@ -352,26 +399,26 @@ void frmZonarium::SaveINI()
 
     for (int i = 0; i <= m_perZone.PLZCount; ++i) {
         const ZonePasswordRow& row = m_perZone.ZonePasswords(i);
-        write(PasswordList, keyWithNumber(u"PlayerName"_s, i), row.PlayerName);
-        write(PasswordList, keyWithNumber(u"PlayerPassword"_s, i), row.PlayerPassword);
-        write(PasswordList, keyWithNumber(u"ZoneName"_s, i), row.ZoneName);
+        write(PasswordList, keyPlayerName(i), row.PlayerName);
+        write(PasswordList, keyPlayerPassword(i), row.PlayerPassword);
+        write(PasswordList, keyZoneName(i), row.ZoneName);
     }
     write(PasswordList, u"PLZCount"_s, number(m_perZone.PLZCount));
     for (int i = 1; i <= m_perZone.PLNCount; ++i) {
         const KnownPlayer& entry = m_perZone.KnownPlayers(i);
-        write(PasswordList, keyWithNumber(u"PlayerNameList"_s, i), entry.PlayerNameList);
-        write(PasswordList, keyWithNumber(u"PlayerPasswordList"_s, i), entry.PlayerPasswordList);
+        write(PasswordList, keyPlayerNameList(i), entry.PlayerNameList);
+        write(PasswordList, keyPlayerPasswordList(i), entry.PlayerPasswordList);
     }
     write(PasswordList, u"PLNCount"_s, number(m_perZone.PLNCount));
 
     for (int i = 0; i <= m_perZone.CLZCount; ++i) {
         const ZoneChannelRow& row = m_perZone.ZoneChannels(i);
-        write(ChatChannelsList, keyWithNumber(u"ChatChannel"_s, i), row.ChatChannel);
-        write(ChatChannelsList, keyWithNumber(u"ZoneName"_s, i), row.ZoneName);
+        write(ChatChannelsList, keyChatChannel(i), row.ChatChannel);
+        write(ChatChannelsList, keyZoneName(i), row.ZoneName);
     }
     write(ChatChannelsList, u"CLZCount"_s, number(m_perZone.CLZCount));
     for (int i = 1; i <= m_perZone.CLCCount; ++i) {
-        write(ChatChannelsList, keyWithNumber(u"ChatChannelsList"_s, i), m_perZone.KnownChannels(i));
+        write(ChatChannelsList, keyChatChannelsList(i), m_perZone.KnownChannels(i));
     }
     write(ChatChannelsList, u"CLCCount"_s, number(m_perZone.CLCCount));
 
@@ -396,9 +443,13 @@ void frmZonarium::SaveINI()
 
 void frmZonarium::UpdateHateList()
 {
+    if (HateList.isEmpty()) {
+        return; // nothing is listed in an empty text
+    }
+    const ListedInText hated(HateList);
     std::vector<int> rows;
     for (int row = m_zones.ZoneCount(); row >= 1; --row) {
-        if (IsListedIn(m_zones.row(row).Name, HateList)) {
+        if (hated.contains(m_zones.row(row).Name)) {
             rows.push_back(row);
         }
     }

@@ -166,10 +166,17 @@ QByteArray EncodeCp1252(QStringView text)
 
 bool FitsCp1252(QStringView text)
 {
-    // Every value written is checked, so the common answer comes from a vectorized loop.
+    // Every value written is checked, so the common answer comes from vectorized blocks.
     const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
     unsigned outside = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        for (qsizetype j = 0; j < kBlock; ++j) {
+            outside |= IsOutsideLatin1Part(units[i + j]);
+        }
+    }
+    for (; i < size; ++i) {
         outside |= IsOutsideLatin1Part(units[i]);
     }
     if (outside == 0) {

@@ -42,7 +42,7 @@ void ZoneTable::rebuildIndex() const
     m_indexValid = true;
 }
 
-int ZoneTable::append(const ZoneRecord& zone)
+int ZoneTable::append(ZoneRecord zone)
 {
     if (isFull()) {
         return 0;
@@ -51,13 +51,16 @@ int ZoneTable::append(const ZoneRecord& zone)
     if (m_observer && m_resetDepth == 0) {
         m_observer->rowAboutToBeAppended(row);
     }
-    m_rows.push_back(zone);
-    if (m_indexValid) {
+    if (m_resetDepth > 0) {
+        // Filling a whole table: one rebuild when it is first searched is cheaper.
+        m_indexValid = false;
+    } else if (m_indexValid) {
         Key key{zone.Address, zone.Port};
         if (!m_index.contains(key)) {
             m_index.insert(std::move(key), row);
         }
     }
+    m_rows.push_back(std::move(zone));
     if (m_observer && m_resetDepth == 0) {
         m_observer->rowAppended();
     }

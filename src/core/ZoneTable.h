@@ -58,13 +58,14 @@ public:
     qint16 HaveZone(const QString& address, quint16 port) const;
 
     // Appends a row holding zone; returns its row number, or 0 when the table is full.
-    int append(const ZoneRecord& zone = {});
+    int append(ZoneRecord zone = {});
     void removeRow(int row);
     // Removes many rows at once (any order); the observer sees one reset.
     void removeRows(std::vector<int> rows);
     // Exchanges all fields of two rows.
     void swapRows(int a, int b);
     void clear();
+    void reserve(int rows) { m_rows.reserve(static_cast<std::size_t>(rows)); }
 
     void setRecord(int row, const ZoneRecord& zone);
     void setAddress(int row, const QString& address);

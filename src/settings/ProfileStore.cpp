@@ -187,16 +187,26 @@ QStringView ProfileStore::valueAt(qsizetype line) const
     return profile::ValueOf(found.text.sliced(found.equals + 1));
 }
 
-QString ProfileStore::ReadINI(const QString& section, const QString& key,
-                              const QString& defaultValue) const
+std::optional<QStringView> ProfileStore::findValue(const QString& section,
+                                                  const QString& key) const
 {
     QString sectionStorage;
     if (const Section* found = findSection(FileName(section, sectionStorage))) {
         QString keyStorage;
         const auto line = found->keys.constFind(FoldedName{FileName(key, keyStorage)});
         if (line != found->keys.cend()) {
-            return CutToReadLength(valueAt(*line));
+            const QStringView value = valueAt(*line);
+            return value.first(std::min(value.size(), MaxValueLength));
         }
+    }
+    return std::nullopt;
+}
+
+QString ProfileStore::ReadINI(const QString& section, const QString& key,
+                              const QString& defaultValue) const
+{
+    if (const auto value = findValue(section, key)) {
+        return value->toString();
     }
     const QStringView fallback = CutAtNul(defaultValue);
     if (fallback.size() == defaultValue.size() && fallback.size() <= MaxValueLength) {

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace zonarium {
@@ -41,6 +42,10 @@ public:
 
     QString ReadINI(const QString& section, const QString& key, const QString& defaultValue) const;
     void WriteINI(const QString& section, const QString& key, const QString& value);
+    // What ReadINI gives for a key that exists, as a view into the store (valid until the
+    // next write); nothing when the section or key is missing. For reading large lists
+    // without copying every value twice.
+    std::optional<QStringView> findValue(const QString& section, const QString& key) const;
 
     bool isModified() const { return m_modified; }
     // The whole file as save() would write it.

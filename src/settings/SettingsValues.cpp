@@ -30,16 +30,23 @@ QString FormatBoolean(bool value)
     return value ? u"True"_s : u"False"_s;
 }
 
-std::optional<bool> ParseBoolean(const QString& text)
+std::optional<bool> ParseBoolean(QStringView text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.compare(u"True"_s, Qt::CaseInsensitive) == 0) {
+    const QStringView trimmed = text.trimmed();
+    // As written by a save, exactly; then any other spelling.
+    if (trimmed == u"True") {
         return true;
     }
-    if (trimmed.compare(u"False"_s, Qt::CaseInsensitive) == 0) {
+    if (trimmed == u"False") {
         return false;
     }
-    if (const auto number = wholeTextAsNumber(trimmed)) {
+    if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (trimmed.compare(u"False", Qt::CaseInsensitive) == 0) {
+        return false;
+    }
+    if (const auto number = wholeTextAsNumber(trimmed.toString())) {
         return *number != 0.0;
     }
     return std::nullopt;
@@ -76,35 +83,65 @@ QString FormatZoneRow(const ZoneRecord& zone)
            FormatBoolean(zone.Seen);
 }
 
-ZoneRecord ParseZoneRow(const QString& row)
+ZoneRecord ParseZoneRow(QStringView row)
 {
     // The five separators, each searched from the character after the previous one; the
     // last field takes the rest, surplus separators included.
     std::array<QStringView, 6> fields;
+    const QStringView text = row;
     qsizetype start = 0;
     std::size_t field = 0;
     for (; field < 5; ++field) {
-        const qsizetype at = row.indexOf(Thorn, start);
+        const qsizetype at = text.indexOf(Thorn, start);
         if (at < 0) {
             break;
         }
-        fields[field] = QStringView(row).sliced(start, at - start);
+        fields[field] = text.sliced(start, at - start);
         start = at + 1;
     }
-    fields[field] = QStringView(row).sliced(start);
+    fields[field] = text.sliced(start);
 
     ZoneRecord zone;
     zone.Players = fields[0].toString();
     zone.Name = fields[1].toString();
     zone.Address = fields[2].toString();
-    if (const auto number = wholeTextAsNumber(fields[3].toString())) {
-        if (const auto port = ToWhole<qint16>(*number)) {
-            zone.Port = static_cast<quint16>(*port);
-        }
+    if (const auto port = ParsePortField(fields[3])) {
+        zone.Port = *port;
     }
     zone.Description = fields[4].toString();
-    zone.Seen = ParseBoolean(fields[5].toString()).value_or(false);
+    zone.Seen = ParseBoolean(fields[5]).value_or(false);
     return zone;
+}
+
+std::optional<quint16> ParsePortField(QStringView field)
+{
+    // Plain digits with an optional minus are by far the most common: read them directly.
+    qsizetype i = 0;
+    const bool negative = !field.isEmpty() && field[0] == u'-';
+    i += negative ? 1 : 0;
+    if (i < field.size() && field.size() - i <= 6) {
+        int value = 0;
+        qsizetype j = i;
+        for (; j < field.size() && field[j].isDigit() && field[j].unicode() < 128; ++j) {
+            value = value * 10 + (field[j].unicode() - u'0');
+        }
+        if (j == field.size()) {
+            value = negative ? -value : value;
+            if (value < -32768 || value > 32767) {
+                return std::nullopt;
+            }
+            return static_cast<quint16>(static_cast<qint16>(value));
+        }
+    }
+    const auto number = wholeTextAsNumber(field.toString());
+    if (!number) {
+        return std::nullopt;
+    }
+    const auto port = ToWhole<qint16>(*number);
+    if (!port) {
+        return std::nullopt;
+    }
+    return static_cast<quint16>(*port);
 }
 
 QString FileCommentToText(const QString& comment)

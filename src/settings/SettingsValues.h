@@ -14,7 +14,7 @@ namespace zonarium {
 
 QString FormatBoolean(bool value);
 // "True" or "False" in any letter case, or a number (0 is false, anything else true).
-std::optional<bool> ParseBoolean(const QString& text);
+std::optional<bool> ParseBoolean(QStringView text);
 // Decimal text with "." before a fraction and none for a whole value: "6900", "8.25".
 QString FormatReal(double value);
 
@@ -32,7 +32,9 @@ QString FormatZoneRow(const ZoneRecord& zone);
 // The fields between the first five þ, in order; a row with fewer fills what it has and
 // leaves the rest empty. The port is converted as a whole (not a number, or not a signed
 // 16-bit value: port 0); Seen that does not convert is false.
-ZoneRecord ParseZoneRow(const QString& row);
+ZoneRecord ParseZoneRow(QStringView row);
+// The Port field: a whole signed 16-bit number, as the port whose 16 bits it is.
+std::optional<quint16> ParsePortField(QStringView field);
 
 // The file comment keeps its line breaks as þ, so that it fits one line of the file.
 QString FileCommentToText(const QString& comment);

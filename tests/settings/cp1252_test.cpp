@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace zonarium {
 namespace {
 
@@ -60,6 +62,9 @@ TEST(Cp1252, CharactersTheCodePageLacksBecomeQuestionMarks)
         // One character outside the BMP is one '?', not one per UTF-16 unit.
         {QStringLiteral(u"a\U0001F600b"), QByteArray("a?b")},
         {QString(QChar(0xD800)) + u'x', QByteArray("?x")},
+        // Long texts go in blocks of 64; a pair across a block's end is still one '?'.
+        {QString(63, u'a') + u"\U0001F600b"_s, QByteArray(63, 'a') + QByteArray("?b")},
+        {QString(200, u'a') + QChar(0x4E2D), QByteArray(200, 'a') + QByteArray("?")},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(EncodeCp1252(row.text), row.bytes) << row.text.toStdString();

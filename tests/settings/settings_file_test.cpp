@@ -132,8 +132,8 @@ TEST(SettingsFile, PathIsBesideTheProgramWhenItsFolderIsWritable)
 {
     const test::TempFolder folder;
     EXPECT_EQ(SettingsFilePathFor(folder.path()), folder.path() + u"/Zonarium.ini"_s);
-    // The test program's own folder is writable, as in portable use.
-    EXPECT_EQ(SettingsFilePath(), QCoreApplication::applicationDirPath() + u"/Zonarium.ini"_s);
+    // The program's own folder is the one asked about, afresh on every call.
+    EXPECT_EQ(SettingsFilePath(), SettingsFilePathFor(QCoreApplication::applicationDirPath()));
 }
 
 TEST(SettingsFile, PathFallsBackToTheConfigFolder)

@@ -1,0 +1,117 @@
+// Loading and saving a settings file of a full zone list and a thousand rows in each
+// per-zone table, through the real main window.
+#include "app/frmZonarium.h"
+#include "core/Cp1252.h"
+#include "platform/Platform.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsValues.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+
+namespace {
+
+QByteArray largeSettingsFile(int zones, int perZoneRows)
+{
+    const QString thorn = QString(QChar(0xFE));
+    QStringList lines;
+    lines << u"[Directory Servers]"_s << u"Server1=sscentral.sscuservers.net"_s << u"Current=0"_s
+          << u"[Zones]"_s;
+    for (int i = 1; i <= zones; ++i) {
+        lines << u"Zone"_s + QString::number(i) + u'=' + QString::number(i % 300) + thorn +
+                     u"Zone number "_s + QString::number(i) + thorn + u"10.1."_s +
+                     QString::number(i / 256 % 256) + u'.' + QString::number(i % 256) + thorn +
+                     QString::number(5000 + i % 40000 - 20000) + thorn +
+                     u"A description of the zone, as long as many are"_s + thorn +
+                     (i % 3 ? u"True"_s : u"False"_s);
+    }
+    lines << u"NumZones="_s + QString::number(zones) << u"TIndex=100"_s << u"LIndex=120"_s;
+    lines << u"[Password List]"_s;
+    for (int i = 0; i <= perZoneRows; ++i) {
+        const QString n = QString::number(i);
+        lines << u"PlayerName"_s + n + u"=Player "_s + n << u"PlayerPassword"_s + n + u"=pw"_s + n
+              << u"ZoneName"_s + n + u"=Zone number "_s + n;
+    }
+    lines << u"PLZCount="_s + QString::number(perZoneRows);
+    for (int i = 1; i <= perZoneRows; ++i) {
+        const QString n = QString::number(i);
+        lines << u"PlayerNameList"_s + n + u"=Player "_s + n
+              << u"PlayerPasswordList"_s + n + u"=pw"_s + n;
+    }
+    lines << u"PLNCount="_s + QString::number(perZoneRows) << u"[Chat Channels List]"_s;
+    for (int i = 0; i <= perZoneRows; ++i) {
+        const QString n = QString::number(i);
+        lines << u"ChatChannel"_s + n + u"=chan"_s + n << u"ZoneName"_s + n + u"=Zone number "_s + n;
+    }
+    lines << u"CLZCount="_s + QString::number(perZoneRows);
+    for (int i = 1; i <= perZoneRows; ++i) {
+        lines << u"ChatChannelsList"_s + QString::number(i) + u"=chan"_s + QString::number(i);
+    }
+    lines << u"CLCCount="_s + QString::number(perZoneRows);
+    return EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s));
+}
+
+// A settings file in a scratch folder, and the game's registry beside it.
+struct ScratchSettings
+{
+    QTemporaryDir folder;
+
+    explicit ScratchSettings(int zones)
+    {
+        qputenv("WINEPREFIX", QFile::encodeName(folder.filePath(u"wine"_s)));
+        SetSettingsFilePathOverride(folder.filePath(u"Zonarium.ini"_s));
+        QFile file(SettingsFilePath());
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(largeSettingsFile(zones, 1000));
+        }
+    }
+    ~ScratchSettings() { SetSettingsFilePathOverride(QString()); }
+};
+
+} // namespace
+
+void BM_LoadSettings(benchmark::State& state)
+{
+    ScratchSettings scratch(static_cast<int>(state.range(0)));
+    frmZonarium window(Platform::system());
+    for (auto _ : state) {
+        window.LoadINI();
+    }
+    state.counters["zones"] = window.zones().ZoneCount();
+}
+BENCHMARK(BM_LoadSettings)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSettings(benchmark::State& state)
+{
+    ScratchSettings scratch(static_cast<int>(state.range(0)));
+    frmZonarium window(Platform::system());
+    window.LoadINI();
+    for (auto _ : state) {
+        // Every save really writes: one zone's count changes between saves.
+        window.zones().setPlayers(1, QString::number(state.iterations()));
+        window.SaveINI();
+    }
+}
+BENCHMARK(BM_SaveSettings)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Splitting the rows of a full zone list, without the file around them.
+void BM_ParseZoneRows(benchmark::State& state)
+{
+    const QString thorn = QString(QChar(0xFE));
+    QStringList rows;
+    for (int i = 0; i < state.range(0); ++i) {
+        rows << QString::number(i % 300) + thorn + u"Zone number "_s + QString::number(i) + thorn +
+                    u"10.1.2.3"_s + thorn + u"-12345"_s + thorn +
+                    u"A description of the zone, as long as many are"_s + thorn + u"True"_s;
+    }
+    for (auto _ : state) {
+        for (const QString& row : rows) {
+            benchmark::DoNotOptimize(ParseZoneRow(row));
+        }
+    }
+}
+BENCHMARK(BM_ParseZoneRows)->Arg(30000)->Unit(benchmark::kMillisecond);
