@@ -5,11 +5,13 @@
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
+#include "directory/DirectoryClient.h"
 #include "game/Registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -41,13 +43,17 @@ frmZonarium::frmZonarium(Platform platform, QWidget* parent)
     setObjectName(u"frmZonarium"_s);
     setWindowIcon(WindowIcon());
     m_registry = OpenWinePrefixRegistry();
+    m_directory = new DirectoryClient(*this, this);
     createControls();
     createMenus();
     UpdateCaption();
     resize(ToPixels({0, 0, MainLayout::DesignWidth, MainLayout::DesignHeight}).size());
 }
 
-frmZonarium::~frmZonarium() = default;
+frmZonarium::~frmZonarium()
+{
+    setBusyPointer(false);
+}
 
 void frmZonarium::createControls()
 {
@@ -81,6 +87,11 @@ void frmZonarium::createControls()
 
     tmrAutoDownload = named(new QTimer(this), u"tmrAutoDownload"_s);
     tmrChangePriorities = named(new QTimer(this), u"tmrChangePriorities"_s);
+    connect(tmrAutoDownload, &QTimer::timeout, this, &frmZonarium::tmrAutoDownload_Timer);
+    connect(chkDownload, &QPushButton::toggled, this, &frmZonarium::chkDownload_Click);
+    connect(chkAutoDownload, &QPushButton::toggled, this, &frmZonarium::chkAutoDownload_Click);
+    chkDownload->installEventFilter(this);
+    chkAutoDownload->installEventFilter(this);
 
     connect(lstZones->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmZonarium::lstZones_Click);
@@ -118,7 +129,10 @@ void frmZonarium::SetAllControls()
     tmrChangePriorities->setInterval(1000);
 }
 
-void frmZonarium::DefaultVariables() {}
+void frmZonarium::DefaultVariables()
+{
+    m_directory->DefaultVariables();
+}
 
 void frmZonarium::Form_QueryUnload()
 {
@@ -269,6 +283,18 @@ void frmZonarium::UpdateViewComment()
 
 bool frmZonarium::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == chkDownload || watched == chkAutoDownload)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter presses the download button, and switches automatic download.
+            if (watched == chkDownload) {
+                chkDownload->setChecked(true);
+            } else {
+                chkAutoDownload->setChecked(!chkAutoDownload->isChecked());
+            }
+            return true;
+        }
+    }
     if (watched == m_client && event->type() == QEvent::Resize) {
         Form_Resize();
     } else if (event->type() == QEvent::ShortcutOverride && cmbDirectoryServer != nullptr &&

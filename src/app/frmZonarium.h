@@ -3,6 +3,7 @@
 #include "app/FormLayout.h"
 #include "app/WindowPlacement.h"
 #include "core/ZoneTable.h"
+#include "directory/DownloadView.h"
 #include "platform/Platform.h"
 #include "zonelists/PerZoneTables.h"
 
@@ -24,6 +25,7 @@ class QTimer;
 
 namespace zonarium {
 
+class DirectoryClient;
 class RegistryStore;
 class ZoneListModel;
 class ZoneListView;
@@ -31,7 +33,7 @@ class frmFileComment;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
-class frmZonarium final : public QMainWindow
+class frmZonarium final : public QMainWindow, private DownloadView
 {
     Q_OBJECT
 
@@ -60,7 +62,7 @@ public:
     void FilllstZones();
     void UpdateCaption();
     void UpdatetxtComment();
-    void AddStatus(const QString& message);
+    void AddStatus(const QString& message) override;
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
     int AppendZone(const ZoneRecord& zone);
 
@@ -78,6 +80,25 @@ public:
     void mnuAbout_Click();
     void mnuExit_Click();
     void mnuLaunchSubSpace_Click(int index);
+
+    // Downloads: by hand, by F5 and Enter, and automatically.
+    void chkDownload_Click();
+    void mnuDownload_Click();
+    void chkAutoDownload_Click();
+    void mnuAutoDownload_Click();
+    void tmrAutoDownload_Timer();
+    void mnuDownloadTime_Click();
+    void mnuDownloadPauseTime_Click();
+    void GenerateZonarium(const QByteArray& data) override;
+    qint16 HaveDirectoryServer(const QString& name) const;
+    DirectoryClient& directory() { return *m_directory; }
+    DownloadColor downloadColor() const { return m_downloadColor; }
+    QString StartedDownload;
+    quint8 DownloadSeconds = 0;
+    quint8 PauseSeconds = 0;
+
+    void mnuHateList_Click();
+    void mnuHZNPList_Click();
 
     // Settings commands and the lists that filter zones.
     void mnuDefaultSettings_Click();
@@ -192,6 +213,13 @@ private:
     // Removes many rows at once, keeping the selected zone and the top line in view.
     void removeRowsKeepingView(std::vector<int> rows);
     void applyListFont(const QFont& font);
+    void setDownloadColor(DownloadColor color) override;
+    void setDownloadCaption(const QString& caption) override;
+    void setBusyPointer(bool busy) override;
+    void rememberDirectoryServer() override;
+    void downloadEnded() override;
+    // Asks for a number of seconds; a value outside 0 to 255 leaves the holder as it was.
+    void askForSeconds(const QString& title, const QString& message, quint8& holder);
     void applyListColors(quint32 back, quint32 fore);
 
     // Outer bounds asked for before the window had its frame; applied once it has one, so
@@ -204,6 +232,9 @@ private:
     PerZoneTables m_perZone;
     std::unique_ptr<RegistryStore> m_registry;
     ZoneListModel* m_model = nullptr;
+    DirectoryClient* m_directory = nullptr;
+    DownloadColor m_downloadColor = DownloadColor::Normal;
+    bool m_busy = false;
     QWidget* m_client = nullptr;
     MainLayout m_layout;
     bool m_unloaded = false;

@@ -122,6 +122,13 @@ void frmZonarium::createMenus()
     connect(mnuEditINIFile, &QAction::triggered, this, &frmZonarium::mnuEditINIFile_Click);
     connect(mnuFileComment, &QAction::triggered, this, &frmZonarium::mnuFileComment_Click);
     connect(mnuExit, &QAction::triggered, this, &frmZonarium::mnuExit_Click);
+    connect(mnuDownload, &QAction::triggered, this, &frmZonarium::mnuDownload_Click);
+    connect(mnuAutoDownload, &QAction::triggered, this, &frmZonarium::mnuAutoDownload_Click);
+    connect(mnuDownloadTime, &QAction::triggered, this, &frmZonarium::mnuDownloadTime_Click);
+    connect(mnuDownloadPauseTime, &QAction::triggered, this,
+            &frmZonarium::mnuDownloadPauseTime_Click);
+    connect(mnuHateList, &QAction::triggered, this, &frmZonarium::mnuHateList_Click);
+    connect(mnuHZNPList, &QAction::triggered, this, &frmZonarium::mnuHZNPList_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmZonarium::mnuAbout_Click);
     connect(mnuMoveUp, &QAction::triggered, this, &frmZonarium::mnuMoveUp_Click);
     connect(mnuMoveDown, &QAction::triggered, this, &frmZonarium::mnuMoveDown_Click);

@@ -170,7 +170,7 @@ void frmZonarium::LoadINI()
         if (server.isEmpty()) {
             break;
         }
-        if (cmbDirectoryServer->findText(server, Qt::MatchFixedString) < 0) {
+        if (HaveDirectoryServer(server) == 0) {
             cmbDirectoryServer->addItem(server);
         }
     }

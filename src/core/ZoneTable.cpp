@@ -51,10 +51,7 @@ int ZoneTable::append(ZoneRecord zone)
     if (m_observer && m_resetDepth == 0) {
         m_observer->rowAboutToBeAppended(row);
     }
-    if (m_resetDepth > 0) {
-        // Filling a whole table: one rebuild when it is first searched is cheaper.
-        m_indexValid = false;
-    } else if (m_indexValid) {
+    if (m_indexValid) {
         Key key{zone.Address, zone.Port};
         if (!m_index.contains(key)) {
             m_index.insert(std::move(key), row);
@@ -119,8 +116,10 @@ void ZoneTable::clear()
     beginReset();
     m_rows.clear();
     m_onlineCount = 0;
+    // Rows appended to an empty table are indexed when it is first searched: a load of
+    // thousands of rows then pays for one rebuild, not one insert per row.
     m_index.clear();
-    m_indexValid = true;
+    m_indexValid = false;
     endReset();
 }
 

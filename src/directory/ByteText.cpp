@@ -37,15 +37,24 @@ QByteArray LongToBytes(qint32 value)
 
 QString LongToIP(qint32 value)
 {
-    const QByteArray bytes = LongToBytes(value);
-    QString text;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    // Written digit by digit into one buffer: a download turns thousands of these to text.
+    const auto bits = static_cast<quint32>(value);
+    char16_t text[15];
+    qsizetype length = 0;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned byte = (bits >> (8 * i)) & 0xFF;
         if (i > 0) {
-            text += u'.';
+            text[length++] = u'.';
         }
-        text += QString::number(static_cast<quint8>(bytes[i]));
+        if (byte >= 100) {
+            text[length++] = static_cast<char16_t>(u'0' + byte / 100);
+        }
+        if (byte >= 10) {
+            text[length++] = static_cast<char16_t>(u'0' + byte / 10 % 10);
+        }
+        text[length++] = static_cast<char16_t>(u'0' + byte % 10);
     }
-    return text;
+    return QString(reinterpret_cast<const QChar*>(text), length);
 }
 
 QByteArray CutAtNull(QByteArrayView bytes)

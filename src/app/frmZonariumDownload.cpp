@@ -1,0 +1,204 @@
+// Downloading the zone list: the download button and its stages, automatic download, the
+// merge into the list, and the times and lists that steer it.
+#include "app/frmZonarium.h"
+
+#include "app/ZoneListView.h"
+#include "core/TextToNumber.h"
+#include "dialogs/MyInputBox.h"
+#include "directory/DirectoryClient.h"
+#include "directory/ZoneListMerge.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+void frmZonarium::chkDownload_Click()
+{
+    // The button springs back at once; its caption tells whether to start or stop.
+    if (!chkDownload->isChecked()) {
+        return;
+    }
+    chkDownload->setChecked(false);
+    if (chkDownload->text() == u"Download"_s) {
+        StartedDownload = u"starteddownload"_s;
+        AddStatus(u"Connecting to server..."_s);
+        setBusyPointer(true);
+        setDownloadCaption(u"Stop download"_s);
+        setDownloadColor(DownloadColor::Yellow);
+        m_directory->DownloadState = 1;
+        m_directory->ConnectDirectoryServer(cmbDirectoryServer->currentText(), DirectoryPort);
+        return;
+    }
+    m_directory->DisconnectDirectoryServer();
+    AddStatus(u"Download terminated by user"_s);
+    setDownloadCaption(u"Download"_s);
+    setDownloadColor(DownloadColor::Normal);
+    setBusyPointer(false);
+    StartedDownload.clear();
+}
+
+void frmZonarium::mnuDownload_Click()
+{
+    chkDownload->setChecked(true);
+}
+
+void frmZonarium::chkAutoDownload_Click()
+{
+    mnuAutoDownload->setChecked(chkAutoDownload->isChecked());
+    UpdateAutoDownload();
+}
+
+void frmZonarium::mnuAutoDownload_Click()
+{
+    UpdatechkAutoDownload();
+    UpdateAutoDownload();
+}
+
+void frmZonarium::tmrAutoDownload_Timer()
+{
+    if (!StartedDownload.isEmpty()) {
+        if (DownloadSeconds < DownloadTime) {
+            ++DownloadSeconds;
+            return;
+        }
+        DownloadSeconds = 0;
+        chkDownload->setChecked(true);
+        return;
+    }
+    if (PauseSeconds < DownloadPauseTime) {
+        ++PauseSeconds;
+        return;
+    }
+    PauseSeconds = 0;
+    chkDownload->setChecked(true);
+}
+
+void frmZonarium::askForSeconds(const QString& title, const QString& message, quint8& holder)
+{
+    int accepted = 0;
+    const QString answer =
+        MyInputBox(this, title, message, QString::number(holder), QString(), false, accepted);
+    AssignWhole(answer, holder);
+}
+
+void frmZonarium::mnuDownloadTime_Click()
+{
+    askForSeconds(u"Download Time"_s,
+                  u"Enter time (in seconds) to wait for auto download to be completed, after "
+                  u"which download would restart:\r(Default is 10)"_s,
+                  DownloadTime);
+}
+
+void frmZonarium::mnuDownloadPauseTime_Click()
+{
+    askForSeconds(u"Download Pause Time"_s,
+                  u"Enter time (in seconds) to wait between auto downloads:\r(Default is 3)"_s,
+                  DownloadPauseTime);
+}
+
+void frmZonarium::mnuHateList_Click()
+{
+    int accepted = 0;
+    HateList = MyInputBox(this, u"Hate List"_s,
+                          u"Enter zone(s) which you don't want to see in Zonarium:"_s, HateList,
+                          QString(), false, accepted);
+    if (accepted == 1) {
+        UpdateHateList();
+    }
+}
+
+void frmZonarium::mnuHZNPList_Click()
+{
+    int accepted = 0;
+    HznpList = MyInputBox(this, u"H.Z.N.P. List"_s,
+                          u"Enter zone(s) which number of players you don't want to be updated:"_s,
+                          HznpList, QString(), false, accepted);
+}
+
+void frmZonarium::GenerateZonarium(const QByteArray& data)
+{
+    const int selected = lstZones->listIndex();
+    const int top = lstZones->topIndex();
+    m_zones.beginReset();
+    const MergeOutcome outcome = MergeZoneList(m_zones, data, HateList, HznpList);
+    m_zones.endReset();
+    UpdateCaption();
+    if (outcome.refused > 0) {
+        AddStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
+    }
+    lstZones->setListIndex(selected, false);
+    lstZones->setTopIndex(top);
+    UpdatetxtComment();
+}
+
+qint16 frmZonarium::HaveDirectoryServer(const QString& name) const
+{
+    const QString lowered = name.toLower();
+    for (int i = 0; i < cmbDirectoryServer->count(); ++i) {
+        if (cmbDirectoryServer->itemText(i).toLower() == lowered) {
+            return static_cast<qint16>(i + 1);
+        }
+    }
+    return 0;
+}
+
+void frmZonarium::rememberDirectoryServer()
+{
+    const QString name = cmbDirectoryServer->currentText();
+    if (HaveDirectoryServer(name) == 0) {
+        cmbDirectoryServer->addItem(name);
+        cmbDirectoryServer->setCurrentIndex(cmbDirectoryServer->count() - 1);
+    }
+}
+
+void frmZonarium::setDownloadColor(DownloadColor color)
+{
+    m_downloadColor = color;
+    QPalette palette = chkDownload->palette();
+    const QPalette standard = QApplication::palette(chkDownload);
+    switch (color) {
+    case DownloadColor::Normal:
+        palette.setColor(QPalette::ButtonText, standard.color(QPalette::ButtonText));
+        break;
+    case DownloadColor::Yellow:
+        palette.setColor(QPalette::ButtonText, QColor(255, 255, 0));
+        break;
+    case DownloadColor::Green:
+        palette.setColor(QPalette::ButtonText, QColor(0, 255, 0));
+        break;
+    case DownloadColor::Red:
+        palette.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+        break;
+    }
+    chkDownload->setPalette(palette);
+}
+
+void frmZonarium::setDownloadCaption(const QString& caption)
+{
+    chkDownload->setText(caption);
+}
+
+void frmZonarium::setBusyPointer(bool busy)
+{
+    if (busy == m_busy) {
+        return;
+    }
+    m_busy = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void frmZonarium::downloadEnded()
+{
+    StartedDownload.clear();
+}
+
+} // namespace zonarium

@@ -1,0 +1,163 @@
+// The UDP side of a download: one socket to one directory server, from connect to disconnect.
+#include "directory/DirectoryClient.h"
+
+#include "directory/ByteText.h"
+
+#include <QHostInfo>
+#include <QUdpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+DirectoryClient::DirectoryClient(DownloadView& view, QObject* parent)
+    : QObject(parent), m_view(view)
+{
+}
+
+DirectoryClient::~DirectoryClient()
+{
+    if (m_lookupId >= 0) {
+        QHostInfo::abortHostLookup(m_lookupId);
+    }
+}
+
+void DirectoryClient::DefaultVariables()
+{
+    m_listRequest = QByteArray("\x00\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00", 11);
+    m_syncRequest = QByteArray("\x00\x05\x8B\xF3\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00", 14);
+    m_disconnect = QByteArray("\x00\x07", 2);
+}
+
+void DirectoryClient::ConnectDirectoryServer(const QString& hostName, qint16 port)
+{
+    if (m_socket != nullptr) {
+        m_socket->close();
+        m_socket->deleteLater();
+    }
+    ++m_connection;
+    m_hostName = hostName;
+    m_serverAddress.clear();
+    m_serverPort = static_cast<quint16>(port);
+    m_socket = new QUdpSocket(this);
+    m_socket->bind(QHostAddress::AnyIPv4, 0);
+    connect(m_socket, &QUdpSocket::readyRead, this, &DirectoryClient::readDatagrams);
+
+    const QHostAddress literal(hostName.trimmed());
+    if (literal.protocol() == QAbstractSocket::IPv4Protocol) {
+        hostResolved(literal);
+        return;
+    }
+    // The window keeps repainting while the name is looked up; the hello goes out after.
+    const quint64 connection = m_connection;
+    m_lookupId = QHostInfo::lookupHost(hostName, this, [this, connection](const QHostInfo& info) {
+        if (connection != m_connection) {
+            return;
+        }
+        m_lookupId = -1;
+        for (const QHostAddress& address : info.addresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+                hostResolved(address);
+                return;
+            }
+        }
+        m_view.AddStatus(u"Error: can't resolve "_s + m_hostName);
+    });
+}
+
+void DirectoryClient::hostResolved(const QHostAddress& address)
+{
+    m_serverAddress = address;
+    CryptKey = SSKey01();
+    SendPacket(QByteArray("\x00\x01", 2) + LongToBytes(CryptKey) + QByteArray("\x01\x00", 2));
+}
+
+void DirectoryClient::DisconnectDirectoryServer()
+{
+    SendPacket(m_disconnect);
+    if (m_lookupId >= 0) {
+        QHostInfo::abortHostLookup(m_lookupId);
+        m_lookupId = -1;
+    }
+    ++m_connection;
+    if (m_socket != nullptr) {
+        // This may run inside the socket's own notification: let it go once that returns.
+        m_socket->disconnect(this);
+        m_socket->close();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+}
+
+void DirectoryClient::SendPacket(QByteArray packet)
+{
+    if (m_socket == nullptr || m_serverAddress.isNull()) {
+        return;
+    }
+    // The copy is encrypted, never the caller's packet: the canned ones are sent again.
+    if (!packet.startsWith(QByteArrayView("\x00\x01", 2))) {
+        EncryptPacket(packet);
+    }
+    m_socket->writeDatagram(packet, m_serverAddress, m_serverPort);
+    Q_EMIT packetSent(packet);
+}
+
+quint16 DirectoryClient::localPort() const
+{
+    return m_socket != nullptr ? m_socket->localPort() : 0;
+}
+
+void DirectoryClient::readDatagrams()
+{
+    while (m_socket != nullptr && m_socket->hasPendingDatagrams()) {
+        const qint64 size = m_socket->pendingDatagramSize();
+        QByteArray datagram(static_cast<qsizetype>(std::max<qint64>(size, 0)), Qt::Uninitialized);
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 read = m_socket->readDatagram(datagram.data(), datagram.size(), &sender,
+                                                   &senderPort);
+        if (read <= 0 || read > MaxDatagram) {
+            continue;
+        }
+        // Only the server this download talks to is heard: any other host could otherwise
+        // redirect the session or slip in a zone list of its own.
+        if (!sender.isEqual(m_serverAddress, QHostAddress::ConvertV4MappedToIPv4) ||
+            senderPort != m_serverPort) {
+            continue;
+        }
+        datagram.truncate(static_cast<qsizetype>(read));
+        receiveDatagram(std::move(datagram));
+    }
+}
+
+void DirectoryClient::receiveDatagram(QByteArray packet)
+{
+    if (!packet.startsWith(QByteArrayView("\x00\x02", 2))) {
+        DecryptPacket(packet);
+    }
+    if (DownloadState == 1) {
+        ProcessPacket(packet);
+    }
+}
+
+void DirectoryClient::EncryptionInit(qint32 serverKey)
+{
+    CryptKey ^= serverKey;
+    SSInit(m_encryption, serverKey);
+}
+
+void DirectoryClient::EncryptPacket(QByteArray& packet) const
+{
+    if (CryptKey != 0 && !packet.isEmpty()) {
+        SSEncrypt(m_encryption, packet, packet[0] == 0 ? 3 : 2);
+    }
+}
+
+void DirectoryClient::DecryptPacket(QByteArray& packet) const
+{
+    if (CryptKey != 0 && !packet.isEmpty()) {
+        SSDecrypt(m_encryption, packet, packet[0] == 0 ? 3 : 2);
+    }
+}
+
+} // namespace zonarium

@@ -1,0 +1,128 @@
+#include "directory/ZoneListMerge.h"
+
+#include "core/Cp1252.h"
+#include "directory/ByteText.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+constexpr char Marker[] = {'\x01', '\x00', '\x86', '\x00', '\x00', '\x00'};
+
+// The bytes of [from, from + length) that lie inside the data; a field that starts before
+// the data (a marker closer than 8 bytes to its start) reads its missing bytes as 0.
+QByteArray fieldAt(QByteArrayView data, qsizetype from, qsizetype length)
+{
+    QByteArray field(length, '\0');
+    for (qsizetype i = 0; i < length; ++i) {
+        const qsizetype at = from + i;
+        if (at >= 0 && at < data.size()) {
+            field[i] = data[at];
+        }
+    }
+    return field;
+}
+
+// Whether a zone name is listed in a list text, with the text already lower-cased.
+bool listedIn(const QString& loweredName, const QString& loweredList)
+{
+    return !loweredList.isEmpty() && loweredList.contains(loweredName);
+}
+
+} // namespace
+
+void ForEachListedZone(QByteArrayView data, const std::function<void(const ListedZone&)>& take)
+{
+    const QByteArrayView marker(Marker, sizeof(Marker));
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype m = data.indexOf(marker, from);
+        if (m < 0) {
+            return;
+        }
+        ListedZone zone;
+        zone.address = LongToIP(BytesToLong(fieldAt(data, m - 8, 4)));
+        zone.port = static_cast<quint16>(BytesToInteger(fieldAt(data, m - 4, 2)));
+        zone.players = BytesToInteger(fieldAt(data, m - 2, 2));
+        const qsizetype nameAt = m + 6;
+        const QByteArrayView name =
+            nameAt < data.size() ? data.sliced(nameAt, std::min<qsizetype>(64, data.size() - nameAt))
+                                 : QByteArrayView();
+        zone.name = DecodeCp1252(CutAtNull(name));
+        const qsizetype descriptionAt = m + 70;
+        const QByteArray description =
+            descriptionAt < data.size() ? CutAtNull(data.sliced(descriptionAt)) : QByteArray();
+        zone.description = DecodeCp1252(description);
+        // The next search starts at the byte 0 that ends the description.
+        from = descriptionAt + description.size();
+        take(zone);
+        if (from >= data.size()) {
+            return;
+        }
+    }
+}
+
+MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString& hateList,
+                           const QString& hznpList)
+{
+    MergeOutcome outcome;
+    const QString hate = hateList.toLower();
+    const QString hznp = hznpList.toLower();
+    const int oldCount = table.ZoneCount();
+    for (int row = 1; row <= oldCount; ++row) {
+        table.setSeen(row, false);
+    }
+    qint16 online = 0;
+    const QString missing = u"---"_s;
+
+    const bool filtered = !hate.isEmpty() || !hznp.isEmpty();
+    ForEachListedZone(data, [&](const ListedZone& zone) {
+        const QString lowered = filtered ? zone.name.toLower() : QString();
+        if (listedIn(lowered, hate)) {
+            return;
+        }
+        const bool frozen = listedIn(lowered, hznp);
+        int row = table.HaveZone(zone.address, zone.port);
+        if (row == 0) {
+            ZoneRecord fresh;
+            fresh.Address = zone.address;
+            fresh.Port = zone.port;
+            if (!frozen) {
+                fresh.Players = QString::number(zone.players);
+            }
+            fresh.Name = zone.name;
+            fresh.Description = zone.description;
+            fresh.Seen = true;
+            row = table.append(std::move(fresh));
+            if (row == 0) {
+                ++outcome.refused;
+                return;
+            }
+        } else {
+            if (!frozen) {
+                table.setPlayers(row, QString::number(zone.players));
+            }
+            table.setName(row, zone.name);
+            table.setDescription(row, zone.description);
+            table.setSeen(row, true);
+        }
+        // Counted as a 16-bit number; a list of more entries than it holds stays at its top.
+        if (online < std::numeric_limits<qint16>::max()) {
+            ++online;
+        }
+    });
+
+    table.setOnlineCount(online);
+    for (int row = 1; row <= oldCount; ++row) {
+        if (!table.row(row).Seen && (hznp.isEmpty() || !listedIn(table.row(row).Name.toLower(), hznp))) {
+            table.setPlayers(row, missing);
+        }
+    }
+    return outcome;
+}
+
+} // namespace zonarium

@@ -1,0 +1,270 @@
+// The download button, automatic download and the settings that steer downloads, on the
+// real window; the server's end is a socket on 127.0.0.1 driven by the test.
+#include "MainWindowFixture.h"
+
+#include "directory/ByteText.h"
+#include "directory/DirectoryClient.h"
+#include "directory/LoopbackPeer.h"
+#include "dialogs/frmMyInputBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+
+namespace {
+
+// A zone entry of a directory server's list.
+QByteArray entry(quint8 last, quint16 port, qint16 players, const QByteArray& name)
+{
+    QByteArray bytes("\x0A\x00\x00", 3);
+    bytes += static_cast<char>(last);
+    bytes += LongToBytes(port).left(2) + LongToBytes(players).left(2);
+    bytes += QByteArray("\x01\x00\x86\x00\x00\x00", 6);
+    bytes += name + QByteArray(64 - name.size(), '\0') + "about it" + '\0';
+    return bytes;
+}
+
+// Answers the next input box as a person would: types text and presses OK, or cancels.
+void answerInputBox(const std::function<void(frmMyInputBox&)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* box = qobject_cast<frmMyInputBox*>(QApplication::activeModalWidget())) {
+            act(*box);
+        }
+    });
+}
+
+} // namespace
+
+class Download : public test::MainWindowFixture
+{
+protected:
+    QStringList statusTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->lstStatus->count(); ++i) {
+            texts << window->lstStatus->item(i)->text().section(u' ', 1);
+        }
+        return texts;
+    }
+
+    void pointAt(quint16 port)
+    {
+        window->cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
+        window->DirectoryPort = static_cast<qint16>(port);
+    }
+
+    test::LoopbackPeer peer;
+};
+
+TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
+{
+    pointAt(peer.port());
+    QTest::mouseClick(window->chkDownload, Qt::LeftButton);
+    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
+    EXPECT_FALSE(window->chkDownload->isChecked()) << "it springs back";
+    EXPECT_EQ(window->downloadColor(), DownloadColor::Yellow);
+    EXPECT_EQ(window->StartedDownload, u"starteddownload"_s);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_EQ(peer.receive().size(), 8) << "the hello went out";
+
+    window->mnuEdit_Click();
+    EXPECT_EQ(window->mnuDownload->text(), u"Stop download"_s);
+    window->mnuDownload->trigger();
+    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window->StartedDownload.isEmpty());
+    EXPECT_EQ(statusTexts(),
+              (QStringList{u"Connecting to server..."_s, u"Download terminated by user"_s}));
+
+    window->chkDownload->setFocus();
+    QTest::keyClick(window->chkDownload, Qt::Key_Return);
+    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s) << "Enter presses the button";
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_EQ(window->chkDownload->text(), u"Download"_s) << "so does F5";
+}
+
+TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
+{
+    addZones({u"Known"_s});
+    window->zones().setRecord(1, {u"10.0.0.1"_s, 5000, u"Known"_s, {}, u"1"_s, false});
+    pointAt(peer.port());
+    window->mnuDownload_Click();
+    const QByteArray hello = peer.receive();
+    const qint32 key = -BytesToLong(hello.sliced(2, 4));
+    peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+    peer.useKey(key);
+    peer.receiveAll();
+    EXPECT_EQ(window->downloadColor(), DownloadColor::Green);
+
+    const QByteArray list = QByteArray("\x01", 1) + entry(1, 5000, 25, "Known, renamed") +
+                            entry(2, 5001, 3, "Fresh");
+    peer.send(test::Piece(0, static_cast<quint32>(list.size()), list));
+    test::LoopbackPeer::settle(200);
+
+    EXPECT_EQ(listLines(), (QStringList{u" 25\tKnown, renamed"_s, u" 3\tFresh"_s}));
+    EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 2 total zones"_s);
+    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(window->cmbDirectoryServer->currentText(), u"127.0.0.1"_s);
+    EXPECT_EQ(window->HaveDirectoryServer(u"127.0.0.1"_s), window->cmbDirectoryServer->count())
+        << "an answering server joins the list";
+    EXPECT_EQ(statusTexts().mid(1), (QStringList{u"Sent login packet"_s,
+                                                  u"Downloading server list"_s,
+                                                  u"Done receiving the server list"_s,
+                                                  u"Leaving"_s}));
+}
+
+TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)
+{
+    pointAt(peer.port());
+    window->mnuDownload_Click();
+    peer.receive();
+    peer.send(QByteArray("\x00\x07", 2), false);
+    test::LoopbackPeer::settle(200);
+    EXPECT_EQ(statusTexts().last(), u"Disconnected by server"_s);
+    EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
+    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
+    EXPECT_TRUE(window->StartedDownload.isEmpty());
+
+    window->mnuDownload_Click();
+    EXPECT_EQ(statusTexts().last(), u"Download terminated by user"_s);
+    window->mnuDownload_Click();
+    EXPECT_EQ(statusTexts().last(), u"Connecting to server..."_s);
+}
+
+TEST_F(Download, AutomaticDownloadTicks)
+{
+    // Nobody answers on this port: every download runs until the timer stops it.
+    quint16 silentPort = 0;
+    {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        silentPort = probe.localPort();
+    }
+    pointAt(silentPort);
+    const struct
+    {
+        const char* what;
+        quint8 downloadTime;
+        quint8 downloadSeconds;
+        int ticks;
+        QString events; // S: a start, T: a stop, at the tick of its position
+    } cases[] = {
+        {"10 and 3 from zero", 10, 0, 27, u"...........T...S..........T"_s},
+        {"a count left at 4", 10, 4, 8, u".......T"_s},
+        {"download time 0", 0, 0, 2, u".T"_s},
+    };
+    for (const auto& c : cases) {
+        window->DownloadTime = c.downloadTime;
+        window->DownloadPauseTime = 3;
+        window->DownloadSeconds = c.downloadSeconds;
+        window->PauseSeconds = 0;
+        window->mnuDownload_Click(); // started at tick 0
+        QString events = u"."_s;
+        for (int tick = 1; tick < c.ticks; ++tick) {
+            const qsizetype before = window->lstStatus->count();
+            window->tmrAutoDownload_Timer();
+            const QStringList added = statusTexts().mid(before);
+            events += added.contains(u"Connecting to server..."_s)       ? u'S'
+                      : added.contains(u"Download terminated by user"_s) ? u'T'
+                                                                          : u'.';
+        }
+        EXPECT_EQ(events, c.events) << c.what;
+        if (window->chkDownload->text() != u"Download"_s) {
+            window->mnuDownload_Click();
+        }
+    }
+}
+
+TEST_F(Download, MenuEntryAndPictureButtonSwitchAutomaticDownloadTogether)
+{
+    window->mnuAutoDownload->trigger();
+    EXPECT_TRUE(window->mnuAutoDownload->isChecked());
+    EXPECT_TRUE(window->chkAutoDownload->isChecked());
+    EXPECT_TRUE(window->tmrAutoDownload->isActive());
+
+    QTest::mouseClick(window->chkAutoDownload, Qt::LeftButton);
+    EXPECT_FALSE(window->mnuAutoDownload->isChecked());
+    EXPECT_FALSE(window->tmrAutoDownload->isActive());
+
+    window->chkAutoDownload->setFocus();
+    QTest::keyClick(window->chkAutoDownload, Qt::Key_Return);
+    EXPECT_TRUE(window->mnuAutoDownload->isChecked()) << "Enter toggles it";
+    window->close();
+    EXPECT_EQ(window->mnuAutoDownload->isChecked(), true);
+}
+
+TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
+{
+    const struct
+    {
+        const char* typed;
+        int stored;
+    } cases[] = {{"300", 10}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"  7 ", 7}};
+    for (const auto& c : cases) {
+        window->DownloadTime = 10;
+        QString title;
+        QString message;
+        answerInputBox([&](frmMyInputBox& box) {
+            title = box.windowTitle();
+            message = box.lblMessage->text();
+            box.txtInput->setText(QString::fromLatin1(c.typed));
+            box.cmdOK->click();
+        });
+        window->mnuDownloadTime->trigger();
+        EXPECT_EQ(window->DownloadTime, c.stored) << c.typed;
+        EXPECT_EQ(title, u"Download Time"_s);
+        EXPECT_TRUE(message.endsWith(u"download would restart:\n(Default is 10)"_s))
+            << message.toStdString();
+    }
+    window->DownloadPauseTime = 3;
+    answerInputBox([](frmMyInputBox& box) {
+        box.txtInput->setText(u"9"_s);
+        box.cmdCancel->click();
+    });
+    window->mnuDownloadPauseTime_Click();
+    EXPECT_EQ(window->DownloadPauseTime, 3) << "cancel keeps the value";
+}
+
+TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
+{
+    addZones({u"+Beta"_s, u"beta"_s, u"Beta Zone"_s});
+    answerInputBox([](frmMyInputBox& box) {
+        box.txtInput->setText(u"beta"_s);
+        box.cmdCancel->click();
+    });
+    window->mnuHateList->trigger();
+    EXPECT_TRUE(window->HateList.isEmpty());
+    EXPECT_EQ(names().size(), 3) << "cancel after typing changes nothing";
+
+    QString title;
+    answerInputBox([&title](frmMyInputBox& box) {
+        title = box.windowTitle();
+        box.txtInput->setText(u"beta"_s);
+        box.cmdOK->click();
+    });
+    window->mnuHateList_Click();
+    EXPECT_EQ(title, u"Hate List"_s);
+    EXPECT_EQ(window->HateList, u"beta"_s);
+    EXPECT_EQ(names(), QStringList{u"Beta Zone"_s});
+
+    answerInputBox([](frmMyInputBox& box) {
+        box.txtInput->setText(u"Beta Zone"_s);
+        box.cmdOK->click();
+    });
+    window->mnuHZNPList->trigger();
+    EXPECT_EQ(window->HznpList, u"Beta Zone"_s);
+    EXPECT_EQ(listLines(), QStringList{u" ---\tBeta Zone"_s});
+}
