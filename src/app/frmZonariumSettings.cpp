@@ -88,10 +88,14 @@ int boundedCount(int count, int lowest)
 
 } // namespace
 
+// Public SubSpace directory servers, as the zone servers' own sample configuration lists them.
 QStringList BuiltInDirectoryServers()
 {
-    return {u"sscentral.sscuservers.net"_s, u"ssdir.playsubspace.com"_s, u"sscentral.com"_s,
-            u"sscentral.trenchwars.org"_s,  u"warpath.bluetoast.org"_s};
+    return {u"sscentral.sscuservers.net"_s, u"ssdir.playsubspace.com"_s,
+            u"sscentral.com"_s,             u"ds1.hlrse.net"_s,
+            u"ds1.krslynx.com"_s,           u"nanavati.net"_s,
+            u"dirserver.ssnecentral.net"_s, u"sscentral.trenchwars.org"_s,
+            u"warpath.bluetoast.org"_s};
 }
 
 void frmZonarium::DefaultINI()

@@ -1,0 +1,30 @@
+// Merges arbitrary zone-list data into a small table with filter lists: no fault, the table
+// within its bounds, and every zone taken in marked seen.
+#include "FuzzSupport.h"
+
+#include "directory/ZoneListMerge.h"
+
+using zonarium::fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace zonarium;
+    const QByteArrayView input = fuzz::InputBytes(data, size);
+    ZoneTable table;
+    for (int i = 0; i < 8; ++i) {
+        table.append({QStringLiteral("10.0.0.%1").arg(i), static_cast<quint16>(i),
+                      QStringLiteral("Zone %1").arg(i), QString(), QStringLiteral("1"), true});
+    }
+    const int before = table.ZoneCount();
+    MergeZoneList(table, input, QStringLiteral("zone 3, hated"), QStringLiteral("zone 5"));
+    Require(table.ZoneCount() >= before);
+    Require(table.OnlineCount() >= 0);
+    int seen = 0;
+    for (int row = 1; row <= table.ZoneCount(); ++row) {
+        seen += table.row(row).Seen ? 1 : 0;
+        Require(row <= before || table.row(row).Seen);
+        Require(table.HaveZone(table.row(row).Address, table.row(row).Port) <= row);
+    }
+    Require(seen <= table.OnlineCount() || table.OnlineCount() == 32767);
+    return 0;
+}

@@ -1,0 +1,187 @@
+// Whole downloads of the real window from the project's own directory server, run as its
+// own process on 127.0.0.1: encrypted and not, with every misbehaviour it knows.
+#include "MainWindowFixture.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+
+namespace {
+
+// The server process, started with the given options on a free port.
+class DirectoryServerProcess final
+{
+public:
+    explicit DirectoryServerProcess(QStringList options)
+    {
+        options << u"--port"_s << u"0"_s << u"--quiet"_s;
+        m_process.setProgram(QString::fromUtf8(ZONARIUM_DIRSERVER));
+        m_process.setArguments(options);
+        m_process.start();
+        m_process.waitForStarted(10000);
+        const QDeadlineTimer deadline(10000);
+        while (!m_process.canReadLine() && !deadline.hasExpired()) {
+            m_process.waitForReadyRead(100);
+        }
+        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        m_port = static_cast<quint16>(line.section(u':', -1).toUInt());
+    }
+
+    ~DirectoryServerProcess()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+struct Listed
+{
+    QString address;
+    quint16 port;
+    int players;
+    QString name;
+    QString description;
+};
+
+} // namespace
+
+class DownloadIntegration : public test::MainWindowFixture
+{
+protected:
+    // A zone file of n zones, some with Windows-1252 letters, and the zones it lists.
+    QString writeZones(int n)
+    {
+        const QString path = folder.file(u"zones.txt"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        out << "# address\tport\tplayers\tname\tdescription\n";
+        expected.clear();
+        for (int i = 0; i < n; ++i) {
+            const Listed zone{u"10.1."_s + QString::number(i / 250) + u'.' + QString::number(i % 250),
+                              static_cast<quint16>(2000 + i % 3), i % 37,
+                              (i % 10 == 0 ? u"Caf\u00e9 "_s : u"Zone "_s) + QString::number(i),
+                              i % 4 == 0 ? QString() : u"Description of zone "_s + QString::number(i)};
+            expected.push_back(zone);
+            out << zone.address << '\t' << zone.port << '\t' << zone.players << '\t' << zone.name
+                << '\t' << zone.description << '\n';
+        }
+        return path;
+    }
+
+    // Presses Download and waits until the download ends one way or another.
+    void download(quint16 port)
+    {
+        window->cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
+        window->DirectoryPort = static_cast<qint16>(port);
+        window->mnuDownload_Click();
+        const QDeadlineTimer deadline(30000);
+        while (!window->StartedDownload.isEmpty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    void expectListExact()
+    {
+        ASSERT_EQ(window->zones().ZoneCount(), static_cast<int>(expected.size()));
+        for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
+            const ZoneRecord& zone = window->zones().row(row);
+            const Listed& listed = expected[static_cast<std::size_t>(row - 1)];
+            ASSERT_EQ(zone.Address, listed.address) << "row " << row;
+            ASSERT_EQ(zone.Port, listed.port) << "row " << row;
+            ASSERT_EQ(zone.Players, QString::number(listed.players)) << "row " << row;
+            ASSERT_EQ(zone.Name, listed.name) << "row " << row;
+            ASSERT_EQ(zone.Description, listed.description) << "row " << row;
+            ASSERT_TRUE(zone.Seen) << "row " << row;
+        }
+        EXPECT_EQ(window->zones().OnlineCount(), static_cast<int>(expected.size()));
+        EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    }
+
+    std::vector<Listed> expected;
+};
+
+TEST_F(DownloadIntegration, EveryKindOfServerGivesTheExactList)
+{
+    const QString zones = writeZones(300);
+    const struct
+    {
+        const char* what;
+        QStringList options;
+    } cases[] = {
+        {"encrypted, as real servers", {u"--key"_s, u"negate"_s}},
+        {"encryption turned off", {u"--key"_s, u"echo"_s}},
+        {"a key of the server's own", {u"--key"_s, u"own"_s}},
+        {"key 0", {u"--key"_s, u"none"_s}},
+        {"repeated pieces", {u"--repeat"_s, u"1"_s}},
+        {"reordered pieces", {u"--reorder"_s, u"--seed"_s, u"3"_s}},
+        {"clusters", {u"--cluster"_s}},
+        {"junk between pieces", {u"--junk"_s, u"--seed"_s, u"5"_s}},
+        {"oversized datagrams", {u"--oversized"_s}},
+        {"lost pieces, resent", {u"--drop"_s, u"0.3"_s, u"--seed"_s, u"11"_s}},
+        {"everything at once",
+         {u"--repeat"_s, u"0.5"_s, u"--reorder"_s, u"--cluster"_s, u"--junk"_s, u"--oversized"_s,
+          u"--drop"_s, u"0.2"_s, u"--seed"_s, u"13"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->zones().clear();
+        window->FilllstZones();
+        DirectoryServerProcess server(QStringList{u"--zones"_s, zones} + c.options);
+        ASSERT_NE(server.port(), 0);
+        download(server.port());
+        expectListExact();
+    }
+}
+
+TEST_F(DownloadIntegration, ARefreshKeepsTheUsersOrderAndMarksMissingZones)
+{
+    const QString zones = writeZones(5);
+    addZones({u"Mine"_s});
+    window->zones().setRecord(1, {u"192.0.2.1"_s, 1, u"Mine"_s, {}, u"9"_s, true});
+    window->zones().append({expected[3].address, expected[3].port, u"old name"_s, {}, u"1"_s, false});
+    DirectoryServerProcess server({u"--zones"_s, zones});
+    download(server.port());
+
+    QStringList lines = listLines();
+    EXPECT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], u" ---\tMine"_s) << "a zone the list no longer holds";
+    EXPECT_EQ(lines[1], u" 3\tZone 3"_s) << "a known zone keeps its place and takes the new name";
+    EXPECT_EQ(window->windowTitle(), u"Zonarium - 5 online, 6 total zones"_s);
+}
+
+TEST_F(DownloadIntegration, AServerThatDisconnectsHalfwayMergesNothing)
+{
+    const QString zones = writeZones(300);
+    DirectoryServerProcess server({u"--zones"_s, zones, u"--disconnect-after"_s, u"2"_s});
+    download(server.port());
+    EXPECT_EQ(window->zones().ZoneCount(), 0);
+    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
+    EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
+    window->mnuDownload_Click();
+    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+}
+
+TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
+{
+    DirectoryServerProcess server({u"--generate"_s, u"30000"_s, u"--key"_s, u"negate"_s});
+    download(server.port());
+    EXPECT_EQ(window->zones().ZoneCount(), 30000);
+    EXPECT_EQ(window->zones().OnlineCount(), 30000);
+    EXPECT_EQ(window->lstZones->lineCount(), 30000);
+    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+}

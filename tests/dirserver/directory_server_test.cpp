@@ -1,0 +1,110 @@
+// The server over real UDP sockets on 127.0.0.1, in-process and as the program itself.
+#include "TinyClient.h"
+#include "ZoneListReader.h"
+#include "dirserver/DirectoryServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUdpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium::dirserver {
+namespace {
+
+const QHostAddress Loopback(QHostAddress::LocalHost);
+
+QList<ListedZone> generated(int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    return generateZones(count, random);
+}
+
+TEST(DirServerEndToEnd, DownloadsTheExactListThroughMisbehaviours)
+{
+    SessionOptions options;
+    options.reorder = true;
+    options.repeat = 0.3;
+    options.cluster = true;
+    options.junk = true;
+    options.oversized = true;
+    const QList<ListedZone> zones = generated(300, 5);
+    DirectoryServer server(zones, options, 11);
+    QString error;
+    ASSERT_TRUE(server.listen(Loopback, 0, &error)) << error.toStdString();
+
+    TinyClient client(server.port());
+    const std::optional<QByteArray> list = client.download(0, 10000);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, encodeZoneList(zones, 0));
+    EXPECT_EQ(readZoneList(*list), zones);
+    EXPECT_EQ(client.serverKey(), static_cast<qint32>(0u - 0x92345678u));
+    // The misbehaviours really happened.
+    EXPECT_GT(client.repeatedPieces(), 0);
+    EXPECT_GT(client.piecesOutOfOrder(), 0);
+    EXPECT_GT(client.clusters(), 0);
+    EXPECT_GT(client.oversizedDropped(), 0);
+    // The client's goodbye ends its session.
+    EXPECT_TRUE(QTest::qWaitFor([&server] { return server.sessionCount() == 0; }, 2000));
+}
+
+TEST(DirServerEndToEnd, RegisteredZonesFollowTheOthersAndPingCountsEveryone)
+{
+    const QList<ListedZone> zones = generated(3, 8);
+    DirectoryServer server(zones, {}, 1);
+    QString error;
+    ASSERT_TRUE(server.listen(Loopback, 0, &error)) << error.toStdString();
+
+    QUdpSocket zoneServer;
+    ASSERT_TRUE(zoneServer.bind(Loopback, 0));
+    QByteArray announcement = QByteArray(4, '\0') + LongToBytes(7022).first(2) +
+                              LongToBytes(1000).first(2) + QByteArray::fromHex("0100") +
+                              LongToBytes(134) + "Registered"_ba + QByteArray(22, '\0') +
+                              QByteArray(48, '\0') + "Hello"_ba + QByteArray(1, '\0');
+    zoneServer.writeDatagram(announcement, Loopback, server.port() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.listedZones().size() == 4; }, 2000));
+
+    quint32 players = 1000;
+    for (const ListedZone& zone : zones) {
+        players += zone.players;
+    }
+    zoneServer.writeDatagram("ping"_ba, Loopback, server.port() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&zoneServer] { return zoneServer.hasPendingDatagrams(); }, 2000));
+    EXPECT_EQ(zoneServer.receiveDatagram().data(),
+              LongToBytes(static_cast<qint32>(players)) + "ping"_ba);
+
+    // A minimum of 1000 players leaves only the registered zone, at the sender's address.
+    TinyClient client(server.port());
+    const std::optional<QByteArray> list = client.download(1000, 5000);
+    ASSERT_TRUE(list.has_value());
+    const QList<ListedZone> expected = {{0x7F000001, 7022, 1000, u"Registered"_s, u"Hello"_s}};
+    EXPECT_EQ(readZoneList(*list), expected);
+}
+
+TEST(DirServerProgram, PrintsItsPortAndServesTheList)
+{
+    QProcess program;
+    program.start(QString::fromUtf8(ZONARIUM_DIRSERVER_PROGRAM),
+                  {u"--port"_s, u"0"_s, u"--generate"_s, u"20"_s, u"--seed"_s, u"3"_s, u"--key"_s,
+                   u"echo"_s, u"--quiet"_s});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&program] { return program.canReadLine(); }, 5000));
+    const QString line = QString::fromUtf8(program.readLine()).trimmed();
+    const QRegularExpressionMatch match =
+        QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)$"_s).match(line);
+    ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+
+    TinyClient client(static_cast<quint16>(match.captured(1).toUInt()));
+    const std::optional<QByteArray> list = client.download(0, 5000);
+    program.kill();
+    program.waitForFinished(5000);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(client.serverKey(), static_cast<qint32>(0x92345678)) << "echo: no encryption";
+    EXPECT_EQ(readZoneList(*list), generated(20, 3));
+}
+
+} // namespace
+} // namespace zonarium::dirserver

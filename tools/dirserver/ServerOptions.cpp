@@ -1,0 +1,148 @@
+#include "dirserver/ServerOptions.h"
+
+#include <QCommandLineParser>
+#include <QRandomGenerator>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium::dirserver {
+
+namespace {
+
+constexpr int MaxGeneratedZones = 100000;
+
+std::optional<KeyMode> keyModeFrom(const QString& text)
+{
+    if (text == u"negate"_s) {
+        return KeyMode::Negate;
+    }
+    if (text == u"echo"_s) {
+        return KeyMode::Echo;
+    }
+    if (text == u"own"_s) {
+        return KeyMode::Own;
+    }
+    if (text == u"none"_s) {
+        return KeyMode::None;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"A SubSpace directory server for tests and demos. It serves a zone list on UDP and "
+        "takes zone registrations and pings on the port after it. The first line it prints "
+        "is \"listening on ADDRESS:PORT\"."_s);
+    parser.addHelpOption();
+    const QCommandLineOption host(u"host"_s, u"Local IPv4 address to listen on."_s, u"address"_s,
+                                  u"127.0.0.1"_s);
+    const QCommandLineOption port(u"port"_s, u"Directory port; 0 picks a free one."_s, u"port"_s,
+                                  u"4990"_s);
+    const QCommandLineOption zones(u"zones"_s, u"Zone file to serve."_s, u"file"_s);
+    const QCommandLineOption generate(u"generate"_s, u"Serve n made-up zones."_s, u"n"_s);
+    const QCommandLineOption key(u"key"_s,
+                                 u"Answer to the client's key: negate, echo, own, none."_s,
+                                 u"mode"_s, u"negate"_s);
+    const QCommandLineOption repeat(u"repeat"_s, u"Send each piece twice with chance p."_s, u"p"_s);
+    const QCommandLineOption reorder(u"reorder"_s, u"Shuffle the pieces sent together."_s);
+    const QCommandLineOption cluster(u"cluster"_s, u"Wrap small packets in clusters."_s);
+    const QCommandLineOption disconnect(u"disconnect-after"_s,
+                                        u"Send 00 07 after k pieces and stop."_s, u"k"_s);
+    const QCommandLineOption junk(u"junk"_s, u"Send a junk datagram before every piece."_s);
+    const QCommandLineOption oversized(u"oversized"_s,
+                                       u"Send a datagram over 520 bytes after every piece."_s);
+    const QCommandLineOption drop(u"drop"_s, u"Lose each piece with chance p (resent later)."_s,
+                                  u"p"_s);
+    const QCommandLineOption seed(u"seed"_s, u"Seed of every random choice."_s, u"s"_s);
+    const QCommandLineOption quiet(u"quiet"_s, u"Print only the listening line."_s);
+    parser.addOptions({host, port, zones, generate, key, repeat, reorder, cluster, disconnect, junk,
+                       oversized, drop, seed, quiet});
+
+    CommandLine command;
+    command.usage = parser.helpText();
+    ServerOptions& options = command.options;
+    const auto fail = [&command](const QString& why) -> CommandLine {
+        command.error = why;
+        return command;
+    };
+    if (!parser.parse(arguments)) {
+        return fail(parser.errorText());
+    }
+    if (parser.isSet(u"help"_s)) {
+        command.help = true;
+        return command;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return fail(u"unexpected argument: "_s + parser.positionalArguments().constFirst());
+    }
+    if (!options.host.setAddress(parser.value(host)) ||
+        options.host.protocol() != QAbstractSocket::IPv4Protocol) {
+        return fail(u"--host needs an IPv4 address"_s);
+    }
+    bool ok = false;
+    const uint portValue = parser.value(port).toUInt(&ok);
+    if (!ok || portValue > 65534) {
+        return fail(u"--port needs a number from 0 to 65534 (the next port takes registrations)"_s);
+    }
+    options.port = static_cast<quint16>(portValue);
+    options.zoneFile = parser.value(zones);
+    if (parser.isSet(generate)) {
+        options.generate = parser.value(generate).toInt(&ok);
+        if (!ok || options.generate < 0 || options.generate > MaxGeneratedZones) {
+            return fail(u"--generate needs a number from 0 to %1"_s.arg(MaxGeneratedZones));
+        }
+        if (parser.isSet(zones)) {
+            return fail(u"give either --zones or --generate"_s);
+        }
+    }
+    const std::optional<KeyMode> mode = keyModeFrom(parser.value(key));
+    if (!mode) {
+        return fail(u"--key is one of negate, echo, own, none"_s);
+    }
+    options.session.keyMode = *mode;
+    for (const auto& [option, target] :
+         {std::pair{&repeat, &options.session.repeat}, std::pair{&drop, &options.session.drop}}) {
+        if (parser.isSet(*option)) {
+            *target = parser.value(*option).toDouble(&ok);
+            if (!ok || *target < 0.0 || *target > 1.0) {
+                return fail(u"--%1 needs a chance from 0 to 1"_s.arg(option->names().constFirst()));
+            }
+        }
+    }
+    if (parser.isSet(disconnect)) {
+        options.session.disconnectAfter = parser.value(disconnect).toInt(&ok);
+        if (!ok || options.session.disconnectAfter < 0) {
+            return fail(u"--disconnect-after needs a number of pieces"_s);
+        }
+    }
+    if (parser.isSet(seed)) {
+        options.seed = parser.value(seed).toUInt(&ok);
+        if (!ok) {
+            return fail(u"--seed needs a number from 0 to 4294967295"_s);
+        }
+    }
+    options.session.reorder = parser.isSet(reorder);
+    options.session.cluster = parser.isSet(cluster);
+    options.session.junk = parser.isSet(junk);
+    options.session.oversized = parser.isSet(oversized);
+    options.quiet = parser.isSet(quiet);
+    return command;
+}
+
+std::optional<QList<ListedZone>> loadZones(const ServerOptions& options, quint32 seed,
+                                           QString* error)
+{
+    if (!options.zoneFile.isEmpty()) {
+        return loadZoneFile(options.zoneFile, error);
+    }
+    QRandomGenerator random(seed);
+    return generateZones(options.generate, random);
+}
+
+} // namespace zonarium::dirserver

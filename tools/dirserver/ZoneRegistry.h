@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dirserver/ZoneListing.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QtGlobal>
+
+namespace zonarium::dirserver {
+
+// Zones that announce themselves on the directory port + 1. A zone stays listed while its
+// updates keep coming; five minutes of silence hides it.
+class ZoneRegistry final
+{
+public:
+    static constexpr qint64 ExpiryMs = 5 * 60 * 1000;
+    // Bytes before the description: address, port, players, scores, version, name, password
+    // and 32 reserved bytes.
+    static constexpr qsizetype HeaderBytes = 94;
+    // A flood of distinct senders must not grow the list without bound.
+    static constexpr qsizetype MaxZones = 4096;
+
+    // Takes one registration datagram from senderAddress (IPv4, most significant byte
+    // first); gives false when it is not one. The zone is keyed by its address (the
+    // sender's when the packet says 0) and the port the packet names.
+    bool registerZone(QByteArrayView datagram, quint32 senderAddress, qint64 now);
+
+    // Forgets zones not heard from within ExpiryMs of now.
+    void expire(qint64 now);
+
+    // In the order they first registered.
+    QList<ListedZone> zones() const;
+
+private:
+    struct Registration
+    {
+        ListedZone zone;
+        qint64 lastUpdate = 0;
+    };
+    QList<Registration> m_registrations;
+};
+
+// The zone ping on port + 1: four opaque bytes in, the player count (u32) and the same four
+// bytes out. Anything else gets no answer (an empty result).
+QByteArray answerPing(QByteArrayView datagram, quint32 players);
+
+} // namespace zonarium::dirserver
