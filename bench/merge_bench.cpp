@@ -2,9 +2,13 @@
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
 #include "directory/ByteText.h"
+#include "dirserver/DirectoryServer.h"
+#include "dirserver/ZoneListing.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -66,3 +70,26 @@ void BM_MergeZoneList(benchmark::State& state)
     state.counters["rows"] = window.zones().ZoneCount();
 }
 BENCHMARK(BM_MergeZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// A whole download of a full list over loopback from the project's server, run in the same
+// event loop as the window: handshake, every piece acknowledged, the merge and the repaint.
+void BM_LoopbackDownload(benchmark::State& state)
+{
+    QRandomGenerator random(1);
+    dirserver::DirectoryServer server(dirserver::generateZones(static_cast<int>(state.range(0)), random),
+                                      dirserver::SessionOptions{}, 7);
+    server.listen(QHostAddress::LocalHost, 0, nullptr);
+    frmZonarium window(Platform::system());
+    window.DefaultVariables();
+    window.show();
+    window.cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
+    window.DirectoryPort = static_cast<qint16>(server.port());
+    for (auto _ : state) {
+        window.mnuDownload_Click();
+        while (!window.StartedDownload.isEmpty()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    state.counters["zones"] = window.zones().ZoneCount();
+}
+BENCHMARK(BM_LoopbackDownload)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(5);
