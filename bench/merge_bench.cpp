@@ -76,8 +76,9 @@ BENCHMARK(BM_MergeZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
 void BM_LoopbackDownload(benchmark::State& state)
 {
     QRandomGenerator random(1);
-    dirserver::DirectoryServer server(dirserver::generateZones(static_cast<int>(state.range(0)), random),
-                                      dirserver::SessionOptions{}, 7);
+    dirserver::DirectoryServer server(
+        dirserver::generateZones(static_cast<int>(state.range(0)), random),
+        dirserver::SessionOptions{}, 7);
     server.listen(QHostAddress::LocalHost, 0, nullptr);
     frmZonarium window(Platform::system());
     window.DefaultVariables();

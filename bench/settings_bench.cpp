@@ -45,7 +45,8 @@ QByteArray largeSettingsFile(int zones, int perZoneRows)
     lines << u"PLNCount="_s + QString::number(perZoneRows) << u"[Chat Channels List]"_s;
     for (int i = 0; i <= perZoneRows; ++i) {
         const QString n = QString::number(i);
-        lines << u"ChatChannel"_s + n + u"=chan"_s + n << u"ZoneName"_s + n + u"=Zone number "_s + n;
+        lines << u"ChatChannel"_s + n + u"=chan"_s + n
+              << u"ZoneName"_s + n + u"=Zone number "_s + n;
     }
     lines << u"CLZCount="_s + QString::number(perZoneRows);
     for (int i = 1; i <= perZoneRows; ++i) {

@@ -1,7 +1,7 @@
 // Feeds arbitrary packets to every byte helper and checks that their answers agree with
 // each other; any disagreement or fault stops the run.
-#include "directory/ByteText.h"
 #include "FuzzSupport.h"
+#include "directory/ByteText.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input = input.sliced(1);
     }
     while (!input.isEmpty()) {
-        const qsizetype length = std::min<qsizetype>(static_cast<quint8>(input[0]) * 3, input.size() - 1);
+        const qsizetype length =
+            std::min<qsizetype>(static_cast<quint8>(input[0]) * 3, input.size() - 1);
         client.receiveDatagram(input.sliced(1, length).toByteArray());
         input = input.sliced(1 + length);
     }

@@ -1,7 +1,7 @@
 // Checks the "listed in" rule on arbitrary names and texts: the one-off check and the
 // prepared text must agree, and the obvious cases must hold.
-#include "core/ListedIn.h"
 #include "FuzzSupport.h"
+#include "core/ListedIn.h"
 
 #include <QByteArrayView>
 #include <QString>

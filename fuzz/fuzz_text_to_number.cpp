@@ -1,7 +1,7 @@
 // Reads arbitrary texts as numbers and checks the whole-number conversions stay in range,
 // and that the reading rule ignores what it promises to ignore.
-#include "core/TextToNumber.h"
 #include "FuzzSupport.h"
+#include "core/TextToNumber.h"
 
 #include <QString>
 

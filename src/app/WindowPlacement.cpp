@@ -28,8 +28,8 @@ int pixels(double twips)
 
 QRect normalGeometry(const QWidget& window)
 {
-    const bool special = (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
-                                                  Qt::WindowFullScreen)) != 0;
+    const bool special = (window.windowState() &
+                          (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     const QRect normal = window.normalGeometry();
     return special && normal.isValid() ? normal : window.geometry();
 }

@@ -30,7 +30,8 @@ void ZoneLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool selected = (opt.state & QStyle::State_Selected) != 0;
     const QPalette::ColorGroup group =
         (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(QRectF(textRect), text, textOption);
     painter->restore();
 }

@@ -28,8 +28,7 @@ namespace {
 // log keeps that bound so that a program left running for months does not grow without end.
 constexpr int StatusLogLimit = 32767;
 
-template <typename T>
-T* named(T* widget, const QString& name)
+template <typename T> T* named(T* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -158,7 +157,8 @@ bool frmZonarium::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     const auto type = event->type();
-    if (m_wantedBounds && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+    if (m_wantedBounds &&
+        (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
         HasFrame(*this) && WindowStateNumber(*this) == 0) {
         const OuterBoundsTwips wanted = *m_wantedBounds;
         m_wantedBounds.reset();
@@ -223,11 +223,11 @@ int frmZonarium::AppendZone(const ZoneRecord& zone)
 
 void frmZonarium::mnuAbout_Click()
 {
-    m_platform.messageBoxes->show(
-        this, {u"Zonarium Version 7\r"_s
-               u"With thanks to everyone who keeps SubSpace zones running.\r"_s
-               u"Written by the Zonarium developers."_s,
-               MsgButtons::Ok, MsgIcon::Information, 0});
+    m_platform.messageBoxes->show(this,
+                                  {u"Zonarium Version 7\r"_s
+                                   u"With thanks to everyone who keeps SubSpace zones running.\r"_s
+                                   u"Written by the Zonarium developers."_s,
+                                   MsgButtons::Ok, MsgIcon::Information, 0});
 }
 
 void frmZonarium::mnuExit_Click()
@@ -283,7 +283,8 @@ void frmZonarium::UpdateViewComment()
 
 bool frmZonarium::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == chkDownload || watched == chkAutoDownload)) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == chkDownload || watched == chkAutoDownload)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter presses the download button, and switches automatic download.

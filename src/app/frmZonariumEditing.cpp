@@ -37,9 +37,9 @@ void frmZonarium::lstZones_DblClick()
     const QPoint global = QCursor::pos();
     if (QWidget* target = QApplication::widgetAt(global)) {
         const QPointF local = target->mapFromGlobal(QPointF(global));
-        QCoreApplication::postEvent(target,
-                                    new QMouseEvent(QEvent::MouseButtonPress, local, QPointF(global),
-                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local,
+                                                            QPointF(global), Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
     }
     QCoreApplication::processEvents();
     mnuLaunchSubSpace_Click(0);

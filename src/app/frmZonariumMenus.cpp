@@ -53,9 +53,8 @@ void frmZonarium::createMenus()
     mnuExit = addEntry(mnuFile, u"mnuExit"_s, u"Exit"_s);
 
     mnuEdit = addMenu(bar, u"mnuEdit"_s, u"Edit"_s);
-    const std::array<QString, 3> launchCaptions = {u"Launch SubSpace && go to Zone"_s,
-                                                   u"Launch SubSpace with Zone"_s,
-                                                   u"Launch SubSpace"_s};
+    const std::array<QString, 3> launchCaptions = {
+        u"Launch SubSpace && go to Zone"_s, u"Launch SubSpace with Zone"_s, u"Launch SubSpace"_s};
     for (std::size_t i = 0; i < launchCaptions.size(); ++i) {
         mnuLaunchSubSpace[i] = addEntry(mnuEdit, u"mnuLaunchSubSpace"_s, launchCaptions[i]);
         mnuLaunchSubSpace[i]->setData(static_cast<int>(i));
@@ -65,10 +64,10 @@ void frmZonarium::createMenus()
     mnuEdit->addSeparator();
     mnuDownload = addEntry(mnuEdit, u"mnuDownload"_s, u"Download"_s, Qt::Key_F5);
     mnuEdit->addSeparator();
-    ImportSubSpaceFavoriteLst = addEntry(mnuEdit, u"ImportSubSpaceFavoriteLst"_s,
-                                         u"Import SubSpace Favorite.lst..."_s);
-    mnuImportContinuumZoneDat = addEntry(mnuEdit, u"mnuImportContinuumZoneDat"_s,
-                                         u"Import Continuum Zone.dat..."_s);
+    ImportSubSpaceFavoriteLst =
+        addEntry(mnuEdit, u"ImportSubSpaceFavoriteLst"_s, u"Import SubSpace Favorite.lst..."_s);
+    mnuImportContinuumZoneDat =
+        addEntry(mnuEdit, u"mnuImportContinuumZoneDat"_s, u"Import Continuum Zone.dat..."_s);
     mnuMoveUp = addEntry(mnuEdit, u"mnuMoveUp"_s, u"Move up"_s, Qt::CTRL | Qt::Key_A);
     mnuMoveDown = addEntry(mnuEdit, u"mnuMoveDown"_s, u"Move down"_s, Qt::CTRL | Qt::Key_Z);
     mnuRemove = addEntry(mnuEdit, u"mnuRemove"_s, u"Remove"_s, Qt::CTRL | Qt::Key_R);
@@ -100,7 +99,8 @@ void frmZonarium::createMenus()
     mnuDownloadPauseTime =
         addEntry(mnuOptions, u"mnuDownloadPauseTime"_s, u"Download Pause Time..."_s);
     mnuOptions->addSeparator();
-    mnuBackupFavoritelst = addEntry(mnuOptions, u"mnuBackupFavoritelst"_s, u"Backup Favorite.lst"_s);
+    mnuBackupFavoritelst =
+        addEntry(mnuOptions, u"mnuBackupFavoritelst"_s, u"Backup Favorite.lst"_s);
     mnuRestoreFavoritelst =
         addEntry(mnuOptions, u"mnuRestoreFavoritelst"_s, u"Restore Favorite.lst"_s);
     mnuEditFavoritelst = addEntry(mnuOptions, u"mnuEditFavoritelst"_s, u"Edit Favorite.lst"_s);

@@ -1,6 +1,8 @@
-// The settings file: built-in defaults, loading every setting over them, saving them all,
-// and the File menu's commands over the file.
+// The settings file: built-in defaults, saving every setting, and the File menu's commands
+// over the file.
 #include "app/frmZonarium.h"
+
+#include "app/SettingsKeys.h"
 
 #include "app/WindowPlacement.h"
 #include "app/ZoneListView.h"
@@ -24,80 +26,20 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-namespace {
+using namespace settingskeys;
 
-const QString DirectoryServers = u"Directory Servers"_s;
-const QString Window = u"Window"_s;
-const QString Fonts = u"Fonts"_s;
-const QString Misc = u"Misc"_s;
-const QString View = u"View"_s;
-const QString Zones = u"Zones"_s;
-const QString PasswordList = u"Password List"_s;
-const QString ChatChannelsList = u"Chat Channels List"_s;
-const QString Priorities = u"Priorities"_s;
-
-const QString GameDialogKey = u"Software\\Virgin\\SubSpace\\Dialog"_s;
-const QString GameMessagesKey = u"Software\\Virgin\\SubSpace\\Messages"_s;
-
-QString keyWithNumber(const QString& word, int number)
+QStringList settingskeys::BuiltInDirectoryServers()
 {
-    return word + QString::number(number);
-}
-
-// Keys with a number ("Zone12", "PlayerName0"), built in one reused text: a full list reads
-// tens of thousands of them.
-class NumberedKey final
-{
-public:
-    explicit NumberedKey(const QString& word) : m_text(word), m_stem(word.size())
-    {
-        m_text.reserve(m_stem + 12);
-    }
-
-    const QString& operator()(int number)
-    {
-        m_text.truncate(m_stem);
-        char16_t digits[12];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + number % 10);
-            number /= 10;
-        } while (number > 0);
-        while (count > 0) {
-            m_text += QChar(digits[--count]);
-        }
-        return m_text;
-    }
-
-private:
-    QString m_text;
-    qsizetype m_stem;
-};
-
-QString text(const RegistryValue& value)
-{
-    const QString* held = std::get_if<QString>(&value);
-    return held ? *held : QString();
-}
-
-// A count of a numbered list as the file gives it, kept within what the table can hold.
-int boundedCount(int count, int lowest)
-{
-    return std::clamp(count, lowest, PerZoneTables::Capacity);
-}
-
-} // namespace
-
-// Public SubSpace directory servers, as the zone servers' own sample configuration lists them.
-QStringList BuiltInDirectoryServers()
-{
-    return {u"sscentral.sscuservers.net"_s, u"ssdir.playsubspace.com"_s,
-            u"sscentral.com"_s,             u"ds1.hlrse.net"_s,
-            u"ds1.krslynx.com"_s,           u"nanavati.net"_s,
-            u"dirserver.ssnecentral.net"_s, u"sscentral.trenchwars.org"_s,
+    return {u"sscentral.sscuservers.net"_s,
+            u"ssdir.playsubspace.com"_s,
+            u"sscentral.com"_s,
+            u"ds1.hlrse.net"_s,
+            u"ds1.krslynx.com"_s,
+            u"nanavati.net"_s,
+            u"dirserver.ssnecentral.net"_s,
+            u"sscentral.trenchwars.org"_s,
             u"warpath.bluetoast.org"_s};
 }
-
 void frmZonarium::DefaultINI()
 {
     cmbDirectoryServer->clear();
@@ -129,14 +71,16 @@ void frmZonarium::DefaultINI()
 
     qint32 type = REG_SZ;
     RegistryValue value;
-    GetRegistryValue(*m_registry, HKEY_CURRENT_USER_ROOT, GameDialogKey, u"PlayerName"_s, type, value);
+    GetRegistryValue(*m_registry, HKEY_CURRENT_USER_ROOT, GameDialogKey, u"PlayerName"_s, type,
+                     value);
     m_perZone.ZonePasswords(0).PlayerName = text(value);
     value = {};
     GetRegistryValue(*m_registry, HKEY_CURRENT_USER_ROOT, GameDialogKey, u"PlayerPassword"_s, type,
                      value);
     m_perZone.ZonePasswords(0).PlayerPassword = text(value);
     value = {};
-    GetRegistryValue(*m_registry, HKEY_CURRENT_USER_ROOT, GameMessagesKey, u"ChatName"_s, type, value);
+    GetRegistryValue(*m_registry, HKEY_CURRENT_USER_ROOT, GameMessagesKey, u"ChatName"_s, type,
+                     value);
     m_perZone.ZoneChannels(0).ChatChannel = ChannelFromChatName(text(value));
     m_perZone.ZonePasswords(0).ZoneName = PerZoneTables::AllZones;
     m_perZone.ZoneChannels(0).ZoneName = PerZoneTables::AllZones;
@@ -151,196 +95,6 @@ void frmZonarium::DefaultINI()
     LaunchSleep = 500;
     FileComment.clear();
 }
-
-void frmZonarium::LoadINI()
-{
-    ProfileStore ini(SettingsFilePath());
-    ini.load();
-    const auto read = [&ini](const QString& section, const QString& key,
-                             const QString& current) -> QString {
-        return ini.ReadINI(section, key, current);
-    };
-    const auto readWhole = [&read](const QString& section, const QString& key, auto& holder) {
-        ApplyWhole(read(section, key, QString::number(holder)), holder);
-    };
-    const auto readBoolean = [&read](const QString& section, const QString& key, bool& holder) {
-        ApplyBoolean(read(section, key, FormatBoolean(holder)), holder);
-    };
-
-    // 1-3: directory servers, up to the first empty key.
-    cmbDirectoryServer->clear();
-    for (int i = 1;; ++i) {
-        const QString server = read(DirectoryServers, keyWithNumber(u"Server"_s, i), QString());
-        if (server.isEmpty()) {
-            break;
-        }
-        if (HaveDirectoryServer(server) == 0) {
-            cmbDirectoryServer->addItem(server);
-        }
-    }
-    qint16 current = static_cast<qint16>(cmbDirectoryServer->currentIndex());
-    readWhole(DirectoryServers, u"Current"_s, current);
-    if (current >= -1 && current < cmbDirectoryServer->count()) {
-        cmbDirectoryServer->setCurrentIndex(current);
-    }
-    readWhole(DirectoryServers, u"Port"_s, DirectoryPort);
-
-    // 4: the window, in its normal state first, its state last.
-    SetWindowStateNumber(*this, 0);
-    OuterBoundsTwips bounds = NormalOuterBounds(*this);
-    if (ApplyReal(read(Window, u"Width"_s, FormatReal(bounds.width)), bounds.width)) {
-        SetOuterWidth(*this, bounds.width);
-    }
-    if (ApplyReal(read(Window, u"Height"_s, FormatReal(bounds.height)), bounds.height)) {
-        SetOuterHeight(*this, bounds.height);
-    }
-    if (ApplyReal(read(Window, u"Left"_s, FormatReal(bounds.left)), bounds.left)) {
-        SetOuterLeft(*this, bounds.left);
-    }
-    if (ApplyReal(read(Window, u"Top"_s, FormatReal(bounds.top)), bounds.top)) {
-        SetOuterTop(*this, bounds.top);
-    }
-    rememberOuterBounds();
-    qint16 state = 0;
-    if (ApplyWhole(read(Window, u"State"_s, u"0"_s), state)) {
-        SetWindowStateNumber(*this, state);
-    }
-
-    // 5-6: the zone list's font and colours.
-    QFont font = lstZones->font();
-    font.setFamily(read(Fonts, u"Font"_s, font.family()));
-    double size = font.pointSizeF();
-    if (ApplyReal(read(Fonts, u"Size"_s, FormatReal(size)), size) && size > 0) {
-        font.setPointSizeF(size);
-    }
-    bool flag = font.bold();
-    readBoolean(Fonts, u"Bold"_s, flag);
-    font.setBold(flag);
-    flag = font.italic();
-    readBoolean(Fonts, u"Italic"_s, flag);
-    font.setItalic(flag);
-    flag = font.underline();
-    readBoolean(Fonts, u"Underline"_s, flag);
-    font.setUnderline(flag);
-    flag = font.strikeOut();
-    readBoolean(Fonts, u"Strikethru"_s, flag);
-    font.setStrikeOut(flag);
-    applyListFont(font);
-    qint32 back = static_cast<qint32>(ValueFromColor(lstZones->palette().color(QPalette::Base)));
-    qint32 fore = static_cast<qint32>(ValueFromColor(lstZones->palette().color(QPalette::Text)));
-    readWhole(Misc, u"Back Color"_s, back);
-    readWhole(Misc, u"Fore Color"_s, fore);
-    applyListColors(static_cast<quint32>(back), static_cast<quint32>(fore));
-
-    // 7-10: folders, automatic download, panes.
-    SubSpacePath = read(Misc, u"SubSpace Path"_s, SubSpacePath);
-    ContinuumPath = read(Misc, u"Continuum Path"_s, ContinuumPath);
-    flag = mnuAutoDownload->isChecked();
-    readBoolean(Misc, u"Auto download"_s, flag);
-    mnuAutoDownload->setChecked(flag);
-    UpdatechkAutoDownload();
-    UpdateAutoDownload();
-    flag = mnuViewStatus->isChecked();
-    readBoolean(View, u"Status"_s, flag);
-    mnuViewStatus->setChecked(flag);
-    UpdateViewStatus();
-    flag = mnuViewComment->isChecked();
-    readBoolean(View, u"Comment"_s, flag);
-    mnuViewComment->setChecked(flag);
-    UpdateViewComment();
-
-    // 11-13: the zone table, then the list's scroll position and selection.
-    qint16 numZones = m_zones.ZoneCount();
-    ApplyWhole(read(Zones, u"NumZones"_s, u"0"_s), numZones);
-    const int rows = std::clamp<int>(numZones, 0, ZoneTable::Capacity);
-    qint16 online = 0;
-    m_zones.beginReset();
-    m_zones.clear();
-    m_zones.reserve(rows);
-    NumberedKey zoneKey(u"Zone"_s);
-    for (int i = 1; i <= rows; ++i) {
-        const auto row = ini.findValue(Zones, zoneKey(i));
-        if (!row || row->isEmpty()) {
-            m_zones.append();
-            continue;
-        }
-        ZoneRecord zone = ParseZoneRow(*row);
-        online = static_cast<qint16>(online + (zone.Seen ? 1 : 0));
-        m_zones.append(std::move(zone));
-    }
-    m_zones.setOnlineCount(online);
-    m_zones.endReset();
-    UpdateCaption();
-    FilllstZones();
-    qint16 top = static_cast<qint16>(lstZones->topIndex());
-    if (ApplyWhole(read(Zones, u"TIndex"_s, QString::number(top)), top) && top >= 0 &&
-        top < m_zones.ZoneCount()) {
-        lstZones->setTopIndex(top);
-    }
-    qint16 selected = static_cast<qint16>(lstZones->listIndex());
-    if (ApplyWhole(read(Zones, u"LIndex"_s, QString::number(selected)), selected) &&
-        selected >= -1 && selected < m_zones.ZoneCount()) {
-        lstZones->setListIndex(selected, false);
-    }
-
-    // 14-16: the filters and the one-time warning.
-    HateList = read(Zones, u"Hate List"_s, HateList);
-    UpdateHateList();
-    HznpList = read(Zones, u"HZNP List"_s, HznpList);
-    readBoolean(Misc, u"WarningGiven"_s, WarningGiven);
-
-    // 17-20: the per-zone tables, each bounded by its count.
-    NumberedKey keyChatChannel(u"ChatChannel"_s);
-    NumberedKey keyChatChannelsList(u"ChatChannelsList"_s);
-    NumberedKey keyPlayerName(u"PlayerName"_s);
-    NumberedKey keyPlayerNameList(u"PlayerNameList"_s);
-    NumberedKey keyPlayerPassword(u"PlayerPassword"_s);
-    NumberedKey keyPlayerPasswordList(u"PlayerPasswordList"_s);
-    NumberedKey keyZoneName(u"ZoneName"_s);
-    readWhole(PasswordList, u"PLZCount"_s, m_perZone.PLZCount);
-    m_perZone.PLZCount = static_cast<qint16>(boundedCount(m_perZone.PLZCount, 0));
-    for (int i = 0; i <= m_perZone.PLZCount; ++i) {
-        ZonePasswordRow& row = m_perZone.ZonePasswords(i);
-        row.PlayerName = read(PasswordList, keyPlayerName(i), row.PlayerName);
-        row.PlayerPassword =
-            read(PasswordList, keyPlayerPassword(i), row.PlayerPassword);
-        row.ZoneName = read(PasswordList, keyZoneName(i), row.ZoneName);
-    }
-    readWhole(PasswordList, u"PLNCount"_s, m_perZone.PLNCount);
-    m_perZone.PLNCount = static_cast<qint16>(boundedCount(m_perZone.PLNCount, 0));
-    for (int i = 1; i <= m_perZone.PLNCount; ++i) {
-        KnownPlayer& entry = m_perZone.KnownPlayers(i);
-        entry.PlayerNameList =
-            read(PasswordList, keyPlayerNameList(i), entry.PlayerNameList);
-        entry.PlayerPasswordList =
-            read(PasswordList, keyPlayerPasswordList(i), entry.PlayerPasswordList);
-    }
-    readWhole(ChatChannelsList, u"CLZCount"_s, m_perZone.CLZCount);
-    m_perZone.CLZCount = static_cast<qint16>(boundedCount(m_perZone.CLZCount, 0));
-    for (int i = 0; i <= m_perZone.CLZCount; ++i) {
-        ZoneChannelRow& row = m_perZone.ZoneChannels(i);
-        row.ChatChannel = read(ChatChannelsList, keyChatChannel(i), row.ChatChannel);
-        row.ZoneName = read(ChatChannelsList, keyZoneName(i), row.ZoneName);
-    }
-    readWhole(ChatChannelsList, u"CLCCount"_s, m_perZone.CLCCount);
-    m_perZone.CLCCount = static_cast<qint16>(boundedCount(m_perZone.CLCCount, 0));
-    for (int i = 1; i <= m_perZone.CLCCount; ++i) {
-        QString& channel = m_perZone.KnownChannels(i);
-        channel = read(ChatChannelsList, keyChatChannelsList(i), channel);
-    }
-
-    // 21-23: times, priorities, the rest.
-    readWhole(Misc, u"Download Time"_s, DownloadTime);
-    readWhole(Misc, u"Download Pause Time"_s, DownloadPauseTime);
-    readWhole(Priorities, u"SubSpacePriorityInZone"_s, SubSpacePriorityInZone);
-    readWhole(Priorities, u"SubSpacePriorityNotInZone"_s, SubSpacePriorityNotInZone);
-    readWhole(Priorities, u"OurAppPriorityInZone"_s, OurAppPriorityInZone);
-    readWhole(Priorities, u"OurAppPriorityNotInZone"_s, OurAppPriorityNotInZone);
-    readBoolean(Priorities, u"EnablePriorities"_s, EnablePriorities);
-    readWhole(Misc, u"LaunchSleep"_s, LaunchSleep);
-    FileComment = read(Misc, u"FileComment"_s, FileComment);
-}
-
 void frmZonarium::SaveINI()
 {
     ProfileStore ini(SettingsFilePath());
@@ -444,7 +198,6 @@ void frmZonarium::SaveINI()
         AddStatus(u"Error: can't save the settings: "_s + error);
     }
 }
-
 void frmZonarium::UpdateHateList()
 {
     if (HateList.isEmpty()) {

@@ -114,8 +114,8 @@ void DirectoryClient::readDatagrams()
         QByteArray datagram(static_cast<qsizetype>(std::max<qint64>(size, 0)), Qt::Uninitialized);
         QHostAddress sender;
         quint16 senderPort = 0;
-        const qint64 read = m_socket->readDatagram(datagram.data(), datagram.size(), &sender,
-                                                   &senderPort);
+        const qint64 read =
+            m_socket->readDatagram(datagram.data(), datagram.size(), &sender, &senderPort);
         if (read <= 0 || read > MaxDatagram) {
             continue;
         }

@@ -75,7 +75,8 @@ void DirectoryClient::OnEncryptionResponse(QByteArrayView packet)
 void DirectoryClient::OnReliablePacket(QByteArrayView packet)
 {
     // Every reliable packet is acknowledged with its own id bytes, even when ignored.
-    const QByteArrayView idBytes = packet.sliced(2).first(std::min<qsizetype>(4, packet.size() - 2));
+    const QByteArrayView idBytes =
+        packet.sliced(2).first(std::min<qsizetype>(4, packet.size() - 2));
     SendPacket(QByteArray("\x00\x04", 2) + idBytes.toByteArray());
     if (ListComplete || m_listDone) {
         return;

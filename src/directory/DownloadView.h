@@ -6,7 +6,13 @@
 namespace zonarium {
 
 // What a download shows of itself: the stage by the download button's colour.
-enum class DownloadColor { Normal, Yellow, Green, Red };
+enum class DownloadColor
+{
+    Normal,
+    Yellow,
+    Green,
+    Red
+};
 
 // How the directory client tells the window about a download, and hands it the list.
 class DownloadView

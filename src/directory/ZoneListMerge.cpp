@@ -50,8 +50,9 @@ void ForEachListedZone(QByteArrayView data, const std::function<void(const Liste
         zone.players = BytesToInteger(fieldAt(data, m - 2, 2));
         const qsizetype nameAt = m + 6;
         const QByteArrayView name =
-            nameAt < data.size() ? data.sliced(nameAt, std::min<qsizetype>(64, data.size() - nameAt))
-                                 : QByteArrayView();
+            nameAt < data.size()
+                ? data.sliced(nameAt, std::min<qsizetype>(64, data.size() - nameAt))
+                : QByteArrayView();
         zone.name = DecodeCp1252(CutAtNull(name));
         const qsizetype descriptionAt = m + 70;
         const QByteArray description =
@@ -118,7 +119,8 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
 
     table.setOnlineCount(online);
     for (int row = 1; row <= oldCount; ++row) {
-        if (!table.row(row).Seen && (hznp.isEmpty() || !listedIn(table.row(row).Name.toLower(), hznp))) {
+        if (!table.row(row).Seen &&
+            (hznp.isEmpty() || !listedIn(table.row(row).Name.toLower(), hznp))) {
             table.setPlayers(row, missing);
         }
     }

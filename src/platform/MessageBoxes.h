@@ -6,9 +6,30 @@ class QWidget;
 
 namespace zonarium {
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MsgIcon { None, Information, Question, Warning, Critical };
-enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+enum class MsgButtons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel
+};
+enum class MsgIcon
+{
+    None,
+    Information,
+    Question,
+    Warning,
+    Critical
+};
+enum class MsgResult
+{
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Retry
+};
 
 // One question or notice put to the user. Texts use a carriage return as the line break;
 // defaultButton counts the box's buttons from 0 in the order of MsgButtons' names.

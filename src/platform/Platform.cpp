@@ -18,7 +18,8 @@ Platform Platform::system()
     platform.clock = std::make_unique<SystemClock>();
     platform.programs = std::make_unique<LinuxPrograms>();
     platform.quit = [](int status) {
-        if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+        if (QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr) {
             std::fflush(nullptr);
             std::_Exit(status);
         }

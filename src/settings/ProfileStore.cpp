@@ -187,8 +187,7 @@ QStringView ProfileStore::valueAt(qsizetype line) const
     return profile::ValueOf(found.text.sliced(found.equals + 1));
 }
 
-std::optional<QStringView> ProfileStore::findValue(const QString& section,
-                                                  const QString& key) const
+std::optional<QStringView> ProfileStore::findValue(const QString& section, const QString& key) const
 {
     QString sectionStorage;
     if (const Section* found = findSection(FileName(section, sectionStorage))) {

@@ -20,8 +20,7 @@ QString FormatReal(double value);
 
 bool ApplyBoolean(const QString& text, bool& holder);
 bool ApplyReal(const QString& text, double& holder);
-template <typename T>
-bool ApplyWhole(const QString& text, T& holder)
+template <typename T> bool ApplyWhole(const QString& text, T& holder)
 {
     return AssignWhole(text, holder);
 }

@@ -10,8 +10,7 @@ namespace zonarium {
 
 namespace {
 
-template <typename T>
-T& grownTo(std::vector<T>& rows, int index)
+template <typename T> T& grownTo(std::vector<T>& rows, int index)
 {
     const auto size = static_cast<std::size_t>(std::clamp(index, 0, PerZoneTables::Capacity)) + 1;
     if (rows.size() < size) {
@@ -34,8 +33,7 @@ int findRow(const std::vector<Row>& rows, int count, const QString& zoneName)
 
 // Counts are the index of the last row (or entry): appending raises it by one and clears
 // whatever an earlier, longer list left in that slot.
-template <typename T>
-int appendTo(std::vector<T>& rows, qint16& count, int first)
+template <typename T> int appendTo(std::vector<T>& rows, qint16& count, int first)
 {
     const int next = count < first ? first : count + 1;
     if (next > PerZoneTables::Capacity) {

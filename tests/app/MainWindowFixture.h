@@ -7,8 +7,8 @@
 #include "app/frmZonarium.h"
 #include "settings/SettingsFile.h"
 
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ protected:
             zone.Players = zone.Seen ? QString::number(row) : QStringLiteral("---");
             window->AppendZone(zone);
             if (zone.Seen) {
-                window->zones().setOnlineCount(static_cast<qint16>(window->zones().OnlineCount() + 1));
+                window->zones().setOnlineCount(
+                    static_cast<qint16>(window->zones().OnlineCount() + 1));
             }
         }
         window->UpdateCaption();

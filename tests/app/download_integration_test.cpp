@@ -72,10 +72,11 @@ protected:
         out << "# address\tport\tplayers\tname\tdescription\n";
         expected.clear();
         for (int i = 0; i < n; ++i) {
-            const Listed zone{u"10.1."_s + QString::number(i / 250) + u'.' + QString::number(i % 250),
-                              static_cast<quint16>(2000 + i % 3), i % 37,
-                              (i % 10 == 0 ? u"Caf\u00e9 "_s : u"Zone "_s) + QString::number(i),
-                              i % 4 == 0 ? QString() : u"Description of zone "_s + QString::number(i)};
+            const Listed zone{
+                u"10.1."_s + QString::number(i / 250) + u'.' + QString::number(i % 250),
+                static_cast<quint16>(2000 + i % 3), i % 37,
+                (i % 10 == 0 ? u"Caf\u00e9 "_s : u"Zone "_s) + QString::number(i),
+                i % 4 == 0 ? QString() : u"Description of zone "_s + QString::number(i)};
             expected.push_back(zone);
             out << zone.address << '\t' << zone.port << '\t' << zone.players << '\t' << zone.name
                 << '\t' << zone.description << '\n';
@@ -153,7 +154,8 @@ TEST_F(DownloadIntegration, ARefreshKeepsTheUsersOrderAndMarksMissingZones)
     const QString zones = writeZones(5);
     addZones({u"Mine"_s});
     window->zones().setRecord(1, {u"192.0.2.1"_s, 1, u"Mine"_s, {}, u"9"_s, true});
-    window->zones().append({expected[3].address, expected[3].port, u"old name"_s, {}, u"1"_s, false});
+    window->zones().append(
+        {expected[3].address, expected[3].port, u"old name"_s, {}, u"1"_s, false});
     DirectoryServerProcess server({u"--zones"_s, zones});
     download(server.port());
 

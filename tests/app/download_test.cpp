@@ -2,10 +2,10 @@
 // real window; the server's end is a socket on 127.0.0.1 driven by the test.
 #include "MainWindowFixture.h"
 
+#include "dialogs/frmMyInputBox.h"
 #include "directory/ByteText.h"
 #include "directory/DirectoryClient.h"
 #include "directory/LoopbackPeer.h"
-#include "dialogs/frmMyInputBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -107,8 +107,8 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
     peer.receiveAll();
     EXPECT_EQ(window->downloadColor(), DownloadColor::Green);
 
-    const QByteArray list = QByteArray("\x01", 1) + entry(1, 5000, 25, "Known, renamed") +
-                            entry(2, 5001, 3, "Fresh");
+    const QByteArray list =
+        QByteArray("\x01", 1) + entry(1, 5000, 25, "Known, renamed") + entry(2, 5001, 3, "Fresh");
     peer.send(test::Piece(0, static_cast<quint32>(list.size()), list));
     test::LoopbackPeer::settle(200);
 
@@ -120,10 +120,9 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
     EXPECT_EQ(window->cmbDirectoryServer->currentText(), u"127.0.0.1"_s);
     EXPECT_EQ(window->HaveDirectoryServer(u"127.0.0.1"_s), window->cmbDirectoryServer->count())
         << "an answering server joins the list";
-    EXPECT_EQ(statusTexts().mid(1), (QStringList{u"Sent login packet"_s,
-                                                  u"Downloading server list"_s,
-                                                  u"Done receiving the server list"_s,
-                                                  u"Leaving"_s}));
+    EXPECT_EQ(statusTexts().mid(1),
+              (QStringList{u"Sent login packet"_s, u"Downloading server list"_s,
+                           u"Done receiving the server list"_s, u"Leaving"_s}));
 }
 
 TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)
@@ -179,7 +178,7 @@ TEST_F(Download, AutomaticDownloadTicks)
             const QStringList added = statusTexts().mid(before);
             events += added.contains(u"Connecting to server..."_s)       ? u'S'
                       : added.contains(u"Download terminated by user"_s) ? u'T'
-                                                                          : u'.';
+                                                                         : u'.';
         }
         EXPECT_EQ(events, c.events) << c.what;
         if (window->chkDownload->text() != u"Download"_s) {

@@ -29,8 +29,8 @@ TEST_F(ListEvents, LeftDragKeepsTheCommentOnTheLineUnderThePointer)
     QTest::mousePress(viewport(), Qt::LeftButton, {}, lineCenter(0));
     EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.1:5001]"_s);
     QMouseEvent move(QEvent::MouseMove, QPointF(lineCenter(2)),
-                     QPointF(viewport()->mapToGlobal(lineCenter(2))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+                     QPointF(viewport()->mapToGlobal(lineCenter(2))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(viewport(), &move);
     EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.3:5003]"_s);
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, lineCenter(2));

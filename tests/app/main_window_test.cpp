@@ -98,15 +98,27 @@ TEST_F(MainWindow, MenuTreeInOrderWithCaptionsAndShortcuts)
     EXPECT_EQ(entriesOf(window->mnuFile),
               (QStringList{u"Default Settings"_s, u"Load Settings"_s, u"Save Settings"_s,
                            u"Edit INI File..."_s, u"File Comment..."_s, u"-"_s, u"Exit"_s}));
-    EXPECT_EQ(entriesOf(window->mnuEdit),
-              (QStringList{u"Launch SubSpace && go to Zone"_s, u"Launch SubSpace with Zone"_s,
-                           u"Launch SubSpace"_s, u"-"_s, u"Download [F5]"_s, u"-"_s,
-                           u"Import SubSpace Favorite.lst..."_s, u"Import Continuum Zone.dat..."_s,
-                           u"Move up [Ctrl+A]"_s, u"Move down [Ctrl+Z]"_s, u"Remove [Ctrl+R]"_s,
-                           u"Remove matching"_s, u"Remove offline zones"_s, u"-"_s,
-                           u"Edit Zone..."_s, u"Add Custom Zone..."_s, u"-"_s, u"Hate List..."_s,
-                           u"H.Z.N.P. List..."_s, u"Password List... [F8]"_s,
-                           u"Chat Channels List... [F11]"_s}));
+    EXPECT_EQ(entriesOf(window->mnuEdit), (QStringList{u"Launch SubSpace && go to Zone"_s,
+                                                       u"Launch SubSpace with Zone"_s,
+                                                       u"Launch SubSpace"_s,
+                                                       u"-"_s,
+                                                       u"Download [F5]"_s,
+                                                       u"-"_s,
+                                                       u"Import SubSpace Favorite.lst..."_s,
+                                                       u"Import Continuum Zone.dat..."_s,
+                                                       u"Move up [Ctrl+A]"_s,
+                                                       u"Move down [Ctrl+Z]"_s,
+                                                       u"Remove [Ctrl+R]"_s,
+                                                       u"Remove matching"_s,
+                                                       u"Remove offline zones"_s,
+                                                       u"-"_s,
+                                                       u"Edit Zone..."_s,
+                                                       u"Add Custom Zone..."_s,
+                                                       u"-"_s,
+                                                       u"Hate List..."_s,
+                                                       u"H.Z.N.P. List..."_s,
+                                                       u"Password List... [F8]"_s,
+                                                       u"Chat Channels List... [F11]"_s}));
     EXPECT_EQ(entriesOf(window->mnuView), (QStringList{u"Status"_s, u"Comment"_s}));
     EXPECT_EQ(entriesOf(window->mnuOptions),
               (QStringList{u"SubSpace Path..."_s, u"Fonts..."_s, u"Back Color..."_s,
@@ -327,8 +339,8 @@ TEST_F(MainWindow, ViewEntriesToggleAndLayOutAtOnce)
     EXPECT_TRUE(window->mnuViewStatus->isChecked());
     EXPECT_TRUE(window->lstStatus->isVisible());
     EXPECT_EQ(window->layoutTwips().lstZones.height, zonesHeight + 780 + 30 - 450 - 30);
-    EXPECT_EQ(window->lstZones->height() * 15,
-              window->layoutTwips().lstZones.height) << "applied to the widget";
+    EXPECT_EQ(window->lstZones->height() * 15, window->layoutTwips().lstZones.height)
+        << "applied to the widget";
 }
 
 TEST_F(MainWindow, ResizingLaysOutInTwips)

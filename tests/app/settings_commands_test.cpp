@@ -67,7 +67,8 @@ TEST_F(SettingsCommands, ServersBeyondTheDefaultsStayInTheFile)
     window->mnuDefaultSettings_Click();
     const int builtIn = window->cmbDirectoryServer->count();
     window->mnuSaveSettings_Click();
-    EXPECT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s), u"SSCENTRAL.com"_s);
+    EXPECT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s),
+              u"SSCENTRAL.com"_s);
 
     fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
     window->mnuLoadSettings->trigger();
@@ -115,8 +116,7 @@ TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
     window->mnuEditINIFile_Click();
     ASSERT_EQ(fakes.messageBoxes->asked().size(), 2u) << "Retry runs the command again";
     const MsgBoxRequest& box = fakes.messageBoxes->asked().front();
-    EXPECT_EQ(box.text,
-              u"Error:  No such file or directory\r\rCouldn't open Windows' Notepad"_s);
+    EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't open Windows' Notepad"_s);
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);
 }

@@ -73,23 +73,58 @@ TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
     window->close();
 
     const QStringList expected = {
-        u"[Directory Servers]"_s, u"Current=-1"_s, u"Port=4990"_s,
-        u"[Window]"_s, u"State=0"_s, u"Width=6900"_s, u"Height=9465"_s,
-        u"LEFT"_s, u"TOP"_s,
-        u"[Fonts]"_s, u"Font=Terminal"_s, u"Size=9"_s, u"Bold=False"_s, u"Italic=False"_s,
-        u"Underline=False"_s, u"Strikethru=False"_s,
-        u"[Misc]"_s, u"Back Color=0"_s, u"Fore Color=1102079"_s, u"SubSpace Path="_s,
-        u"Continuum Path="_s, u"Auto download=False"_s, u"WarningGiven=False"_s,
-        u"Download Time=10"_s, u"Download Pause Time=3"_s, u"LaunchSleep=500"_s, u"FileComment="_s,
-        u"[View]"_s, u"Status=False"_s, u"Comment=True"_s,
-        u"[Zones]"_s, u"NumZones=0"_s, u"TIndex=0"_s, u"LIndex=-1"_s, u"Hate List="_s,
+        u"[Directory Servers]"_s,
+        u"Current=-1"_s,
+        u"Port=4990"_s,
+        u"[Window]"_s,
+        u"State=0"_s,
+        u"Width=6900"_s,
+        u"Height=9465"_s,
+        u"LEFT"_s,
+        u"TOP"_s,
+        u"[Fonts]"_s,
+        u"Font=Terminal"_s,
+        u"Size=9"_s,
+        u"Bold=False"_s,
+        u"Italic=False"_s,
+        u"Underline=False"_s,
+        u"Strikethru=False"_s,
+        u"[Misc]"_s,
+        u"Back Color=0"_s,
+        u"Fore Color=1102079"_s,
+        u"SubSpace Path="_s,
+        u"Continuum Path="_s,
+        u"Auto download=False"_s,
+        u"WarningGiven=False"_s,
+        u"Download Time=10"_s,
+        u"Download Pause Time=3"_s,
+        u"LaunchSleep=500"_s,
+        u"FileComment="_s,
+        u"[View]"_s,
+        u"Status=False"_s,
+        u"Comment=True"_s,
+        u"[Zones]"_s,
+        u"NumZones=0"_s,
+        u"TIndex=0"_s,
+        u"LIndex=-1"_s,
+        u"Hate List="_s,
         u"HZNP List="_s,
-        u"[Password List]"_s, u"PlayerName0="_s, u"PlayerPassword0="_s,
-        u"ZoneName0=[All zones]"_s, u"PLZCount=0"_s, u"PLNCount=0"_s,
-        u"[Chat Channels List]"_s, u"ChatChannel0="_s, u"ZoneName0=[All zones]"_s,
-        u"CLZCount=0"_s, u"CLCCount=0"_s,
-        u"[Priorities]"_s, u"SubSpacePriorityInZone=128"_s, u"SubSpacePriorityNotInZone=32"_s,
-        u"OurAppPriorityInZone=32"_s, u"OurAppPriorityNotInZone=32"_s,
+        u"[Password List]"_s,
+        u"PlayerName0="_s,
+        u"PlayerPassword0="_s,
+        u"ZoneName0=[All zones]"_s,
+        u"PLZCount=0"_s,
+        u"PLNCount=0"_s,
+        u"[Chat Channels List]"_s,
+        u"ChatChannel0="_s,
+        u"ZoneName0=[All zones]"_s,
+        u"CLZCount=0"_s,
+        u"CLCCount=0"_s,
+        u"[Priorities]"_s,
+        u"SubSpacePriorityInZone=128"_s,
+        u"SubSpacePriorityNotInZone=32"_s,
+        u"OurAppPriorityInZone=32"_s,
+        u"OurAppPriorityNotInZone=32"_s,
         u"EnablePriorities=False"_s,
     };
     QStringList lines = linesOf(settingsPath());
@@ -155,8 +190,8 @@ QStringList windowsWrittenFile()
         u"[Zones]"_s,
         u"Zone1="_s + row({u"25"_s, u"Trench Wars"_s, u"66.36.241.110"_s, u"5400"_s,
                            u"The best \u00e9 zone"_s, u"True"_s}),
-        u"Zone2="_s + row({u"---"_s, u"Hated Zone"_s, u"10.0.0.2"_s, u"-25536"_s, u""_s,
-                           u"False"_s}),
+        u"Zone2="_s +
+            row({u"---"_s, u"Hated Zone"_s, u"10.0.0.2"_s, u"-25536"_s, u""_s, u"False"_s}),
         u"Zone3="_s + row({u""_s, u"Frozen"_s, u"10.0.0.3"_s, u"2000"_s, u"d"_s, u"True"_s}),
         u"Zone4="_s + row({u"---"_s, u"Offline"_s, u"10.0.0.4"_s, u"-1"_s, u""_s, u"False"_s}),
         u"NumZones=4"_s,
@@ -347,8 +382,8 @@ TEST_F(Settings, CountsThatDoNotFitLoadWhatTheTablesHold)
         int rows;
     } cases[] = {{"abc", 0}, {"-5", 0}, {"40000", 0}, {"2", 2}};
     for (const auto& c : cases) {
-        startWithFile({u"[Zones]"_s, u"NumZones="_s + QString::fromLatin1(c.numZones),
-                       u"Zone1=1"_s, u"Zone2=2"_s});
+        startWithFile({u"[Zones]"_s, u"NumZones="_s + QString::fromLatin1(c.numZones), u"Zone1=1"_s,
+                       u"Zone2=2"_s});
         EXPECT_EQ(window->zones().ZoneCount(), c.rows) << c.numZones;
         window.reset();
     }
@@ -356,8 +391,8 @@ TEST_F(Settings, CountsThatDoNotFitLoadWhatTheTablesHold)
 
 TEST_F(Settings, MaximisedWindowKeepsItsNormalBounds)
 {
-    startWithFile({u"[Window]"_s, u"State=2"_s, u"Width=7200"_s, u"Height=8400"_s,
-                   u"Left=1500"_s, u"Top=600"_s});
+    startWithFile({u"[Window]"_s, u"State=2"_s, u"Width=7200"_s, u"Height=8400"_s, u"Left=1500"_s,
+                   u"Top=600"_s});
     EXPECT_EQ(window->windowState() & Qt::WindowMaximized, Qt::WindowMaximized);
     window->close();
     EXPECT_EQ(saved(u"Window"_s, u"State"_s), u"2"_s);

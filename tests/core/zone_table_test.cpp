@@ -79,10 +79,14 @@ TEST(HaveZone, IndexFollowsEveryChangeOfTheTable)
     // edit the index must agree with a plain walk for every address.
     std::mt19937 random(7);
     ZoneTable table;
-    const auto addressOf = [](unsigned n) -> QString { return u"10.0.0."_s + QString::number(n % 6); };
+    const auto addressOf = [](unsigned n) -> QString {
+        return u"10.0.0."_s + QString::number(n % 6);
+    };
     for (int step = 0; step < 3000; ++step) {
         const int count = table.ZoneCount();
-        const auto pick = [&] { return static_cast<int>(random() % static_cast<unsigned>(count)) + 1; };
+        const auto pick = [&] {
+            return static_cast<int>(random() % static_cast<unsigned>(count)) + 1;
+        };
         switch (random() % 9) {
         case 0:
         case 1:
@@ -90,22 +94,28 @@ TEST(HaveZone, IndexFollowsEveryChangeOfTheTable)
             table.append(zone(addressOf(random()), static_cast<quint16>(random() % 3)));
             break;
         case 3:
-            if (count > 0) table.removeRow(pick());
+            if (count > 0)
+                table.removeRow(pick());
             break;
         case 4:
-            if (count > 1) table.swapRows(pick(), pick());
+            if (count > 1)
+                table.swapRows(pick(), pick());
             break;
         case 5:
-            if (count > 0) table.setAddress(pick(), addressOf(random()));
+            if (count > 0)
+                table.setAddress(pick(), addressOf(random()));
             break;
         case 6:
-            if (count > 0) table.setPort(pick(), static_cast<quint16>(random() % 3));
+            if (count > 0)
+                table.setPort(pick(), static_cast<quint16>(random() % 3));
             break;
         case 7:
-            if (count > 2) table.removeRows({pick(), pick()});
+            if (count > 2)
+                table.removeRows({pick(), pick()});
             break;
         case 8:
-            if (count > 0) table.setRecord(pick(), zone(addressOf(random()), 1));
+            if (count > 0)
+                table.setRecord(pick(), zone(addressOf(random()), 1));
             break;
         }
         for (unsigned a = 0; a < 6; ++a) {

@@ -116,8 +116,8 @@ TEST_F(DirectoryClientTest, RepeatedAndReorderedPiecesGiveTheListOnce)
     const QByteArray a(480, 'a'), b(480, 'b'), c(10, 'c');
     const quint32 total = 970;
     // The last piece first, the first one twice, the middle one last.
-    for (const QByteArray& piece : {Piece(2, total, c), Piece(0, total, a), Piece(0, total, a),
-                                    Piece(1, total, b)}) {
+    for (const QByteArray& piece :
+         {Piece(2, total, c), Piece(0, total, a), Piece(0, total, a), Piece(1, total, b)}) {
         peer.send(piece);
     }
     const std::vector<QByteArray> sent = peer.receiveAll();
@@ -151,9 +151,9 @@ TEST_F(DirectoryClientTest, ClustersAreWalkedAndTheirEntriesNotDecryptedAgain)
     handshake();
     const QByteArray piece = Piece(0, 4, "list");
     QByteArray cluster("\x00\x0E", 2);
-    cluster += static_cast<char>(6) + bytes({0, 4, 9, 0, 0, 0});        // an acknowledgement
-    cluster += static_cast<char>(0);                                      // an empty entry
-    cluster += static_cast<char>(2) + bytes({0, 6});                      // a sync response
+    cluster += static_cast<char>(6) + bytes({0, 4, 9, 0, 0, 0}); // an acknowledgement
+    cluster += static_cast<char>(0);                             // an empty entry
+    cluster += static_cast<char>(2) + bytes({0, 6});             // a sync response
     cluster += static_cast<char>(piece.size()) + piece;
     peer.send(cluster);
     const std::vector<QByteArray> sent = peer.receiveAll();

@@ -60,9 +60,9 @@ TEST(ZoneListMerge, RefreshesKnownZonesAppendsNewOnesAndMarksMissingOnes)
 
     MergeZoneList(table, data, QString(), QString());
 
-    EXPECT_EQ(lines(table), (QStringList{u" -3\tNew Name"_s, u" ---\tGone"_s,
-                                         u" ---\tSame place, other port"_s, u" 12\tNew \u00e9"_s,
-                                         u" 7\tOther port"_s}));
+    EXPECT_EQ(lines(table),
+              (QStringList{u" -3\tNew Name"_s, u" ---\tGone"_s, u" ---\tSame place, other port"_s,
+                           u" 12\tNew \u00e9"_s, u" 7\tOther port"_s}));
     EXPECT_EQ(table.row(1).Description, u"now described"_s);
     EXPECT_EQ(table.row(1).Address, u"10.0.0.1"_s) << "address and port identify it";
     EXPECT_EQ(table.row(4).Port, 40000);
@@ -125,7 +125,8 @@ TEST(ZoneListMerge, OddlyShapedEntries)
 
     // A marker closer to the start than its address field: the missing bytes read as 0.
     ZoneTable early;
-    MergeZoneList(early, entry({1, 2, 3, 4}, 5, 6, u"X"_s, QString()).sliced(6), QString(), QString());
+    MergeZoneList(early, entry({1, 2, 3, 4}, 5, 6, u"X"_s, QString()).sliced(6), QString(),
+                  QString());
     ASSERT_EQ(early.ZoneCount(), 1);
     EXPECT_EQ(early.row(1).Address, u"0.0.0.0"_s);
     EXPECT_EQ(early.row(1).Port, 0);

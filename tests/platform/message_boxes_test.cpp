@@ -15,7 +15,8 @@ using namespace zonarium;
 namespace {
 
 // Shows the request and, once the box is up, hands it to inspect, which must press a button.
-MsgResult showAndAnswer(const MsgBoxRequest& request, const std::function<void(QMessageBox&)>& inspect)
+MsgResult showAndAnswer(const MsgBoxRequest& request,
+                        const std::function<void(QMessageBox&)>& inspect)
 {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -57,18 +58,19 @@ TEST(QtMessageBoxes, EachButtonSetAnswersWithItsButtons)
         {MsgButtons::YesNoCancel, QMessageBox::No, MsgResult::No},
     };
     for (const auto& c : cases) {
-        const MsgResult result = showAndAnswer({u"text"_s, c.buttons, MsgIcon::None, 0},
-                                               [&](QMessageBox& box) {
-                                                   ASSERT_NE(box.button(c.press), nullptr);
-                                                   box.button(c.press)->click();
-                                               });
+        const MsgResult result =
+            showAndAnswer({u"text"_s, c.buttons, MsgIcon::None, 0}, [&](QMessageBox& box) {
+                ASSERT_NE(box.button(c.press), nullptr);
+                box.button(c.press)->click();
+            });
         EXPECT_EQ(result, c.result);
     }
 }
 
 TEST(QtMessageBoxes, ClosingTheBoxAnswersCancel)
 {
-    const MsgResult result = showAndAnswer({u"Error"_s, MsgButtons::RetryCancel, MsgIcon::Critical, 0},
-                                           [](QMessageBox& box) { box.reject(); });
+    const MsgResult result =
+        showAndAnswer({u"Error"_s, MsgButtons::RetryCancel, MsgIcon::Critical, 0},
+                      [](QMessageBox& box) { box.reject(); });
     EXPECT_EQ(result, MsgResult::Cancel);
 }

@@ -9,8 +9,8 @@ namespace {
 
 const QString T = QString(QChar(0xFE));
 
-ZoneRecord zone(const QString& players, const QString& name, const QString& address,
-                quint16 port, const QString& description, bool seen)
+ZoneRecord zone(const QString& players, const QString& name, const QString& address, quint16 port,
+                const QString& description, bool seen)
 {
     return {address, port, name, description, players, seen};
 }
@@ -25,13 +25,16 @@ TEST(ZoneRow, SplitsOnTheFirstFiveSeparators)
         QString row;
         ZoneRecord zone;
     } cases[] = {
-        {"a full row", u"25"_s + T + u"Trench Wars"_s + T + u"66.36.241.110"_s + T + u"5400"_s + T +
-             u"Best"_s + T + u"True"_s,
+        {"a full row",
+         u"25"_s + T + u"Trench Wars"_s + T + u"66.36.241.110"_s + T + u"5400"_s + T + u"Best"_s +
+             T + u"True"_s,
          zone(u"25"_s, u"Trench Wars"_s, u"66.36.241.110"_s, 5400, u"Best"_s, true)},
-        {"negative port", u"---"_s + T + u"N"_s + T + u"1.2.3.4"_s + T + u"-25536"_s + T + T + u"false"_s,
+        {"negative port",
+         u"---"_s + T + u"N"_s + T + u"1.2.3.4"_s + T + u"-25536"_s + T + T + u"false"_s,
          zone(u"---"_s, u"N"_s, u"1.2.3.4"_s, 40000, {}, false)},
         {"port too large", T + T + T + u"40000"_s + T + T + u"1"_s, zone({}, {}, {}, 0, {}, true)},
-        {"port not a number", T + T + T + u"12ab"_s + T + T + u"0"_s, zone({}, {}, {}, 0, {}, false)},
+        {"port not a number", T + T + T + u"12ab"_s + T + T + u"0"_s,
+         zone({}, {}, {}, 0, {}, false)},
         {"port with blanks", T + T + T + u" 80 "_s + T + T, zone({}, {}, {}, 80, {}, false)},
         {"fewer separators", u"5"_s + T + u"Short"_s, zone(u"5"_s, u"Short"_s, {}, 0, {}, false)},
         {"no separator", u"lonely"_s, zone(u"lonely"_s, {}, {}, 0, {}, false)},
@@ -46,7 +49,8 @@ TEST(ZoneRow, SplitsOnTheFirstFiveSeparators)
 TEST(ZoneRow, WritesThePortsSixteenBitsSigned)
 {
     EXPECT_EQ(FormatZoneRow(zone(u"7"_s, u"A"_s, u"1.1.1.1"_s, 40000, u"d"_s, true)),
-              u"7"_s + T + u"A"_s + T + u"1.1.1.1"_s + T + u"-25536"_s + T + u"d"_s + T + u"True"_s);
+              u"7"_s + T + u"A"_s + T + u"1.1.1.1"_s + T + u"-25536"_s + T + u"d"_s + T +
+                  u"True"_s);
     const ZoneRecord original = zone(u""_s, u"\u00e9"_s, u"h"_s, 65535, u""_s, false);
     EXPECT_EQ(ParseZoneRow(FormatZoneRow(original)), original);
 }
@@ -57,9 +61,9 @@ TEST(SettingsValues, BooleansAndReals)
     {
         const char* text;
         std::optional<bool> value;
-    } booleans[] = {{"True", true}, {"TRUE", true}, {"false", false}, {"1", true},
-                    {"0", false},   {"-1", true},   {" 2.5 ", true},  {"yes", std::nullopt},
-                    {"", std::nullopt}};
+    } booleans[] = {{"True", true},  {"TRUE", true},        {"false", false},
+                    {"1", true},     {"0", false},          {"-1", true},
+                    {" 2.5 ", true}, {"yes", std::nullopt}, {"", std::nullopt}};
     for (const auto& c : booleans) {
         EXPECT_EQ(ParseBoolean(QString::fromLatin1(c.text)), c.value) << c.text;
     }

@@ -37,9 +37,10 @@ TEST(PerZoneTables, LookUpTheFirstRowThatNamesTheZone)
         QString zone;
         int row;
     } cases[] = {
-        {u"ALPHA"_s, 2},      {u"beta"_s, 2},     {u"Zone"_s, 3},
-        {u"Alpha Zone"_s, 0}, {u"delta"_s, 0},    {u""_s, 2} /* the first non-empty row */,
-        {u"gamma "_s, 4},     {u" gamma"_s, 0} /* blanks count */,
+        {u"ALPHA"_s, 2},  {u"beta"_s, 2},
+        {u"Zone"_s, 3},   {u"Alpha Zone"_s, 0},
+        {u"delta"_s, 0},  {u""_s, 2} /* the first non-empty row */,
+        {u"gamma "_s, 4}, {u" gamma"_s, 0} /* blanks count */,
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tables.FindZonePasswordRow(c.zone), c.row) << c.zone.toStdString();

@@ -1,0 +1,79 @@
+#pragma once
+
+// The settings file's sections, keys and the small helpers that loading and saving share.
+#include "game/Registry.h"
+#include "zonelists/PerZoneTables.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace zonarium::settingskeys {
+
+using namespace Qt::StringLiterals;
+
+inline const QString DirectoryServers = u"Directory Servers"_s;
+inline const QString Window = u"Window"_s;
+inline const QString Fonts = u"Fonts"_s;
+inline const QString Misc = u"Misc"_s;
+inline const QString View = u"View"_s;
+inline const QString Zones = u"Zones"_s;
+inline const QString PasswordList = u"Password List"_s;
+inline const QString ChatChannelsList = u"Chat Channels List"_s;
+inline const QString Priorities = u"Priorities"_s;
+
+inline const QString GameDialogKey = u"Software\\Virgin\\SubSpace\\Dialog"_s;
+inline const QString GameMessagesKey = u"Software\\Virgin\\SubSpace\\Messages"_s;
+
+inline QString keyWithNumber(const QString& word, int number)
+{
+    return word + QString::number(number);
+}
+
+// Keys with a number ("Zone12", "PlayerName0"), built in one reused text: a full list reads
+// tens of thousands of them.
+class NumberedKey final
+{
+public:
+    explicit NumberedKey(const QString& word) : m_text(word), m_stem(word.size())
+    {
+        m_text.reserve(m_stem + 12);
+    }
+
+    const QString& operator()(int number)
+    {
+        m_text.truncate(m_stem);
+        char16_t digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        while (count > 0) {
+            m_text += QChar(digits[--count]);
+        }
+        return m_text;
+    }
+
+private:
+    QString m_text;
+    qsizetype m_stem;
+};
+
+inline QString text(const RegistryValue& value)
+{
+    const QString* held = std::get_if<QString>(&value);
+    return held ? *held : QString();
+}
+
+// A count of a numbered list as the file gives it, kept within what the table can hold.
+inline int boundedCount(int count, int lowest)
+{
+    return std::clamp(count, lowest, PerZoneTables::Capacity);
+}
+
+// Public SubSpace directory servers, as the zone servers' own sample configuration lists them.
+QStringList BuiltInDirectoryServers();
+
+} // namespace zonarium::settingskeys
