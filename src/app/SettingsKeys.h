@@ -73,6 +73,19 @@ inline int boundedCount(int count, int lowest)
     return std::clamp(count, lowest, PerZoneTables::Capacity);
 }
 
+// The numbered keys of the zone list and the per-zone tables, each built in its own text.
+struct NumberedKeys
+{
+    NumberedKey Zone{u"Zone"_s};
+    NumberedKey PlayerName{u"PlayerName"_s};
+    NumberedKey PlayerPassword{u"PlayerPassword"_s};
+    NumberedKey ZoneName{u"ZoneName"_s};
+    NumberedKey PlayerNameList{u"PlayerNameList"_s};
+    NumberedKey PlayerPasswordList{u"PlayerPasswordList"_s};
+    NumberedKey ChatChannel{u"ChatChannel"_s};
+    NumberedKey ChatChannelsList{u"ChatChannelsList"_s};
+};
+
 // Public SubSpace directory servers, as the zone servers' own sample configuration lists them.
 QStringList BuiltInDirectoryServers();
 

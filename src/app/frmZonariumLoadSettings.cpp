@@ -43,6 +43,8 @@ void frmZonarium::LoadINI()
         ApplyBoolean(read(section, key, FormatBoolean(holder)), holder);
     };
 
+    NumberedKeys keys;
+
     // 1-3: directory servers, up to the first empty key.
     cmbDirectoryServer->clear();
     for (int i = 1;; ++i) {
@@ -133,9 +135,8 @@ void frmZonarium::LoadINI()
     m_zones.beginReset();
     m_zones.clear();
     m_zones.reserve(rows);
-    NumberedKey zoneKey(u"Zone"_s);
     for (int i = 1; i <= rows; ++i) {
-        const auto row = ini.findValue(Zones, zoneKey(i));
+        const auto row = ini.findValue(Zones, keys.Zone(i));
         if (!row || row->isEmpty()) {
             m_zones.append();
             continue;
@@ -166,41 +167,34 @@ void frmZonarium::LoadINI()
     readBoolean(Misc, u"WarningGiven"_s, WarningGiven);
 
     // 17-20: the per-zone tables, each bounded by its count.
-    NumberedKey keyChatChannel(u"ChatChannel"_s);
-    NumberedKey keyChatChannelsList(u"ChatChannelsList"_s);
-    NumberedKey keyPlayerName(u"PlayerName"_s);
-    NumberedKey keyPlayerNameList(u"PlayerNameList"_s);
-    NumberedKey keyPlayerPassword(u"PlayerPassword"_s);
-    NumberedKey keyPlayerPasswordList(u"PlayerPasswordList"_s);
-    NumberedKey keyZoneName(u"ZoneName"_s);
     readWhole(PasswordList, u"PLZCount"_s, m_perZone.PLZCount);
     m_perZone.PLZCount = static_cast<qint16>(boundedCount(m_perZone.PLZCount, 0));
     for (int i = 0; i <= m_perZone.PLZCount; ++i) {
         ZonePasswordRow& row = m_perZone.ZonePasswords(i);
-        row.PlayerName = read(PasswordList, keyPlayerName(i), row.PlayerName);
-        row.PlayerPassword = read(PasswordList, keyPlayerPassword(i), row.PlayerPassword);
-        row.ZoneName = read(PasswordList, keyZoneName(i), row.ZoneName);
+        row.PlayerName = read(PasswordList, keys.PlayerName(i), row.PlayerName);
+        row.PlayerPassword = read(PasswordList, keys.PlayerPassword(i), row.PlayerPassword);
+        row.ZoneName = read(PasswordList, keys.ZoneName(i), row.ZoneName);
     }
     readWhole(PasswordList, u"PLNCount"_s, m_perZone.PLNCount);
     m_perZone.PLNCount = static_cast<qint16>(boundedCount(m_perZone.PLNCount, 0));
     for (int i = 1; i <= m_perZone.PLNCount; ++i) {
         KnownPlayer& entry = m_perZone.KnownPlayers(i);
-        entry.PlayerNameList = read(PasswordList, keyPlayerNameList(i), entry.PlayerNameList);
+        entry.PlayerNameList = read(PasswordList, keys.PlayerNameList(i), entry.PlayerNameList);
         entry.PlayerPasswordList =
-            read(PasswordList, keyPlayerPasswordList(i), entry.PlayerPasswordList);
+            read(PasswordList, keys.PlayerPasswordList(i), entry.PlayerPasswordList);
     }
     readWhole(ChatChannelsList, u"CLZCount"_s, m_perZone.CLZCount);
     m_perZone.CLZCount = static_cast<qint16>(boundedCount(m_perZone.CLZCount, 0));
     for (int i = 0; i <= m_perZone.CLZCount; ++i) {
         ZoneChannelRow& row = m_perZone.ZoneChannels(i);
-        row.ChatChannel = read(ChatChannelsList, keyChatChannel(i), row.ChatChannel);
-        row.ZoneName = read(ChatChannelsList, keyZoneName(i), row.ZoneName);
+        row.ChatChannel = read(ChatChannelsList, keys.ChatChannel(i), row.ChatChannel);
+        row.ZoneName = read(ChatChannelsList, keys.ZoneName(i), row.ZoneName);
     }
     readWhole(ChatChannelsList, u"CLCCount"_s, m_perZone.CLCCount);
     m_perZone.CLCCount = static_cast<qint16>(boundedCount(m_perZone.CLCCount, 0));
     for (int i = 1; i <= m_perZone.CLCCount; ++i) {
         QString& channel = m_perZone.KnownChannels(i);
-        channel = read(ChatChannelsList, keyChatChannelsList(i), channel);
+        channel = read(ChatChannelsList, keys.ChatChannelsList(i), channel);
     }
 
     // 21-23: times, priorities, the rest.

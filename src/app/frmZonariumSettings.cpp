@@ -103,14 +103,7 @@ void frmZonarium::SaveINI()
         ini.WriteINI(section, key, value);
     };
     const auto number = [](auto value) { return QString::number(value); };
-    NumberedKey keyChatChannel(u"ChatChannel"_s);
-    NumberedKey keyChatChannelsList(u"ChatChannelsList"_s);
-    NumberedKey keyPlayerName(u"PlayerName"_s);
-    NumberedKey keyPlayerNameList(u"PlayerNameList"_s);
-    NumberedKey keyPlayerPassword(u"PlayerPassword"_s);
-    NumberedKey keyPlayerPasswordList(u"PlayerPasswordList"_s);
-    NumberedKey keyZone(u"Zone"_s);
-    NumberedKey keyZoneName(u"ZoneName"_s);
+    NumberedKeys keys;
 
     for (int i = 0; i < cmbDirectoryServer->count(); ++i) {
         write(DirectoryServers, keyWithNumber(u"Server"_s, i + 1), cmbDirectoryServer->itemText(i));
@@ -145,7 +138,7 @@ void frmZonarium::SaveINI()
     write(View, u"Comment"_s, FormatBoolean(mnuViewComment->isChecked()));
 
     for (int i = 1; i <= m_zones.ZoneCount(); ++i) {
-        write(Zones, keyZone(i), FormatZoneRow(m_zones.row(i)));
+        write(Zones, keys.Zone(i), FormatZoneRow(m_zones.row(i)));
     }
     write(Zones, u"NumZones"_s, number(m_zones.ZoneCount()));
     write(Zones, u"TIndex"_s, number(lstZones->topIndex()));
@@ -157,26 +150,26 @@ void frmZonarium::SaveINI()
 
     for (int i = 0; i <= m_perZone.PLZCount; ++i) {
         const ZonePasswordRow& row = m_perZone.ZonePasswords(i);
-        write(PasswordList, keyPlayerName(i), row.PlayerName);
-        write(PasswordList, keyPlayerPassword(i), row.PlayerPassword);
-        write(PasswordList, keyZoneName(i), row.ZoneName);
+        write(PasswordList, keys.PlayerName(i), row.PlayerName);
+        write(PasswordList, keys.PlayerPassword(i), row.PlayerPassword);
+        write(PasswordList, keys.ZoneName(i), row.ZoneName);
     }
     write(PasswordList, u"PLZCount"_s, number(m_perZone.PLZCount));
     for (int i = 1; i <= m_perZone.PLNCount; ++i) {
         const KnownPlayer& entry = m_perZone.KnownPlayers(i);
-        write(PasswordList, keyPlayerNameList(i), entry.PlayerNameList);
-        write(PasswordList, keyPlayerPasswordList(i), entry.PlayerPasswordList);
+        write(PasswordList, keys.PlayerNameList(i), entry.PlayerNameList);
+        write(PasswordList, keys.PlayerPasswordList(i), entry.PlayerPasswordList);
     }
     write(PasswordList, u"PLNCount"_s, number(m_perZone.PLNCount));
 
     for (int i = 0; i <= m_perZone.CLZCount; ++i) {
         const ZoneChannelRow& row = m_perZone.ZoneChannels(i);
-        write(ChatChannelsList, keyChatChannel(i), row.ChatChannel);
-        write(ChatChannelsList, keyZoneName(i), row.ZoneName);
+        write(ChatChannelsList, keys.ChatChannel(i), row.ChatChannel);
+        write(ChatChannelsList, keys.ZoneName(i), row.ZoneName);
     }
     write(ChatChannelsList, u"CLZCount"_s, number(m_perZone.CLZCount));
     for (int i = 1; i <= m_perZone.CLCCount; ++i) {
-        write(ChatChannelsList, keyChatChannelsList(i), m_perZone.KnownChannels(i));
+        write(ChatChannelsList, keys.ChatChannelsList(i), m_perZone.KnownChannels(i));
     }
     write(ChatChannelsList, u"CLCCount"_s, number(m_perZone.CLCCount));
 
