@@ -56,11 +56,12 @@ void frmZonarium::LoadINI()
             cmbDirectoryServer->addItem(server);
         }
     }
-    qint16 current = static_cast<qint16>(cmbDirectoryServer->currentIndex());
+    // The combo box selects its first item by itself when filled; the list had none selected
+    // after the clear, and that stays unless the file names one.
+    qint16 current = -1;
     readWhole(DirectoryServers, u"Current"_s, current);
-    if (current >= -1 && current < cmbDirectoryServer->count()) {
-        cmbDirectoryServer->setCurrentIndex(current);
-    }
+    cmbDirectoryServer->setCurrentIndex(
+        current >= -1 && current < cmbDirectoryServer->count() ? current : -1);
     readWhole(DirectoryServers, u"Port"_s, DirectoryPort);
 
     // 4: the window, in its normal state first, its state last.

@@ -389,6 +389,17 @@ TEST_F(Settings, CountsThatDoNotFitLoadWhatTheTablesHold)
     }
 }
 
+TEST_F(Settings, ServersWithoutACurrentOneLeaveNoneSelected)
+{
+    startWithFile({u"[Directory Servers]"_s, u"Server1=a.example"_s, u"Server2=b.example"_s,
+                   u"Server4=not.read"_s});
+    EXPECT_EQ(window->cmbDirectoryServer->count(), 2) << "up to the first missing number";
+    EXPECT_EQ(window->cmbDirectoryServer->currentIndex(), -1);
+    window.reset();
+    startWithFile({u"[Directory Servers]"_s, u"Server1=a.example"_s, u"Current=5"_s});
+    EXPECT_EQ(window->cmbDirectoryServer->currentIndex(), -1) << "an index beyond the list";
+}
+
 TEST_F(Settings, MaximisedWindowKeepsItsNormalBounds)
 {
     startWithFile({u"[Window]"_s, u"State=2"_s, u"Width=7200"_s, u"Height=8400"_s, u"Left=1500"_s,
