@@ -19,7 +19,7 @@ using namespace zonarium;
 
 namespace {
 
-// Lines joined with CR LF and encoded as Windows-1252, as Zonarium wrote them on Windows.
+// Lines joined with CR LF and encoded as Windows-1252, as a settings file written on Windows.
 QByteArray windowsFile(const QStringList& lines)
 {
     return EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s));
@@ -142,7 +142,7 @@ TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
 
 namespace {
 
-// A settings file as Zonarium on Windows left it: every section, numbered lists, þ-joined
+// A settings file as written on Windows: every section, numbered lists, þ-joined
 // zone rows with a negative port, Windows paths, bytes of Windows-1252.
 QStringList windowsWrittenFile()
 {
