@@ -1,6 +1,5 @@
 #include "app/FormLayout.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace zonarium {
@@ -22,22 +21,6 @@ void LayOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool vi
     layout.txtComment.top = b1 - Margin - layout.txtComment.height;
     const int b2 = viewComment ? layout.txtComment.top : b1;
     layout.lstZones.height = std::abs(b2 - Margin - layout.lstZones.top);
-}
-
-static int toPixels(int twips)
-{
-    return static_cast<int>(std::lround(static_cast<double>(twips) / TwipsPerPixel));
-}
-
-QRect ToPixels(const TwipsRect& twips)
-{
-    return {toPixels(twips.left), toPixels(twips.top), toPixels(twips.width),
-            toPixels(twips.height)};
-}
-
-int ToTwips(int pixels)
-{
-    return pixels * TwipsPerPixel;
 }
 
 } // namespace zonarium

@@ -1,19 +1,8 @@
 #pragma once
 
-#include <QRect>
+#include "core/Twips.h"
 
 namespace zonarium {
-
-inline constexpr int TwipsPerPixel = 15;
-
-struct TwipsRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
-};
 
 // The main window's controls in twips of its client area, starting at the design's places.
 struct MainLayout
@@ -32,8 +21,5 @@ struct MainLayout
 // Lays the controls out for a client area of W x H twips. The View check marks decide,
 // not the controls' visibility; absolute values keep sizes valid in a tiny window.
 void LayOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool viewComment);
-
-QRect ToPixels(const TwipsRect& twips);
-int ToTwips(int pixels);
 
 } // namespace zonarium

@@ -216,9 +216,14 @@ int frmZonarium::AppendZone(const ZoneRecord& zone)
 {
     const int row = m_zones.append(zone);
     if (row == 0) {
-        AddStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
+        AddZoneListFullStatus();
     }
     return row;
+}
+
+void frmZonarium::AddZoneListFullStatus()
+{
+    AddStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
 }
 
 void frmZonarium::mnuAbout_Click()

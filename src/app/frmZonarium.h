@@ -65,6 +65,7 @@ public:
     void AddStatus(const QString& message) override;
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
     int AppendZone(const ZoneRecord& zone);
+    void AddZoneListFullStatus();
 
     // Editing commands.
     void DoRemove(qint16 index);

@@ -129,7 +129,7 @@ void frmZonarium::GenerateZonarium(const QByteArray& data)
     m_zones.endReset();
     UpdateCaption();
     if (outcome.refused > 0) {
-        AddStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
+        AddZoneListFullStatus();
     }
     lstZones->setListIndex(selected, false);
     lstZones->setTopIndex(top);

@@ -16,13 +16,15 @@ ListedInText::ListedInText(QStringView text)
 
 bool ListedInText::contains(QStringView name) const
 {
+    return !m_empty && containsLowered(name.toString().toLower());
+}
+
+bool ListedInText::containsLowered(QStringView loweredName) const
+{
     if (m_empty) {
         return false;
     }
-    if (name.isEmpty()) {
-        return true;
-    }
-    return m_lowered.contains(name.toString().toLower(), Qt::CaseSensitive);
+    return loweredName.isEmpty() || m_lowered.contains(loweredName, Qt::CaseSensitive);
 }
 
 } // namespace zonarium

@@ -16,6 +16,8 @@ public:
     explicit ListedInText(QStringView text);
 
     bool contains(QStringView name) const;
+    // The same for a name the caller has lower-cased already (to test it against several texts).
+    bool containsLowered(QStringView loweredName) const;
 
 private:
     QString m_lowered;

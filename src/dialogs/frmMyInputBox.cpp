@@ -19,19 +19,8 @@ namespace zonarium {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int GapBelowLabel = 180;
 constexpr int SpaceBelowInput = 460;
-
-int toPixels(int twips)
-{
-    return static_cast<int>(std::lround(static_cast<double>(twips) / TwipsPerPixel));
-}
-
-QRect toPixels(const frmMyInputBox::TwipsBox& box)
-{
-    return {toPixels(box.left), toPixels(box.top), toPixels(box.width), toPixels(box.height)};
-}
 
 // Qt offers no per-widget mask character; the line edit reads it from its style's hint, so
 // the text box gets a style of its own that answers with the caller's character.
@@ -68,20 +57,20 @@ frmMyInputBox::frmMyInputBox(QWidget* parent)
     lblMessage->setTextFormat(Qt::PlainText);
     lblMessage->setWordWrap(true);
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblMessage->setGeometry(toPixels(m_lblMessage));
+    lblMessage->setGeometry(ToPixels(m_lblMessage));
 
     cmdOK = new QPushButton(u"OK"_s, this);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdOK->setDefault(true);
-    cmdOK->setGeometry(toPixels(TwipsBox{3250, 135, 1170, 360}));
+    cmdOK->setGeometry(ToPixels(TwipsBox{3250, 135, 1170, 360}));
 
     cmdCancel = new QPushButton(u"Cancel"_s, this);
     cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdCancel->setGeometry(toPixels(TwipsBox{3250, 555, 1170, 360}));
+    cmdCancel->setGeometry(ToPixels(TwipsBox{3250, 555, 1170, 360}));
 
     txtInput = new QLineEdit(this);
     txtInput->setObjectName(u"txtInput"_s);
-    txtInput->setGeometry(toPixels(m_txtInput));
+    txtInput->setGeometry(ToPixels(m_txtInput));
     // Typing goes straight into the box; Enter still reaches the default button.
     txtInput->setFocus();
 
@@ -100,11 +89,11 @@ void frmMyInputBox::setMessage(const QString& message)
 
     // The label keeps its 3000 twips and grows downwards to hold every wrapped line.
     const QFontMetrics metrics(lblMessage->font());
-    const QRect bound = metrics.boundingRect(QRect(0, 0, toPixels(LabelWidth), 1 << 20),
+    const QRect bound = metrics.boundingRect(QRect(0, 0, ToPixels(LabelWidth), 1 << 20),
                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     m_lblMessage.width = LabelWidth;
     m_lblMessage.height = std::max(OneLineLabelHeight, bound.height() * TwipsPerPixel);
-    lblMessage->setGeometry(toPixels(m_lblMessage));
+    lblMessage->setGeometry(ToPixels(m_lblMessage));
 }
 
 void frmMyInputBox::setPasswordChar(const QString& passwordChar)
@@ -136,7 +125,7 @@ void frmMyInputBox::Form_Activate()
     txtInput->selectAll();
     m_txtInput.top =
         std::max(m_lblMessage.top + m_lblMessage.height + GapBelowLabel, LowestInputTop);
-    txtInput->setGeometry(toPixels(m_txtInput));
+    txtInput->setGeometry(ToPixels(m_txtInput));
     m_heightTwips = m_txtInput.top + m_txtInput.height + SpaceBelowInput;
     applyOuterSize();
 }
@@ -163,7 +152,7 @@ void frmMyInputBox::applyOuterSize()
 {
     // The sizes are the outer ones; the frame, once the window system reports it, comes off.
     const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(toPixels(FormWidth) - frame.width(), toPixels(m_heightTwips) - frame.height());
+    setFixedSize(ToPixels(FormWidth) - frame.width(), ToPixels(m_heightTwips) - frame.height());
 }
 
 void frmMyInputBox::centreOnScreen()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Twips.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,14 +17,7 @@ class frmMyInputBox final : public QDialog
     Q_OBJECT
 
 public:
-    struct TwipsBox
-    {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        friend bool operator==(const TwipsBox&, const TwipsBox&) = default;
-    };
+    using TwipsBox = TwipsRect;
 
     static constexpr int FormWidth = 4545;
     static constexpr int LabelWidth = 3000;

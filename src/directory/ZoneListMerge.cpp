@@ -1,6 +1,7 @@
 #include "directory/ZoneListMerge.h"
 
 #include "core/Cp1252.h"
+#include "core/ListedIn.h"
 #include "directory/ByteText.h"
 
 #include <limits>
@@ -25,12 +26,6 @@ QByteArray fieldAt(QByteArrayView data, qsizetype from, qsizetype length)
         }
     }
     return field;
-}
-
-// Whether a zone name is listed in a list text, with the text already lower-cased.
-bool listedIn(const QString& loweredName, const QString& loweredList)
-{
-    return !loweredList.isEmpty() && loweredList.contains(loweredName);
 }
 
 } // namespace
@@ -71,8 +66,8 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
                            const QString& hznpList)
 {
     MergeOutcome outcome;
-    const QString hate = hateList.toLower();
-    const QString hznp = hznpList.toLower();
+    const ListedInText hate(hateList);
+    const ListedInText hznp(hznpList);
     const int oldCount = table.ZoneCount();
     for (int row = 1; row <= oldCount; ++row) {
         table.setSeen(row, false);
@@ -80,13 +75,13 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
     qint16 online = 0;
     const QString missing = u"---"_s;
 
-    const bool filtered = !hate.isEmpty() || !hznp.isEmpty();
+    const bool filtered = !hateList.isEmpty() || !hznpList.isEmpty();
     ForEachListedZone(data, [&](const ListedZone& zone) {
         const QString lowered = filtered ? zone.name.toLower() : QString();
-        if (listedIn(lowered, hate)) {
+        if (hate.containsLowered(lowered)) {
             return;
         }
-        const bool frozen = listedIn(lowered, hznp);
+        const bool frozen = hznp.containsLowered(lowered);
         int row = table.HaveZone(zone.address, zone.port);
         if (row == 0) {
             ZoneRecord fresh;
@@ -119,8 +114,7 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
 
     table.setOnlineCount(online);
     for (int row = 1; row <= oldCount; ++row) {
-        if (!table.row(row).Seen &&
-            (hznp.isEmpty() || !listedIn(table.row(row).Name.toLower(), hznp))) {
+        if (!table.row(row).Seen && !hznp.contains(table.row(row).Name)) {
             table.setPlayers(row, missing);
         }
     }

@@ -570,35 +570,54 @@ WineUserReg::WineUserReg(QString filePath, Now now)
 {
 }
 
-WineUserReg::Read WineUserReg::read(QByteArray& bytes) const
+WineUserReg::Read WineUserReg::load()
 {
     QFile file(m_filePath);
     if (!file.exists()) {
+        m_text.reset();
         return Read::Missing;
     }
     if (!file.open(QIODevice::ReadOnly)) {
+        m_text.reset();
         return Read::Failed;
     }
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? Read::Done : Read::Failed;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_text.reset();
+        return Read::Failed;
+    }
+    if (!m_text || bytes != m_textBytes) {
+        m_text.emplace(bytes);
+        m_textBytes = std::move(bytes);
+    }
+    return Read::Done;
 }
 
 // Written beside the old file and renamed over it, so the game never sees half a file;
 // QSaveFile keeps the old file's permissions.
-bool WineUserReg::write(const QByteArray& bytes) const
+bool WineUserReg::write(const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath())) {
-        return false;
+    const auto written = [&] {
+        if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath())) {
+            return false;
+        }
+        QSaveFile file(m_filePath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return false;
+        }
+        if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit();
+    }();
+    // The kept parse matches the file only if the write went through.
+    if (written) {
+        m_textBytes = bytes;
+    } else {
+        m_text.reset();
     }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return written;
 }
 
 QDateTime WineUserReg::now() const
@@ -609,29 +628,32 @@ QDateTime WineUserReg::now() const
 bool WineUserReg::query(const QString& keyPath, const QString& valueName, qint32& type,
                         QByteArray& data)
 {
-    QByteArray bytes;
-    return read(bytes) == Read::Done && UserRegText(bytes).query(keyPath, valueName, type, data);
+    return load() == Read::Done && m_text->query(keyPath, valueName, type, data);
 }
 
 bool WineUserReg::set(const QString& keyPath, const QString& valueName, qint32 type,
                       const QByteArray& data)
 {
-    QByteArray bytes;
-    if (read(bytes) == Read::Failed) {
+    const Read read = load();
+    if (read == Read::Failed) {
         return false; // never replace a file that could not be read
     }
-    UserRegText text(bytes);
-    return !text.set(keyPath, valueName, type, data, now()) || write(text.bytes());
+    if (read == Read::Missing) {
+        m_text.emplace();
+    }
+    return !m_text->set(keyPath, valueName, type, data, now()) || write(m_text->bytes());
 }
 
 bool WineUserReg::createKey(const QString& keyPath)
 {
-    QByteArray bytes;
-    if (read(bytes) == Read::Failed) {
+    const Read read = load();
+    if (read == Read::Failed) {
         return false;
     }
-    UserRegText text(bytes);
-    return !text.createKey(keyPath, now()) || write(text.bytes());
+    if (read == Read::Missing) {
+        m_text.emplace();
+    }
+    return !m_text->createKey(keyPath, now()) || write(m_text->bytes());
 }
 
 } // namespace zonarium

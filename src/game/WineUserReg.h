@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zonarium {
@@ -101,12 +102,16 @@ private:
         Failed,
         Done
     };
-    Read read(QByteArray& bytes) const;
-    bool write(const QByteArray& bytes) const;
+    // The file as parsed text. The file is read at every call, since the game and Wine write
+    // it too, but parsed again only when its bytes changed: reads in a row parse it once.
+    Read load();
+    bool write(const QByteArray& bytes);
     QDateTime now() const;
 
     QString m_filePath;
     Now m_now;
+    std::optional<UserRegText> m_text;
+    QByteArray m_textBytes; // what m_text was parsed from, or last wrote
 };
 
 } // namespace zonarium

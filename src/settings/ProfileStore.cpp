@@ -58,6 +58,7 @@ void ProfileStore::clear()
     m_sections.clear();
     m_sectionIndex.clear();
     m_ownedTexts.clear();
+    m_lastSectionKnown = false;
     m_loadedLines = 0;
     m_loadedSections = 0;
     m_modified = false;
@@ -172,6 +173,7 @@ ProfileStore::Section& ProfileStore::sectionFor(QStringView name)
     }
     const qsizetype header = appendLine(u'[' + name + u']', -1);
     const auto index = static_cast<qsizetype>(m_sections.size());
+    m_lastSectionKnown = false;
     m_sectionIndex.insert(FoldedName{m_lines.back().text.sliced(1, name.size())}, index);
     Section section;
     section.header = header;
@@ -189,8 +191,15 @@ QStringView ProfileStore::valueAt(qsizetype line) const
 
 std::optional<QStringView> ProfileStore::findValue(const QString& section, const QString& key) const
 {
-    QString sectionStorage;
-    if (const Section* found = findSection(FileName(section, sectionStorage))) {
+    if (!m_lastSectionKnown || section != m_lastSectionAsked) {
+        QString sectionStorage;
+        const Section* found = findSection(FileName(section, sectionStorage));
+        m_lastSection = found == nullptr ? -1 : found - m_sections.data();
+        m_lastSectionAsked = section;
+        m_lastSectionKnown = true;
+    }
+    if (m_lastSection >= 0) {
+        const Section* found = &m_sections[static_cast<size_t>(m_lastSection)];
         QString keyStorage;
         const auto line = found->keys.constFind(FoldedName{FileName(key, keyStorage)});
         if (line != found->keys.cend()) {

@@ -95,6 +95,11 @@ private:
     QHash<profile::FoldedName, qsizetype> m_sectionIndex;
     // Texts of written lines. Only ever appended to, so the names indexed stay valid.
     std::deque<QString> m_ownedTexts;
+    // The section a read last asked for, as the caller spelled it: a load asks for the same
+    // section thousands of times in a row. -1 for a missing one; forgotten when sections change.
+    mutable QString m_lastSectionAsked;
+    mutable qsizetype m_lastSection = -1;
+    mutable bool m_lastSectionKnown = false;
     bool m_modified = false;
     bool m_unreadable = false;
 };

@@ -1,5 +1,6 @@
 #include "settings/frmFileComment.h"
 
+#include "core/Twips.h"
 #include "settings/SettingsValues.h"
 
 #include <QGuiApplication>
@@ -13,14 +14,6 @@ using namespace Qt::StringLiterals;
 namespace zonarium {
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
-
-QRect pixels(int left, int top, int width, int height)
-{
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
-            height / TwipsPerPixel};
-}
 
 QPushButton* glyphButton(const QString& glyph, const QString& name, QWidget* parent)
 {
@@ -48,13 +41,13 @@ frmFileComment::frmFileComment(QString& comment, QWidget* parent)
 
     // Check mark and cross, from a font every desktop has.
     chkOK = glyphButton(QString(QChar(0x2714)), u"chkOK"_s, this);
-    chkOK->setGeometry(pixels(60, 75, 390, 360));
+    chkOK->setGeometry(ToPixels(TwipsRect{60, 75, 390, 360}));
     chkClose = glyphButton(QString(QChar(0x2718)), u"chkClose"_s, this);
-    chkClose->setGeometry(pixels(450, 75, 390, 360));
+    chkClose->setGeometry(ToPixels(TwipsRect{450, 75, 390, 360}));
     txtFileComment = new QPlainTextEdit(this);
     txtFileComment->setObjectName(u"txtFileComment"_s);
     txtFileComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtFileComment->move(60 / TwipsPerPixel, 510 / TwipsPerPixel);
+    txtFileComment->move(ToPixels(60), ToPixels(510));
     txtFileComment->setPlainText(FileCommentToText(m_comment));
 
     for (QWidget* widget : {static_cast<QWidget*>(chkOK), static_cast<QWidget*>(chkClose),
@@ -64,7 +57,7 @@ frmFileComment::frmFileComment(QString& comment, QWidget* parent)
     connect(chkOK, &QPushButton::clicked, this, &frmFileComment::chkOK_Click);
     connect(chkClose, &QPushButton::clicked, this, &frmFileComment::chkClose_Click);
 
-    resize(5430 / TwipsPerPixel, 2610 / TwipsPerPixel);
+    resize(ToPixels(5430), ToPixels(2610));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
@@ -114,10 +107,10 @@ void frmFileComment::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Fill the window below the buttons, 60 twips from the right and bottom edges; a size
     // the box can't take (a tiny window) is left as it was.
-    const int boxWidth = width() * TwipsPerPixel - 60 - 60;
-    const int boxHeight = height() * TwipsPerPixel - 510 - 60;
+    const int boxWidth = ToTwips(width()) - 60 - 60;
+    const int boxHeight = ToTwips(height()) - 510 - 60;
     if (boxWidth > 0 && boxHeight > 0) {
-        txtFileComment->resize(boxWidth / TwipsPerPixel, boxHeight / TwipsPerPixel);
+        txtFileComment->resize(ToPixels(boxWidth), ToPixels(boxHeight));
     }
 }
 

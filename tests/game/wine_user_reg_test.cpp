@@ -284,6 +284,37 @@ TEST(WineUserReg, CreatesAMissingPrefixOnWrite)
                                          NowHeader + '\n' + NowTime + "\n\"V\"=\"x\"\n"));
 }
 
+TEST(WineUserReg, SeesEveryChangeMadeByOthersBetweenCalls)
+{
+    // The store keeps its parse between calls; the game and Wine write the file too.
+    test::TempFolder folder;
+    const QString path = folder.file(u"user.reg"_s);
+    const auto writeValue = [&path](const QByteArray& value) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("WINE REGISTRY Version 2\n\n[A] 1\n\"V\"=\"" + value + "\"\n");
+    };
+    WineUserReg store(path, [] { return Now; });
+    qint32 type = 0;
+    QByteArray data;
+    writeValue("one");
+    ASSERT_TRUE(store.query(u"A"_s, u"V"_s, type, data));
+    EXPECT_EQ(data, QByteArray("one", 4));
+
+    writeValue("two"); // same size, same inode
+    ASSERT_TRUE(store.query(u"A"_s, u"V"_s, type, data));
+    EXPECT_EQ(data, QByteArray("two", 4));
+
+    ASSERT_TRUE(store.set(u"A"_s, u"W"_s, REG_SZ, "mine"));
+    writeValue("three");
+    ASSERT_TRUE(store.query(u"A"_s, u"V"_s, type, data));
+    EXPECT_EQ(data, QByteArray("three", 6));
+    EXPECT_FALSE(store.query(u"A"_s, u"W"_s, type, data)) << "the other writer dropped it";
+
+    QFile::remove(path);
+    EXPECT_FALSE(store.query(u"A"_s, u"V"_s, type, data));
+}
+
 TEST(WineUserReg, ReplacesTheFileKeepingItsPermissions)
 {
     test::TempFolder folder;
