@@ -27,6 +27,7 @@ TEST(DirServerOptions, DefaultsServeOnLoopbackPort4990)
     EXPECT_EQ(command.options.port, 4990);
     EXPECT_EQ(command.options.session.keyMode, KeyMode::Negate);
     EXPECT_EQ(command.options.session.disconnectAfter, -1);
+    EXPECT_TRUE(command.options.session.padList);
     EXPECT_FALSE(command.options.seed.has_value());
     EXPECT_TRUE(parse(u"--help"_s).help);
 }
@@ -35,7 +36,7 @@ TEST(DirServerOptions, ReadsEveryOption)
 {
     const CommandLine command =
         parse(u"--port 0 --generate 300 --key own --repeat 0.5 --reorder --cluster "
-              "--disconnect-after 3 --junk --oversized --drop 0.1 --seed 42 --quiet"_s);
+              "--disconnect-after 3 --junk --oversized --drop 0.1 --seed 42 --quiet --no-pad"_s);
     ASSERT_TRUE(command.error.isEmpty()) << command.error.toStdString();
     const ServerOptions& options = command.options;
     EXPECT_EQ(options.port, 0);
@@ -50,6 +51,7 @@ TEST(DirServerOptions, ReadsEveryOption)
     EXPECT_DOUBLE_EQ(options.session.drop, 0.1);
     EXPECT_EQ(options.seed, 42u);
     EXPECT_TRUE(options.quiet);
+    EXPECT_FALSE(options.session.padList);
     for (const auto& [text, mode] :
          {std::pair{u"negate"_s, KeyMode::Negate}, std::pair{u"echo"_s, KeyMode::Echo},
           std::pair{u"none"_s, KeyMode::None}}) {

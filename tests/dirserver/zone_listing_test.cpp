@@ -99,6 +99,10 @@ TEST(DirServerZoneList, LastPieceNeverHasTheLengthOfAFullOne)
         const QByteArray list = encodeZoneList(zones, 0);
         EXPECT_EQ(list.size(), row.listBytes);
         EXPECT_EQ(readZoneList(list), zones);
+        // Unpadded, the list keeps its exact length, full last piece and all.
+        const QByteArray exact = encodeZoneList(zones, 0, false);
+        EXPECT_EQ(exact.size(), 80 + row.descriptionBytes);
+        EXPECT_EQ(readZoneList(exact), zones);
     }
 }
 

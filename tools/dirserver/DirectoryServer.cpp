@@ -93,7 +93,7 @@ void DirectoryServer::readDirectory()
                 found = m_sessions.emplace(key, Client{address, port, nullptr}).first;
             }
             const auto listSource = [this](quint32 minimumPlayers) -> QByteArray {
-                return encodeZoneList(listedZones(), minimumPlayers);
+                return encodeZoneList(listedZones(), minimumPlayers, m_options.padList);
             };
             found->second.session =
                 std::make_unique<DirectorySession>(m_options, listSource, m_random.generate(), now);

@@ -32,6 +32,9 @@ struct SessionOptions
     bool junk = false;        // a junk datagram before every piece
     bool oversized = false;   // a datagram over 520 bytes after every piece
     double drop = 0.0;        // chance that a piece is "lost" (it is resent later)
+    // One NUL more at the end of a list whose last piece would look full; off, lists keep
+    // their exact length, as real servers send them.
+    bool padList = true;
     // The reliable stream.
     int window = 8; // pieces in flight without an acknowledgement
     qint64 resendAfterMs = 300;

@@ -61,8 +61,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                   u"p"_s);
     const QCommandLineOption seed(u"seed"_s, u"Seed of every random choice."_s, u"s"_s);
     const QCommandLineOption quiet(u"quiet"_s, u"Print only the listening line."_s);
+    const QCommandLineOption noPad(u"no-pad"_s,
+                                   u"Send lists at their exact length, even when the last "
+                                   u"piece is a full one."_s);
     parser.addOptions({host, port, zones, generate, key, repeat, reorder, cluster, disconnect, junk,
-                       oversized, drop, seed, quiet});
+                       oversized, drop, seed, quiet, noPad});
 
     CommandLine command;
     command.usage = parser.helpText();
@@ -131,6 +134,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     options.session.cluster = parser.isSet(cluster);
     options.session.junk = parser.isSet(junk);
     options.session.oversized = parser.isSet(oversized);
+    options.session.padList = !parser.isSet(noPad);
     options.quiet = parser.isSet(quiet);
     return command;
 }

@@ -190,7 +190,7 @@ QByteArray encodeZoneEntry(const ListedZone& zone)
     return entry;
 }
 
-QByteArray encodeZoneList(const QList<ListedZone>& zones, quint32 minimumPlayers)
+QByteArray encodeZoneList(const QList<ListedZone>& zones, quint32 minimumPlayers, bool pad)
 {
     QByteArray list(1, '\x01');
     for (const ListedZone& zone : zones) {
@@ -199,7 +199,7 @@ QByteArray encodeZoneList(const QList<ListedZone>& zones, quint32 minimumPlayers
         }
     }
     const qsizetype lastPiece = list.size() % PieceDataBytes;
-    if (lastPiece == 0 || lastPiece == PieceDataBytes - 6) {
+    if (pad && (lastPiece == 0 || lastPiece == PieceDataBytes - 6)) {
         list.append('\0');
     }
     return list;

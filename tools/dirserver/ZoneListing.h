@@ -52,8 +52,8 @@ QString formatIPv4(quint32 address);
 QByteArray encodeZoneEntry(const ListedZone& zone);
 
 // The whole list: the byte 01, then the entries of zones with at least minimumPlayers.
-// A list whose last piece would be 480 or 474 data bytes long gets one NUL more at the end:
-// clients take pieces of 492 and 486 bytes on the wire for "more to come".
-QByteArray encodeZoneList(const QList<ListedZone>& zones, quint32 minimumPlayers);
+// With pad, a list whose last piece would be 480 or 474 data bytes long gets one NUL more
+// at the end: some clients take pieces of 492 and 486 bytes on the wire for "more to come".
+QByteArray encodeZoneList(const QList<ListedZone>& zones, quint32 minimumPlayers, bool pad = true);
 
 } // namespace zonarium::dirserver
