@@ -2,6 +2,7 @@
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
 #include "directory/ByteText.h"
+#include "directory/DirectoryClient.h"
 #include "dirserver/DirectoryServer.h"
 #include "dirserver/ZoneListing.h"
 #include "platform/Platform.h"
@@ -82,6 +83,7 @@ void BM_LoopbackDownload(benchmark::State& state)
     server.listen(QHostAddress::LocalHost, 0, nullptr);
     frmZonarium window(Platform::system());
     window.DefaultVariables();
+    window.DownloadTime = 255;
     window.show();
     window.cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
     window.DirectoryPort = static_cast<qint16>(server.port());
@@ -94,3 +96,55 @@ void BM_LoopbackDownload(benchmark::State& state)
     state.counters["zones"] = window.zones().ZoneCount();
 }
 BENCHMARK(BM_LoopbackDownload)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+
+// Takes the finished list and nothing else.
+struct ListOnlyView final : DownloadView
+{
+    qsizetype listBytes = 0;
+    void AddStatus(const QString&) override {}
+    void setDownloadColor(DownloadColor) override {}
+    void setDownloadCaption(const QString&) override {}
+    void setBusyPointer(bool) override {}
+    void rememberDirectoryServer() override {}
+    void GenerateZonarium(const QByteArray& data) override { listBytes = data.size(); }
+    void downloadEnded() override {}
+};
+
+QByteArray listPiece(quint32 id, quint32 total, qsizetype dataBytes)
+{
+    return QByteArray("\x00\x03", 2) + LongToBytes(static_cast<qint32>(id)) +
+           QByteArray("\x00\x0A", 2) + LongToBytes(static_cast<qint32>(total)) +
+           QByteArray(dataBytes, 'z');
+}
+
+} // namespace
+
+// Collecting a list of many pieces in the order a hostile server would choose: the last
+// piece first, then all the others but the first, which comes at the very end. Each piece
+// must cost the same however many are in.
+void BM_CollectPieces(benchmark::State& state)
+{
+    const auto pieces = static_cast<quint32>(state.range(0));
+    const quint32 total = (pieces - 1) * 480 + 100;
+    std::vector<QByteArray> packets;
+    packets.push_back(listPiece(pieces - 1, total, 100));
+    for (quint32 id = 1; id + 1 < pieces; ++id) {
+        packets.push_back(listPiece(id, total, 480));
+    }
+    packets.push_back(listPiece(0, total, 480));
+    for (auto _ : state) {
+        ListOnlyView view;
+        DirectoryClient client(view);
+        client.DefaultVariables();
+        for (const QByteArray& packet : packets) {
+            client.ProcessPacket(packet);
+        }
+        if (view.listBytes != total) {
+            state.SkipWithError("the list was not completed");
+        }
+    }
+    state.counters["pieces"] = pieces;
+}
+BENCHMARK(BM_CollectPieces)->Arg(1000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);

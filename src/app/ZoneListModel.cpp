@@ -1,30 +1,35 @@
 #include "app/ZoneListModel.h"
 
+#include <algorithm>
+
 namespace zonarium {
 
 ZoneListModel::ZoneListModel(ZoneTable& zones, QObject* parent)
-    : QAbstractListModel(parent), m_zones(zones)
+    : QAbstractListModel(parent), m_zones(&zones), m_rowCount(zones.ZoneCount())
 {
-    m_zones.setObserver(this);
+    m_zones->setObserver(this);
 }
 
 ZoneListModel::~ZoneListModel()
 {
-    m_zones.setObserver(nullptr);
+    if (m_zones != nullptr) {
+        m_zones->setObserver(nullptr);
+    }
 }
 
 int ZoneListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_zones.ZoneCount();
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 QVariant ZoneListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_zones.ZoneCount()) {
+    if (m_zones == nullptr || !index.isValid() || index.row() >= m_rowCount ||
+        index.row() >= m_zones->ZoneCount()) {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return ZoneLine(m_zones.row(index.row() + 1));
+        return ZoneLine(m_zones->row(index.row() + 1));
     }
     return {};
 }
@@ -36,6 +41,7 @@ void ZoneListModel::zonesAboutToBeReset()
 
 void ZoneListModel::zonesReset()
 {
+    m_rowCount = m_zones->ZoneCount();
     endResetModel();
 }
 
@@ -46,6 +52,7 @@ void ZoneListModel::rowAboutToBeAppended(int row)
 
 void ZoneListModel::rowAppended()
 {
+    ++m_rowCount;
     endInsertRows();
 }
 
@@ -56,12 +63,32 @@ void ZoneListModel::rowAboutToBeRemoved(int row)
 
 void ZoneListModel::rowRemoved()
 {
+    --m_rowCount;
     endRemoveRows();
 }
 
 void ZoneListModel::rowsChanged(int first, int last)
 {
     Q_EMIT dataChanged(index(first - 1), index(last - 1), {Qt::DisplayRole});
+}
+
+void ZoneListModel::rowsAppended(int first, int last)
+{
+    first = std::max(first, m_rowCount + 1);
+    if (last < first) {
+        return;
+    }
+    beginInsertRows({}, first - 1, last - 1);
+    m_rowCount = last;
+    endInsertRows();
+}
+
+void ZoneListModel::zonesDestroyed()
+{
+    beginResetModel();
+    m_zones = nullptr;
+    m_rowCount = 0;
+    endResetModel();
 }
 
 } // namespace zonarium

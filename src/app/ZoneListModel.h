@@ -6,8 +6,9 @@
 
 namespace zonarium {
 
-// The zone list as the list box sees it: one line per row, so it always holds exactly
-// ZoneCount lines.
+// The zone list as the list box sees it: one line per row. Between the table's batch and its
+// end the model still shows the rows it has announced; after it, exactly ZoneCount lines.
+// It may outlive the table (the window's children go after its members) and then is empty.
 class ZoneListModel final : public QAbstractListModel, private ZoneTableObserver
 {
     Q_OBJECT
@@ -27,8 +28,12 @@ private:
     void rowAboutToBeRemoved(int row) override;
     void rowRemoved() override;
     void rowsChanged(int first, int last) override;
+    void rowsAppended(int first, int last) override;
+    void zonesDestroyed() override;
 
-    ZoneTable& m_zones;
+    ZoneTable* m_zones;
+    // The rows views have been told of.
+    int m_rowCount = 0;
 };
 
 } // namespace zonarium

@@ -76,8 +76,8 @@ void frmZonarium::createControls()
     chkAutoDownload->setToolTip(u"Auto download"_s);
 
     lstZones = named(new ZoneListView(m_client), u"lstZones"_s);
-    m_model = new ZoneListModel(m_zones, this);
-    lstZones->setModel(m_model);
+    m_model = std::make_unique<ZoneListModel>(m_zones);
+    lstZones->setModel(m_model.get());
     lstZones->setItemDelegate(new ZoneLineDelegate(lstZones));
 
     txtComment = named(new QPlainTextEdit(m_client), u"txtComment"_s);

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -232,7 +233,9 @@ private:
     ZoneTable m_zones;
     PerZoneTables m_perZone;
     std::unique_ptr<RegistryStore> m_registry;
-    ZoneListModel* m_model = nullptr;
+    // Declared after the table so it is destroyed before it; the list view, a child
+    // widget that goes later still, then sees the model go and shows nothing.
+    std::unique_ptr<ZoneListModel> m_model;
     DirectoryClient* m_directory = nullptr;
     DownloadColor m_downloadColor = DownloadColor::Normal;
     bool m_busy = false;

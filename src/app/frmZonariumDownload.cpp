@@ -2,7 +2,6 @@
 // merge into the list, and the times and lists that steer it.
 #include "app/frmZonarium.h"
 
-#include "app/ZoneListView.h"
 #include "core/TextToNumber.h"
 #include "dialogs/MyInputBox.h"
 #include "directory/DirectoryClient.h"
@@ -26,11 +25,16 @@ void frmZonarium::chkDownload_Click()
     chkDownload->setChecked(false);
     if (chkDownload->text() == u"Download"_s) {
         StartedDownload = u"starteddownload"_s;
+        // Each download gets the whole time and is followed by the whole pause.
+        DownloadSeconds = 0;
+        PauseSeconds = 0;
         AddStatus(u"Connecting to server..."_s);
         setBusyPointer(true);
         setDownloadCaption(u"Stop download"_s);
         setDownloadColor(DownloadColor::Yellow);
         m_directory->DownloadState = 1;
+        // A manual download is held to the same limit; 0 still gives it a second.
+        m_directory->setTimeLimit(std::chrono::seconds(std::max<int>(DownloadTime, 1)));
         m_directory->ConnectDirectoryServer(cmbDirectoryServer->currentText(), DirectoryPort);
         return;
     }
@@ -122,17 +126,15 @@ void frmZonarium::mnuHZNPList_Click()
 
 void frmZonarium::GenerateZonarium(const QByteArray& data)
 {
-    const int selected = lstZones->listIndex();
-    const int top = lstZones->topIndex();
-    m_zones.beginReset();
+    // Changed rows are redrawn in place and new ones inserted after them, so the view keeps
+    // the player's selection and scroll position by itself.
+    m_zones.beginBatch();
     const MergeOutcome outcome = MergeZoneList(m_zones, data, HateList, HznpList);
-    m_zones.endReset();
+    m_zones.endBatch();
     UpdateCaption();
     if (outcome.refused > 0) {
         AddZoneListFullStatus();
     }
-    lstZones->setListIndex(selected, false);
-    lstZones->setTopIndex(top);
     UpdatetxtComment();
 }
 

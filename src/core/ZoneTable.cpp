@@ -20,6 +20,13 @@ QString CommentText(const ZoneRecord& zone)
     return text + u'[' + zone.Address + u':' + QString::number(zone.Port) + u']';
 }
 
+ZoneTable::~ZoneTable()
+{
+    if (m_observer) {
+        m_observer->zonesDestroyed();
+    }
+}
+
 qint16 ZoneTable::HaveZone(const QString& address, quint16 port) const
 {
     if (!m_indexValid) {
@@ -48,7 +55,8 @@ int ZoneTable::append(ZoneRecord zone)
         return 0;
     }
     const int row = static_cast<int>(m_rows.size()) + 1;
-    if (m_observer && m_resetDepth == 0) {
+    const bool tell = m_observer && m_resetDepth == 0 && m_batchDepth == 0;
+    if (tell) {
         m_observer->rowAboutToBeAppended(row);
     }
     if (m_indexValid) {
@@ -58,7 +66,7 @@ int ZoneTable::append(ZoneRecord zone)
         }
     }
     m_rows.push_back(std::move(zone));
-    if (m_observer && m_resetDepth == 0) {
+    if (tell) {
         m_observer->rowAppended();
     }
     return row;
@@ -150,26 +158,32 @@ void ZoneTable::setPort(int row, quint16 port)
 
 void ZoneTable::setName(int row, const QString& name)
 {
-    at(row).Name = name;
-    changed(row, row);
+    if (at(row).Name != name) {
+        at(row).Name = name;
+        changed(row, row);
+    }
 }
 
 void ZoneTable::setDescription(int row, const QString& description)
 {
-    at(row).Description = description;
-    changed(row, row);
+    if (at(row).Description != description) {
+        at(row).Description = description;
+        changed(row, row);
+    }
 }
 
 void ZoneTable::setPlayers(int row, const QString& players)
 {
-    at(row).Players = players;
-    changed(row, row);
+    if (at(row).Players != players) {
+        at(row).Players = players;
+        changed(row, row);
+    }
 }
 
 void ZoneTable::setSeen(int row, bool seen)
 {
+    // Not shown anywhere: a view has nothing to redraw.
     at(row).Seen = seen;
-    changed(row, row);
 }
 
 void ZoneTable::beginReset()
@@ -186,8 +200,48 @@ void ZoneTable::endReset()
     }
 }
 
+void ZoneTable::beginBatch()
+{
+    if (m_batchDepth++ == 0) {
+        m_batchRows = ZoneCount();
+        m_batchChanged.assign(static_cast<std::size_t>(m_batchRows), false);
+    }
+}
+
+void ZoneTable::endBatch()
+{
+    if (--m_batchDepth != 0) {
+        return;
+    }
+    const int rows = std::min(m_batchRows, static_cast<int>(ZoneCount()));
+    std::vector<bool> changedRows;
+    changedRows.swap(m_batchChanged);
+    if (!m_observer || m_resetDepth != 0) {
+        return;
+    }
+    for (int row = 1; row <= rows; ++row) {
+        if (!changedRows[static_cast<std::size_t>(row - 1)]) {
+            continue;
+        }
+        const int first = row;
+        while (row < rows && changedRows[static_cast<std::size_t>(row)]) {
+            ++row;
+        }
+        m_observer->rowsChanged(first, row);
+    }
+    if (ZoneCount() > m_batchRows) {
+        m_observer->rowsAppended(m_batchRows + 1, ZoneCount());
+    }
+}
+
 void ZoneTable::changed(int first, int last)
 {
+    if (m_batchDepth > 0) {
+        for (int row = first; row <= std::min(last, m_batchRows); ++row) {
+            m_batchChanged[static_cast<std::size_t>(row - 1)] = true;
+        }
+        return;
+    }
     if (m_observer && m_resetDepth == 0) {
         m_observer->rowsChanged(first, last);
     }

@@ -37,6 +37,10 @@ public:
     virtual void rowAboutToBeRemoved(int row) = 0;
     virtual void rowRemoved() = 0;
     virtual void rowsChanged(int first, int last) = 0;
+    // Rows first to last were appended during a batch; they are in the table already.
+    virtual void rowsAppended(int first, int last) = 0;
+    // The table is going away: nothing may reach it from here on.
+    virtual void zonesDestroyed() = 0;
 };
 
 // The player's zone list: rows 1 to ZoneCount, at most Capacity of them, and the count of
@@ -46,6 +50,12 @@ class ZoneTable final
 {
 public:
     static constexpr int Capacity = 30000;
+
+    ZoneTable() = default;
+    ZoneTable(const ZoneTable&) = delete;
+    ZoneTable& operator=(const ZoneTable&) = delete;
+    // Tells the observer, so a view that outlives the table never reads it.
+    ~ZoneTable();
 
     qint16 ZoneCount() const { return static_cast<qint16>(m_rows.size()); }
     qint16 OnlineCount() const { return m_onlineCount; }
@@ -78,6 +88,11 @@ public:
     // Between beginReset and endReset the observer sees one reset instead of each change.
     void beginReset();
     void endReset();
+    // Between beginBatch and endBatch changes are gathered: at endBatch the observer hears
+    // of each run of changed rows once and of the appended rows as one block, so a view
+    // keeps its selection and scroll position.
+    void beginBatch();
+    void endBatch();
 
     void setObserver(ZoneTableObserver* observer) { m_observer = observer; }
 
@@ -101,6 +116,9 @@ private:
     qint16 m_onlineCount = 0;
     ZoneTableObserver* m_observer = nullptr;
     int m_resetDepth = 0;
+    int m_batchDepth = 0;
+    int m_batchRows = 0; // rows when the batch began; rows past it are announced as appended
+    std::vector<bool> m_batchChanged;
     mutable QHash<Key, int> m_index;
     mutable bool m_indexValid = true;
 };

@@ -13,6 +13,10 @@ namespace zonarium {
 DirectoryClient::DirectoryClient(DownloadView& view, QObject* parent)
     : QObject(parent), m_view(view)
 {
+    m_resendTimer.setInterval(ResendInterval);
+    connect(&m_resendTimer, &QTimer::timeout, this, &DirectoryClient::resendUnanswered);
+    m_limitTimer.setSingleShot(true);
+    connect(&m_limitTimer, &QTimer::timeout, this, &DirectoryClient::timeLimitReached);
 }
 
 DirectoryClient::~DirectoryClient()
@@ -39,6 +43,14 @@ void DirectoryClient::ConnectDirectoryServer(const QString& hostName, qint16 por
     m_hostName = hostName;
     m_serverAddress.clear();
     m_serverPort = static_cast<quint16>(port);
+    m_awaitingKey = false;
+    m_listRequestAnswered = false;
+    resetList();
+    m_resendTimer.stop();
+    m_limitTimer.stop();
+    if (m_timeLimit.count() > 0) {
+        m_limitTimer.start(m_timeLimit);
+    }
     m_socket = new QUdpSocket(this);
     m_socket->bind(QHostAddress::AnyIPv4, 0);
     connect(m_socket, &QUdpSocket::readyRead, this, &DirectoryClient::readDatagrams);
@@ -61,7 +73,8 @@ void DirectoryClient::ConnectDirectoryServer(const QString& hostName, qint16 por
                 return;
             }
         }
-        m_view.AddStatus(u"Error: can't resolve "_s + m_hostName);
+        // Nothing can be sent to a name without an address: the download ends here.
+        abandonDownload(u"Error: can't resolve "_s + m_hostName);
     });
 }
 
@@ -69,12 +82,66 @@ void DirectoryClient::hostResolved(const QHostAddress& address)
 {
     m_serverAddress = address;
     CryptKey = SSKey01();
+    m_awaitingKey = true;
     SendPacket(QByteArray("\x00\x01", 2) + LongToBytes(CryptKey) + QByteArray("\x01\x00", 2));
+    m_resendTimer.start();
+}
+
+void DirectoryClient::resendUnanswered()
+{
+    // The same key again: a late answer to the first hello is as good as one to this.
+    if (m_awaitingKey) {
+        SendPacket(QByteArray("\x00\x01", 2) + LongToBytes(CryptKey) + QByteArray("\x01\x00", 2));
+    } else if (!m_listRequestAnswered) {
+        SendPacket(m_listRequest);
+    } else {
+        m_resendTimer.stop();
+    }
+}
+
+void DirectoryClient::timeLimitReached()
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::duration<double>>(m_timeLimit);
+    abandonDownload(u"Download stopped after %1 s: %2"_s.arg(seconds.count()).arg(missingText()));
+}
+
+QString DirectoryClient::missingText() const
+{
+    if (m_serverAddress.isNull()) {
+        return u"the server's name was not resolved"_s;
+    }
+    if (m_awaitingKey) {
+        return u"no answer to the encryption request"_s;
+    }
+    if (!m_listRequestAnswered) {
+        return u"no answer to the list request"_s;
+    }
+    if (m_pieces.empty()) {
+        return u"no piece of the list arrived"_s;
+    }
+    if (m_streamLength) {
+        return u"list incomplete: %1 of %2 bytes"_s.arg(m_receivedBytes).arg(*m_streamLength);
+    }
+    return m_lastPiece ? u"list incomplete: %1 bytes, pieces missing"_s.arg(m_receivedBytes)
+                       : u"list incomplete: %1 bytes, no last piece"_s.arg(m_receivedBytes);
+}
+
+void DirectoryClient::abandonDownload(const QString& why)
+{
+    DisconnectDirectoryServer();
+    m_view.AddStatus(why);
+    m_view.setDownloadCaption(u"Download"_s);
+    m_view.setDownloadColor(DownloadColor::Normal);
+    m_view.setBusyPointer(false);
+    m_view.downloadEnded();
 }
 
 void DirectoryClient::DisconnectDirectoryServer()
 {
     SendPacket(m_disconnect);
+    m_resendTimer.stop();
+    m_limitTimer.stop();
+    m_awaitingKey = false;
     if (m_lookupId >= 0) {
         QHostInfo::abortHostLookup(m_lookupId);
         m_lookupId = -1;

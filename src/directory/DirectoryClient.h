@@ -6,9 +6,11 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
 
-#include <map>
+#include <chrono>
 #include <optional>
+#include <unordered_map>
 
 class QUdpSocket;
 
@@ -24,11 +26,20 @@ class DirectoryClient final : public QObject
 public:
     // The largest datagram taken in; a longer one is dropped unread.
     static constexpr qint64 MaxDatagram = 520;
+    // The most pieces one list may have (31 MB of data): a server cannot make us hold more.
+    static constexpr std::size_t MaxPieces = 65536;
+    static constexpr qsizetype PieceDataBytes = 480;
+    // An unanswered hello or list request goes out again this often.
+    static constexpr std::chrono::milliseconds ResendInterval{500};
 
     explicit DirectoryClient(DownloadView& view, QObject* parent = nullptr);
     ~DirectoryClient() override;
 
     void DefaultVariables();
+
+    // How long a download may run before it is ended, saying what was missing; zero or
+    // less leaves it unlimited. Applies from the next connection on.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
     void ConnectDirectoryServer(const QString& hostName, qint16 port);
     void DisconnectDirectoryServer();
@@ -73,6 +84,14 @@ private:
     void DecryptPacket(QByteArray& packet) const;
     void hostResolved(const QHostAddress& address);
     void readDatagrams();
+    void resendUnanswered();
+    void timeLimitReached();
+    // Closes the connection and puts the button back, with a status line saying why.
+    void abandonDownload(const QString& why);
+    // What a download that ran out of time still lacked.
+    QString missingText() const;
+    void resetList();
+    bool takePiece(quint32 id, QByteArray data);
     bool listIsWhole() const;
     QByteArray joinedList() const;
     void finishList();
@@ -91,10 +110,29 @@ private:
     QByteArray m_syncRequest;
     QByteArray m_disconnect;
 
-    // The pieces of the list, each reliable id once, joined in id order when all are in.
-    std::map<quint32, QByteArray> m_pieces;
+    QTimer m_resendTimer;
+    QTimer m_limitTimer;
+    std::chrono::milliseconds m_timeLimit{0};
+    // The hello is out and its answer is still to come; only then is a 00 02 taken.
+    bool m_awaitingKey = false;
+    // The server acknowledged the list request or sent a piece of the list.
+    bool m_listRequestAnswered = false;
+
+    // The pieces of the list, each reliable id once. Runs of consecutive ids are tracked as
+    // pieces arrive (start to last id and byte count, both ways), so whether the list is
+    // whole is known at once, whatever order the pieces come in.
+    struct Run
+    {
+        quint32 last = 0;
+        quint64 bytes = 0;
+    };
+    std::unordered_map<quint32, QByteArray> m_pieces;
+    std::unordered_map<quint32, Run> m_runByFirst;
+    std::unordered_map<quint32, quint32> m_firstByLast;
+    std::optional<quint32> m_firstPiece;
     std::optional<quint32> m_lastPiece;
     std::optional<quint32> m_streamLength;
+    quint64 m_receivedBytes = 0;
     // The list was handed on; nothing more of this connection is collected.
     bool m_listDone = false;
 };

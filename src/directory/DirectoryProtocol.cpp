@@ -3,6 +3,8 @@
 
 #include "directory/ByteText.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
@@ -31,8 +33,14 @@ void DirectoryClient::processPacket(QByteArrayView packet, int depth)
         return;
     }
     switch (byteAt(packet, 1)) {
-    case 0x01:
     case 0x04:
+        // Our only reliable packet is the list request, id 0: its acknowledgement ends the
+        // resending.
+        if (packet.size() >= 6 && BytesToLong(packet.sliced(2, 4)) == 0) {
+            m_listRequestAnswered = true;
+        }
+        return;
+    case 0x01:
     case 0x05:
         return;
     case 0x02:
@@ -58,6 +66,12 @@ void DirectoryClient::processPacket(QByteArrayView packet, int depth)
 
 void DirectoryClient::OnEncryptionResponse(QByteArrayView packet)
 {
+    // Taken once per connection, while it is awaited: a second one would re-key the session
+    // halfway and turn the rest of the list into noise.
+    if (!m_awaitingKey) {
+        return;
+    }
+    m_awaitingKey = false;
     ListComplete = false;
     EncryptionInit(BytesToLong(packet.sliced(std::min<qsizetype>(2, packet.size()))));
     SendPacket(m_listRequest);
@@ -66,9 +80,18 @@ void DirectoryClient::OnEncryptionResponse(QByteArrayView packet)
     m_view.rememberDirectoryServer();
     m_view.setDownloadColor(DownloadColor::Green);
     m_view.AddStatus(u"Downloading server list"_s);
+    resetList();
+}
+
+void DirectoryClient::resetList()
+{
     m_pieces.clear();
+    m_runByFirst.clear();
+    m_firstByLast.clear();
+    m_firstPiece.reset();
     m_lastPiece.reset();
     m_streamLength.reset();
+    m_receivedBytes = 0;
     m_listDone = false;
 }
 
@@ -78,19 +101,20 @@ void DirectoryClient::OnReliablePacket(QByteArrayView packet)
     const QByteArrayView idBytes =
         packet.sliced(2).first(std::min<qsizetype>(4, packet.size() - 2));
     SendPacket(QByteArray("\x00\x04", 2) + idBytes.toByteArray());
-    if (ListComplete || m_listDone) {
+    if (ListComplete || m_listDone || m_awaitingKey) {
         return;
     }
-    // A piece the server repeats (our acknowledgement was lost) or the network reordered
-    // is taken once and put in its place by id.
-    const auto id = static_cast<quint32>(BytesToLong(idBytes));
-    if (m_pieces.count(id) != 0) {
-        return;
-    }
-    m_pieces.emplace(id, packet.size() > 12 ? packet.sliced(12).toByteArray() : QByteArray());
-    if (packet.size() >= 12 && byteAt(packet, 6) == 0x00 && byteAt(packet, 7) == 0x0A) {
+    m_listRequestAnswered = true;
+    if (packet.size() >= 12 && byteAt(packet, 6) == 0x00 && byteAt(packet, 7) == 0x0A &&
+        !m_streamLength) {
         m_streamLength = static_cast<quint32>(BytesToLong(packet.sliced(8, 4)));
     }
+    const auto id = static_cast<quint32>(BytesToLong(idBytes));
+    if (!takePiece(id, packet.size() > 12 ? packet.sliced(12).toByteArray() : QByteArray())) {
+        return;
+    }
+    // Without a stream length, the written rule: a piece of another size than a full one
+    // is the last.
     if (packet.size() == 486 || packet.size() == 492) {
         ListContinues = true;
     } else if (!m_lastPiece) {
@@ -101,43 +125,75 @@ void DirectoryClient::OnReliablePacket(QByteArrayView packet)
     }
 }
 
-bool DirectoryClient::listIsWhole() const
+bool DirectoryClient::takePiece(quint32 id, QByteArray data)
 {
-    if (!m_lastPiece || m_pieces.empty()) {
+    // A piece the server repeats (our acknowledgement was lost) or the network reordered
+    // is taken once and put in its place by id.
+    if (m_pieces.count(id) != 0 || m_pieces.size() >= MaxPieces) {
         return false;
     }
-    // Every id from the first piece to the last, none missing; and, where the pieces carry
-    // the stream's total length, exactly that many bytes.
-    const quint32 first = m_pieces.begin()->first;
-    if (*m_lastPiece < first) {
-        return false;
-    }
-    quint64 expected = first;
-    quint64 bytes = 0;
-    for (const auto& [id, data] : m_pieces) {
-        if (id > *m_lastPiece) {
-            break;
-        }
-        if (id != expected) {
+    // Pieces carry at most 480 bytes, so an announced length bounds how far ids may reach.
+    if (m_streamLength && m_firstPiece && id > *m_firstPiece) {
+        const quint64 pieces =
+            std::max<quint64>(1, (quint64{*m_streamLength} + PieceDataBytes - 1) / PieceDataBytes);
+        if (quint64{id} - *m_firstPiece >= pieces) {
             return false;
         }
-        ++expected;
-        bytes += static_cast<quint64>(data.size());
     }
-    if (expected != static_cast<quint64>(*m_lastPiece) + 1) {
+    const auto bytes = static_cast<quint64>(data.size());
+    m_pieces.emplace(id, std::move(data));
+    m_receivedBytes += bytes;
+    if (!m_firstPiece || id < *m_firstPiece) {
+        m_firstPiece = id;
+    }
+
+    // Join the run that ends just before this id and the one that starts just after it.
+    quint32 first = id;
+    Run run{id, bytes};
+    if (id > 0) {
+        if (const auto before = m_firstByLast.find(id - 1); before != m_firstByLast.end()) {
+            first = before->second;
+            m_firstByLast.erase(before);
+            run.bytes += m_runByFirst[first].bytes;
+        }
+    }
+    if (id < std::numeric_limits<quint32>::max()) {
+        if (const auto after = m_runByFirst.find(id + 1); after != m_runByFirst.end()) {
+            run.last = after->second.last;
+            run.bytes += after->second.bytes;
+            m_firstByLast.erase(after->second.last);
+            m_runByFirst.erase(after);
+        }
+    }
+    m_runByFirst[first] = run;
+    m_firstByLast[run.last] = first;
+    return true;
+}
+
+bool DirectoryClient::listIsWhole() const
+{
+    if (!m_firstPiece) {
         return false;
     }
-    return !m_streamLength || bytes == *m_streamLength;
+    // The run of ids that starts at the first piece: with a stream length it must hold
+    // exactly that many bytes; without one it must reach the last piece.
+    const auto found = m_runByFirst.find(*m_firstPiece);
+    if (found == m_runByFirst.end()) {
+        return false;
+    }
+    if (m_streamLength) {
+        return found->second.bytes == *m_streamLength;
+    }
+    return m_lastPiece && *m_lastPiece >= *m_firstPiece && found->second.last >= *m_lastPiece;
 }
 
 QByteArray DirectoryClient::joinedList() const
 {
+    const quint32 last = m_streamLength ? m_runByFirst.at(*m_firstPiece).last : *m_lastPiece;
     QByteArray list;
-    for (const auto& [id, data] : m_pieces) {
-        if (id > *m_lastPiece) {
-            break;
-        }
-        list += data;
+    list.reserve(static_cast<qsizetype>(m_streamLength.value_or(0)));
+    for (quint64 id = *m_firstPiece; id <= last; ++id) {
+        list += m_pieces.at(static_cast<quint32>(id));
     }
     return list;
 }
@@ -167,6 +223,9 @@ void DirectoryClient::OnSyncResponse()
 
 void DirectoryClient::OnServerDisconnect()
 {
+    // The connection stays open for the player to stop, but nothing more is asked of it.
+    m_resendTimer.stop();
+    m_limitTimer.stop();
     m_view.AddStatus(u"Disconnected by server"_s);
     m_view.setBusyPointer(false);
     m_view.setDownloadColor(DownloadColor::Red);

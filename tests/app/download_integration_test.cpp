@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextStream>
@@ -84,11 +85,34 @@ protected:
         return path;
     }
 
+    // A zone file whose list (the byte 01 and every entry) is exactly listBytes long: each
+    // entry is 79 bytes and its description; the first zone's makes up the rest.
+    QString writeZonesOfListSize(int zones, int listBytes)
+    {
+        const QString path = folder.file(u"exact.txt"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        expected.clear();
+        const int spare = listBytes - 1 - 79 * zones;
+        EXPECT_GE(spare, 0);
+        for (int i = 0; i < zones; ++i) {
+            const Listed zone{u"10.2.0."_s + QString::number(i + 1), 3000, i,
+                              u"Zone "_s + QString::number(i),
+                              i == 0 ? QString(spare, u'd') : QString()};
+            expected.push_back(zone);
+            out << zone.address << '\t' << zone.port << '\t' << zone.players << '\t' << zone.name
+                << '\t' << zone.description << '\n';
+        }
+        return path;
+    }
+
     // Presses Download and waits until the download ends one way or another.
-    void download(quint16 port)
+    void download(quint16 port, quint8 downloadTime = 60)
     {
         window->cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
         window->DirectoryPort = static_cast<qint16>(port);
+        window->DownloadTime = downloadTime;
         window->mnuDownload_Click();
         const QDeadlineTimer deadline(30000);
         while (!window->StartedDownload.isEmpty() && !deadline.hasExpired()) {
@@ -186,4 +210,45 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
     EXPECT_EQ(window->zones().OnlineCount(), 30000);
     EXPECT_EQ(window->lstZones->lineCount(), 30000);
     EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+}
+
+TEST_F(DownloadIntegration, ListsThatEndOnAFullPieceAreComplete)
+{
+    // Unpadded, as real servers send them: 2 and 5 full pieces, or a last piece of 474
+    // bytes (486 on the wire), the other size of a full piece.
+    const struct
+    {
+        int zones;
+        int listBytes;
+        QStringList options;
+    } cases[] = {
+        {12, 960, {}},
+        {12, 954, {}},
+        {30, 2400, {u"--reorder"_s, u"--seed"_s, u"3"_s}},
+        {30, 2394, {u"--drop"_s, u"0.3"_s, u"--seed"_s, u"5"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listBytes);
+        window->zones().clear();
+        window->FilllstZones();
+        const QString zones = writeZonesOfListSize(c.zones, c.listBytes);
+        DirectoryServerProcess server(QStringList{u"--zones"_s, zones, u"--no-pad"_s} + c.options);
+        ASSERT_NE(server.port(), 0);
+        download(server.port());
+        expectListExact();
+    }
+}
+
+TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
+{
+    const QString zones = writeZones(300);
+    DirectoryServerProcess server({u"--zones"_s, zones, u"--drop"_s, u"1"_s});
+    download(server.port(), 2);
+    EXPECT_TRUE(window->StartedDownload.isEmpty());
+    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(window->zones().ZoneCount(), 0);
+    const QString last = window->lstStatus->item(window->lstStatus->count() - 1)->text();
+    EXPECT_TRUE(last.endsWith(u"Download stopped after 2 s: no piece of the list arrived"_s))
+        << last.toStdString();
 }

@@ -7,11 +7,13 @@
 #include "directory/DirectoryClient.h"
 #include "directory/LoopbackPeer.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
@@ -162,7 +164,7 @@ TEST_F(Download, AutomaticDownloadTicks)
         QString events; // S: a start, T: a stop, at the tick of its position
     } cases[] = {
         {"10 and 3 from zero", 10, 0, 27, u"...........T...S..........T"_s},
-        {"a count left at 4", 10, 4, 8, u".......T"_s},
+        {"a count left at 4 starts again", 10, 4, 12, u"...........T"_s},
         {"download time 0", 0, 0, 2, u".T"_s},
     };
     for (const auto& c : cases) {
@@ -185,6 +187,71 @@ TEST_F(Download, AutomaticDownloadTicks)
             window->mnuDownload_Click();
         }
     }
+}
+
+TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
+{
+    const struct
+    {
+        QString host;
+        quint8 downloadTime;
+        QString lastStatus;
+    } cases[] = {
+        {u"127.0.0.1"_s, 1, u"Download stopped after 1 s: no answer to the encryption request"_s},
+        {u"no-such-host.invalid"_s, 255, u"Error: can't resolve no-such-host.invalid"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host.toStdString());
+        window->cmbDirectoryServer->setEditText(c.host);
+        window->DirectoryPort = static_cast<qint16>(peer.port()); // nobody answers there
+        window->DownloadTime = c.downloadTime;
+        window->mnuDownload_Click(); // a manual download: no timer runs
+        const QDeadlineTimer deadline(10000);
+        while (!window->StartedDownload.isEmpty() && !deadline.hasExpired()) {
+            test::LoopbackPeer::settle(20);
+        }
+        EXPECT_TRUE(window->StartedDownload.isEmpty());
+        EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+        EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(statusTexts().last(), c.lastStatus);
+        peer.receiveAll();
+    }
+}
+
+TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
+{
+    const auto list = [](int zones, int busyZone) {
+        QByteArray data("\x01", 1);
+        for (int i = 1; i <= zones; ++i) {
+            const QByteArray name = "Zone " + QByteArray::number(i);
+            data += entry(static_cast<quint8>(i), 5000, i == busyZone ? 99 : 1, name);
+        }
+        return data;
+    };
+    window->GenerateZonarium(list(150, 0));
+    window->lstZones->setListIndex(40);
+    window->lstZones->setTopIndex(30);
+    ASSERT_EQ(window->lstZones->topIndex(), 30) << "the list must scroll for this test";
+
+    QAbstractItemModel* model = window->lstZones->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+    window->GenerateZonarium(list(153, 7));
+
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1) << "only the zone whose players changed";
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 6);
+    EXPECT_EQ(changes[0][1].toModelIndex().row(), 6);
+    ASSERT_EQ(inserts.count(), 1) << "the new zones in one block";
+    EXPECT_EQ(inserts[0][1].toInt(), 150);
+    EXPECT_EQ(inserts[0][2].toInt(), 152);
+    EXPECT_EQ(window->lstZones->listIndex(), 40);
+    EXPECT_EQ(window->lstZones->topIndex(), 30);
+    EXPECT_EQ(listLines()[6], u" 99\tZone 7"_s);
+    EXPECT_EQ(listLines().size(), 153);
 }
 
 TEST_F(Download, MenuEntryAndPictureButtonSwitchAutomaticDownloadTogether)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace zonarium;
 using namespace zonarium::test;
@@ -45,6 +47,17 @@ protected:
         peer.useKey((clientKey ^ key) == 0 ? 0 : key);
         listRequest = peer.receive();
         syncRequest = peer.receive();
+        // As a server does: the request is acknowledged, so it is not sent again.
+        peer.send(bytes({0, 4, 0, 0, 0, 0}));
+    }
+
+    // Lets the client run until its download ended, at most a few seconds.
+    void waitForEnd()
+    {
+        const QDeadlineTimer deadline(5000);
+        while (view.ended == 0 && !deadline.hasExpired()) {
+            LoopbackPeer::settle(20);
+        }
     }
 
     RecordingView view;
@@ -237,6 +250,171 @@ TEST_F(DirectoryClientTest, HostNamesResolveWithoutBlockingAndFailuresAreSaid)
         LoopbackPeer::settle(20);
     }
     EXPECT_EQ(view.statuses, QStringList{u"Error: can't resolve no-such-host.invalid"_s});
-    EXPECT_TRUE(client.isConnected()) << "the download stays stoppable";
+    EXPECT_FALSE(client.isConnected()) << "nothing can be sent: the download ends at once";
+    EXPECT_EQ(view.caption, u"Download"_s);
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.ended, 1);
+}
+
+TEST_F(DirectoryClientTest, ListsThatEndOnAFullPieceAreCompleteByTheirLength)
+{
+    // Sizes in data bytes of each piece; the last is as long as a full one (492 or 486
+    // bytes on the wire), so only the announced length tells that the list is whole.
+    const struct
+    {
+        std::vector<int> sizes;
+        std::vector<int> order; // of sending, by id
+    } cases[] = {
+        {{480}, {0}},
+        {{480, 480}, {0, 1}},
+        {{480, 474}, {0, 1}},
+        {{480, 480, 480}, {2, 0, 1}},
+        {{480, 480, 474}, {1, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sizes.size());
+        view = RecordingView();
+        handshake();
+        std::vector<QByteArray> data;
+        quint32 total = 0;
+        for (std::size_t id = 0; id < c.sizes.size(); ++id) {
+            data.emplace_back(c.sizes[id], static_cast<char>('a' + id));
+            total += static_cast<quint32>(c.sizes[id]);
+        }
+        for (const int id : c.order) {
+            peer.send(Piece(static_cast<quint32>(id), total, data[static_cast<std::size_t>(id)]));
+        }
+        peer.receiveAll();
+        ASSERT_EQ(view.lists.size(), 1u);
+        QByteArray whole;
+        for (const QByteArray& piece : data) {
+            whole += piece;
+        }
+        EXPECT_EQ(view.lists[0], whole);
+        EXPECT_FALSE(client.isConnected());
+    }
+}
+
+TEST_F(DirectoryClientTest, WithoutALengthTheShortPieceIsTheLast)
+{
+    handshake();
+    // No 00 0A header: full pieces of 492 bytes, the last one shorter, arriving out of order.
+    const QByteArray a(480, 'a'), b(480, 'b'), c(30, 'c');
+    peer.send(Reliable(0, QByteArray(6, 'h') + a));
+    peer.send(Reliable(2, QByteArray(6, 'h') + c));
+    peer.receiveAll();
+    EXPECT_TRUE(view.lists.empty()) << "piece 1 is still missing";
+    peer.send(Reliable(1, QByteArray(6, 'h') + b));
+    peer.receiveAll();
+    ASSERT_EQ(view.lists.size(), 1u);
+    EXPECT_EQ(view.lists[0], a + b + c);
+}
+
+TEST_F(DirectoryClientTest, ASecondEncryptionResponseChangesNothing)
+{
+    handshake();
+    const QByteArray a(480, 'a'), b(100, 'b');
+    peer.send(Piece(0, 580, a));
+    peer.receiveAll();
+    // Another key in the middle of the list: taking it would re-key the session and read
+    // the rest as noise.
+    peer.send(QByteArray("\x00\x02", 2) + LongToBytes(0x12345678), false);
+    peer.send(Piece(1, 580, b));
+    peer.receiveAll();
+    ASSERT_EQ(view.lists.size(), 1u);
+    EXPECT_EQ(view.lists[0], a + b);
+    EXPECT_EQ(view.statuses.count(u"Sent login packet"_s), 1);
+    EXPECT_EQ(view.remembered, 1);
+}
+
+TEST_F(DirectoryClientTest, UnansweredRequestsAreSentAgain)
+{
+    client.ConnectDirectoryServer(u"127.0.0.1"_s, static_cast<qint16>(peer.port()));
+    const QByteArray first = peer.receive();
+    EXPECT_EQ(peer.receive(), first) << "the hello again, with the same key";
+
+    const qint32 key = -BytesToLong(first.sliced(2, 4));
+    peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+    peer.useKey(key);
+    EXPECT_EQ(peer.receive(), client.ListRequestPacket());
+    EXPECT_EQ(peer.receive(), client.SyncRequestPacket());
+    EXPECT_EQ(peer.receive(), client.ListRequestPacket()) << "not acknowledged: sent again";
+
+    peer.send(bytes({0, 4, 0, 0, 0, 0}));
+    EXPECT_TRUE(peer.receiveAll(1200).empty()) << "acknowledged: nothing more";
     client.DisconnectDirectoryServer();
+}
+
+TEST_F(DirectoryClientTest, ADownloadOutOfTimeSaysWhatWasMissing)
+{
+    const auto connect = [this] {
+        client.ConnectDirectoryServer(u"127.0.0.1"_s, static_cast<qint16>(peer.port()));
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> serve;
+        QString missing;
+    } cases[] = {
+        {"a silent server", connect, u"no answer to the encryption request"_s},
+        {"no acknowledgement",
+         [this, connect] {
+             connect();
+             const QByteArray hello = peer.receive();
+             const qint32 key = -BytesToLong(hello.sliced(2, 4));
+             peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+             peer.useKey(key);
+         },
+         u"no answer to the list request"_s},
+        {"no piece", [this] { handshake(); }, u"no piece of the list arrived"_s},
+        {"pieces missing, some beyond the announced length",
+         [this] {
+             handshake();
+             for (const quint32 id : {0u, 2u, 3u, 200u}) {
+                 peer.send(Piece(id, 960, QByteArray(480, 'x')));
+             }
+         },
+         u"list incomplete: 480 of 960 bytes"_s},
+        {"no last piece, without a length",
+         [this] {
+             handshake();
+             peer.send(Reliable(0, QByteArray(486, 'x')));
+         },
+         u"list incomplete: 480 bytes, no last piece"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view = RecordingView();
+        client.setTimeLimit(std::chrono::milliseconds(800));
+        c.serve(); // connects, by itself or through the handshake
+        waitForEnd();
+        peer.receiveAll();
+        ASSERT_FALSE(view.statuses.isEmpty());
+        EXPECT_EQ(view.statuses.last().toStdString(),
+                  QString(u"Download stopped after 0.8 s: "_s + c.missing).toStdString());
+        EXPECT_EQ(view.caption, u"Download"_s);
+        EXPECT_EQ(view.colors.back(), DownloadColor::Normal);
+        EXPECT_FALSE(view.busy);
+        EXPECT_EQ(view.ended, 1);
+        EXPECT_FALSE(client.isConnected());
+        EXPECT_TRUE(view.lists.empty());
+    }
+}
+
+TEST_F(DirectoryClientTest, AListHoldsAtMost65536Pieces)
+{
+    // Straight into the dispatcher: with no connection nothing is sent, and the pieces
+    // are counted all the same.
+    for (const quint32 pieces : {65536u, 65537u}) {
+        SCOPED_TRACE(pieces);
+        RecordingView capped;
+        DirectoryClient fresh(capped);
+        fresh.DefaultVariables();
+        fresh.DownloadState = 1;
+        for (quint32 id = 0; id + 1 < pieces; ++id) {
+            fresh.ProcessPacket(Reliable(id, QByteArray(486, 'x')));
+        }
+        fresh.ProcessPacket(Reliable(pieces - 1, QByteArray(16, 'y')));
+        EXPECT_EQ(capped.lists.size(), pieces == 65536u ? 1u : 0u);
+    }
 }
