@@ -90,7 +90,7 @@ public:
     void endReset();
     // Between beginBatch and endBatch changes are gathered: at endBatch the observer hears
     // of each run of changed rows once and of the appended rows as one block, so a view
-    // keeps its selection and scroll position.
+    // keeps its selection and scroll position. Only for changing and appending rows.
     void beginBatch();
     void endBatch();
 
