@@ -81,10 +81,15 @@ void DirectoryClient::ConnectDirectoryServer(const QString& hostName, qint16 por
 void DirectoryClient::hostResolved(const QHostAddress& address)
 {
     m_serverAddress = address;
-    CryptKey = SSKey01();
-    m_awaitingKey = true;
+    awaitEncryptionResponse(SSKey01());
     SendPacket(QByteArray("\x00\x01", 2) + LongToBytes(CryptKey) + QByteArray("\x01\x00", 2));
     m_resendTimer.start();
+}
+
+void DirectoryClient::awaitEncryptionResponse(qint32 clientKey)
+{
+    CryptKey = clientKey;
+    m_awaitingKey = true;
 }
 
 void DirectoryClient::resendUnanswered()

@@ -42,6 +42,9 @@ public:
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
     void ConnectDirectoryServer(const QString& hostName, qint16 port);
+    // The hello with this client key is out: the next 00 02 is its answer. Connecting calls
+    // it; the fuzzer, which has no socket, calls it directly.
+    void awaitEncryptionResponse(qint32 clientKey);
     void DisconnectDirectoryServer();
     void SendPacket(QByteArray packet);
     bool isConnected() const { return m_socket != nullptr; }
