@@ -3,9 +3,9 @@
 namespace zonarium::profile {
 namespace {
 
-// Simple case folding, one UTF-16 unit at a time so that a name keeps its length; the names
-// come through Windows-1252 and so hold no surrogates. ASCII, nearly every name, skips the
-// Unicode tables.
+// Simple case folding, one UTF-16 unit at a time so that a name keeps its length; a
+// surrogate (only a file read as UTF-8 has any) folds to itself. ASCII, nearly every name,
+// skips the Unicode tables.
 inline char16_t Fold(char16_t c)
 {
     if (c < 0x80) {
@@ -37,6 +37,17 @@ QStringView ValueOf(QStringView afterEquals)
         return value.sliced(1, value.size() - 2);
     }
     return value;
+}
+
+bool HasLineBreak(QStringView text)
+{
+    // Every value written is checked; a loop without early exit vectorizes.
+    const char16_t* units = text.utf16();
+    unsigned found = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        found |= static_cast<unsigned>((units[i] == u'\r') | (units[i] == u'\n'));
+    }
+    return found != 0;
 }
 
 QStringView CutAtNul(QStringView text)

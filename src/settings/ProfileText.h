@@ -24,6 +24,9 @@ QStringView TrimBlanks(QStringView text);
 // matching quotes (double or single) around the whole value removed.
 QStringView ValueOf(QStringView afterEquals);
 
+// Whether text holds a CR or an LF, either of which would end a line of the file.
+bool HasLineBreak(QStringView text);
+
 // A text handed to the store ends at its first NUL.
 QStringView CutAtNul(QStringView text);
 

@@ -1,5 +1,7 @@
 #include "settings/SettingsValues.h"
 
+#include "core/ZoneText.h"
+
 #include <QLocale>
 
 #include <array>
@@ -78,9 +80,10 @@ bool ApplyReal(const QString& text, double& holder)
 
 QString FormatZoneRow(const ZoneRecord& zone)
 {
-    return zone.Players + Thorn + zone.Name + Thorn + zone.Address + Thorn +
-           QString::number(static_cast<qint16>(zone.Port)) + Thorn + zone.Description + Thorn +
-           FormatBoolean(zone.Seen);
+    // A field never holds a separator or a line break, whatever door its text came through.
+    return CleanZoneText(zone.Players) + Thorn + CleanZoneText(zone.Name) + Thorn +
+           CleanZoneText(zone.Address) + Thorn + QString::number(static_cast<qint16>(zone.Port)) +
+           Thorn + CleanZoneText(zone.Description) + Thorn + FormatBoolean(zone.Seen);
 }
 
 ZoneRecord ParseZoneRow(QStringView row)
