@@ -5,23 +5,35 @@ namespace {
 
 constexpr char16_t Separator = 0xFE;
 
-inline bool NeedsCleaning(char16_t c)
+inline unsigned NeedsCleaning(char16_t c)
 {
-    return c < 0x20 || c == Separator;
+    return static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c == Separator);
 }
 
 } // namespace
 
-QString CleanZoneText(const QString& text)
+bool IsCleanZoneText(QStringView text)
 {
-    // Almost every text is clean: one pass that the compiler vectorizes finds out.
-    const char16_t* units = QStringView(text).utf16();
+    // Almost every text is clean. Blocks of a fixed size let the compiler vectorize the test.
+    constexpr qsizetype Block = 32;
+    const char16_t* units = text.utf16();
     const qsizetype size = text.size();
     unsigned dirty = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        dirty |= static_cast<unsigned>(NeedsCleaning(units[i]));
+    qsizetype i = 0;
+    for (; i + Block <= size; i += Block) {
+        for (qsizetype j = 0; j < Block; ++j) {
+            dirty |= NeedsCleaning(units[i + j]);
+        }
     }
-    if (dirty == 0) {
+    for (; i < size; ++i) {
+        dirty |= NeedsCleaning(units[i]);
+    }
+    return dirty == 0;
+}
+
+QString CleanZoneText(const QString& text)
+{
+    if (IsCleanZoneText(text)) {
         return text;
     }
     QString cleaned = text;

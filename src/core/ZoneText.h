@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace zonarium {
 
@@ -10,5 +11,7 @@ namespace zonarium {
 // from a directory server or an imported file would otherwise change the settings file's
 // structure. A text that needs no change comes back shared, without a copy.
 QString CleanZoneText(const QString& text);
+// True when CleanZoneText would give text back unchanged.
+bool IsCleanZoneText(QStringView text);
 
 } // namespace zonarium

@@ -27,6 +27,9 @@ namespace {
 QStringView FileText(const QString& given, QString& storage)
 {
     QStringView text = CutAtNul(given);
+    if (profile::IsPlainLine(text)) {
+        return text;
+    }
     if (!FitsCp1252(text)) {
         storage = DecodeCp1252(EncodeCp1252(text));
         text = storage;

@@ -41,13 +41,31 @@ QStringView ValueOf(QStringView afterEquals)
 
 bool HasLineBreak(QStringView text)
 {
-    // Every value written is checked; a loop without early exit vectorizes.
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool IsPlainLine(QStringView text)
+{
+    // Every value written is checked, so this is one pass in blocks of a fixed size, which the
+    // compiler vectorizes; the rare text it refuses gets the exact checks.
+    constexpr qsizetype Block = 32;
     const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    const auto odd = [](char16_t c) {
+        const bool outsideLatin1 = (c >= 0x80) & (static_cast<char16_t>(c - 0xA0) >= 0x60);
+        return static_cast<unsigned>(outsideLatin1 | (c == u'\r') | (c == u'\n'));
+    };
     unsigned found = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        found |= static_cast<unsigned>((units[i] == u'\r') | (units[i] == u'\n'));
+    qsizetype i = 0;
+    for (; i + Block <= size; i += Block) {
+        for (qsizetype j = 0; j < Block; ++j) {
+            found |= odd(units[i + j]);
+        }
     }
-    return found != 0;
+    for (; i < size; ++i) {
+        found |= odd(units[i]);
+    }
+    return found == 0;
 }
 
 QStringView CutAtNul(QStringView text)

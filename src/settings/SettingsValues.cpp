@@ -80,10 +80,19 @@ bool ApplyReal(const QString& text, double& holder)
 
 QString FormatZoneRow(const ZoneRecord& zone)
 {
+    const auto row = [](const QString& players, const QString& name, const QString& address,
+                        quint16 port, const QString& description, bool seen) -> QString {
+        return players + Thorn + name + Thorn + address + Thorn +
+               QString::number(static_cast<qint16>(port)) + Thorn + description + Thorn +
+               FormatBoolean(seen);
+    };
     // A field never holds a separator or a line break, whatever door its text came through.
-    return CleanZoneText(zone.Players) + Thorn + CleanZoneText(zone.Name) + Thorn +
-           CleanZoneText(zone.Address) + Thorn + QString::number(static_cast<qint16>(zone.Port)) +
-           Thorn + CleanZoneText(zone.Description) + Thorn + FormatBoolean(zone.Seen);
+    if (IsCleanZoneText(zone.Players) && IsCleanZoneText(zone.Name) &&
+        IsCleanZoneText(zone.Address) && IsCleanZoneText(zone.Description)) {
+        return row(zone.Players, zone.Name, zone.Address, zone.Port, zone.Description, zone.Seen);
+    }
+    return row(CleanZoneText(zone.Players), CleanZoneText(zone.Name), CleanZoneText(zone.Address),
+               zone.Port, CleanZoneText(zone.Description), zone.Seen);
 }
 
 ZoneRecord ParseZoneRow(QStringView row)
