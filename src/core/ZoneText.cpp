@@ -1,5 +1,7 @@
 #include "core/ZoneText.h"
 
+#include "core/UnitScan.h"
+
 namespace zonarium {
 namespace {
 
@@ -14,21 +16,7 @@ inline unsigned NeedsCleaning(char16_t c)
 
 bool IsCleanZoneText(QStringView text)
 {
-    // Almost every text is clean. Blocks of a fixed size let the compiler vectorize the test.
-    constexpr qsizetype Block = 32;
-    const char16_t* units = text.utf16();
-    const qsizetype size = text.size();
-    unsigned dirty = 0;
-    qsizetype i = 0;
-    for (; i + Block <= size; i += Block) {
-        for (qsizetype j = 0; j < Block; ++j) {
-            dirty |= NeedsCleaning(units[i + j]);
-        }
-    }
-    for (; i < size; ++i) {
-        dirty |= NeedsCleaning(units[i]);
-    }
-    return dirty == 0;
+    return !AnyUnit(text, [](char16_t c) { return NeedsCleaning(c); });
 }
 
 QString CleanZoneText(const QString& text)

@@ -1,5 +1,7 @@
 #include "settings/ProfileText.h"
 
+#include "core/UnitScan.h"
+
 namespace zonarium::profile {
 namespace {
 
@@ -46,26 +48,10 @@ bool HasLineBreak(QStringView text)
 
 bool IsPlainLine(QStringView text)
 {
-    // Every value written is checked, so this is one pass in blocks of a fixed size, which the
-    // compiler vectorizes; the rare text it refuses gets the exact checks.
-    constexpr qsizetype Block = 32;
-    const char16_t* units = text.utf16();
-    const qsizetype size = text.size();
-    const auto odd = [](char16_t c) {
+    return !AnyUnit(text, [](char16_t c) {
         const bool outsideLatin1 = (c >= 0x80) & (static_cast<char16_t>(c - 0xA0) >= 0x60);
         return static_cast<unsigned>(outsideLatin1 | (c == u'\r') | (c == u'\n'));
-    };
-    unsigned found = 0;
-    qsizetype i = 0;
-    for (; i + Block <= size; i += Block) {
-        for (qsizetype j = 0; j < Block; ++j) {
-            found |= odd(units[i + j]);
-        }
-    }
-    for (; i < size; ++i) {
-        found |= odd(units[i]);
-    }
-    return found == 0;
+    });
 }
 
 QStringView CutAtNul(QStringView text)
