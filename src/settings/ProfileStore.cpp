@@ -144,7 +144,15 @@ void ProfileStore::loadFromBytes(QByteArrayView bytes)
         bytes = bytes.sliced(3);
     }
     m_readAsUtf8 = IsUtf8Text(bytes);
-    m_text = m_readAsUtf8 ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
+    if (m_readAsUtf8) {
+        // Held as the save will write it, so that reads before and after the save agree.
+        m_text = QString::fromUtf8(bytes);
+        if (!FitsCp1252(m_text)) {
+            m_text = DecodeCp1252(EncodeCp1252(m_text));
+        }
+    } else {
+        m_text = DecodeCp1252(bytes);
+    }
     const QStringView text(m_text);
     qsizetype start = 0;
     while (start < text.size()) {

@@ -41,7 +41,8 @@ public:
     void load();
     // Parses bytes as the file's content, without touching the disk. A leading byte-order
     // mark is dropped. Bytes that are valid UTF-8 with a multi-byte sequence and hold no 0xFE
-    // are read as UTF-8 (readAsUtf8() tells), all others as Windows-1252.
+    // are read as UTF-8 (readAsUtf8() tells), what Windows-1252 lacks as '?' at once; all
+    // others as Windows-1252.
     void loadFromBytes(QByteArrayView bytes);
     bool readAsUtf8() const { return m_readAsUtf8; }
 

@@ -362,6 +362,8 @@ TEST(ProfileStore, Utf8FileIsWrittenAsWindows1252WithQuestionMarksForTheRest)
         Parsed(QByteArray("\xEF\xBB\xBF; caf\xC3\xA9\r\n[Misc]\r\n"
                           "Name=J\xC3\xBCrgen \xCE\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC\r\n"));
     ASSERT_TRUE(store.readAsUtf8());
+    EXPECT_EQ(store.ReadINI(u"Misc"_s, u"Name"_s, {}), u"J\u00FCrgen ? ? \u20AC"_s)
+        << "a read before the save gives what the file will hold";
     store.WriteINI(u"Misc"_s, u"New"_s, u"\u03A9mega"_s);
     EXPECT_EQ(store.toBytes(), QByteArray("; caf\xE9\r\n[Misc]\r\nName=J\xFCrgen ? ? \x80\r\n"
                                           "New=?mega\r\n"));
