@@ -1,5 +1,6 @@
 #include "settings/SettingsValues.h"
 
+#include "core/UnitScan.h"
 #include "core/ZoneText.h"
 
 #include <QLocale>
@@ -80,19 +81,22 @@ bool ApplyReal(const QString& text, double& holder)
 
 QString FormatZoneRow(const ZoneRecord& zone)
 {
-    const auto row = [](const QString& players, const QString& name, const QString& address,
-                        quint16 port, const QString& description, bool seen) -> QString {
+    const auto join = [](const QString& players, const QString& name, const QString& address,
+                         quint16 port, const QString& description, bool seen) -> QString {
         return players + Thorn + name + Thorn + address + Thorn +
                QString::number(static_cast<qint16>(port)) + Thorn + description + Thorn +
                FormatBoolean(seen);
     };
-    // A field never holds a separator or a line break, whatever door its text came through.
-    if (IsCleanZoneText(zone.Players) && IsCleanZoneText(zone.Name) &&
-        IsCleanZoneText(zone.Address) && IsCleanZoneText(zone.Description)) {
-        return row(zone.Players, zone.Name, zone.Address, zone.Port, zone.Description, zone.Seen);
+    // A field never holds a separator or a control character, whatever door its text came
+    // through. Nearly every row is clean, which one look at the whole row tells.
+    QString row =
+        join(zone.Players, zone.Name, zone.Address, zone.Port, zone.Description, zone.Seen);
+    if (row.count(Thorn) == 5 &&
+        !AnyUnit(row, [](char16_t c) { return static_cast<unsigned>(c < 0x20); })) {
+        return row;
     }
-    return row(CleanZoneText(zone.Players), CleanZoneText(zone.Name), CleanZoneText(zone.Address),
-               zone.Port, CleanZoneText(zone.Description), zone.Seen);
+    return join(CleanZoneText(zone.Players), CleanZoneText(zone.Name), CleanZoneText(zone.Address),
+                zone.Port, CleanZoneText(zone.Description), zone.Seen);
 }
 
 ZoneRecord ParseZoneRow(QStringView row)
