@@ -1,24 +1,110 @@
 // Splits arbitrary settings-file values as zone rows: no fault, and a row written back
-// from what was read reads the same again.
+// from what was read reads the same again. Zones made of the input then go through the
+// settings file itself: whatever their fields hold, the file keeps its lines and keys, and
+// every field comes back as the cleaning of zone texts makes it.
 #include "FuzzSupport.h"
 
 #include "core/Cp1252.h"
+#include "core/ZoneText.h"
+#include "settings/ProfileStore.h"
+#include "settings/ProfileText.h"
 #include "settings/SettingsValues.h"
 
+#include <vector>
+
+using namespace Qt::StringLiterals;
 using zonarium::fuzz::Require;
+
+namespace {
+
+using namespace zonarium;
+
+// The player's keys around the zone list; no zone row may change or hide them.
+constexpr char kAround[] = "[Zones]\r\nNumZones=0\r\n[Password List]\r\nPlayerName0=Alice\r\n"
+                           "PlayerPassword0=secret\r\nPLZCount=0\r\n";
+constexpr qsizetype kAroundLines = 6;
+
+// Zones of four text fields each, the fields cut from the text at every '§'.
+std::vector<ZoneRecord> ZonesOf(const QString& text)
+{
+    const QList<QStringView> fields = QStringView(text).split(QChar(0xA7));
+    std::vector<ZoneRecord> zones;
+    for (qsizetype at = 0; at + 4 <= fields.size() && zones.size() < 8; at += 4) {
+        ZoneRecord zone;
+        zone.Players = fields[at].toString();
+        zone.Name = fields[at + 1].toString();
+        zone.Address = fields[at + 2].toString();
+        zone.Description = fields[at + 3].toString();
+        zone.Port = static_cast<quint16>(zone.Name.size() * 257 + zone.Description.size());
+        zone.Seen = zones.size() % 2 == 0;
+        zones.push_back(std::move(zone));
+    }
+    return zones;
+}
+
+ZoneRecord Cleaned(ZoneRecord zone)
+{
+    zone.Players = CleanZoneText(zone.Players);
+    zone.Name = CleanZoneText(zone.Name);
+    zone.Address = CleanZoneText(zone.Address);
+    zone.Description = CleanZoneText(zone.Description);
+    return zone;
+}
+
+void RoundTripThroughTheFile(const QString& text)
+{
+    const std::vector<ZoneRecord> zones = ZonesOf(text);
+    const auto count = static_cast<qsizetype>(zones.size());
+    ProfileStore store{QString()};
+    store.loadFromBytes(QByteArrayView(kAround, sizeof(kAround) - 1));
+    for (qsizetype i = 0; i < count; ++i) {
+        store.WriteINI(u"Zones"_s, u"Zone"_s + QString::number(i + 1),
+                       FormatZoneRow(zones[static_cast<size_t>(i)]));
+    }
+    store.WriteINI(u"Zones"_s, u"NumZones"_s, QString::number(count));
+    // A text written as it came may hold anything, and still makes one line.
+    store.WriteINI(u"Password List"_s, u"Note"_s, text);
+
+    const QByteArray bytes = store.toBytes();
+    const qsizetype lines = kAroundLines + count + 1;
+    Require(bytes.count('\n') == lines && bytes.count('\r') == lines);
+
+    ProfileStore reread{QString()};
+    reread.loadFromBytes(bytes);
+    Require(reread.ReadINI(u"Zones"_s, u"NumZones"_s, {}) == QString::number(count));
+    Require(reread.ReadINI(u"Password List"_s, u"PlayerName0"_s, {}) == u"Alice"_s);
+    Require(reread.ReadINI(u"Password List"_s, u"PlayerPassword0"_s, {}) == u"secret"_s);
+    Require(reread.ReadINI(u"Password List"_s, u"PLZCount"_s, {}) == u"0"_s);
+    Require(!reread.findValue(u"Zones"_s, u"Zone"_s + QString::number(count + 1)));
+
+    for (qsizetype i = 0; i < count; ++i) {
+        const ZoneRecord& zone = zones[static_cast<size_t>(i)];
+        const QString row = reread.ReadINI(u"Zones"_s, u"Zone"_s + QString::number(i + 1), {});
+        // A read trims the value's blanks and gives at most 1023 characters.
+        const QString written = FormatZoneRow(zone);
+        const QStringView expected = profile::TrimBlanks(written);
+        Require(row == expected.first(std::min(expected.size(), profile::MaxValueLength)));
+        if (expected.size() != written.size() || written.size() > profile::MaxValueLength) {
+            continue;
+        }
+        Require(ParseZoneRow(row) == Cleaned(zone));
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace zonarium;
     const QString text = DecodeCp1252(fuzz::InputBytes(data, size));
     const ZoneRecord zone = ParseZoneRow(text);
     const QChar thorn(0xFE);
     Require(!zone.Players.contains(thorn) && !zone.Name.contains(thorn) &&
             !zone.Address.contains(thorn) && !zone.Description.contains(thorn));
-    Require(ParseZoneRow(FormatZoneRow(zone)) == zone);
+    Require(ParseZoneRow(FormatZoneRow(zone)) == Cleaned(zone));
     (void)ParseBoolean(text);
     (void)ParsePortField(text);
     (void)TextToFileComment(FileCommentToText(text));
     Require(TextToFileComment(text).size() <= text.size());
+    RoundTripThroughTheFile(text);
     return 0;
 }

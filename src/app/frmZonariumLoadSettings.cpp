@@ -208,5 +208,9 @@ void frmZonarium::LoadINI()
     readBoolean(Priorities, u"EnablePriorities"_s, EnablePriorities);
     readWhole(Misc, u"LaunchSleep"_s, LaunchSleep);
     FileComment = read(Misc, u"FileComment"_s, FileComment);
+    if (ini.readAsUtf8()) {
+        // An editor saved the file; the next save writes it back in the game's code page.
+        AddStatus(u"Settings file read as UTF-8; it is saved as Windows-1252"_s);
+    }
 }
 } // namespace zonarium

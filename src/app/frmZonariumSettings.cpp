@@ -103,11 +103,19 @@ void frmZonarium::SaveINI()
         ini.WriteINI(section, key, value);
     };
     const auto number = [](auto value) { return QString::number(value); };
+    // What a list no longer holds leaves the file: a removed password must not stay on disk.
+    const auto dropAbove = [&ini](const QString& section, std::initializer_list<QString> stems,
+                                  int last) {
+        for (const QString& stem : stems) {
+            ini.removeNumberedKeys(section, stem, last);
+        }
+    };
     NumberedKeys keys;
 
     for (int i = 0; i < cmbDirectoryServer->count(); ++i) {
         write(DirectoryServers, keyWithNumber(u"Server"_s, i + 1), cmbDirectoryServer->itemText(i));
     }
+    dropAbove(DirectoryServers, {u"Server"_s}, cmbDirectoryServer->count());
     write(DirectoryServers, u"Current"_s, number(cmbDirectoryServer->currentIndex()));
     write(DirectoryServers, u"Port"_s, number(DirectoryPort));
 
@@ -141,6 +149,7 @@ void frmZonarium::SaveINI()
         write(Zones, keys.Zone(i), FormatZoneRow(m_zones.row(i)));
     }
     write(Zones, u"NumZones"_s, number(m_zones.ZoneCount()));
+    dropAbove(Zones, {u"Zone"_s}, m_zones.ZoneCount());
     write(Zones, u"TIndex"_s, number(lstZones->topIndex()));
     write(Zones, u"LIndex"_s, number(lstZones->listIndex()));
     write(Zones, u"Hate List"_s, HateList);
@@ -155,12 +164,15 @@ void frmZonarium::SaveINI()
         write(PasswordList, keys.ZoneName(i), row.ZoneName);
     }
     write(PasswordList, u"PLZCount"_s, number(m_perZone.PLZCount));
+    dropAbove(PasswordList, {u"PlayerName"_s, u"PlayerPassword"_s, u"ZoneName"_s},
+              m_perZone.PLZCount);
     for (int i = 1; i <= m_perZone.PLNCount; ++i) {
         const KnownPlayer& entry = m_perZone.KnownPlayers(i);
         write(PasswordList, keys.PlayerNameList(i), entry.PlayerNameList);
         write(PasswordList, keys.PlayerPasswordList(i), entry.PlayerPasswordList);
     }
     write(PasswordList, u"PLNCount"_s, number(m_perZone.PLNCount));
+    dropAbove(PasswordList, {u"PlayerNameList"_s, u"PlayerPasswordList"_s}, m_perZone.PLNCount);
 
     for (int i = 0; i <= m_perZone.CLZCount; ++i) {
         const ZoneChannelRow& row = m_perZone.ZoneChannels(i);
@@ -168,10 +180,12 @@ void frmZonarium::SaveINI()
         write(ChatChannelsList, keys.ZoneName(i), row.ZoneName);
     }
     write(ChatChannelsList, u"CLZCount"_s, number(m_perZone.CLZCount));
+    dropAbove(ChatChannelsList, {u"ChatChannel"_s, u"ZoneName"_s}, m_perZone.CLZCount);
     for (int i = 1; i <= m_perZone.CLCCount; ++i) {
         write(ChatChannelsList, keys.ChatChannelsList(i), m_perZone.KnownChannels(i));
     }
     write(ChatChannelsList, u"CLCCount"_s, number(m_perZone.CLCCount));
+    dropAbove(ChatChannelsList, {u"ChatChannelsList"_s}, m_perZone.CLCCount);
 
     write(Misc, u"Download Time"_s, number(DownloadTime));
     write(Misc, u"Download Pause Time"_s, number(DownloadPauseTime));

@@ -1,5 +1,7 @@
 #include "core/Cp1252.h"
 
+#include "core/UnitScan.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -167,19 +169,7 @@ QByteArray EncodeCp1252(QStringView text)
 bool FitsCp1252(QStringView text)
 {
     // Every value written is checked, so the common answer comes from vectorized blocks.
-    const char16_t* units = text.utf16();
-    const qsizetype size = text.size();
-    unsigned outside = 0;
-    qsizetype i = 0;
-    for (; i + kBlock <= size; i += kBlock) {
-        for (qsizetype j = 0; j < kBlock; ++j) {
-            outside |= IsOutsideLatin1Part(units[i + j]);
-        }
-    }
-    for (; i < size; ++i) {
-        outside |= IsOutsideLatin1Part(units[i]);
-    }
-    if (outside == 0) {
+    if (!AnyUnit(text, [](char16_t c) { return IsOutsideLatin1Part(c); })) {
         return true;
     }
     return std::all_of(text.begin(), text.end(), [](QChar c) {

@@ -20,6 +20,9 @@ namespace zonarium {
 namespace {
 
 constexpr int GapBelowLabel = 180;
+// What the box asks for is kept in the settings file, whose reads give at most 1023
+// characters: the box takes no more, so a text comes back after a restart as typed.
+constexpr int MaxTextLength = 1023;
 constexpr int SpaceBelowInput = 460;
 
 // Qt offers no per-widget mask character; the line edit reads it from its style's hint, so
@@ -71,6 +74,7 @@ frmMyInputBox::frmMyInputBox(QWidget* parent)
     txtInput = new QLineEdit(this);
     txtInput->setObjectName(u"txtInput"_s);
     txtInput->setGeometry(ToPixels(m_txtInput));
+    txtInput->setMaxLength(MaxTextLength);
     // Typing goes straight into the box; Enter still reaches the default button.
     txtInput->setFocus();
 

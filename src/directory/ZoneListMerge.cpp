@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/ListedIn.h"
+#include "core/ZoneText.h"
 #include "directory/ByteText.h"
 
 #include <limits>
@@ -40,7 +41,8 @@ void ForEachListedZone(QByteArrayView data, const std::function<void(const Liste
             return;
         }
         ListedZone zone;
-        zone.address = LongToIP(BytesToLong(fieldAt(data, m - 8, 4)));
+        // The texts enter the zone table cleaned: the network must not shape the settings file.
+        zone.address = CleanZoneText(LongToIP(BytesToLong(fieldAt(data, m - 8, 4))));
         zone.port = static_cast<quint16>(BytesToInteger(fieldAt(data, m - 4, 2)));
         zone.players = BytesToInteger(fieldAt(data, m - 2, 2));
         const qsizetype nameAt = m + 6;
@@ -48,11 +50,11 @@ void ForEachListedZone(QByteArrayView data, const std::function<void(const Liste
             nameAt < data.size()
                 ? data.sliced(nameAt, std::min<qsizetype>(64, data.size() - nameAt))
                 : QByteArrayView();
-        zone.name = DecodeCp1252(CutAtNull(name));
+        zone.name = CleanZoneText(DecodeCp1252(CutAtNull(name)));
         const qsizetype descriptionAt = m + 70;
         const QByteArray description =
             descriptionAt < data.size() ? CutAtNull(data.sliced(descriptionAt)) : QByteArray();
-        zone.description = DecodeCp1252(description);
+        zone.description = CleanZoneText(DecodeCp1252(description));
         // The next search starts at the byte 0 that ends the description.
         from = descriptionAt + description.size();
         take(zone);

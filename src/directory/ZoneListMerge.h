@@ -9,7 +9,7 @@
 
 namespace zonarium {
 
-// One zone entry of a directory server's list.
+// One zone entry of a directory server's list, its texts cleaned as the zone table holds them.
 struct ListedZone
 {
     QString address;

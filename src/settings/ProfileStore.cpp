@@ -20,16 +20,69 @@ using profile::TrimBlanks;
 
 namespace {
 
-// A name as the file would hold it: cut at NUL, through the code page (which turns the
-// characters it lacks into '?'), blanks trimmed. storage holds the text when it had to change.
+// A name or value as the file would hold it: cut at NUL, through the code page (which turns
+// the characters it lacks into '?'), and on one line: a CR or LF inside would start a line of
+// its own and could forge any key, so it is written as a blank. storage holds the text when
+// it had to change.
+QStringView FileText(const QString& given, QString& storage)
+{
+    QStringView text = CutAtNul(given);
+    if (profile::IsPlainLine(text)) {
+        return text;
+    }
+    if (!FitsCp1252(text)) {
+        storage = DecodeCp1252(EncodeCp1252(text));
+        text = storage;
+    }
+    if (profile::HasLineBreak(text)) {
+        QString flat = text.toString();
+        for (QChar& c : flat) {
+            if (c == u'\r' || c == u'\n') {
+                c = u' ';
+            }
+        }
+        storage = std::move(flat);
+        text = storage;
+    }
+    return text;
+}
+
+// A name as the file would hold it: as any text, then blanks trimmed.
 QStringView FileName(const QString& given, QString& storage)
 {
-    QStringView name = CutAtNul(given);
-    if (!FitsCp1252(name)) {
-        storage = DecodeCp1252(EncodeCp1252(name));
-        name = storage;
+    return TrimBlanks(FileText(given, storage));
+}
+
+// Whether key is stem followed by a decimal number above last, letter case aside.
+bool IsNumberedAbove(QStringView key, QStringView stem, int last)
+{
+    if (key.size() <= stem.size() ||
+        key.first(stem.size()).compare(stem, Qt::CaseInsensitive) != 0) {
+        return false;
     }
-    return TrimBlanks(name);
+    const QStringView digits = key.sliced(stem.size());
+    qint64 number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') {
+            return false;
+        }
+        // A number this long is above any count; held at a bound, it can't overflow.
+        number = std::min<qint64>(number * 10 + (c.unicode() - u'0'), qint64(1) << 40);
+    }
+    return number > last;
+}
+
+// Text as UTF-8 when it can be nothing else: valid UTF-8 with at least one multi-byte
+// sequence, and no byte 0xFE (which UTF-8 never holds, and a zone row always does).
+bool IsUtf8Text(QByteArrayView bytes)
+{
+    if (bytes.contains('\xFE')) {
+        return false;
+    }
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    });
+    return !ascii && bytes.isValidUtf8();
 }
 
 // Records where a name is first found; a later line of the same name is never matched.
@@ -63,6 +116,7 @@ void ProfileStore::clear()
     m_loadedSections = 0;
     m_modified = false;
     m_unreadable = false;
+    m_readAsUtf8 = false;
 }
 
 void ProfileStore::load()
@@ -85,7 +139,20 @@ void ProfileStore::load()
 void ProfileStore::loadFromBytes(QByteArrayView bytes)
 {
     clear();
-    m_text = DecodeCp1252(bytes);
+    // A byte-order mark, as some editors write first, is no part of the first line.
+    if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
+        bytes = bytes.sliced(3);
+    }
+    m_readAsUtf8 = IsUtf8Text(bytes);
+    if (m_readAsUtf8) {
+        // Held as the save will write it, so that reads before and after the save agree.
+        m_text = QString::fromUtf8(bytes);
+        if (!FitsCp1252(m_text)) {
+            m_text = DecodeCp1252(EncodeCp1252(m_text));
+        }
+    } else {
+        m_text = DecodeCp1252(bytes);
+    }
     const QStringView text(m_text);
     qsizetype start = 0;
     while (start < text.size()) {
@@ -232,11 +299,7 @@ void ProfileStore::WriteINI(const QString& section, const QString& key, const QS
     // The value keeps its blanks, but like the names it goes through the code page now,
     // so that a read before the save gives what the file will hold.
     QString valueStorage;
-    QStringView text = CutAtNul(value);
-    if (!FitsCp1252(text)) {
-        valueStorage = DecodeCp1252(EncodeCp1252(text));
-        text = valueStorage;
-    }
+    const QStringView text = FileText(value, valueStorage);
 
     Section& target = sectionFor(sectionName);
     FoldedName folded{keyName};
@@ -271,6 +334,46 @@ void ProfileStore::WriteINI(const QString& section, const QString& key, const QS
     m_modified = true;
 }
 
+QStringView ProfileStore::sectionNameAt(const Section& section) const
+{
+    const QStringView header = m_lines[static_cast<size_t>(section.header)].text;
+    const qsizetype open = header.indexOf(u'[');
+    return TrimBlanks(header.sliced(open + 1, header.lastIndexOf(u']') - open - 1));
+}
+
+void ProfileStore::removeNumberedKeys(const QString& section, const QString& stem, int last)
+{
+    QString sectionStorage;
+    QString stemStorage;
+    const FoldedName name{FileName(section, sectionStorage)};
+    const QStringView stemName = FileName(stem, stemStorage);
+    const auto removeAt = [&](Section& target, qsizetype index) {
+        Line& line = m_lines[static_cast<size_t>(index)];
+        if (line.equals < 0) {
+            return;
+        }
+        const QStringView key = TrimBlanks(line.text.first(line.equals));
+        if (IsNumberedAbove(key, stemName, last)) {
+            target.keys.remove(FoldedName{key});
+            line.equals = RemovedLine;
+            m_modified = true;
+        }
+    };
+    // Every section of the name: one the reads never reach may still hold a secret.
+    for (Section& target : m_sections) {
+        if (!(FoldedName{sectionNameAt(target)} == name)) {
+            continue;
+        }
+        const qsizetype loadedEnd = std::min(target.end, m_loadedLines);
+        for (qsizetype i = target.header + 1; i < loadedEnd; ++i) {
+            removeAt(target, i);
+        }
+        for (const qsizetype added : target.addedLines) {
+            removeAt(target, added);
+        }
+    }
+}
+
 QByteArray ProfileStore::toBytes() const
 {
     // One byte per character, two per line end, and a blank line before each new section.
@@ -288,14 +391,20 @@ QByteArray ProfileStore::toBytes() const
         *out++ = '\n';
         last = text;
     };
+    const auto emitAt = [&](qsizetype index) {
+        const Line& line = m_lines[static_cast<size_t>(index)];
+        if (line.equals != RemovedLine) {
+            emitLine(line.text);
+        }
+    };
     const auto emitLines = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
-            emitLine(m_lines[static_cast<size_t>(i)].text);
+            emitAt(i);
         }
     };
     const auto emitAdded = [&](const Section& section) {
         for (const qsizetype added : section.addedLines) {
-            emitLine(m_lines[static_cast<size_t>(added)].text);
+            emitAt(added);
         }
     };
 

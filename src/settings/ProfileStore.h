@@ -22,8 +22,10 @@ namespace zonarium {
 //    enclosing quotes removed, at most 1023 characters;
 //  - a write replaces the value of the first such key of the first such section in place,
 //    puts a new key after its section's last non-blank line and a new section at the end;
-//  - nothing is ever deleted, and every line the store does not understand is kept.
-// The file is Windows-1252 with CR LF line ends; it is read once and written once.
+//  - a CR or LF inside a written name or value becomes a blank, so a write is always one line;
+//  - only removeNumberedKeys deletes, and every line the store does not understand is kept.
+// The file is Windows-1252 with CR LF line ends; one that is plainly UTF-8 (see load) is read
+// as such and written back in Windows-1252. It is read once and written once.
 class ProfileStore final
 {
 public:
@@ -37,8 +39,12 @@ public:
     // Reads and parses the file. A missing file is an empty store; so is one that can't be
     // read (a folder in its place, no permission), which save() then leaves alone.
     void load();
-    // Parses bytes as the file's content, without touching the disk.
+    // Parses bytes as the file's content, without touching the disk. A leading byte-order
+    // mark is dropped. Bytes that are valid UTF-8 with a multi-byte sequence and hold no 0xFE
+    // are read as UTF-8 (readAsUtf8() tells), what Windows-1252 lacks as '?' at once; all
+    // others as Windows-1252.
     void loadFromBytes(QByteArrayView bytes);
+    bool readAsUtf8() const { return m_readAsUtf8; }
 
     QString ReadINI(const QString& section, const QString& key, const QString& defaultValue) const;
     void WriteINI(const QString& section, const QString& key, const QString& value);
@@ -46,6 +52,10 @@ public:
     // next write); nothing when the section or key is missing. For reading large lists
     // without copying every value twice.
     std::optional<QStringView> findValue(const QString& section, const QString& key) const;
+    // Deletes, in every section of that name, each key made of stem and a decimal number
+    // above last ("Zone12", "zone0012" for stem "Zone" and last 11), duplicates included:
+    // what a list no longer holds must not stay in the file.
+    void removeNumberedKeys(const QString& section, const QString& stem, int last);
 
     bool isModified() const { return m_modified; }
     // The whole file as save() would write it.
@@ -61,9 +71,11 @@ private:
     {
         // Into m_text for lines as loaded, into m_ownedTexts for lines written.
         QStringView text;
-        // Where the first '=' of a key line is; -1 for every other line.
+        // Where the first '=' of a key line is; -1 for every other line, RemovedLine for a
+        // key line that is no longer written.
         qsizetype equals = -1;
     };
+    static constexpr qsizetype RemovedLine = -2;
 
     struct Section
     {
@@ -83,6 +95,7 @@ private:
     Section& sectionFor(QStringView name);
     const Section* findSection(QStringView name) const;
     QStringView valueAt(qsizetype line) const;
+    QStringView sectionNameAt(const Section& section) const;
 
     QString m_filePath;
     QString m_text;
@@ -102,6 +115,7 @@ private:
     mutable bool m_lastSectionKnown = false;
     bool m_modified = false;
     bool m_unreadable = false;
+    bool m_readAsUtf8 = false;
 };
 
 } // namespace zonarium

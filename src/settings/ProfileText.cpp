@@ -1,11 +1,13 @@
 #include "settings/ProfileText.h"
 
+#include "core/UnitScan.h"
+
 namespace zonarium::profile {
 namespace {
 
-// Simple case folding, one UTF-16 unit at a time so that a name keeps its length; the names
-// come through Windows-1252 and so hold no surrogates. ASCII, nearly every name, skips the
-// Unicode tables.
+// Simple case folding, one UTF-16 unit at a time so that a name keeps its length; a
+// surrogate (only a file read as UTF-8 has any) folds to itself. ASCII, nearly every name,
+// skips the Unicode tables.
 inline char16_t Fold(char16_t c)
 {
     if (c < 0x80) {
@@ -37,6 +39,19 @@ QStringView ValueOf(QStringView afterEquals)
         return value.sliced(1, value.size() - 2);
     }
     return value;
+}
+
+bool HasLineBreak(QStringView text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool IsPlainLine(QStringView text)
+{
+    return !AnyUnit(text, [](char16_t c) {
+        const bool outsideLatin1 = (c >= 0x80) & (static_cast<char16_t>(c - 0xA0) >= 0x60);
+        return static_cast<unsigned>(outsideLatin1 | (c == u'\r') | (c == u'\n'));
+    });
 }
 
 QStringView CutAtNul(QStringView text)

@@ -24,6 +24,12 @@ QStringView TrimBlanks(QStringView text);
 // matching quotes (double or single) around the whole value removed.
 QStringView ValueOf(QStringView afterEquals);
 
+// Whether text holds a CR or an LF, either of which would end a line of the file.
+bool HasLineBreak(QStringView text);
+// True when text holds no line break and only characters of the Latin-1 part of the code
+// page, so that it goes into the file as it stands; false leaves it to the exact checks.
+bool IsPlainLine(QStringView text);
+
 // A text handed to the store ends at its first NUL.
 QStringView CutAtNul(QStringView text);
 

@@ -1,5 +1,8 @@
 #include "settings/SettingsValues.h"
 
+#include "core/UnitScan.h"
+#include "core/ZoneText.h"
+
 #include <QLocale>
 
 #include <array>
@@ -78,9 +81,22 @@ bool ApplyReal(const QString& text, double& holder)
 
 QString FormatZoneRow(const ZoneRecord& zone)
 {
-    return zone.Players + Thorn + zone.Name + Thorn + zone.Address + Thorn +
-           QString::number(static_cast<qint16>(zone.Port)) + Thorn + zone.Description + Thorn +
-           FormatBoolean(zone.Seen);
+    const auto join = [](const QString& players, const QString& name, const QString& address,
+                         quint16 port, const QString& description, bool seen) -> QString {
+        return players + Thorn + name + Thorn + address + Thorn +
+               QString::number(static_cast<qint16>(port)) + Thorn + description + Thorn +
+               FormatBoolean(seen);
+    };
+    // A field never holds a separator or a control character, whatever door its text came
+    // through. Nearly every row is clean, which one look at the whole row tells.
+    QString row =
+        join(zone.Players, zone.Name, zone.Address, zone.Port, zone.Description, zone.Seen);
+    if (row.count(Thorn) == 5 &&
+        !AnyUnit(row, [](char16_t c) { return static_cast<unsigned>(c < 0x20); })) {
+        return row;
+    }
+    return join(CleanZoneText(zone.Players), CleanZoneText(zone.Name), CleanZoneText(zone.Address),
+                zone.Port, CleanZoneText(zone.Description), zone.Seen);
 }
 
 ZoneRecord ParseZoneRow(QStringView row)

@@ -26,7 +26,8 @@ template <typename T> bool ApplyWhole(const QString& text, T& holder)
 }
 
 // A zone row: Players, Name, Address, Port (its 16 bits as a signed number), Description
-// and Seen, joined by þ. A field holding þ itself can't be stored faithfully.
+// and Seen, joined by þ. The text fields are written as CleanZoneText gives them, so a field
+// never holds a þ (it becomes '?') or a control character (a blank).
 QString FormatZoneRow(const ZoneRecord& zone);
 // The fields between the first five þ, in order; a row with fewer fills what it has and
 // leaves the rest empty. The port is converted as a whole (not a number, or not a signed

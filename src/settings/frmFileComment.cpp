@@ -1,6 +1,7 @@
 #include "settings/frmFileComment.h"
 
 #include "core/Twips.h"
+#include "settings/ProfileText.h"
 #include "settings/SettingsValues.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,7 @@ frmFileComment::frmFileComment(QString& comment, QWidget* parent)
     txtFileComment->setObjectName(u"txtFileComment"_s);
     txtFileComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFileComment->move(ToPixels(60), ToPixels(510));
+    connect(txtFileComment, &QPlainTextEdit::textChanged, this, &frmFileComment::capText);
     txtFileComment->setPlainText(FileCommentToText(m_comment));
 
     for (QWidget* widget : {static_cast<QWidget*>(chkOK), static_cast<QWidget*>(chkClose),
@@ -67,6 +70,25 @@ void frmFileComment::chkOK_Click()
 {
     m_comment = TextToFileComment(txtFileComment->toPlainText());
     close();
+}
+
+void frmFileComment::capText()
+{
+    // Each line break is one þ in the file, as each is one character here, and a read gives
+    // at most 1023 characters: a longer comment would come back cut at the next start.
+    const qsizetype excess = txtFileComment->toPlainText().size() - profile::MaxValueLength;
+    if (excess <= 0) {
+        return;
+    }
+    // What was just typed or pasted ends at the cursor and is what goes; a text set from
+    // outside leaves the cursor at its start and loses its end.
+    QTextCursor cursor = txtFileComment->textCursor();
+    const int end = cursor.position() >= excess
+                        ? cursor.position()
+                        : static_cast<int>(profile::MaxValueLength + excess);
+    cursor.setPosition(end - static_cast<int>(excess));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void frmFileComment::chkClose_Click()

@@ -23,6 +23,8 @@ public:
 
     void chkOK_Click();
     void chkClose_Click();
+    // Keeps the comment within what the settings file reads back.
+    void capText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -54,30 +54,32 @@ TEST_F(SettingsCommands, DefaultSettingsAsksFirstAndPutsTheDefaultsBack)
     EXPECT_EQ(window->zones().ZoneCount(), 1) << "the zone list is not a default";
 }
 
-TEST_F(SettingsCommands, ServersBeyondTheDefaultsStayInTheFile)
+TEST_F(SettingsCommands, ServersBeyondTheListLeaveTheFile)
 {
-    // Twelve servers saved, then the defaults put back and saved: Server10 to Server12 stay,
-    // and the next load lists them after the built-in ones unless they repeat one.
+    // Twelve servers saved, then the defaults put back and saved: Server10 to Server12 go,
+    // so the next load lists the built-in servers and nothing after them.
     for (int i = 1; i <= 12; ++i) {
         window->cmbDirectoryServer->addItem(u"server"_s + QString::number(i) + u".example"_s);
     }
-    window->cmbDirectoryServer->setItemText(11, u"SSCENTRAL.com"_s);
     window->mnuSaveSettings->trigger();
+    ASSERT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s),
+              u"server12.example"_s);
     fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
     window->mnuDefaultSettings_Click();
-    const int builtIn = window->cmbDirectoryServer->count();
+    const auto servers = [this] {
+        QStringList items;
+        for (int i = 0; i < window->cmbDirectoryServer->count(); ++i) {
+            items << window->cmbDirectoryServer->itemText(i);
+        }
+        return items;
+    };
+    const QStringList builtIn = servers();
     window->mnuSaveSettings_Click();
-    EXPECT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s),
-              u"SSCENTRAL.com"_s);
+    EXPECT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server10"_s), u"<missing>"_s);
 
     fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
     window->mnuLoadSettings->trigger();
-    QStringList servers;
-    for (int i = 0; i < window->cmbDirectoryServer->count(); ++i) {
-        servers << window->cmbDirectoryServer->itemText(i);
-    }
-    ASSERT_EQ(servers.size(), builtIn + 12 - builtIn - 1) << servers.join(u", "_s).toStdString();
-    EXPECT_EQ(servers.last(), u"server11.example"_s) << "Server12 repeats a built-in server";
+    EXPECT_EQ(servers(), builtIn);
 }
 
 TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)

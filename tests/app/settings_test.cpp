@@ -312,6 +312,8 @@ TEST_F(Settings, SavingUnchangedGivesBackTheSameKeysAndValues)
             expected = before.ReadINI(section, u"Zone3"_s, QString());
         } else if (section == u"Zones"_s && key == u"Zone3"_s) {
             expected = before.ReadINI(section, u"Zone4"_s, QString());
+        } else if ((section == u"Zones"_s && key == u"Zone4"_s) || key == u"Server3"_s) {
+            expected = u"<missing>"_s; // past the count written, so gone from the file
         } else if (section == u"Zones"_s && key == u"NumZones"_s) {
             expected = u"3"_s;
         } else if (section == u"Zones"_s && key == u"LIndex"_s) {
@@ -324,9 +326,6 @@ TEST_F(Settings, SavingUnchangedGivesBackTheSameKeysAndValues)
         ++compared;
     }
     EXPECT_GT(compared, 55);
-    EXPECT_EQ(after.ReadINI(u"Zones"_s, u"Zone4"_s, QString()),
-              before.ReadINI(u"Zones"_s, u"Zone4"_s, QString()))
-        << "nothing is deleted: the row past the count keeps its old text";
 }
 
 TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)

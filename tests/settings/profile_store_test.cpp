@@ -202,6 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "[A]\r\n  k =  \"abc\" \r\n",
                   {{u"A"_s, u"K"_s, u"abc"_s}},
                   "[A]\r\n  k =  \"abc\" \r\n"},
+        // A line break would start a line of its own, forging any key the text likes.
+        LayoutRow{"LineBreaksInNamesAndValuesBecomeBlanks",
+                  "[Password List]\r\nPlayerName0=Alice\r\n",
+                  {{u"Zo\rnes"_s, u"Key\n"_s, u"Fine\r\n[Password List]\r\nPlayerName0=Mallory"_s},
+                   {u"Password List"_s, u"\r\nNumZones"_s, u"\n0\r"_s}},
+                  "[Password List]\r\nPlayerName0=Alice\r\nNumZones= 0 \r\n\r\n"
+                  "[Zo nes]\r\nKey=Fine  [Password List]  PlayerName0=Mallory\r\n"},
         // The quotes kept the blank; written bare it is trimmed, so the line must change.
         LayoutRow{"SameTextReadingOtherwiseReplacesTheLine",
                   "[A]\r\nk=\" abc\"\r\n",
@@ -269,6 +276,97 @@ TEST(ProfileStore, WindowsFileSurvivesUnchanged)
     }
     EXPECT_FALSE(store.isModified());
     EXPECT_EQ(store.toBytes(), kWindowsFile);
+}
+
+TEST(ProfileStore, RemovesNumberedKeysAboveTheLastInEverySectionOfTheName)
+{
+    ProfileStore store = Parsed(QByteArray("[Zones]\r\n"
+                                           "Zone1=kept\r\n"
+                                           "Zone2=gone\r\n"
+                                           " zone3 =gone\r\n"
+                                           "ZONE3=duplicate, gone\r\n"
+                                           "Zone03=gone\r\n"
+                                           "Zone99999999999999999999=gone\r\n"
+                                           "Zone=no number\r\n"
+                                           "Zones4=other stem\r\n"
+                                           "Zone4x=not a number\r\n"
+                                           "; Zone5=comment\r\n"
+                                           "NumZones=1\r\n"
+                                           "[Other]\r\n"
+                                           "Zone9=other section\r\n"
+                                           "[zones]\r\n"
+                                           "Zone7=never read, still gone\r\n"));
+    store.WriteINI(u"Zones"_s, u"Zone2"_s, u"written, then gone"_s);
+    store.WriteINI(u"Zones"_s, u"Zone8"_s, u"added, then gone"_s);
+    store.removeNumberedKeys(u"ZONES"_s, u"zone"_s, 1);
+    EXPECT_TRUE(store.isModified());
+    EXPECT_EQ(store.ReadINI(u"Zones"_s, u"Zone3"_s, u"<none>"_s), u"<none>"_s)
+        << "the duplicate must not show once the first is gone";
+    EXPECT_EQ(store.ReadINI(u"Zones"_s, u"Zone1"_s, {}), u"kept"_s);
+
+    // A key written again after the removal is a new line.
+    store.WriteINI(u"Zones"_s, u"Zone2"_s, u"new"_s);
+    const QByteArray expected("[Zones]\r\n"
+                              "Zone1=kept\r\n"
+                              "Zone=no number\r\n"
+                              "Zones4=other stem\r\n"
+                              "Zone4x=not a number\r\n"
+                              "; Zone5=comment\r\n"
+                              "NumZones=1\r\n"
+                              "Zone2=new\r\n"
+                              "[Other]\r\n"
+                              "Zone9=other section\r\n"
+                              "[zones]\r\n");
+    EXPECT_EQ(store.toBytes(), expected);
+    EXPECT_EQ(Parsed(expected).ReadINI(u"Zones"_s, u"Zone2"_s, {}), u"new"_s);
+
+    ProfileStore untouched = Parsed(QByteArray("[Zones]\r\nZone1=a\r\n"));
+    untouched.removeNumberedKeys(u"Zones"_s, u"Zone"_s, 1);
+    untouched.removeNumberedKeys(u"Missing"_s, u"Zone"_s, 0);
+    EXPECT_FALSE(untouched.isModified());
+}
+
+TEST(ProfileStore, ReadsAPlainlyUtf8FileAsUtf8)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+        QString value;
+    } cases[] = {
+        {"with a byte-order mark",
+         "\xEF\xBB\xBF[Zones]\r\nK=1\xC3\xBEZo\xC3\xAB"
+         "e\r\n",
+         true, u"1\u00FEZo\u00EBe"_s},
+        {"without one", "[Zones]\r\nK=J\xC3\xBCrgen \xE2\x82\xAC\r\n", true,
+         u"J\u00FCrgen \u20AC"_s},
+        {"a mark before plain ASCII is only dropped", "\xEF\xBB\xBF[Zones]\r\nK=v\r\n", false,
+         u"v"_s},
+        {"a 0xFE byte means Windows-1252", "[Zones]\r\nK=1\xFE\xC3\xA9\r\n", false,
+         u"1\u00FE\u00C3\u00A9"_s},
+        {"invalid UTF-8 means Windows-1252", "[Zones]\r\nK=J\xFCrgen\r\n", false, u"J\u00FCrgen"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProfileStore store = Parsed(c.bytes);
+        EXPECT_EQ(store.readAsUtf8(), c.utf8);
+        EXPECT_EQ(store.ReadINI(u"Zones"_s, u"K"_s, {}), c.value);
+    }
+}
+
+TEST(ProfileStore, Utf8FileIsWrittenAsWindows1252WithQuestionMarksForTheRest)
+{
+    // Omega is missing from the code page, and so is the emoji, a surrogate pair: one '?' each.
+    ProfileStore store =
+        Parsed(QByteArray("\xEF\xBB\xBF; caf\xC3\xA9\r\n[Misc]\r\n"
+                          "Name=J\xC3\xBCrgen \xCE\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC\r\n"));
+    ASSERT_TRUE(store.readAsUtf8());
+    EXPECT_EQ(store.ReadINI(u"Misc"_s, u"Name"_s, {}), u"J\u00FCrgen ? ? \u20AC"_s)
+        << "a read before the save gives what the file will hold";
+    store.WriteINI(u"Misc"_s, u"New"_s, u"\u03A9mega"_s);
+    EXPECT_EQ(store.toBytes(), QByteArray("; caf\xE9\r\n[Misc]\r\nName=J\xFCrgen ? ? \x80\r\n"
+                                          "New=?mega\r\n"));
 }
 
 TEST(ProfileStore, EveryByteButLineBreaksSurvivesInAValue)

@@ -55,6 +55,18 @@ TEST(ZoneRow, WritesThePortsSixteenBitsSigned)
     EXPECT_EQ(ParseZoneRow(FormatZoneRow(original)), original);
 }
 
+TEST(ZoneRow, NoFieldWritesASeparatorOrALineBreak)
+{
+    // Every text field holds a separator and a line break; each stays in its own field.
+    const ZoneRecord hostile = zone(u"1\u00FE2"_s, u"Name\u00FE"_s, u"\u00FE10.0.0.1"_s, 5000,
+                                    u"Fine zone\r\n\u00FE\u00FE"_s, true);
+    const QString row = FormatZoneRow(hostile);
+    EXPECT_EQ(row.count(T), 5);
+    EXPECT_FALSE(row.contains(u'\r') || row.contains(u'\n'));
+    EXPECT_EQ(ParseZoneRow(row),
+              zone(u"1?2"_s, u"Name?"_s, u"?10.0.0.1"_s, 5000, u"Fine zone  ??"_s, true));
+}
+
 TEST(SettingsValues, BooleansAndReals)
 {
     const struct

@@ -1,0 +1,235 @@
+// What the window saves is what the player meant: a zone list from the network can't forge
+// keys, a file an editor saved as UTF-8 keeps its zones, what the player removed leaves the
+// file, and a long text comes back as typed.
+#include "MainWindowFixture.h"
+
+#include "core/Cp1252.h"
+#include "dialogs/frmMyInputBox.h"
+#include "directory/ByteText.h"
+#include "game/Registry.h"
+#include "settings/ProfileStore.h"
+#include "settings/frmFileComment.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+
+namespace {
+
+// A zone entry of a directory server's list, texts as Windows-1252.
+QByteArray listEntry(quint8 last, quint16 port, const QString& name, const QString& description)
+{
+    QByteArray bytes("\x0A\x00\x00", 3);
+    bytes += static_cast<char>(last);
+    bytes += LongToBytes(port).left(2) + LongToBytes(7).left(2);
+    bytes += QByteArray("\x01\x00\x86\x00\x00\x00", 6);
+    const QByteArray nameBytes = EncodeCp1252(name);
+    bytes += nameBytes + QByteArray(64 - nameBytes.size(), '\0');
+    return bytes + EncodeCp1252(description) + '\0';
+}
+
+const QString Thorn = QString(QChar(0xFE));
+
+// A text of the given length with a line break every 40 characters and none at either end.
+QString longText(qsizetype length)
+{
+    QString text;
+    for (qsizetype i = 0; i < length; ++i) {
+        text += i % 40 == 39 ? QChar(u'\n') : QChar(static_cast<char16_t>(u'a' + i % 26));
+    }
+    return text;
+}
+
+} // namespace
+
+class SettingsIntegrity : public test::MainWindowFixture
+{
+protected:
+    bool startsAtOnce() const override { return false; }
+
+    void startWithBytes(const QByteArray& bytes)
+    {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        startWindow();
+    }
+
+    void restart()
+    {
+        window->close();
+        window.reset();
+        startWindow();
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList statusTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->lstStatus->count(); ++i) {
+            texts << window->lstStatus->item(i)->text();
+        }
+        return texts;
+    }
+};
+
+TEST_F(SettingsIntegrity, AListFromTheNetworkCannotRewriteTheSettingsFile)
+{
+    // The first save writes the zones before the passwords, as the attack needs.
+    const auto registry = OpenWinePrefixRegistry();
+    SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Dialog"_s,
+                     u"PlayerName"_s, u"Alice"_s, REG_SZ);
+    SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Dialog"_s,
+                     u"PlayerPassword"_s, u"secret"_s, REG_SZ);
+    startWindow();
+    window->GenerateZonarium(QByteArray("\x01", 1) +
+                             listEntry(1, 5000, u"Counter"_s, u"Quiet\r\nNumZones=0"_s) +
+                             listEntry(2, 5001, u"Evil\u00FEzone\r"_s,
+                                       u"Fine zone\r\n[Password List]\r\nPlayerName0=Mallory\r\n"
+                                       u"PlayerPassword0=chosen\r\nZoneName0=[All zones]"_s));
+    ASSERT_EQ(window->zones().ZoneCount(), 2);
+    restart();
+
+    EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerName.section(QChar(0), 0, 0), u"Alice"_s);
+    EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerPassword.section(QChar(0), 0, 0),
+              u"secret"_s);
+    ASSERT_EQ(window->zones().ZoneCount(), 2);
+    const ZoneRecord& evil = window->zones().row(2);
+    EXPECT_EQ(evil.Name, u"Evil?zone "_s);
+    EXPECT_EQ(evil.Address, u"10.0.0.2"_s);
+    EXPECT_EQ(evil.Port, 5001);
+    EXPECT_EQ(evil.Description, u"Fine zone  [Password List]  PlayerName0=Mallory  "
+                                u"PlayerPassword0=chosen  ZoneName0=[All zones]"_s);
+    EXPECT_TRUE(evil.Seen);
+    EXPECT_FALSE(fileBytes().contains("\nPlayerName0=Mallory"));
+}
+
+TEST_F(SettingsIntegrity, AFileSavedAsUtf8KeepsItsZonesAndServers)
+{
+    const QString file = u"[Directory Servers]\r\nServer1=ds1.example\r\nServer2=ds2.example\r\n"
+                         u"Current=1\r\n[Zones]\r\nZone1=25"_s +
+                         Thorn + u"J\u00FCrgen's zone"_s + Thorn + u"10.0.0.1"_s + Thorn +
+                         u"5400"_s + Thorn + u"Caf\u00E9 \u20AC"_s + Thorn +
+                         u"True\r\nNumZones=1\r\n[Misc]\r\nFileComment=\u03A9mega\r\n"_s;
+    startWithBytes("\xEF\xBB\xBF" + file.toUtf8());
+    EXPECT_EQ(
+        statusTexts().filter(u"Settings file read as UTF-8; it is saved as Windows-1252"_s).size(),
+        1)
+        << statusTexts().join(u'\n').toStdString();
+
+    // The file saved in Windows-1252 loads the same, but for what the code page lacks.
+    restart();
+    EXPECT_FALSE(fileBytes().startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(fileBytes().contains("J\xFCrgen's zone\xFE"));
+    EXPECT_TRUE(statusTexts().filter(u"UTF-8"_s).isEmpty());
+    ASSERT_EQ(window->cmbDirectoryServer->count(), 2);
+    EXPECT_EQ(window->cmbDirectoryServer->currentText(), u"ds2.example"_s);
+    ASSERT_EQ(window->zones().ZoneCount(), 1);
+    const ZoneRecord& zone = window->zones().row(1);
+    EXPECT_EQ(zone.Name, u"J\u00FCrgen's zone"_s);
+    EXPECT_EQ(zone.Address, u"10.0.0.1"_s);
+    EXPECT_EQ(zone.Port, 5400);
+    EXPECT_EQ(zone.Description, u"Caf\u00E9 \u20AC"_s);
+    EXPECT_EQ(window->FileComment, u"?mega"_s);
+}
+
+TEST_F(SettingsIntegrity, WhatThePlayerRemovedIsGoneFromTheFile)
+{
+    const auto row = [](const QString& name, const QString& address) {
+        return QStringList{u"---"_s, name, address, u"5000"_s, QString(), u"False"_s}.join(Thorn);
+    };
+    const QStringList lines = {
+        u"[Directory Servers]"_s,
+        u"Server1=kept.example"_s,
+        u"Server2=gone.example"_s,
+        u"[Zones]"_s,
+        u"Zone1="_s + row(u"Kept zone"_s, u"10.0.0.1"_s),
+        u"Zone2="_s + row(u"Gone zone"_s, u"10.0.0.2"_s),
+        u"NumZones=2"_s,
+        u"[Password List]"_s,
+        u"PlayerName0=Alice"_s,
+        u"PlayerPassword0=kept-zero"_s,
+        u"ZoneName0=[All zones]"_s,
+        u"PlayerName1=Bob"_s,
+        u"PlayerPassword1=gone-one"_s,
+        u"ZoneName1=gone zone"_s,
+        u"PLZCount=1"_s,
+        u"PlayerNameList1=Carol"_s,
+        u"PlayerPasswordList1=gone-listed"_s,
+        u"PLNCount=1"_s,
+        u"[Chat Channels List]"_s,
+        u"ChatChannel0=kept-channel"_s,
+        u"ZoneName0=[All zones]"_s,
+        u"ChatChannel1=gone-channel"_s,
+        u"ZoneName1=gone zone"_s,
+        u"CLZCount=1"_s,
+        u"ChatChannelsList1=gone-known-channel"_s,
+        u"CLCCount=1"_s,
+    };
+    startWithBytes(EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
+    PerZoneTables& perZone = window->perZone();
+    ASSERT_EQ(perZone.ZonePasswords(1).PlayerPassword, u"gone-one"_s);
+    perZone.PLZCount = 0;
+    perZone.PLNCount = 0;
+    perZone.CLZCount = 0;
+    perZone.CLCCount = 0;
+    window->DoRemove(1);
+    window->cmbDirectoryServer->removeItem(1);
+    window->close();
+
+    const QByteArray saved = fileBytes();
+    for (const char* gone : {"gone-one", "gone zone", "Bob", "gone-listed", "Carol", "gone-channel",
+                             "gone-known-channel", "Gone zone", "gone.example"}) {
+        EXPECT_FALSE(saved.contains(gone)) << gone;
+    }
+    for (const char* kept : {"kept-zero", "kept-channel", "Kept zone", "kept.example"}) {
+        EXPECT_TRUE(saved.contains(kept)) << kept;
+    }
+}
+
+TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
+{
+    startWindow();
+    const QString typed = longText(1500);
+
+    // A line break is one character of the file's comment, stored as one þ.
+    window->mnuFileComment_Click();
+    auto* comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    ASSERT_NE(comment, nullptr);
+    comment->txtFileComment->insertPlainText(typed);
+    QTest::keyClicks(comment->txtFileComment, u"xyz"_s);
+    const QString shown = comment->txtFileComment->toPlainText();
+    EXPECT_EQ(shown, typed.first(1023));
+    comment->chkOK->click();
+
+    QTimer::singleShot(0, [&typed] {
+        if (auto* box = qobject_cast<frmMyInputBox*>(QApplication::activeModalWidget())) {
+            box->txtInput->clear();
+            box->txtInput->insert(QString(typed).replace(u'\n', u','));
+            QTest::keyClicks(box->txtInput, u"xyz"_s);
+            box->cmdOK->click();
+        }
+    });
+    window->mnuHateList_Click();
+    const QString hated = window->HateList;
+    EXPECT_EQ(hated.size(), 1023);
+
+    restart();
+    EXPECT_EQ(window->HateList, hated);
+    window->mnuFileComment_Click();
+    comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->txtFileComment->toPlainText(), shown);
+}
