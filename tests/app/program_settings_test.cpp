@@ -106,7 +106,8 @@ TEST(ProgramSettings, SaveOverTheFileSizeLimitFailsKeepsTheOldFileAndExitsWithOn
     EXPECT_TRUE(errors.contains(u"can't save the settings"_s)) << errors.toStdString();
     EXPECT_TRUE(errors.contains(qt_error_string(EFBIG))) << errors.toStdString();
     EXPECT_EQ(ReadBytes(settings), old);
-    EXPECT_EQ(TemporaryFilesIn(folder.path()), QStringList());
+    EXPECT_TRUE(TemporaryFilesIn(folder.path()).isEmpty())
+        << TemporaryFilesIn(folder.path()).join(u' ').toStdString();
 }
 
 TEST(ProgramSettings, SecondCopyWithTheSameSettingsSaysSoAndEnds)
@@ -216,7 +217,7 @@ TEST(ProgramSettings, KilledSavesLeaveTheOldFileOrTheNewOne)
     }
     QStringList left = TemporaryFilesIn(folder.path());
     left.removeIf([&](const QString& name) { return others.contains(name); });
-    EXPECT_EQ(left, QStringList());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 namespace zonarium::test {
 
-// Answers message boxes without a person: the next queued answer, else the default button.
+// Answers message boxes without a person: the next queued answer, else the default button
+// (except where that would repeat the question for ever).
 class FakeMessageBoxes final : public MessageBoxes
 {
 public:
@@ -48,7 +49,8 @@ private:
         case MsgButtons::RetryCancel:
             return second ? MsgResult::Cancel : MsgResult::Retry;
         case MsgButtons::RetryCloseAnyway:
-            return second ? MsgResult::CloseAnyway : MsgResult::Retry;
+            // Retry must be queued: unasked, a save that keeps failing would ask for ever.
+            return MsgResult::CloseAnyway;
         }
         return MsgResult::Ok;
     }
