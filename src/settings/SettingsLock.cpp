@@ -3,6 +3,7 @@
 #include "platform/MessageBoxes.h"
 #include "settings/SettingsFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,6 +12,12 @@
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
+
+namespace {
+
+constexpr qint64 BrokenLockAgeSeconds = 10;
+
+} // namespace
 
 // Beside the file a save replaces, so two links to one file share one lock.
 SettingsLock::SettingsLock(const QString& settingsPath)
@@ -28,8 +35,21 @@ SettingsLock::Outcome SettingsLock::tryLock()
     if (m_lock.tryLock(0)) {
         return Outcome::Locked;
     }
-    return m_lock.error() == QLockFile::LockFailedError ? Outcome::HeldByAnother
-                                                        : Outcome::Unavailable;
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        return Outcome::Unavailable;
+    }
+    // A lock file that names no process was cut short by a kill or a power loss while it was
+    // written. Only an old one is taken over: a new one may be another copy's, half-written.
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    const QDateTime written = QFileInfo(m_lockPath).lastModified();
+    if (!m_lock.getLockInfo(&holder, &host, &application) &&
+        written.secsTo(QDateTime::currentDateTime()) > BrokenLockAgeSeconds &&
+        m_lock.removeStaleLockFile() && m_lock.tryLock(0)) {
+        return Outcome::Locked;
+    }
+    return Outcome::HeldByAnother;
 }
 
 bool ClaimSettingsFile(SettingsLock& lock, MessageBoxes& messageBoxes)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,36 @@ TEST(SettingsLock, SecondClaimOfTheSameFileSaysSoAndFailsUntilTheFirstEnds)
 
     first.reset();
     EXPECT_TRUE(ClaimSettingsFile(second, boxes));
+}
+
+TEST(SettingsLock, LockFileThatNamesNoProcessIsTakenOverOnlyWhenOld)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        int ageSeconds;
+        SettingsLock::Outcome outcome;
+    } cases[] = {
+        {"empty and old", QByteArray(), 3600, SettingsLock::Outcome::Locked},
+        {"junk and old", QByteArray("not a process\n"), 3600, SettingsLock::Outcome::Locked},
+        // Another copy may be writing it this very moment.
+        {"empty and new", QByteArray(), 0, SettingsLock::Outcome::HeldByAnother},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder folder;
+        const QString path = folder.file(u"Zonarium.ini"_s);
+        QFile lockFile(path + u".lock"_s);
+        ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(c.content);
+        ASSERT_TRUE(lockFile.flush()) << "a later write would make it new again";
+        ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-c.ageSeconds),
+                                         QFileDevice::FileModificationTime));
+        lockFile.close();
+        SettingsLock lock(path);
+        EXPECT_EQ(lock.tryLock(), c.outcome);
+    }
 }
 
 TEST(SettingsLock, ClaimMakesTheConfigFolderAndLocksTheTargetOfALink)
