@@ -131,6 +131,10 @@ private:
 
 TEST(SettingsFile, PathIsBesideTheProgramOnlyWhenAZonariumIniIsThere)
 {
+    // Read-only folders are among the rows: their rights must not matter.
+    if (test::RanWithoutRootFileAccess()) {
+        return;
+    }
     const SavedVariable config("XDG_CONFIG_HOME");
     const test::TempFolder folder;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file(u"config"_s)));
@@ -142,6 +146,12 @@ TEST(SettingsFile, PathIsBesideTheProgramOnlyWhenAZonariumIniIsThere)
     ASSERT_TRUE(
         QFile::link(folder.file(u"elsewhere.ini"_s), folder.file(u"linked/Zonarium.ini"_s)));
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"other/zonarium.ini"_s));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"read-only"_s));
+    ASSERT_TRUE(WriteFileAtomically(folder.file(u"read-only/Zonarium.ini"_s), QByteArray()));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"read-only empty"_s));
+    for (const QString& name : {u"read-only"_s, u"read-only empty"_s}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.file(name)).constData(), 0500), 0);
+    }
 
     const std::pair<QString, QString> rows[] = {
         // A writable folder is not reason enough: a build folder would keep the passwords.
@@ -151,10 +161,16 @@ TEST(SettingsFile, PathIsBesideTheProgramOnlyWhenAZonariumIniIsThere)
         {u"linked"_s, folder.file(u"linked/Zonarium.ini"_s)},
         {u"other"_s, configured},
         {u"missing"_s, configured},
+        // A portable copy on read-only media stays portable; its saves fail and say so.
+        {u"read-only"_s, folder.file(u"read-only/Zonarium.ini"_s)},
+        {u"read-only empty"_s, configured},
     };
     for (const auto& [programFolder, path] : rows) {
         EXPECT_EQ(SettingsFilePathFor(folder.file(programFolder)), path)
             << programFolder.toStdString();
+    }
+    for (const QString& name : {u"read-only"_s, u"read-only empty"_s}) {
+        ::chmod(QFile::encodeName(folder.file(name)).constData(), 0700);
     }
     EXPECT_EQ(SettingsFilePathFor(QString()), configured);
     // The program's own folder is the one asked about, afresh on every call.
