@@ -204,7 +204,8 @@ public:
 Q_SIGNALS:
     // A launch entry, Enter or a double-click asked to start the game (index of the entry).
     void launchRequested(int index);
-    // The close path ran: the settings are saved and the program is about to end.
+    // The close path ran (the settings saved, or the player chose to close without them) and
+    // the program is about to end.
     void unloaded();
 
 protected:
