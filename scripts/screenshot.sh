@@ -13,6 +13,8 @@ output="${1:-$ZONARIUM_ROOT/build/screenshot.png}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cp "$ZONARIUM_ROOT/build/zonarium" "$scratch/"
+# A Zonarium.ini beside the program keeps its settings there, not in your config folder.
+: > "$scratch/Zonarium.ini"
 
 xvfb-run -a -s "-screen 0 800x700x24" bash -c '
   "$1/zonarium" & pid=$!

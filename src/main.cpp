@@ -1,13 +1,20 @@
 // Zonarium: a desktop companion for SubSpace that keeps the player's zone list.
 #include "app/frmZonarium.h"
 #include "platform/TerminationSignals.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsLock.h"
 
 #include <QApplication>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    // A save that meets the file-size limit (or a full disk) must fail and keep the old file,
+    // not end the program with SIGXFSZ in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Before anything else, so an early SIGTERM still takes the normal close path.
     zonarium::TerminationSignals::install();
 
@@ -15,10 +22,24 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(u"Zonarium"_s);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    zonarium::frmZonarium window(zonarium::Platform::system());
+    zonarium::Platform platform = zonarium::Platform::system();
     zonarium::TerminationSignals terminationSignals;
+    zonarium::SettingsLock lock(zonarium::SettingsFilePath());
+    {
+        // A signal while the "already running" box is up ends the program like its button.
+        const auto early =
+            QObject::connect(&terminationSignals, &zonarium::TerminationSignals::received, &app,
+                             [](int) { QCoreApplication::exit(1); });
+        const bool claimed = zonarium::ClaimSettingsFile(lock, *platform.messageBoxes);
+        QObject::disconnect(early);
+        if (!claimed) {
+            return 1;
+        }
+    }
+
+    zonarium::frmZonarium window(std::move(platform));
     QObject::connect(&terminationSignals, &zonarium::TerminationSignals::received, &window,
-                     [&window](int) { window.close(); });
+                     [&window](int) { window.closeForSignal(); });
     // The desktop session ending closes the window like its close box does.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.close(); });

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
@@ -136,6 +138,19 @@ void frmZonarium::DefaultVariables()
 void frmZonarium::Form_QueryUnload()
 {
     SaveINI();
+    // The status log vanishes with the window, so the player hears of a failed save here.
+    while (!m_saveError.isEmpty() && !m_closingForSignal) {
+        m_askingAboutSave = true;
+        const MsgResult answer = m_platform.messageBoxes->show(
+            this, {u"Error:  "_s + m_saveError +
+                       u"\r\rThe settings were not saved. Retry, or close without saving?"_s,
+                   MsgButtons::RetryCloseAnyway, MsgIcon::Critical, 0});
+        m_askingAboutSave = false;
+        if (answer != MsgResult::Retry || m_closingForSignal) {
+            return;
+        }
+        SaveINI();
+    }
 }
 
 void frmZonarium::closeEvent(QCloseEvent* event)
@@ -148,8 +163,33 @@ void frmZonarium::closeEvent(QCloseEvent* event)
     m_unloaded = true;
     Form_QueryUnload();
     Q_EMIT unloaded();
+    endProgram(m_saveError.isEmpty() ? 0 : 1);
+}
+
+void frmZonarium::closeForSignal()
+{
+    m_closingForSignal = true;
+    if (m_askingAboutSave) {
+        // The question about a failed save is open: nobody answers it now.
+        endProgram(1);
+        return;
+    }
+    close();
+}
+
+void frmZonarium::endProgram(int status)
+{
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    if (status != 0 && m_closingForSignal) {
+        std::fprintf(stderr, "Zonarium: %s\n",
+                     qPrintable(u"can't save the settings: "_s + m_saveError));
+        std::fflush(stderr);
+    }
     if (m_platform.quit) {
-        m_platform.quit(0);
+        m_platform.quit(status);
     }
 }
 

@@ -51,6 +51,11 @@ public:
     void LoadINI();
     void SaveINI();
     void Form_QueryUnload();
+    // The close path for a termination signal: nobody is there to answer a question, so a
+    // save that fails is written to standard error and the program ends with status 1.
+    void closeForSignal();
+    // Why the last save failed; empty when it succeeded.
+    const QString& saveError() const { return m_saveError; }
 
     ZoneTable& zones() { return m_zones; }
     const ZoneTable& zones() const { return m_zones; }
@@ -200,7 +205,8 @@ public:
 Q_SIGNALS:
     // A launch entry, Enter or a double-click asked to start the game (index of the entry).
     void launchRequested(int index);
-    // The close path ran: the settings are saved and the program is about to end.
+    // The close path ran (the settings saved, or the player chose to close without them) and
+    // the program is about to end.
     void unloaded();
 
 protected:
@@ -242,6 +248,13 @@ private:
     QWidget* m_client = nullptr;
     MainLayout m_layout;
     bool m_unloaded = false;
+    bool m_closingForSignal = false;
+    // The player is being asked what to do about a failed save at close.
+    bool m_askingAboutSave = false;
+    // The program was told to end: nothing after that may ask or end it again.
+    bool m_ended = false;
+    QString m_saveError;
+    void endProgram(int status);
 };
 
 } // namespace zonarium

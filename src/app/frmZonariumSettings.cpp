@@ -199,10 +199,10 @@ void frmZonarium::SaveINI()
     write(Misc, u"LaunchSleep"_s, number(LaunchSleep));
     write(Misc, u"FileComment"_s, FileComment);
 
-    QString error;
-    if (!ini.save(&error)) {
+    m_saveError.clear();
+    if (!ini.save(&m_saveError)) {
         // The old file stays whole; say so without showing any setting's value.
-        AddStatus(u"Error: can't save the settings: "_s + error);
+        AddStatus(u"Error: can't save the settings: "_s + m_saveError);
     }
 }
 void frmZonarium::UpdateHateList()

@@ -12,7 +12,9 @@ enum class MsgButtons
     OkCancel,
     YesNo,
     YesNoCancel,
-    RetryCancel
+    RetryCancel,
+    // A save that failed at close: try again, or end without saving.
+    RetryCloseAnyway
 };
 enum class MsgIcon
 {
@@ -28,7 +30,8 @@ enum class MsgResult
     Cancel,
     Yes,
     No,
-    Retry
+    Retry,
+    CloseAnyway
 };
 
 // One question or notice put to the user. Texts use a carriage return as the line break;

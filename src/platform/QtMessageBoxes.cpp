@@ -27,6 +27,9 @@ std::vector<std::pair<QMessageBox::StandardButton, MsgResult>> buttonsOf(MsgButt
                 {QMessageBox::Cancel, MsgResult::Cancel}};
     case MsgButtons::RetryCancel:
         return {{QMessageBox::Retry, MsgResult::Retry}, {QMessageBox::Cancel, MsgResult::Cancel}};
+    case MsgButtons::RetryCloseAnyway:
+        return {{QMessageBox::Retry, MsgResult::Retry},
+                {QMessageBox::Close, MsgResult::CloseAnyway}};
     }
     return {{QMessageBox::Ok, MsgResult::Ok}};
 }
@@ -58,7 +61,10 @@ MsgResult QtMessageBoxes::show(QWidget* parent, const MsgBoxRequest& request)
     box.setTextFormat(Qt::PlainText);
     const auto buttons = buttonsOf(request.buttons);
     for (const auto& [standard, result] : buttons) {
-        box.addButton(standard);
+        QPushButton* button = box.addButton(standard);
+        if (result == MsgResult::CloseAnyway) {
+            button->setText(u"Close anyway"_s);
+        }
     }
     const auto defaultIndex = static_cast<std::size_t>(request.defaultButton);
     if (defaultIndex < buttons.size()) {
@@ -72,6 +78,9 @@ MsgResult QtMessageBoxes::show(QWidget* parent, const MsgBoxRequest& request)
         }
     }
     // Closed without a button: the box's escape answer.
+    if (request.buttons == MsgButtons::RetryCloseAnyway) {
+        return MsgResult::CloseAnyway;
+    }
     return buttons.size() == 1 ? buttons.front().second : MsgResult::Cancel;
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,11 +34,24 @@ QString ConfigHome()
     return QDir::homePath() + u"/.config"_s;
 }
 
-bool IsWritableFolder(const QString& folder)
+// Any entry counts, a dangling link too: the player put it there for this program.
+bool HasEntry(const QString& path)
 {
-    return !folder.isEmpty() && QFileInfo(folder).isDir() &&
-           ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
+
+QFileInfo SavedFile(const QString& path)
+{
+    return QFileInfo(SavedFilePath(path));
+}
+
+// mkstemp's pattern for the temporary file of a save: hidden, beside the file it replaces.
+QString TemporaryPrefix(const QFileInfo& target)
+{
+    return u"."_s + target.fileName() + u"."_s;
+}
+constexpr qsizetype TemporarySuffixLength = 6;
 
 bool WriteAll(int fd, const QByteArray& bytes)
 {
@@ -71,10 +85,17 @@ void SyncFolder(const QByteArray& folder)
 
 QString SettingsFilePathFor(const QString& programFolder)
 {
-    if (IsWritableFolder(programFolder)) {
-        return programFolder + u'/' + kFileName;
+    const QString beside = programFolder + u'/' + kFileName;
+    if (!programFolder.isEmpty() && HasEntry(beside)) {
+        return beside;
     }
     return ConfigHome() + u"/Zonarium/"_s + kFileName;
+}
+
+QString SavedFilePath(const QString& path)
+{
+    const QFileInfo given(path);
+    return given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
 }
 
 QString SettingsFilePath()
@@ -103,8 +124,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     };
 
-    const QFileInfo given(path);
-    const QFileInfo target(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
+    const QFileInfo target = SavedFile(path);
     if (target.isDir()) {
         return fail(u"a folder has that name."_s);
     }
@@ -122,7 +142,8 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
     // mkstemp creates the file as 0600 whatever the umask, so nobody else can read it
     // before fchmod gives it the old file's bits.
-    QByteArray tempName = QFile::encodeName(folder + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    QByteArray tempName = QFile::encodeName(folder + u'/' + TemporaryPrefix(target) +
+                                            QString(TemporarySuffixLength, u'X'));
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         return fail(qt_error_string(errno));
@@ -143,6 +164,29 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     }
     SyncFolder(QFile::encodeName(folder));
     return true;
+}
+
+void RemoveLeftoverTemporaryFiles(const QString& path)
+{
+    const QFileInfo target = SavedFile(path);
+    const QString prefix = TemporaryPrefix(target);
+    const QDir folder = target.absoluteDir();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : entries) {
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + TemporarySuffixLength) {
+            continue;
+        }
+        // mkstemp fills the X's with ASCII letters and digits only.
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        const bool ours = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.unicode() < 128 && c.isLetterOrNumber();
+        });
+        struct stat info = {};
+        const QByteArray encoded = QFile::encodeName(folder.filePath(name));
+        if (ours && ::lstat(encoded.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+            ::unlink(encoded.constData());
+        }
+    }
 }
 
 } // namespace zonarium

@@ -5,9 +5,10 @@
 
 namespace zonarium {
 
-// Where the settings live: "Zonarium.ini" in the program's folder when that folder is
-// writable (portable use, and every test), otherwise $XDG_CONFIG_HOME/Zonarium/Zonarium.ini
-// (~/.config/... by default). Built afresh on every call, never cached.
+// Where the settings live: "Zonarium.ini" in the program's folder when one is there already
+// (portable use, and every test), otherwise $XDG_CONFIG_HOME/Zonarium/Zonarium.ini
+// (~/.config/... by default), so that a build folder never holds a player's settings.
+// Built afresh on every call, never cached.
 QString SettingsFilePath();
 
 // The same choice for a given program folder.
@@ -16,6 +17,9 @@ QString SettingsFilePathFor(const QString& programFolder);
 // Makes SettingsFilePath give path until it is called again with an empty text. For tests.
 void SetSettingsFilePathOverride(const QString& path);
 
+// The file that a save of path replaces: the target of a symbolic link, else path itself.
+QString SavedFilePath(const QString& path);
+
 // Replaces the file at path with bytes in one step: a temporary file in the same folder is
 // written, flushed to disk and renamed over the old one, so a reader sees the old file or the
 // new one and never half of either. A new file is readable by its owner only (it holds
@@ -23,5 +27,10 @@ void SetSettingsFilePathOverride(const QString& path);
 // folders are created. On any failure the old file stays whole, the temporary file is removed
 // and the result is false, with the reason in error when given.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Removes the temporary files that WriteFileAtomically left beside path when the program was
+// killed in the middle of a save: only regular files named exactly as it names them. Run it
+// only while holding the settings lock, since another copy's save may be under way otherwise.
+void RemoveLeftoverTemporaryFiles(const QString& path);
 
 } // namespace zonarium

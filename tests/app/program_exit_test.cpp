@@ -1,5 +1,6 @@
 // The real program, copied alone into an empty folder, started offscreen and stopped the
 // ways a desktop stops programs: each must take the normal close path and exit with 0.
+#include "support/ProgramProcess.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -20,23 +21,23 @@ TEST(ProgramExit, TerminationSignalsCloseTheWindowAndExitWithZero)
     } signalsToSend[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
 
     zonarium::test::TempFolder folder;
-    const QString program = folder.file(u"zonarium"_s);
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZONARIUM_PROGRAM), program));
+    // Settings beside the program keep it a portable copy.
+    QFile settings(folder.file(u"Zonarium.ini"_s));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.close();
 
     for (const auto& signal : signalsToSend) {
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        process.setProcessEnvironment(environment);
-        process.start(program, {});
-        ASSERT_TRUE(process.waitForStarted(10000)) << signal.name;
+        const auto process = zonarium::test::StartProgramIn(folder.path());
+        ASSERT_TRUE(process->waitForStarted(10000)) << signal.name;
         // Give it time to show its window; an early signal is queued, not lost, anyway.
         QTest::qWait(700);
-        ASSERT_EQ(process.state(), QProcess::Running) << signal.name;
-        ::kill(static_cast<pid_t>(process.processId()), signal.number);
-        ASSERT_TRUE(process.waitForFinished(10000)) << signal.name;
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signal.name;
-        EXPECT_EQ(process.exitCode(), 0) << signal.name;
+        ASSERT_EQ(process->state(), QProcess::Running) << signal.name;
+        ::kill(static_cast<pid_t>(process->processId()), signal.number);
+        ASSERT_TRUE(process->waitForFinished(10000)) << signal.name;
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << signal.name;
+        EXPECT_EQ(process->exitCode(), 0) << signal.name;
     }
+    // The close path saved where the program runs, not in the config folder.
+    EXPECT_GT(QFile(folder.file(u"Zonarium.ini"_s)).size(), 0);
+    EXPECT_FALSE(QFile::exists(folder.file(u"config/Zonarium/Zonarium.ini"_s)));
 }

@@ -462,6 +462,9 @@ TEST_F(Settings, ABadSettingsFileNeverStopsTheStart)
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
     startWindow();
     EXPECT_TRUE(window->isVisible()) << "a folder in the file's place";
+    // The player is asked about the failed save and closes without it.
+    fakes.messageBoxes->setNextAnswer(MsgResult::CloseAnyway);
     window->close();
+    EXPECT_EQ(fakes.messageBoxes->asked().size(), 1u);
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir()) << "the save fails and leaves it";
 }

@@ -56,11 +56,15 @@ TEST(QtMessageBoxes, EachButtonSetAnswersWithItsButtons)
         {MsgButtons::OkCancel, QMessageBox::Cancel, MsgResult::Cancel},
         {MsgButtons::RetryCancel, QMessageBox::Retry, MsgResult::Retry},
         {MsgButtons::YesNoCancel, QMessageBox::No, MsgResult::No},
+        {MsgButtons::RetryCloseAnyway, QMessageBox::Close, MsgResult::CloseAnyway},
     };
     for (const auto& c : cases) {
         const MsgResult result =
             showAndAnswer({u"text"_s, c.buttons, MsgIcon::None, 0}, [&](QMessageBox& box) {
                 ASSERT_NE(box.button(c.press), nullptr);
+                if (c.result == MsgResult::CloseAnyway) {
+                    EXPECT_EQ(box.button(c.press)->text(), u"Close anyway"_s);
+                }
                 box.button(c.press)->click();
             });
         EXPECT_EQ(result, c.result);

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "support/TempFolder.h"
+#include "support/WithoutRootFileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,8 @@ TEST(SettingsFile, FolderInThePlaceOfTheFileFailsAndStays)
 
 TEST(SettingsFile, ReadOnlyFolderFailsAndLeavesTheOldFileWhole)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (test::RanWithoutRootFileAccess()) {
+        return;
     }
     const test::TempFolder folder;
     const QString path = folder.file(u"Zonarium.ini"_s);
@@ -128,10 +129,50 @@ private:
     QByteArray m_value;
 };
 
-TEST(SettingsFile, PathIsBesideTheProgramWhenItsFolderIsWritable)
+TEST(SettingsFile, PathIsBesideTheProgramOnlyWhenAZonariumIniIsThere)
 {
+    // Read-only folders are among the rows: their rights must not matter.
+    if (test::RanWithoutRootFileAccess()) {
+        return;
+    }
+    const SavedVariable config("XDG_CONFIG_HOME");
     const test::TempFolder folder;
-    EXPECT_EQ(SettingsFilePathFor(folder.path()), folder.path() + u"/Zonarium.ini"_s);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file(u"config"_s)));
+    const QString configured = folder.file(u"config/Zonarium/Zonarium.ini"_s);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"empty"_s));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"portable"_s));
+    ASSERT_TRUE(WriteFileAtomically(folder.file(u"portable/Zonarium.ini"_s), QByteArray()));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"linked"_s));
+    ASSERT_TRUE(
+        QFile::link(folder.file(u"elsewhere.ini"_s), folder.file(u"linked/Zonarium.ini"_s)));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"other/zonarium.ini"_s));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"read-only"_s));
+    ASSERT_TRUE(WriteFileAtomically(folder.file(u"read-only/Zonarium.ini"_s), QByteArray()));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"read-only empty"_s));
+    for (const QString& name : {u"read-only"_s, u"read-only empty"_s}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.file(name)).constData(), 0500), 0);
+    }
+
+    const std::pair<QString, QString> rows[] = {
+        // A writable folder is not reason enough: a build folder would keep the passwords.
+        {u"empty"_s, configured},
+        {u"portable"_s, folder.file(u"portable/Zonarium.ini"_s)},
+        // A link the player made counts even before its target exists.
+        {u"linked"_s, folder.file(u"linked/Zonarium.ini"_s)},
+        {u"other"_s, configured},
+        {u"missing"_s, configured},
+        // A portable copy on read-only media stays portable; its saves fail and say so.
+        {u"read-only"_s, folder.file(u"read-only/Zonarium.ini"_s)},
+        {u"read-only empty"_s, configured},
+    };
+    for (const auto& [programFolder, path] : rows) {
+        EXPECT_EQ(SettingsFilePathFor(folder.file(programFolder)), path)
+            << programFolder.toStdString();
+    }
+    for (const QString& name : {u"read-only"_s, u"read-only empty"_s}) {
+        ::chmod(QFile::encodeName(folder.file(name)).constData(), 0700);
+    }
+    EXPECT_EQ(SettingsFilePathFor(QString()), configured);
     // The program's own folder is the one asked about, afresh on every call.
     EXPECT_EQ(SettingsFilePath(), SettingsFilePathFor(QCoreApplication::applicationDirPath()));
 }
@@ -154,22 +195,6 @@ TEST(SettingsFile, PathFallsBackToTheConfigFolder)
     }
     qunsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(SettingsFilePathFor(gone), folder.file(u".config/Zonarium/Zonarium.ini"_s));
-}
-
-TEST(SettingsFile, ReadOnlyProgramFolderFallsBackToTheConfigFolder)
-{
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
-    const SavedVariable config("XDG_CONFIG_HOME");
-    const test::TempFolder folder;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file(u"config"_s)));
-    const QByteArray program = QFile::encodeName(folder.file(u"program"_s));
-    ASSERT_TRUE(QDir(folder.path()).mkdir(u"program"_s));
-    ASSERT_EQ(::chmod(program.constData(), 0500), 0);
-    EXPECT_EQ(SettingsFilePathFor(folder.file(u"program"_s)),
-              folder.file(u"config/Zonarium/Zonarium.ini"_s));
-    ::chmod(program.constData(), 0700);
 }
 
 TEST(SettingsFile, OverrideWinsUntilCleared)

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zonarium::test {
+
+// Root passes every file permission check, so a test of an unreadable or unwritable file
+// proves nothing as root (as in CI). As root with those powers, this runs the calling test
+// again in a child process without them (setpriv drops CAP_DAC_OVERRIDE and
+// CAP_DAC_READ_SEARCH), records a failure unless the child ran the test and it passed, and
+// returns true: the caller then returns at once. Otherwise it returns false and the caller
+// runs its body here.
+bool RanWithoutRootFileAccess();
+
+} // namespace zonarium::test
