@@ -22,10 +22,13 @@ stage() {
   children_cpu
   cpu=$cpu_now
   echo "== $name"
-  "$@"
+  # A failed stage still gets its time; the steps inside chain with && for that reason.
+  local status=0
+  "$@" || status=$?
   children_cpu
-  stage_times+=("$(printf '%-18s %5d s, CPU %5d s' "$name" $((SECONDS - started)) \
-    $((cpu_now - cpu)))")
+  stage_times+=("$(printf '%-18s %5d s, CPU %5d s%s' "$name" $((SECONDS - started)) \
+    $((cpu_now - cpu)) "$([ "$status" -eq 0 ] || echo ', failed')")")
+  [ "$status" -eq 0 ] || exit "$status"
 }
 report_times() {
   echo "== Stage times (wall clock, and CPU time of all processes)"
@@ -36,9 +39,9 @@ trap report_times EXIT
 
 build_and_test() {
   local build="$1"; shift
-  zonarium_configure "$build" -DZONARIUM_TESTS=ON "$@"
-  cmake --build "$build"
-  (cd "$build" && ctest --output-on-failure --timeout 300)
+  zonarium_configure "$build" -DZONARIUM_TESTS=ON "$@" &&
+    cmake --build "$build" &&
+    (cd "$build" && ctest --output-on-failure --timeout 300)
 }
 
 stage "install packages" zonarium_install "${zonarium_packages[@]}" "${zonarium_test_packages[@]}"
@@ -52,8 +55,8 @@ stage "sanitizers" build_and_test "$ZONARIUM_ROOT/build-asan" -DZONARIUM_SANITIZ
 # that none of them rots.
 fuzz() {
   zonarium_configure "$ZONARIUM_ROOT/build-fuzz" -DZONARIUM_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
-  cmake --build "$ZONARIUM_ROOT/build-fuzz" --target zonarium_fuzzers
-  (cd "$ZONARIUM_ROOT/build-fuzz" && ctest --output-on-failure --timeout 300)
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 &&
+    cmake --build "$ZONARIUM_ROOT/build-fuzz" --target zonarium_fuzzers &&
+    (cd "$ZONARIUM_ROOT/build-fuzz" && ctest --output-on-failure --timeout 300)
 }
 stage "fuzz targets" fuzz
