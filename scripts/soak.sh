@@ -2,9 +2,9 @@
 # Usage: scripts/soak.sh MINUTES
 # Runs the program headless for MINUTES against the project's directory server on 127.0.0.1
 # with its misbehaviours on, downloading automatically every second, and prints the program's
-# memory (RSS) and open descriptors and the downloads the server saw, at the start and the
-# end. Exits non-zero when memory grew by 5 MB or more, a descriptor stayed open, or a
-# download never ended.
+# memory (RSS) and open descriptors and the downloads the server saw, at the start, every
+# minute and at the end. Exits non-zero when memory grew by 5 MB or more, a descriptor stayed
+# open, or the program left more than one download without answering it to the end.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
