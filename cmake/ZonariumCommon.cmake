@@ -23,3 +23,12 @@ if(ZONARIUM_FUZZ)
         -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g)
     target_link_options(zonarium_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZONARIUM_SANITIZE)
+    if(ZONARIUM_FUZZ)
+        message(FATAL_ERROR "ZONARIUM_FUZZ already builds with the sanitizers; leave ZONARIUM_SANITIZE off")
+    endif()
+    # Undefined behaviour stops the program, so a test cannot pass past it.
+    target_compile_options(zonarium_common INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(zonarium_common INTERFACE -fsanitize=address,undefined)
+endif()

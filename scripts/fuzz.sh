@@ -7,14 +7,11 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-if [ "$#" -lt 1 ] || ! [[ "$1" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: $0 SECONDS [TARGET...]" >&2
-  exit 2
-fi
+zonarium_need_count "$0 SECONDS [TARGET...]" "${1:-}"
 seconds="$1"
 shift
 
-zonarium_install "${zonarium_packages[@]}"
+zonarium_install "${zonarium_packages[@]}" "${zonarium_test_packages[@]}"
 build="$ZONARIUM_ROOT/build-fuzz"
 zonarium_configure "$build" -DZONARIUM_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14

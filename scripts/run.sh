@@ -22,7 +22,9 @@ mkdir -p "$demo"
 cp "$ZONARIUM_ROOT/build/zonarium" "$demo/zonarium"
 export WINEPREFIX="$demo/wine"
 
-coproc server { exec "$ZONARIUM_ROOT/build/zonarium-dirserver" --port 0 \
+# Quiet, so that it prints the listening line and nothing more: no one reads its output after
+# that line, and a full pipe would stop the server.
+coproc server { exec "$ZONARIUM_ROOT/build/zonarium-dirserver" --port 0 --quiet \
   --zones "$ZONARIUM_ROOT/tools/dirserver/sample-zones.txt"; }
 trap 'kill "$server_PID" 2>/dev/null || true' EXIT
 read -r listening <&"${server[0]}"

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Shared set-up of run.sh and test.sh: installs the Debian packages the build needs
-# (only those missing, so a second run is quick) and configures the build folder.
+# Shared set-up of the scripts: installs the Debian packages a build needs (only those
+# missing, so a second run is quick) and configures a build folder.
 set -euo pipefail
 
 ZONARIUM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ZONARIUM_ROOT
 
+# What the program and the demo's directory server need.
 zonarium_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
+)
+# What the tests, benchmarks and fuzz targets add (setpriv is in util-linux).
+zonarium_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev util-linux
 )
 
 zonarium_install() {
@@ -25,8 +29,19 @@ zonarium_install() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Through env: sudo drops DEBIAN_FRONTEND from the environment.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Stops with the usage line unless the argument is a whole number above zero.
+zonarium_need_count() {
+  local usage="$1" value="${2:-}"
+  if ! [[ "$value" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $usage" >&2
+    exit 2
   fi
 }
 

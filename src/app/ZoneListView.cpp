@@ -118,7 +118,7 @@ void ZoneListView::mouseDoubleClickEvent(QMouseEvent* event)
     }
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) {
-        Q_EMIT leftDoubleClick();
+        Q_EMIT leftDoubleClick(event->position().toPoint());
     }
 }
 

@@ -26,7 +26,8 @@ Q_SIGNALS:
     // Where the right button was released, in the list's own pixels (frame included).
     void rightMouseUp(QPoint position);
     void enterPressed();
-    void leftDoubleClick();
+    // Where the double-click happened, in the viewport's pixels.
+    void leftDoubleClick(QPoint position);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -130,7 +130,7 @@ public:
     void lstZones_MouseDown();
     void lstZones_MouseMove();
     void lstZones_KeyPress();
-    void lstZones_DblClick();
+    void lstZones_DblClick(QPoint position);
     void lstZones_MouseUp(QPoint positionInList);
 
     // Settings held by the main window; the settings file names each of them.

@@ -3,9 +3,7 @@
 
 #include "app/ZoneListView.h"
 
-#include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -31,17 +29,16 @@ void frmZonarium::lstZones_KeyPress()
     mnuLaunchSubSpace_Click(0);
 }
 
-void frmZonarium::lstZones_DblClick()
+void frmZonarium::lstZones_DblClick(QPoint position)
 {
-    // A press under the pointer first, so that the line under it is the selected one.
-    const QPoint global = QCursor::pos();
-    if (QWidget* target = QApplication::widgetAt(global)) {
-        const QPointF local = target->mapFromGlobal(QPointF(global));
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local,
-                                                            QPointF(global), Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
+    // The line under the double-click is the one launched, wherever the pointer is by now,
+    // and it is selected here rather than through a replayed press, so no other event runs
+    // in between.
+    const QModelIndex line = lstZones->indexAt(position);
+    if (line.isValid()) {
+        lstZones->setListIndex(line.row(), false);
     }
-    QCoreApplication::processEvents();
+    UpdatetxtComment();
     mnuLaunchSubSpace_Click(0);
 }
 

@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
@@ -53,6 +55,40 @@ TEST_F(ListEvents, EnterAndDoubleClickLaunchIntoTheZoneEvenWithoutSelection)
     QTest::keyClick(window->lstZones, Qt::Key_Enter);
     EXPECT_EQ(launches.count(), 1);
     EXPECT_EQ(window->zones().ZoneCount(), 2) << "other keys keep the list's own behaviour";
+}
+
+TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
+{
+    addZones({u"A"_s, u"B"_s, u"C"_s});
+    window->zones().setDescription(2, u"Second"_s);
+    QCursor::setPos(viewport()->mapToGlobal(lineCenter(2)));
+    // Posted before the double-click: it runs only once the handler has returned.
+    bool timerRan = false;
+    QTimer::singleShot(0, window.get(), [&timerRan] { timerRan = true; });
+
+    struct AtLaunch
+    {
+        int selected;
+        QString comment;
+        bool timerRan;
+    };
+    std::vector<AtLaunch> launches;
+    QObject::connect(window.get(), &frmZonarium::launchRequested, window.get(), [&](int) {
+        launches.push_back(
+            {window->lstZones->listIndex(), window->txtComment->toPlainText(), timerRan});
+    });
+    // Sent straight to the list, so nothing else can run events before the handler does.
+    const QPointF at(lineCenter(1));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &doubleClick);
+
+    ASSERT_EQ(launches.size(), 1U);
+    EXPECT_EQ(launches[0].selected, 1) << "the line under the double-click, not the pointer";
+    EXPECT_EQ(launches[0].comment, u"Second [10.0.0.2:5002]"_s);
+    EXPECT_FALSE(launches[0].timerRan) << "the handler ran no events of its own";
+    QTest::qWait(1);
+    EXPECT_TRUE(timerRan);
 }
 
 TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSelection)

@@ -102,6 +102,8 @@ TEST(DirServerProgram, PrintsItsPortAndServesTheList)
     program.kill();
     program.waitForFinished(5000);
     ASSERT_TRUE(list.has_value());
+    // A demo reads the first line only; anything more would fill its pipe at last.
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray()) << "--quiet prints one line";
     EXPECT_EQ(client.serverKey(), static_cast<qint32>(0x92345678)) << "echo: no encryption";
     EXPECT_EQ(readZoneList(*list), generated(20, 3));
 }
