@@ -444,7 +444,7 @@ TEST_F(Settings, ABadSettingsFileNeverStopsTheStart)
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"binary junk", QByteArray("\x00\xff[\x01=\x02\r\n\r\r=\n[Zones\nNumZones=2\x00\n", 40)},
+        {"binary junk", QByteArray("\x00\xff[\x01=\x02\r\n\r\r=\n[Zones\nNumZones=2\x00\n", 31)},
         {"one long line", QByteArray(3 * 1024 * 1024, 'z')},
         {"zones without rows", "[Zones]\r\nNumZones=30000\r\n"},
     };
