@@ -41,8 +41,6 @@ public:
 
     // The download button was pressed: starts a download when idle, otherwise stops it.
     void press(const DownloadSettings& settings);
-    void start(const DownloadSettings& settings);
-    void stop();
 
     // One second of automatic download; true when it is time to press the button, which
     // stops a download that ran out of time or starts one after the pause.
@@ -65,6 +63,8 @@ Q_SIGNALS:
     void downloadEnded();
 
 private:
+    void start(const DownloadSettings& settings);
+    void stop();
     void helloSent() override;
     void keyAccepted() override;
     void listReceived(const QByteArray& list) override;

@@ -66,7 +66,6 @@ protected:
 TEST_F(DownloadControllerTest, ADownloadWalksThroughItsStates)
 {
     const DownloadSettings settings = at(u"127.0.0.1"_s, peer.port());
-    qint32 key = 0;
     const struct
     {
         const char* what;
@@ -83,7 +82,7 @@ TEST_F(DownloadControllerTest, ADownloadWalksThroughItsStates)
          u"Connecting to server..."_s},
         {"the server answers the hello",
          [&] {
-             key = -BytesToLong(peer.receive().sliced(2, 4));
+             const qint32 key = -BytesToLong(peer.receive().sliced(2, 4));
              peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
              peer.useKey(key);
              peer.receiveAll();
@@ -238,7 +237,7 @@ TEST_F(DownloadControllerTest, AutomaticDownloadTicks)
         }
         EXPECT_EQ(events, c.events);
         if (controller.state() != State::Idle) {
-            controller.stop();
+            controller.press(settings);
         }
         peer.receiveAll(50);
     }
