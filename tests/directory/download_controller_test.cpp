@@ -235,7 +235,7 @@ TEST_F(DownloadControllerTest, AutomaticDownloadTicks)
                       : added.contains(u"Download terminated by user"_s) ? u'T'
                                                                          : u'.';
         }
-        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(events.toStdString(), c.events.toStdString());
         if (controller.state() != State::Idle) {
             controller.press(settings);
         }
