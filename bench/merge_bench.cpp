@@ -2,7 +2,7 @@
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
 #include "directory/ByteText.h"
-#include "directory/DirectoryClient.h"
+#include "directory/DownloadController.h"
 #include "dirserver/DirectoryServer.h"
 #include "dirserver/ZoneListing.h"
 #include "platform/Platform.h"
@@ -89,7 +89,7 @@ void BM_LoopbackDownload(benchmark::State& state)
     window.DirectoryPort = static_cast<qint16>(server.port());
     for (auto _ : state) {
         window.mnuDownload_Click();
-        while (!window.StartedDownload.isEmpty()) {
+        while (window.download().started()) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }
@@ -109,7 +109,6 @@ struct ListOnlyView final : DownloadView
     void setBusyPointer(bool) override {}
     void rememberDirectoryServer() override {}
     void GenerateZonarium(const QByteArray& data) override { listBytes = data.size(); }
-    void downloadEnded() override {}
 };
 
 QByteArray listPiece(quint32 id, quint32 total, qsizetype dataBytes)
@@ -136,7 +135,8 @@ void BM_CollectPieces(benchmark::State& state)
     packets.push_back(listPiece(0, total, 480));
     for (auto _ : state) {
         ListOnlyView view;
-        DirectoryClient client(view);
+        DownloadController controller(view);
+        DirectoryClient& client = controller.client();
         client.DefaultVariables();
         for (const QByteArray& packet : packets) {
             client.ProcessPacket(packet);

@@ -3,7 +3,7 @@
 // whether the conversation is encrypted. Nothing may crash, read out of bounds or hang.
 #include "FuzzSupport.h"
 
-#include "directory/DirectoryClient.h"
+#include "directory/DownloadController.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ struct SilentView final : zonarium::DownloadView
         ++lists;
         zonarium::fuzz::Require(data.size() < 64 * 1024 * 1024);
     }
-    void downloadEnded() override {}
 };
 
 } // namespace
@@ -30,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zonarium;
     QByteArrayView input = fuzz::InputBytes(data, size);
     SilentView view;
-    DirectoryClient client(view);
+    DownloadController controller(view);
+    DirectoryClient& client = controller.client();
     client.DefaultVariables();
     client.DownloadState = 1;
     if (!input.isEmpty()) {

@@ -5,7 +5,7 @@
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
-#include "directory/DirectoryClient.h"
+#include "directory/DownloadController.h"
 #include "game/Registry.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ frmZonarium::frmZonarium(Platform platform, QWidget* parent)
     setObjectName(u"frmZonarium"_s);
     setWindowIcon(WindowIcon());
     m_registry = OpenWinePrefixRegistry();
-    m_directory = new DirectoryClient(*this, this);
+    m_download = new DownloadController(*this, this);
     createControls();
     createMenus();
     UpdateCaption();
@@ -132,7 +132,7 @@ void frmZonarium::SetAllControls()
 
 void frmZonarium::DefaultVariables()
 {
-    m_directory->DefaultVariables();
+    m_download->client().DefaultVariables();
 }
 
 void frmZonarium::Form_QueryUnload()

@@ -26,11 +26,12 @@ class QTimer;
 
 namespace zonarium {
 
-class DirectoryClient;
+class DownloadController;
 class RegistryStore;
 class ZoneListModel;
 class ZoneListView;
 class frmFileComment;
+struct DownloadSettings;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
@@ -98,11 +99,8 @@ public:
     void mnuDownloadPauseTime_Click();
     void GenerateZonarium(const QByteArray& data) override;
     qint16 HaveDirectoryServer(const QString& name) const;
-    DirectoryClient& directory() { return *m_directory; }
+    DownloadController& download() { return *m_download; }
     DownloadColor downloadColor() const { return m_downloadColor; }
-    QString StartedDownload;
-    quint8 DownloadSeconds = 0;
-    quint8 PauseSeconds = 0;
 
     void mnuHateList_Click();
     void mnuHZNPList_Click();
@@ -225,7 +223,8 @@ private:
     void setDownloadCaption(const QString& caption) override;
     void setBusyPointer(bool busy) override;
     void rememberDirectoryServer() override;
-    void downloadEnded() override;
+    // The server, port and times as the controls and settings hold them now.
+    DownloadSettings downloadSettings() const;
     // Asks for a number of seconds; a value outside 0 to 255 leaves the holder as it was.
     void askForSeconds(const QString& title, const QString& message, quint8& holder);
     void applyListColors(quint32 back, quint32 fore);
@@ -242,7 +241,7 @@ private:
     // Declared after the table so it is destroyed before it; the list view, a child
     // widget that goes later still, then sees the model go and shows nothing.
     std::unique_ptr<ZoneListModel> m_model;
-    DirectoryClient* m_directory = nullptr;
+    DownloadController* m_download = nullptr;
     DownloadColor m_downloadColor = DownloadColor::Normal;
     bool m_busy = false;
     QWidget* m_client = nullptr;

@@ -4,7 +4,7 @@
 
 #include "core/TextToNumber.h"
 #include "dialogs/MyInputBox.h"
-#include "directory/DirectoryClient.h"
+#include "directory/DownloadController.h"
 #include "directory/ZoneListMerge.h"
 
 #include <QApplication>
@@ -18,32 +18,17 @@ namespace zonarium {
 
 void frmZonarium::chkDownload_Click()
 {
-    // The button springs back at once; its caption tells whether to start or stop.
+    // The button springs back at once; the controller knows whether to start or stop.
     if (!chkDownload->isChecked()) {
         return;
     }
     chkDownload->setChecked(false);
-    if (chkDownload->text() == u"Download"_s) {
-        StartedDownload = u"starteddownload"_s;
-        // Each download gets the whole time and is followed by the whole pause.
-        DownloadSeconds = 0;
-        PauseSeconds = 0;
-        AddStatus(u"Connecting to server..."_s);
-        setBusyPointer(true);
-        setDownloadCaption(u"Stop download"_s);
-        setDownloadColor(DownloadColor::Yellow);
-        m_directory->DownloadState = 1;
-        // A manual download is held to the same limit; 0 still gives it a second.
-        m_directory->setTimeLimit(std::chrono::seconds(std::max<int>(DownloadTime, 1)));
-        m_directory->ConnectDirectoryServer(cmbDirectoryServer->currentText(), DirectoryPort);
-        return;
-    }
-    m_directory->DisconnectDirectoryServer();
-    AddStatus(u"Download terminated by user"_s);
-    setDownloadCaption(u"Download"_s);
-    setDownloadColor(DownloadColor::Normal);
-    setBusyPointer(false);
-    StartedDownload.clear();
+    m_download->press(downloadSettings());
+}
+
+DownloadSettings frmZonarium::downloadSettings() const
+{
+    return {cmbDirectoryServer->currentText(), DirectoryPort, DownloadTime, DownloadPauseTime};
 }
 
 void frmZonarium::mnuDownload_Click()
@@ -65,21 +50,9 @@ void frmZonarium::mnuAutoDownload_Click()
 
 void frmZonarium::tmrAutoDownload_Timer()
 {
-    if (!StartedDownload.isEmpty()) {
-        if (DownloadSeconds < DownloadTime) {
-            ++DownloadSeconds;
-            return;
-        }
-        DownloadSeconds = 0;
+    if (m_download->tick(downloadSettings())) {
         chkDownload->setChecked(true);
-        return;
     }
-    if (PauseSeconds < DownloadPauseTime) {
-        ++PauseSeconds;
-        return;
-    }
-    PauseSeconds = 0;
-    chkDownload->setChecked(true);
 }
 
 void frmZonarium::askForSeconds(const QString& title, const QString& message, quint8& holder)
@@ -196,11 +169,6 @@ void frmZonarium::setBusyPointer(bool busy)
     } else {
         QApplication::restoreOverrideCursor();
     }
-}
-
-void frmZonarium::downloadEnded()
-{
-    StartedDownload.clear();
 }
 
 } // namespace zonarium

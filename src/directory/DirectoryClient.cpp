@@ -10,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-DirectoryClient::DirectoryClient(DownloadView& view, QObject* parent)
-    : QObject(parent), m_view(view)
+DirectoryClient::DirectoryClient(DirectoryEvents& events, QObject* parent)
+    : QObject(parent), m_events(events)
 {
     m_resendTimer.setInterval(ResendInterval);
     connect(&m_resendTimer, &QTimer::timeout, this, &DirectoryClient::resendUnanswered);
@@ -84,6 +84,7 @@ void DirectoryClient::hostResolved(const QHostAddress& address)
     awaitEncryptionResponse(SSKey01());
     SendPacket(QByteArray("\x00\x01", 2) + LongToBytes(CryptKey) + QByteArray("\x01\x00", 2));
     m_resendTimer.start();
+    m_events.helloSent();
 }
 
 void DirectoryClient::awaitEncryptionResponse(qint32 clientKey)
@@ -134,11 +135,7 @@ QString DirectoryClient::missingText() const
 void DirectoryClient::abandonDownload(const QString& why)
 {
     DisconnectDirectoryServer();
-    m_view.AddStatus(why);
-    m_view.setDownloadCaption(u"Download"_s);
-    m_view.setDownloadColor(DownloadColor::Normal);
-    m_view.setBusyPointer(false);
-    m_view.downloadEnded();
+    m_events.downloadAbandoned(why);
 }
 
 void DirectoryClient::DisconnectDirectoryServer()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "directory/DownloadView.h"
 #include "directory/modEncryption.h"
 
 #include <QByteArray>
@@ -15,6 +14,26 @@
 class QUdpSocket;
 
 namespace zonarium {
+
+// What happens to a download, as the client tells whoever runs it; what the player sees
+// of each step is decided there.
+class DirectoryEvents
+{
+public:
+    virtual ~DirectoryEvents() = default;
+    // The server's address is known and the hello is out.
+    virtual void helloSent() = 0;
+    // The server answered the hello; the list and sync requests are out.
+    virtual void keyAccepted() = 0;
+    // The whole list arrived; the connection is already closed.
+    virtual void listReceived(const QByteArray& list) = 0;
+    // The server said goodbye; the connection stays open until it is stopped.
+    virtual void serverDisconnected() = 0;
+    // The download could not go on (no address, out of time) and is closed; why says so.
+    virtual void downloadAbandoned(const QString& why) = 0;
+    // A line for the status log that changes nothing else.
+    virtual void report(const QString& line) = 0;
+};
 
 // One download's conversation with a directory server: the UDP connection, the encryption
 // handshake, the acknowledged pieces of the zone list and the server's other packets. One
@@ -32,7 +51,7 @@ public:
     // An unanswered hello or list request goes out again this often.
     static constexpr std::chrono::milliseconds ResendInterval{500};
 
-    explicit DirectoryClient(DownloadView& view, QObject* parent = nullptr);
+    explicit DirectoryClient(DirectoryEvents& events, QObject* parent = nullptr);
     ~DirectoryClient() override;
 
     void DefaultVariables();
@@ -89,7 +108,7 @@ private:
     void readDatagrams();
     void resendUnanswered();
     void timeLimitReached();
-    // Closes the connection and puts the button back, with a status line saying why.
+    // Closes the connection and says why the download ended.
     void abandonDownload(const QString& why);
     // What a download that ran out of time still lacked.
     QString missingText() const;
@@ -99,7 +118,7 @@ private:
     QByteArray joinedList() const;
     void finishList();
 
-    DownloadView& m_view;
+    DirectoryEvents& m_events;
     QUdpSocket* m_socket = nullptr;
     QHostAddress m_serverAddress;
     quint16 m_serverPort = 0;

@@ -29,7 +29,7 @@ void DirectoryClient::processPacket(QByteArrayView packet, int depth)
         return;
     }
     if (byteAt(packet, 0) != 0) {
-        m_view.AddStatus(u"Error: unknown O1 packet #"_s + QString::number(byteAt(packet, 0)));
+        m_events.report(u"Error: unknown O1 packet #"_s + QString::number(byteAt(packet, 0)));
         return;
     }
     switch (byteAt(packet, 1)) {
@@ -59,7 +59,7 @@ void DirectoryClient::processPacket(QByteArrayView packet, int depth)
         OnCluster(packet, depth);
         return;
     default:
-        m_view.AddStatus(u"Error: unknown O2 packet #"_s + QString::number(byteAt(packet, 1)));
+        m_events.report(u"Error: unknown O2 packet #"_s + QString::number(byteAt(packet, 1)));
         return;
     }
 }
@@ -76,10 +76,7 @@ void DirectoryClient::OnEncryptionResponse(QByteArrayView packet)
     EncryptionInit(BytesToLong(packet.sliced(std::min<qsizetype>(2, packet.size()))));
     SendPacket(m_listRequest);
     SendPacket(m_syncRequest);
-    m_view.AddStatus(u"Sent login packet"_s);
-    m_view.rememberDirectoryServer();
-    m_view.setDownloadColor(DownloadColor::Green);
-    m_view.AddStatus(u"Downloading server list"_s);
+    m_events.keyAccepted();
     resetList();
 }
 
@@ -207,18 +204,12 @@ void DirectoryClient::finishList()
     m_listDone = true;
     const QByteArray list = joinedList();
     DisconnectDirectoryServer();
-    m_view.AddStatus(u"Done receiving the server list"_s);
-    m_view.AddStatus(u"Leaving"_s);
-    m_view.GenerateZonarium(list);
-    m_view.setDownloadCaption(u"Download"_s);
-    m_view.setDownloadColor(DownloadColor::Normal);
-    m_view.setBusyPointer(false);
-    m_view.downloadEnded();
+    m_events.listReceived(list);
 }
 
 void DirectoryClient::OnSyncResponse()
 {
-    m_view.AddStatus(u"Sync packet accepted"_s);
+    m_events.report(u"Sync packet accepted"_s);
 }
 
 void DirectoryClient::OnServerDisconnect()
@@ -226,10 +217,7 @@ void DirectoryClient::OnServerDisconnect()
     // The connection stays open for the player to stop, but nothing more is asked of it.
     m_resendTimer.stop();
     m_limitTimer.stop();
-    m_view.AddStatus(u"Disconnected by server"_s);
-    m_view.setBusyPointer(false);
-    m_view.setDownloadColor(DownloadColor::Red);
-    m_view.downloadEnded();
+    m_events.serverDisconnected();
 }
 
 void DirectoryClient::OnCluster(QByteArrayView packet, int depth)

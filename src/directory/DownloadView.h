@@ -14,7 +14,7 @@ enum class DownloadColor
     Red
 };
 
-// How the directory client tells the window about a download, and hands it the list.
+// What the download controller tells the window to show, and the list it hands over.
 class DownloadView
 {
 public:
@@ -25,9 +25,8 @@ public:
     virtual void setBusyPointer(bool busy) = 0;
     // The server answered: remember its host name in the list of directory servers.
     virtual void rememberDirectoryServer() = 0;
+    // A whole list arrived: merge it into the zone list.
     virtual void GenerateZonarium(const QByteArray& data) = 0;
-    // StartedDownload becomes empty: no download runs as far as the timer is concerned.
-    virtual void downloadEnded() = 0;
 };
 
 } // namespace zonarium

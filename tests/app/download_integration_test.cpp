@@ -2,6 +2,8 @@
 // own process on 127.0.0.1: encrypted and not, with every misbehaviour it knows.
 #include "MainWindowFixture.h"
 
+#include "directory/DownloadController.h"
+
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QListWidget>
@@ -115,7 +117,7 @@ protected:
         window->DownloadTime = downloadTime;
         window->mnuDownload_Click();
         const QDeadlineTimer deadline(30000);
-        while (!window->StartedDownload.isEmpty() && !deadline.hasExpired()) {
+        while (window->download().started() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
@@ -244,7 +246,7 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     const QString zones = writeZones(300);
     DirectoryServerProcess server({u"--zones"_s, zones, u"--drop"_s, u"1"_s});
     download(server.port(), 2);
-    EXPECT_TRUE(window->StartedDownload.isEmpty());
+    EXPECT_FALSE(window->download().started());
     EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window->zones().ZoneCount(), 0);

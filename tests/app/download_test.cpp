@@ -4,7 +4,7 @@
 
 #include "dialogs/frmMyInputBox.h"
 #include "directory/ByteText.h"
-#include "directory/DirectoryClient.h"
+#include "directory/DownloadController.h"
 #include "directory/LoopbackPeer.h"
 
 #include <QAbstractItemModelTester>
@@ -74,7 +74,7 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
     EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
     EXPECT_FALSE(window->chkDownload->isChecked()) << "it springs back";
     EXPECT_EQ(window->downloadColor(), DownloadColor::Yellow);
-    EXPECT_EQ(window->StartedDownload, u"starteddownload"_s);
+    EXPECT_TRUE(window->download().started());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_EQ(peer.receive().size(), 8) << "the hello went out";
@@ -85,7 +85,7 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
     EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(window->StartedDownload.isEmpty());
+    EXPECT_FALSE(window->download().started());
     EXPECT_EQ(statusTexts(),
               (QStringList{u"Connecting to server..."_s, u"Download terminated by user"_s}));
 
@@ -137,7 +137,7 @@ TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)
     EXPECT_EQ(statusTexts().last(), u"Disconnected by server"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
     EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
-    EXPECT_TRUE(window->StartedDownload.isEmpty());
+    EXPECT_FALSE(window->download().started());
 
     window->mnuDownload_Click();
     EXPECT_EQ(statusTexts().last(), u"Download terminated by user"_s);
@@ -170,8 +170,7 @@ TEST_F(Download, AutomaticDownloadTicks)
     for (const auto& c : cases) {
         window->DownloadTime = c.downloadTime;
         window->DownloadPauseTime = 3;
-        window->DownloadSeconds = c.downloadSeconds;
-        window->PauseSeconds = 0;
+        window->download().setCounters(c.downloadSeconds, 0);
         window->mnuDownload_Click(); // started at tick 0
         QString events = u"."_s;
         for (int tick = 1; tick < c.ticks; ++tick) {
@@ -207,10 +206,10 @@ TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
         window->DownloadTime = c.downloadTime;
         window->mnuDownload_Click(); // a manual download: no timer runs
         const QDeadlineTimer deadline(10000);
-        while (!window->StartedDownload.isEmpty() && !deadline.hasExpired()) {
+        while (window->download().started() && !deadline.hasExpired()) {
             test::LoopbackPeer::settle(20);
         }
-        EXPECT_TRUE(window->StartedDownload.isEmpty());
+        EXPECT_FALSE(window->download().started());
         EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
         EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

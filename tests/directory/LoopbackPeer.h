@@ -1,6 +1,6 @@
 #pragma once
 
-#include "directory/DownloadView.h"
+#include "directory/DownloadController.h"
 #include "directory/VieCipher.h"
 
 #include <QCoreApplication>
@@ -11,26 +11,6 @@
 #include <vector>
 
 namespace zonarium::test {
-
-// Records what the directory client tells the window.
-struct RecordingView final : DownloadView
-{
-    QStringList statuses;
-    std::vector<DownloadColor> colors;
-    QString caption = QStringLiteral("Stop download");
-    bool busy = true;
-    int remembered = 0;
-    std::vector<QByteArray> lists;
-    int ended = 0;
-
-    void AddStatus(const QString& message) override { statuses << message; }
-    void setDownloadColor(DownloadColor color) override { colors.push_back(color); }
-    void setDownloadCaption(const QString& text) override { caption = text; }
-    void setBusyPointer(bool isBusy) override { busy = isBusy; }
-    void rememberDirectoryServer() override { ++remembered; }
-    void GenerateZonarium(const QByteArray& data) override { lists.push_back(data); }
-    void downloadEnded() override { ++ended; }
-};
 
 // A directory server's end of the conversation, written by hand in each test: a real UDP
 // socket on 127.0.0.1 that sends and receives with the session's cipher.
@@ -101,6 +81,41 @@ private:
     VieCipher m_cipher;
     QHostAddress m_client;
     quint16 m_clientPort = 0;
+};
+
+// Records what the download controller tells the window.
+struct RecordingView final : DownloadView
+{
+    QStringList statuses;
+    std::vector<DownloadColor> colors;
+    QString caption = QStringLiteral("Stop download");
+    bool busy = true;
+    int remembered = 0;
+    std::vector<QByteArray> lists;
+    int ended = 0;
+
+    void AddStatus(const QString& message) override { statuses << message; }
+    void setDownloadColor(DownloadColor color) override { colors.push_back(color); }
+    void setDownloadCaption(const QString& text) override { caption = text; }
+    void setBusyPointer(bool isBusy) override { busy = isBusy; }
+    void rememberDirectoryServer() override { ++remembered; }
+    void GenerateZonarium(const QByteArray& data) override { lists.push_back(data); }
+
+    // Counts the downloads the controller sees end by themselves.
+    void watch(DownloadController& controller)
+    {
+        QObject::connect(&controller, &DownloadController::downloadEnded, &controller,
+                         [this] { ++ended; });
+    }
+
+    // Runs events until a download ended by itself, at most for the given time.
+    void waitForEnd(int ms = 10000)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (ended == 0 && !deadline.hasExpired()) {
+            LoopbackPeer::settle(20);
+        }
+    }
 };
 
 // A reliable packet: 00 03, the id, then the payload.

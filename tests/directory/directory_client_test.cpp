@@ -1,4 +1,5 @@
-// The client's side of a download, against a hand-driven server end on 127.0.0.1.
+// The client's side of a download, against a hand-driven server end on 127.0.0.1; the
+// controller around it turns what happens into what the window shows.
 #include "LoopbackPeer.h"
 
 #include "directory/ByteText.h"
@@ -30,6 +31,7 @@ class DirectoryClientTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        view.watch(controller);
         client.DefaultVariables();
         client.DownloadState = 1;
     }
@@ -51,17 +53,9 @@ protected:
         peer.send(bytes({0, 4, 0, 0, 0, 0}));
     }
 
-    // Lets the client run until its download ended, at most a few seconds.
-    void waitForEnd()
-    {
-        const QDeadlineTimer deadline(5000);
-        while (view.ended == 0 && !deadline.hasExpired()) {
-            LoopbackPeer::settle(20);
-        }
-    }
-
     RecordingView view;
-    DirectoryClient client{view};
+    DownloadController controller{view};
+    DirectoryClient& client = controller.client();
     LoopbackPeer peer;
     QByteArray hello;
     QByteArray listRequest;
@@ -387,7 +381,7 @@ TEST_F(DirectoryClientTest, ADownloadOutOfTimeSaysWhatWasMissing)
         view = RecordingView();
         client.setTimeLimit(std::chrono::milliseconds(800));
         c.serve(); // connects, by itself or through the handshake
-        waitForEnd();
+        view.waitForEnd(5000);
         peer.receiveAll();
         ASSERT_FALSE(view.statuses.isEmpty());
         EXPECT_EQ(view.statuses.last().toStdString(),
@@ -408,7 +402,8 @@ TEST_F(DirectoryClientTest, AListHoldsAtMost65536Pieces)
     for (const quint32 pieces : {65536u, 65537u}) {
         SCOPED_TRACE(pieces);
         RecordingView capped;
-        DirectoryClient fresh(capped);
+        DownloadController controller(capped);
+        DirectoryClient& fresh = controller.client();
         fresh.DefaultVariables();
         fresh.DownloadState = 1;
         for (quint32 id = 0; id + 1 < pieces; ++id) {

@@ -1,0 +1,131 @@
+// Starting and stopping downloads, the automatic-download counts, and what the window shows.
+#include "directory/DownloadController.h"
+
+#include <algorithm>
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+DownloadController::DownloadController(DownloadView& view, QObject* parent)
+    : QObject(parent), m_view(view), m_client(*this)
+{
+}
+
+void DownloadController::press(const DownloadSettings& settings)
+{
+    // After a goodbye from the server the connection is still open: this press closes it.
+    if (m_state == State::Idle) {
+        start(settings);
+    } else {
+        stop();
+    }
+}
+
+void DownloadController::start(const DownloadSettings& settings)
+{
+    m_started = true;
+    // Each download gets the whole time and is followed by the whole pause.
+    m_downloadSeconds = 0;
+    m_pauseSeconds = 0;
+    m_view.AddStatus(u"Connecting to server..."_s);
+    m_view.setBusyPointer(true);
+    m_view.setDownloadCaption(u"Stop download"_s);
+    m_view.setDownloadColor(DownloadColor::Yellow);
+    m_client.DownloadState = 1;
+    // A manual download is held to the same limit; 0 still gives it a second.
+    m_client.setTimeLimit(std::chrono::seconds(std::max<int>(settings.downloadTime, 1)));
+    // A numeric address is taken at once and moves on to Connecting before this returns.
+    m_state = State::Resolving;
+    m_client.ConnectDirectoryServer(settings.host, settings.port);
+}
+
+void DownloadController::stop()
+{
+    m_client.DisconnectDirectoryServer();
+    m_view.AddStatus(u"Download terminated by user"_s);
+    showIdle();
+    m_started = false;
+}
+
+bool DownloadController::tick(const DownloadSettings& settings)
+{
+    if (m_started) {
+        if (m_downloadSeconds < settings.downloadTime) {
+            ++m_downloadSeconds;
+            return false;
+        }
+        m_downloadSeconds = 0;
+        return true;
+    }
+    if (m_pauseSeconds < settings.pauseTime) {
+        ++m_pauseSeconds;
+        return false;
+    }
+    m_pauseSeconds = 0;
+    return true;
+}
+
+void DownloadController::setCounters(quint8 downloadSeconds, quint8 pauseSeconds)
+{
+    m_downloadSeconds = downloadSeconds;
+    m_pauseSeconds = pauseSeconds;
+}
+
+void DownloadController::helloSent()
+{
+    m_state = State::Connecting;
+}
+
+void DownloadController::keyAccepted()
+{
+    m_state = State::Receiving;
+    m_view.AddStatus(u"Sent login packet"_s);
+    m_view.rememberDirectoryServer();
+    m_view.setDownloadColor(DownloadColor::Green);
+    m_view.AddStatus(u"Downloading server list"_s);
+}
+
+void DownloadController::listReceived(const QByteArray& list)
+{
+    m_view.AddStatus(u"Done receiving the server list"_s);
+    m_view.AddStatus(u"Leaving"_s);
+    m_view.GenerateZonarium(list);
+    showIdle();
+    m_started = false;
+    Q_EMIT downloadEnded();
+}
+
+void DownloadController::serverDisconnected()
+{
+    m_state = State::Disconnected;
+    m_view.AddStatus(u"Disconnected by server"_s);
+    m_view.setBusyPointer(false);
+    m_view.setDownloadColor(DownloadColor::Red);
+    m_started = false;
+    Q_EMIT downloadEnded();
+}
+
+void DownloadController::downloadAbandoned(const QString& why)
+{
+    m_view.AddStatus(why);
+    showIdle();
+    m_started = false;
+    Q_EMIT downloadEnded();
+}
+
+void DownloadController::report(const QString& line)
+{
+    m_view.AddStatus(line);
+}
+
+void DownloadController::showIdle()
+{
+    m_state = State::Idle;
+    m_view.setDownloadCaption(u"Download"_s);
+    m_view.setDownloadColor(DownloadColor::Normal);
+    m_view.setBusyPointer(false);
+}
+
+} // namespace zonarium

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "directory/DirectoryClient.h"
+#include "directory/DownloadView.h"
+
+#include <QObject>
+#include <QString>
+
+namespace zonarium {
+
+// Where a download goes and how long downloads and pauses last, as set at the moment.
+struct DownloadSettings
+{
+    QString host;
+    qint16 port = 0;
+    quint8 downloadTime = 0;
+    quint8 pauseTime = 0;
+};
+
+// Runs downloads for the download button and the automatic-download timer: starts and
+// stops them, counts the timer's seconds, and tells its view what to show at each step.
+class DownloadController final : public QObject, private DirectoryEvents
+{
+    Q_OBJECT
+
+public:
+    enum class State
+    {
+        Idle,
+        // The server's name is being looked up.
+        Resolving,
+        // The hello is out; the server's key is awaited.
+        Connecting,
+        // The server answered; the list is being collected.
+        Receiving,
+        // The server said goodbye; the connection stays open until the next press.
+        Disconnected
+    };
+
+    explicit DownloadController(DownloadView& view, QObject* parent = nullptr);
+
+    // The download button was pressed: starts a download when idle, otherwise stops it.
+    void press(const DownloadSettings& settings);
+
+    // One second of automatic download; true when it is time to press the button, which
+    // stops a download that ran out of time or starts one after the pause.
+    bool tick(const DownloadSettings& settings);
+
+    State state() const { return m_state; }
+    // A download runs as far as the timer is concerned: from its start until it completes,
+    // is stopped, is abandoned or the server says goodbye.
+    bool started() const { return m_started; }
+    quint8 DownloadSeconds() const { return m_downloadSeconds; }
+    quint8 PauseSeconds() const { return m_pauseSeconds; }
+    // Where the timer's counts stand, as if that many ticks had passed.
+    void setCounters(quint8 downloadSeconds, quint8 pauseSeconds);
+
+    DirectoryClient& client() { return m_client; }
+
+Q_SIGNALS:
+    // The protocol ended the download: the list came, it was abandoned, or the server
+    // said goodbye. A press that stops it does not count.
+    void downloadEnded();
+
+private:
+    void start(const DownloadSettings& settings);
+    void stop();
+    void helloSent() override;
+    void keyAccepted() override;
+    void listReceived(const QByteArray& list) override;
+    void serverDisconnected() override;
+    void downloadAbandoned(const QString& why) override;
+    void report(const QString& line) override;
+    // The button back to "Download"; the status line comes first.
+    void showIdle();
+
+    DownloadView& m_view;
+    DirectoryClient m_client;
+    State m_state = State::Idle;
+    bool m_started = false;
+    quint8 m_downloadSeconds = 0;
+    quint8 m_pauseSeconds = 0;
+};
+
+} // namespace zonarium
