@@ -1,6 +1,7 @@
 #include "app/frmZonarium.h"
 
 #include "app/AppIcons.h"
+#include "app/StatusLogView.h"
 #include "app/StatusTime.h"
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListModel.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -83,7 +83,7 @@ void frmZonarium::createControls()
     lstZones->setItemDelegate(new ZoneLineDelegate(lstZones));
 
     txtComment = named(new QPlainTextEdit(m_client), u"txtComment"_s);
-    lstStatus = named(new QListWidget(m_client), u"lstStatus"_s);
+    lstStatus = named(new StatusLogView(m_client), u"lstStatus"_s);
     lstStatus->setVisible(false);
 
     tmrAutoDownload = named(new QTimer(this), u"tmrAutoDownload"_s);
@@ -244,12 +244,11 @@ void frmZonarium::AddStatus(const QString& message)
 {
     if (lstStatus->count() >= StatusLogLimit) {
         // The line is refused: make room for the next one instead.
-        delete lstStatus->takeItem(0);
+        lstStatus->removeFirst();
         return;
     }
     const QString time = StatusTimeText(m_platform.clock->now().time());
-    auto* item = new QListWidgetItem(time + u' ' + message, lstStatus);
-    lstStatus->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    lstStatus->append(time + u' ' + message);
 }
 
 int frmZonarium::AppendZone(const ZoneRecord& zone)

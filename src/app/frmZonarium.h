@@ -18,7 +18,6 @@
 
 class QAction;
 class QComboBox;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +27,7 @@ namespace zonarium {
 
 class DownloadController;
 class RegistryStore;
+class StatusLogView;
 class ZoneListModel;
 class ZoneListView;
 class frmFileComment;
@@ -154,7 +154,7 @@ public:
     QPushButton* chkAutoDownload = nullptr;
     ZoneListView* lstZones = nullptr;
     QPlainTextEdit* txtComment = nullptr;
-    QListWidget* lstStatus = nullptr;
+    StatusLogView* lstStatus = nullptr;
     QTimer* tmrAutoDownload = nullptr;
     QTimer* tmrChangePriorities = nullptr;
 

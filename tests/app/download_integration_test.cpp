@@ -2,11 +2,11 @@
 // own process on 127.0.0.1: encrypted and not, with every misbehaviour it knows.
 #include "MainWindowFixture.h"
 
+#include "app/StatusLogView.h"
 #include "directory/DownloadController.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextStream>
@@ -250,7 +250,7 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window->zones().ZoneCount(), 0);
-    const QString last = window->lstStatus->item(window->lstStatus->count() - 1)->text();
+    const QString last = window->lstStatus->text(window->lstStatus->count() - 1);
     EXPECT_TRUE(last.endsWith(u"Download stopped after 2 s: no piece of the list arrived"_s))
         << last.toStdString();
 }

@@ -2,6 +2,7 @@
 // real window; the server's end is a socket on 127.0.0.1 driven by the test.
 #include "MainWindowFixture.h"
 
+#include "app/StatusLogView.h"
 #include "dialogs/frmMyInputBox.h"
 #include "directory/ByteText.h"
 #include "directory/DownloadController.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -53,7 +53,7 @@ protected:
     {
         QStringList texts;
         for (int i = 0; i < window->lstStatus->count(); ++i) {
-            texts << window->lstStatus->item(i)->text().section(u' ', 1);
+            texts << window->lstStatus->text(i).section(u' ', 1);
         }
         return texts;
     }

@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
+#include "app/StatusLogView.h"
 #include "app/StatusTime.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -291,9 +291,8 @@ TEST_F(MainWindow, StatusLinesCarryTheTimeAndShowTheNewest)
         window->AddStatus(u"message "_s + QString::number(i));
     }
     ASSERT_EQ(window->lstStatus->count(), 100);
-    EXPECT_EQ(window->lstStatus->item(99)->text(),
-              StatusTimeText(QTime(10, 15, 32)) + u" message 99"_s);
-    const QRect newest = window->lstStatus->visualItemRect(window->lstStatus->item(99));
+    EXPECT_EQ(window->lstStatus->text(99), StatusTimeText(QTime(10, 15, 32)) + u" message 99"_s);
+    const QRect newest = window->lstStatus->lineRect(99);
     EXPECT_TRUE(window->lstStatus->viewport()->rect().intersects(newest));
 }
 
@@ -309,7 +308,7 @@ TEST_F(MainWindow, FullTableAddsNothingAndSaysSo)
     EXPECT_EQ(window->zones().ZoneCount(), ZoneTable::Capacity);
     EXPECT_EQ(window->lstZones->lineCount(), ZoneTable::Capacity);
     ASSERT_EQ(window->lstStatus->count(), 1);
-    EXPECT_TRUE(window->lstStatus->item(0)->text().endsWith(u" Zone list is full (30000 zones)"_s));
+    EXPECT_TRUE(window->lstStatus->text(0).endsWith(u" Zone list is full (30000 zones)"_s));
     // The last of 30000 lines can be scrolled to.
     window->lstZones->setTopIndex(ZoneTable::Capacity - 1);
     EXPECT_GT(window->lstZones->topIndex(), ZoneTable::Capacity - 100);

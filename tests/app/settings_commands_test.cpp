@@ -1,11 +1,11 @@
 // The File menu's commands over the settings file, the hate list, and the file comment.
 #include "MainWindowFixture.h"
 
+#include "app/StatusLogView.h"
 #include "settings/ProfileStore.h"
 #include "settings/frmFileComment.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 

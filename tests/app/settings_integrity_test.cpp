@@ -3,6 +3,7 @@
 // file, and a long text comes back as typed.
 #include "MainWindowFixture.h"
 
+#include "app/StatusLogView.h"
 #include "core/Cp1252.h"
 #include "dialogs/frmMyInputBox.h"
 #include "directory/ByteText.h"
@@ -12,7 +13,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -79,7 +79,7 @@ protected:
     {
         QStringList texts;
         for (int i = 0; i < window->lstStatus->count(); ++i) {
-            texts << window->lstStatus->item(i)->text();
+            texts << window->lstStatus->text(i);
         }
         return texts;
     }

@@ -5,11 +5,11 @@
 #include "core/Cp1252.h"
 #include "settings/ProfileStore.h"
 
+#include "app/StatusLogView.h"
 #include "game/Registry.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -433,7 +433,7 @@ TEST_F(Settings, DefaultsOfTheAllZonesRowsComeFromTheGame)
     EXPECT_EQ(saved(u"Password List"_s, u"PlayerName0"_s), u"Ace"_s);
     EXPECT_EQ(saved(u"Chat Channels List"_s, u"ChatChannel0"_s), u"squad,pub"_s);
     for (int i = 0; i < window->lstStatus->count(); ++i) {
-        EXPECT_FALSE(window->lstStatus->item(i)->text().contains(u"hunter2"_s));
+        EXPECT_FALSE(window->lstStatus->text(i).contains(u"hunter2"_s));
     }
 }
 
