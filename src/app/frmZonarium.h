@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 
 #include <array>
@@ -243,6 +244,7 @@ private:
     std::unique_ptr<ZoneListModel> m_model;
     DownloadController* m_download = nullptr;
     DownloadColor m_downloadColor = DownloadColor::Normal;
+    std::array<std::optional<QPalette>, 4> m_downloadPalettes;
     bool m_busy = false;
     QWidget* m_client = nullptr;
     MainLayout m_layout;

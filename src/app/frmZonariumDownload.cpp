@@ -134,23 +134,38 @@ void frmZonarium::rememberDirectoryServer()
 void frmZonarium::setDownloadColor(DownloadColor color)
 {
     m_downloadColor = color;
-    QPalette palette = chkDownload->palette();
-    const QPalette standard = QApplication::palette(chkDownload);
-    switch (color) {
-    case DownloadColor::Normal:
-        palette.setColor(QPalette::ButtonText, standard.color(QPalette::ButtonText));
-        break;
-    case DownloadColor::Yellow:
-        palette.setColor(QPalette::ButtonText, QColor(255, 255, 0));
-        break;
-    case DownloadColor::Green:
-        palette.setColor(QPalette::ButtonText, QColor(0, 255, 0));
-        break;
-    case DownloadColor::Red:
-        palette.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-        break;
+    // One palette per colour, made once: every new palette has a new cache key, and the style
+    // would keep another cached picture of the button for each download for ever.
+    std::optional<QPalette>& made = m_downloadPalettes[static_cast<std::size_t>(color)];
+    if (!made) {
+        QPalette palette = chkDownload->palette();
+        const QPalette standard = QApplication::palette(chkDownload);
+        switch (color) {
+        case DownloadColor::Normal:
+            palette.setColor(QPalette::ButtonText, standard.color(QPalette::ButtonText));
+            break;
+        case DownloadColor::Yellow:
+            palette.setColor(QPalette::ButtonText, QColor(255, 255, 0));
+            break;
+        case DownloadColor::Green:
+            palette.setColor(QPalette::ButtonText, QColor(0, 255, 0));
+            break;
+        case DownloadColor::Red:
+            palette.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+            break;
+        }
+        // Every colour set on its own, so the widget takes the palette as it is instead of
+        // resolving it into a new one at each change.
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto g = static_cast<QPalette::ColorGroup>(group);
+                const auto r = static_cast<QPalette::ColorRole>(role);
+                palette.setColor(g, r, palette.color(g, r));
+            }
+        }
+        made = palette;
     }
-    chkDownload->setPalette(palette);
+    chkDownload->setPalette(*made);
 }
 
 void frmZonarium::setDownloadCaption(const QString& caption)

@@ -74,6 +74,7 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
     EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
     EXPECT_FALSE(window->chkDownload->isChecked()) << "it springs back";
     EXPECT_EQ(window->downloadColor(), DownloadColor::Yellow);
+    const qint64 yellow = window->chkDownload->palette().cacheKey();
     EXPECT_TRUE(window->download().started());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -92,6 +93,9 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
     window->chkDownload->setFocus();
     QTest::keyClick(window->chkDownload, Qt::Key_Return);
     EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s) << "Enter presses the button";
+    // A palette made anew at every download would give the style's cached pictures of the
+    // button a new key each time, and they would pile up.
+    EXPECT_EQ(window->chkDownload->palette().cacheKey(), yellow) << "the same palette again";
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_EQ(window->chkDownload->text(), u"Download"_s) << "so does F5";
 }
