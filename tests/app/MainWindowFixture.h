@@ -55,6 +55,16 @@ protected:
 
     QString settingsPath() const { return folder.file(QStringLiteral("Zonarium.ini")); }
 
+    // Starts the window over a settings file that holds exactly these bytes.
+    void startWithBytes(const QByteArray& bytes)
+    {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        startWindow();
+    }
+
     // Appends zones named by the texts; a leading '+' marks the zone as seen in the last
     // download. Each zone gets a distinct address and port.
     void addZones(std::initializer_list<QString> names)

@@ -53,15 +53,6 @@ class SettingsIntegrity : public test::MainWindowFixture
 protected:
     bool startsAtOnce() const override { return false; }
 
-    void startWithBytes(const QByteArray& bytes)
-    {
-        QFile file(settingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-        startWindow();
-    }
-
     void restart()
     {
         window->close();

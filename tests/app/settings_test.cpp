@@ -44,14 +44,7 @@ class Settings : public test::MainWindowFixture
 protected:
     bool startsAtOnce() const override { return false; }
 
-    void startWithFile(const QStringList& lines)
-    {
-        QFile file(settingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(windowsFile(lines));
-        file.close();
-        startWindow();
-    }
+    void startWithFile(const QStringList& lines) { startWithBytes(windowsFile(lines)); }
 
     QString saved(const QString& section, const QString& key)
     {
