@@ -5,6 +5,7 @@
 
 #include "app/ZoneListView.h"
 #include "app/frmZonarium.h"
+#include "game/Registry.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
@@ -54,6 +55,17 @@ protected:
     }
 
     QString settingsPath() const { return folder.file(QStringLiteral("Zonarium.ini")); }
+
+    // The player name and password the game keeps in the test's own Wine prefix.
+    static void setGameLogin(const QString& name, const QString& password)
+    {
+        const auto registry = OpenWinePrefixRegistry();
+        const QString dialog = QStringLiteral("Software\\Virgin\\SubSpace\\Dialog");
+        SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, dialog, QStringLiteral("PlayerName"),
+                         name, REG_SZ);
+        SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, dialog,
+                         QStringLiteral("PlayerPassword"), password, REG_SZ);
+    }
 
     // Starts the window over a settings file that holds exactly these bytes.
     void startWithBytes(const QByteArray& bytes)

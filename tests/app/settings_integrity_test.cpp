@@ -7,7 +7,6 @@
 #include "core/Cp1252.h"
 #include "dialogs/frmMyInputBox.h"
 #include "directory/ByteText.h"
-#include "game/Registry.h"
 #include "settings/ProfileStore.h"
 #include "settings/frmFileComment.h"
 
@@ -79,11 +78,7 @@ protected:
 TEST_F(SettingsIntegrity, AListFromTheNetworkCannotRewriteTheSettingsFile)
 {
     // The first save writes the zones before the passwords, as the attack needs.
-    const auto registry = OpenWinePrefixRegistry();
-    SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Dialog"_s,
-                     u"PlayerName"_s, u"Alice"_s, REG_SZ);
-    SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Dialog"_s,
-                     u"PlayerPassword"_s, u"secret"_s, REG_SZ);
+    setGameLogin(u"Alice"_s, u"secret"_s);
     startWindow();
     window->GenerateZonarium(QByteArray("\x01", 1) +
                              listEntry(1, 5000, u"Counter"_s, u"Quiet\r\nNumZones=0"_s) +

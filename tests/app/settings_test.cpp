@@ -407,11 +407,8 @@ TEST_F(Settings, MaximisedWindowKeepsItsNormalBounds)
 
 TEST_F(Settings, DefaultsOfTheAllZonesRowsComeFromTheGame)
 {
+    setGameLogin(u"Ace"_s, u"hunter2"_s);
     const auto registry = OpenWinePrefixRegistry();
-    SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Dialog"_s,
-                     u"PlayerName"_s, u"Ace"_s, REG_SZ);
-    SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Dialog"_s,
-                     u"PlayerPassword"_s, u"hunter2"_s, REG_SZ);
     SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Messages"_s,
                      u"ChatName"_s, u"?chat=squad,pub"_s, REG_SZ);
     startWindow();
