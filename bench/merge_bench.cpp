@@ -83,10 +83,10 @@ void BM_LoopbackDownload(benchmark::State& state)
     server.listen(QHostAddress::LocalHost, 0, nullptr);
     frmZonarium window(Platform::system());
     window.DefaultVariables();
-    window.DownloadTime = 255;
+    window.options().DownloadTime = 255;
     window.show();
     window.cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
-    window.DirectoryPort = static_cast<qint16>(server.port());
+    window.options().DirectoryPort = static_cast<qint16>(server.port());
     for (auto _ : state) {
         window.mnuDownload_Click();
         while (window.download().started()) {

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "core/OuterBounds.h"
+
 #include <QRect>
 
 class QWidget;
 
 namespace zonarium {
-
-// A top-level window's place and size as the settings file keeps them: the outer frame in
-// twips, in the normal (not minimised or maximised) state.
-struct OuterBoundsTwips
-{
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-};
 
 OuterBoundsTwips NormalOuterBounds(const QWidget& window);
 void SetOuterWidth(QWidget& window, double twips);

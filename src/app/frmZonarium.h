@@ -5,6 +5,7 @@
 #include "core/ZoneTable.h"
 #include "directory/DownloadView.h"
 #include "platform/Platform.h"
+#include "settings/AppSettings.h"
 #include "zonelists/PerZoneTables.h"
 
 #include <QFont>
@@ -132,22 +133,14 @@ public:
     void lstZones_DblClick(QPoint position);
     void lstZones_MouseUp(QPoint positionInList);
 
-    // Settings held by the main window; the settings file names each of them.
-    qint16 DirectoryPort = 0;
-    QString SubSpacePath;
-    QString ContinuumPath;
-    QString HateList;
-    QString HznpList;
-    QString FileComment;
-    bool WarningGiven = false;
-    quint8 DownloadTime = 0;
-    quint8 DownloadPauseTime = 0;
-    qint32 LaunchSleep = 0;
-    qint32 SubSpacePriorityInZone = 0;
-    qint32 SubSpacePriorityNotInZone = 0;
-    qint32 OurAppPriorityInZone = 0;
-    qint32 OurAppPriorityNotInZone = 0;
-    bool EnablePriorities = false;
+    // The settings the program holds beyond its controls; commands and dialogs edit them.
+    ProgramOptions& options() { return m_options; }
+    const ProgramOptions& options() const { return m_options; }
+    // Every setting as the window holds it now.
+    AppSettings settings() const;
+    // Applies settings in the start-up's fixed order: servers, window, list look, panes,
+    // the zone list and where it stands, the hate list, the per-zone tables.
+    void applySettings(AppSettings settings);
 
     // Controls, named as everywhere else in the program (also their objectName).
     QComboBox* cmbDirectoryServer = nullptr;
@@ -219,7 +212,10 @@ private:
     void applyLayout();
     // Removes many rows at once, keeping the selected zone and the top line in view.
     void removeRowsKeepingView(std::vector<int> rows);
-    void applyListFont(const QFont& font);
+    WindowSettings windowSettings() const;
+    void applyServers(const WindowSettings& window);
+    void applyPlacement(const WindowSettings& window);
+    void applyListLook(const WindowSettings& window);
     void setDownloadColor(DownloadColor color) override;
     void setDownloadCaption(const QString& caption) override;
     void setBusyPointer(bool busy) override;
@@ -228,7 +224,6 @@ private:
     DownloadSettings downloadSettings() const;
     // Asks for a number of seconds; a value outside 0 to 255 leaves the holder as it was.
     void askForSeconds(const QString& title, const QString& message, quint8& holder);
-    void applyListColors(quint32 back, quint32 fore);
 
     // Outer bounds asked for before the window had its frame; applied once it has one, so
     // that a restart does not grow the window by its frame each time.
@@ -236,6 +231,7 @@ private:
     std::optional<OuterBoundsTwips> m_wantedBounds;
     QPointer<frmFileComment> m_fileComment;
     Platform m_platform;
+    ProgramOptions m_options;
     ZoneTable m_zones;
     PerZoneTables m_perZone;
     std::unique_ptr<RegistryStore> m_registry;

@@ -28,7 +28,8 @@ void frmZonarium::chkDownload_Click()
 
 DownloadSettings frmZonarium::downloadSettings() const
 {
-    return {cmbDirectoryServer->currentText(), DirectoryPort, DownloadTime, DownloadPauseTime};
+    return {cmbDirectoryServer->currentText(), m_options.DirectoryPort, m_options.DownloadTime,
+            m_options.DownloadPauseTime};
 }
 
 void frmZonarium::mnuDownload_Click()
@@ -68,22 +69,22 @@ void frmZonarium::mnuDownloadTime_Click()
     askForSeconds(u"Download Time"_s,
                   u"Enter time (in seconds) to wait for auto download to be completed, after "
                   u"which download would restart:\r(Default is 10)"_s,
-                  DownloadTime);
+                  m_options.DownloadTime);
 }
 
 void frmZonarium::mnuDownloadPauseTime_Click()
 {
     askForSeconds(u"Download Pause Time"_s,
                   u"Enter time (in seconds) to wait between auto downloads:\r(Default is 3)"_s,
-                  DownloadPauseTime);
+                  m_options.DownloadPauseTime);
 }
 
 void frmZonarium::mnuHateList_Click()
 {
     int accepted = 0;
-    HateList = MyInputBox(this, u"Hate List"_s,
-                          u"Enter zone(s) which you don't want to see in Zonarium:"_s, HateList,
-                          QString(), false, accepted);
+    m_options.HateList = MyInputBox(this, u"Hate List"_s,
+                                    u"Enter zone(s) which you don't want to see in Zonarium:"_s,
+                                    m_options.HateList, QString(), false, accepted);
     if (accepted == 1) {
         UpdateHateList();
     }
@@ -92,9 +93,10 @@ void frmZonarium::mnuHateList_Click()
 void frmZonarium::mnuHZNPList_Click()
 {
     int accepted = 0;
-    HznpList = MyInputBox(this, u"H.Z.N.P. List"_s,
-                          u"Enter zone(s) which number of players you don't want to be updated:"_s,
-                          HznpList, QString(), false, accepted);
+    m_options.HznpList =
+        MyInputBox(this, u"H.Z.N.P. List"_s,
+                   u"Enter zone(s) which number of players you don't want to be updated:"_s,
+                   m_options.HznpList, QString(), false, accepted);
 }
 
 void frmZonarium::GenerateZonarium(const QByteArray& data)
@@ -102,7 +104,8 @@ void frmZonarium::GenerateZonarium(const QByteArray& data)
     // Changed rows are redrawn in place and new ones inserted after them, so the view keeps
     // the player's selection and scroll position by itself.
     m_zones.beginBatch();
-    const MergeOutcome outcome = MergeZoneList(m_zones, data, HateList, HznpList);
+    const MergeOutcome outcome =
+        MergeZoneList(m_zones, data, m_options.HateList, m_options.HznpList);
     m_zones.endBatch();
     UpdateCaption();
     if (outcome.refused > 0) {

@@ -159,7 +159,7 @@ void frmZonarium::mnuEdit_Click()
 void frmZonarium::mnuOptions_Click()
 {
     mnuEditFavoritelst->setEnabled(!m_platform.programs->findOnPath(u"xdg-open"_s).isEmpty());
-    mnuEnablePriorities->setChecked(EnablePriorities);
+    mnuEnablePriorities->setChecked(m_options.EnablePriorities);
 }
 
 } // namespace zonarium

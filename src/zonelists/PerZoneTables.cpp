@@ -72,6 +72,39 @@ QString& PerZoneTables::KnownChannels(int entry)
     return grownTo(m_knownChannels, entry);
 }
 
+namespace {
+
+// A row past the storage has never been written: it reads as blank.
+template <typename T> const T& rowOrBlank(const std::vector<T>& rows, int row)
+{
+    static const T blank{};
+    return row >= 0 && static_cast<std::size_t>(row) < rows.size()
+               ? rows[static_cast<std::size_t>(row)]
+               : blank;
+}
+
+} // namespace
+
+const ZonePasswordRow& PerZoneTables::ZonePasswords(int row) const
+{
+    return rowOrBlank(m_zonePasswords, row);
+}
+
+const ZoneChannelRow& PerZoneTables::ZoneChannels(int row) const
+{
+    return rowOrBlank(m_zoneChannels, row);
+}
+
+const KnownPlayer& PerZoneTables::KnownPlayers(int entry) const
+{
+    return rowOrBlank(m_knownPlayers, entry);
+}
+
+const QString& PerZoneTables::KnownChannels(int entry) const
+{
+    return rowOrBlank(m_knownChannels, entry);
+}
+
 int PerZoneTables::FindZonePasswordRow(const QString& zoneName) const
 {
     return findRow(m_zonePasswords, PLZCount, zoneName);

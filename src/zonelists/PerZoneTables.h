@@ -50,6 +50,11 @@ public:
     // Entry i (1 to Capacity).
     KnownPlayer& KnownPlayers(int entry);
     QString& KnownChannels(int entry);
+    // Reading only: a row the storage never reached is blank.
+    const ZonePasswordRow& ZonePasswords(int row) const;
+    const ZoneChannelRow& ZoneChannels(int row) const;
+    const KnownPlayer& KnownPlayers(int entry) const;
+    const QString& KnownChannels(int entry) const;
 
     // The first row from 1 up whose ZoneName, lower-cased, contains the lower-cased zone
     // name; 0 (the default row) when none does. Nothing is trimmed.

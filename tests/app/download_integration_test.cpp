@@ -113,8 +113,8 @@ protected:
     void download(quint16 port, quint8 downloadTime = 60)
     {
         window->cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
-        window->DirectoryPort = static_cast<qint16>(port);
-        window->DownloadTime = downloadTime;
+        window->options().DirectoryPort = static_cast<qint16>(port);
+        window->options().DownloadTime = downloadTime;
         window->mnuDownload_Click();
         const QDeadlineTimer deadline(30000);
         while (window->download().started() && !deadline.hasExpired()) {

@@ -61,7 +61,7 @@ protected:
     void pointAt(quint16 port)
     {
         window->cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
-        window->DirectoryPort = static_cast<qint16>(port);
+        window->options().DirectoryPort = static_cast<qint16>(port);
     }
 
     test::LoopbackPeer peer;
@@ -172,8 +172,8 @@ TEST_F(Download, AutomaticDownloadTicks)
         {"download time 0", 0, 0, 2, u".T"_s},
     };
     for (const auto& c : cases) {
-        window->DownloadTime = c.downloadTime;
-        window->DownloadPauseTime = 3;
+        window->options().DownloadTime = c.downloadTime;
+        window->options().DownloadPauseTime = 3;
         window->download().setCounters(c.downloadSeconds, 0);
         window->mnuDownload_Click(); // started at tick 0
         QString events = u"."_s;
@@ -206,8 +206,8 @@ TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host.toStdString());
         window->cmbDirectoryServer->setEditText(c.host);
-        window->DirectoryPort = static_cast<qint16>(peer.port()); // nobody answers there
-        window->DownloadTime = c.downloadTime;
+        window->options().DirectoryPort = static_cast<qint16>(peer.port()); // nobody answers there
+        window->options().DownloadTime = c.downloadTime;
         window->mnuDownload_Click(); // a manual download: no timer runs
         const QDeadlineTimer deadline(10000);
         while (window->download().started() && !deadline.hasExpired()) {
@@ -283,7 +283,7 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
         int stored;
     } cases[] = {{"300", 10}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"  7 ", 7}};
     for (const auto& c : cases) {
-        window->DownloadTime = 10;
+        window->options().DownloadTime = 10;
         QString title;
         QString message;
         answerInputBox([&](frmMyInputBox& box) {
@@ -293,18 +293,18 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
             box.cmdOK->click();
         });
         window->mnuDownloadTime->trigger();
-        EXPECT_EQ(window->DownloadTime, c.stored) << c.typed;
+        EXPECT_EQ(window->options().DownloadTime, c.stored) << c.typed;
         EXPECT_EQ(title, u"Download Time"_s);
         EXPECT_TRUE(message.endsWith(u"download would restart:\n(Default is 10)"_s))
             << message.toStdString();
     }
-    window->DownloadPauseTime = 3;
+    window->options().DownloadPauseTime = 3;
     answerInputBox([](frmMyInputBox& box) {
         box.txtInput->setText(u"9"_s);
         box.cmdCancel->click();
     });
     window->mnuDownloadPauseTime_Click();
-    EXPECT_EQ(window->DownloadPauseTime, 3) << "cancel keeps the value";
+    EXPECT_EQ(window->options().DownloadPauseTime, 3) << "cancel keeps the value";
 }
 
 TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
@@ -315,7 +315,7 @@ TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
         box.cmdCancel->click();
     });
     window->mnuHateList->trigger();
-    EXPECT_TRUE(window->HateList.isEmpty());
+    EXPECT_TRUE(window->options().HateList.isEmpty());
     EXPECT_EQ(names().size(), 3) << "cancel after typing changes nothing";
 
     QString title;
@@ -326,7 +326,7 @@ TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
     });
     window->mnuHateList_Click();
     EXPECT_EQ(title, u"Hate List"_s);
-    EXPECT_EQ(window->HateList, u"beta"_s);
+    EXPECT_EQ(window->options().HateList, u"beta"_s);
     EXPECT_EQ(names(), QStringList{u"Beta Zone"_s});
 
     answerInputBox([](frmMyInputBox& box) {
@@ -334,6 +334,6 @@ TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
         box.cmdOK->click();
     });
     window->mnuHZNPList->trigger();
-    EXPECT_EQ(window->HznpList, u"Beta Zone"_s);
+    EXPECT_EQ(window->options().HznpList, u"Beta Zone"_s);
     EXPECT_EQ(listLines(), QStringList{u" ---\tBeta Zone"_s});
 }

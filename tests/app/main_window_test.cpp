@@ -235,7 +235,7 @@ TEST_F(MainWindow, OptionsMenuRules)
     EXPECT_FALSE(window->mnuEnablePriorities->isChecked());
 
     fakes.programs->addProgram(u"xdg-open"_s, u"/usr/bin/xdg-open"_s);
-    window->EnablePriorities = true;
+    window->options().EnablePriorities = true;
     window->mnuOptions->popup(window->mapToGlobal(QPoint(10, 10)));
     EXPECT_TRUE(window->mnuEditFavoritelst->isEnabled());
     EXPECT_TRUE(window->mnuEnablePriorities->isChecked());

@@ -126,7 +126,7 @@ TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
 TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
 {
     addZones({u"+Beta"_s, u"Beta Zone"_s, u"beta"_s, u"Alpha"_s});
-    window->HateList = u"beta"_s;
+    window->options().HateList = u"beta"_s;
     window->UpdateHateList();
     QStringList left;
     for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
@@ -135,18 +135,18 @@ TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
     EXPECT_EQ(left, (QStringList{u"Beta Zone"_s, u"Alpha"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 2 total zones"_s);
 
-    window->HateList.clear();
+    window->options().HateList.clear();
     addZones({u""_s});
     window->UpdateHateList();
     EXPECT_EQ(window->zones().ZoneCount(), 3) << "an empty list removes nothing";
-    window->HateList = u"anything"_s;
+    window->options().HateList = u"anything"_s;
     window->UpdateHateList();
     EXPECT_EQ(window->zones().ZoneCount(), 2) << "a zone with no name is listed in any text";
 }
 
 TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 {
-    window->FileComment = u"one\u00fetwo"_s;
+    window->options().FileComment = u"one\u00fetwo"_s;
     window->mnuFileComment->trigger();
     auto* comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
     ASSERT_NE(comment, nullptr);
@@ -162,14 +162,14 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 
     comment->txtFileComment->setFocus();
     QTest::keyClick(comment->txtFileComment, Qt::Key_Escape);
-    EXPECT_EQ(window->FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
+    EXPECT_EQ(window->options().FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
 
     window->mnuFileComment_Click();
     comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
     ASSERT_NE(comment, nullptr);
     comment->txtFileComment->setPlainText(u"a\nb\nc"_s);
     QTest::keyClick(comment->txtFileComment, Qt::Key_Return, Qt::AltModifier);
-    EXPECT_EQ(window->FileComment, u"a\u00feb\u00fec"_s);
+    EXPECT_EQ(window->options().FileComment, u"a\u00feb\u00fec"_s);
 }
 
 TEST_F(SettingsCommands, FileCommentKeysAndLayout)
@@ -187,7 +187,7 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
     EXPECT_EQ(comment->txtFileComment->toPlainText(), u"\nx"_s) << "Enter is a new line";
     comment->chkOK->setFocus();
     QTest::keyClick(comment->chkOK, Qt::Key_Return);
-    EXPECT_EQ(window->FileComment, u"\u00fex"_s);
+    EXPECT_EQ(window->options().FileComment, u"\u00fex"_s);
 
     window->mnuFileComment_Click();
     comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
@@ -195,5 +195,5 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
     comment->txtFileComment->setPlainText(u"changed"_s);
     comment->chkClose->setFocus();
     QTest::keyClick(comment->chkClose, Qt::Key_Return);
-    EXPECT_EQ(window->FileComment, u"\u00fex"_s) << "the cross does not store";
+    EXPECT_EQ(window->options().FileComment, u"\u00fex"_s) << "the cross does not store";
 }

@@ -128,7 +128,7 @@ TEST_F(SettingsIntegrity, AFileSavedAsUtf8KeepsItsZonesAndServers)
     EXPECT_EQ(zone.Address, u"10.0.0.1"_s);
     EXPECT_EQ(zone.Port, 5400);
     EXPECT_EQ(zone.Description, u"Caf\u00E9 \u20AC"_s);
-    EXPECT_EQ(window->FileComment, u"?mega"_s);
+    EXPECT_EQ(window->options().FileComment, u"?mega"_s);
 }
 
 TEST_F(SettingsIntegrity, WhatThePlayerRemovedIsGoneFromTheFile)
@@ -209,11 +209,11 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
         }
     });
     window->mnuHateList_Click();
-    const QString hated = window->HateList;
+    const QString hated = window->options().HateList;
     EXPECT_EQ(hated.size(), 1023);
 
     restart();
-    EXPECT_EQ(window->HateList, hated);
+    EXPECT_EQ(window->options().HateList, hated);
     window->mnuFileComment_Click();
     comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
     ASSERT_NE(comment, nullptr);

@@ -230,7 +230,7 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     startWithFile(windowsWrittenFile());
     EXPECT_EQ(window->cmbDirectoryServer->count(), 2) << "a server is listed once, in any case";
     EXPECT_EQ(window->cmbDirectoryServer->currentText(), u"ssdir.playsubspace.com"_s);
-    EXPECT_EQ(window->DirectoryPort, 4990);
+    EXPECT_EQ(window->options().DirectoryPort, 4990);
     EXPECT_EQ(window->frameGeometry().width() * 15, 7200) << "the outer width";
     EXPECT_EQ(window->frameGeometry().height() * 15, 8400);
 
@@ -243,12 +243,12 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     EXPECT_EQ(window->lstZones->palette().color(QPalette::Base), QColor(255, 255, 255));
     EXPECT_EQ(window->lstZones->palette().color(QPalette::Text), QColor(255, 0, 0));
 
-    EXPECT_EQ(window->SubSpacePath, u"C:\\Program Files\\SubSpace"_s);
-    EXPECT_TRUE(window->WarningGiven);
-    EXPECT_EQ(window->DownloadTime, 20);
-    EXPECT_EQ(window->DownloadPauseTime, 5);
-    EXPECT_EQ(window->LaunchSleep, 750);
-    EXPECT_EQ(window->FileComment, u"My zones\u00feCaf\u00e9 \u20ac"_s);
+    EXPECT_EQ(window->options().SubSpacePath, u"C:\\Program Files\\SubSpace"_s);
+    EXPECT_TRUE(window->options().WarningGiven);
+    EXPECT_EQ(window->options().DownloadTime, 20);
+    EXPECT_EQ(window->options().DownloadPauseTime, 5);
+    EXPECT_EQ(window->options().LaunchSleep, 750);
+    EXPECT_EQ(window->options().FileComment, u"My zones\u00feCaf\u00e9 \u20ac"_s);
     EXPECT_TRUE(window->lstStatus->isVisible());
     EXPECT_FALSE(window->txtComment->isVisible());
 
@@ -272,8 +272,8 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     EXPECT_EQ(window->perZone().KnownPlayers(1).PlayerPasswordList, u"pw1"_s);
     EXPECT_EQ(window->perZone().ZoneChannels(1).ChatChannel, u"tw,squad"_s);
     EXPECT_EQ(window->perZone().KnownChannels(1), u"tw,squad"_s);
-    EXPECT_EQ(window->SubSpacePriorityInZone, 256);
-    EXPECT_EQ(window->SubSpacePriorityNotInZone, 64);
+    EXPECT_EQ(window->options().SubSpacePriorityInZone, 256);
+    EXPECT_EQ(window->options().SubSpacePriorityNotInZone, 64);
 }
 
 TEST_F(Settings, SavingUnchangedGivesBackTheSameKeysAndValues)
@@ -346,11 +346,11 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
         u"PLZCount=-3"_s,
         u"PLNCount=40000"_s,
     });
-    EXPECT_EQ(window->DownloadTime, 10) << "300 does not fit 0..255";
-    EXPECT_EQ(window->DownloadPauseTime, 2) << "2.5 goes to the even neighbour";
-    EXPECT_EQ(window->LaunchSleep, 0) << "a text with no number reads as 0";
-    EXPECT_FALSE(window->WarningGiven);
-    EXPECT_EQ(window->FileComment.size(), 1023);
+    EXPECT_EQ(window->options().DownloadTime, 10) << "300 does not fit 0..255";
+    EXPECT_EQ(window->options().DownloadPauseTime, 2) << "2.5 goes to the even neighbour";
+    EXPECT_EQ(window->options().LaunchSleep, 0) << "a text with no number reads as 0";
+    EXPECT_FALSE(window->options().WarningGiven);
+    EXPECT_EQ(window->options().FileComment.size(), 1023);
     EXPECT_DOUBLE_EQ(window->lstZones->font().pointSizeF(), 9);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
 

@@ -1,7 +1,6 @@
 #pragma once
 
 // The settings file's sections, keys and the small helpers that loading and saving share.
-#include "game/Registry.h"
 #include "zonelists/PerZoneTables.h"
 
 #include <QString>
@@ -22,9 +21,6 @@ inline const QString Zones = u"Zones"_s;
 inline const QString PasswordList = u"Password List"_s;
 inline const QString ChatChannelsList = u"Chat Channels List"_s;
 inline const QString Priorities = u"Priorities"_s;
-
-inline const QString GameDialogKey = u"Software\\Virgin\\SubSpace\\Dialog"_s;
-inline const QString GameMessagesKey = u"Software\\Virgin\\SubSpace\\Messages"_s;
 
 inline QString keyWithNumber(const QString& word, int number)
 {
@@ -61,12 +57,6 @@ private:
     qsizetype m_stem;
 };
 
-inline QString text(const RegistryValue& value)
-{
-    const QString* held = std::get_if<QString>(&value);
-    return held ? *held : QString();
-}
-
 // A count of a numbered list as the file gives it, kept within what the table can hold.
 inline int boundedCount(int count, int lowest)
 {
@@ -85,8 +75,5 @@ struct NumberedKeys
     NumberedKey ChatChannel{u"ChatChannel"_s};
     NumberedKey ChatChannelsList{u"ChatChannelsList"_s};
 };
-
-// Public SubSpace directory servers, as the zone servers' own sample configuration lists them.
-QStringList BuiltInDirectoryServers();
 
 } // namespace zonarium::settingskeys

@@ -1,0 +1,102 @@
+// The File menu's commands over the settings file, and the settings that steer the list:
+// the hate list and automatic download.
+#include "app/frmZonarium.h"
+
+#include "core/ListedIn.h"
+#include "settings/SettingsFile.h"
+#include "settings/frmFileComment.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+void frmZonarium::UpdateHateList()
+{
+    if (m_options.HateList.isEmpty()) {
+        return; // nothing is listed in an empty text
+    }
+    const ListedInText hated(m_options.HateList);
+    std::vector<int> rows;
+    for (int row = m_zones.ZoneCount(); row >= 1; --row) {
+        if (hated.contains(m_zones.row(row).Name)) {
+            rows.push_back(row);
+        }
+    }
+    removeRowsKeepingView(std::move(rows));
+}
+
+void frmZonarium::UpdatechkAutoDownload()
+{
+    chkAutoDownload->setChecked(mnuAutoDownload->isChecked());
+}
+
+void frmZonarium::UpdateAutoDownload()
+{
+    if (mnuAutoDownload->isChecked()) {
+        tmrAutoDownload->start();
+    } else {
+        tmrAutoDownload->stop();
+    }
+}
+
+void frmZonarium::mnuDefaultSettings_Click()
+{
+    if (m_platform.messageBoxes->show(this, {u"Replace current settings with default settings ?"_s,
+                                             MsgButtons::YesNo, MsgIcon::Question, 1}) !=
+        MsgResult::Yes) {
+        return;
+    }
+    DefaultINI();
+    UpdatechkAutoDownload();
+    UpdateAutoDownload();
+    UpdateViewStatus();
+    UpdateViewComment();
+}
+
+void frmZonarium::mnuLoadSettings_Click()
+{
+    if (m_platform.messageBoxes->show(this, {u"Replace current settings with previous settings ?"_s,
+                                             MsgButtons::YesNo, MsgIcon::Question, 1}) ==
+        MsgResult::Yes) {
+        LoadINI();
+    }
+}
+
+void frmZonarium::mnuSaveSettings_Click()
+{
+    SaveINI();
+}
+
+void frmZonarium::mnuEditINIFile_Click()
+{
+    // The file goes to the desktop's editor as one argument, never through a shell.
+    for (;;) {
+        QString error;
+        if (m_platform.programs->startDetached(u"xdg-open"_s, {SettingsFilePath()}, QString(),
+                                               error)) {
+            return;
+        }
+        const MsgResult answer = m_platform.messageBoxes->show(
+            this, {u"Error:  "_s + error + u"\r\rCouldn't open Windows' Notepad"_s,
+                   MsgButtons::RetryCancel, MsgIcon::Information, 0});
+        if (answer != MsgResult::Retry) {
+            return;
+        }
+    }
+}
+
+void frmZonarium::mnuFileComment_Click()
+{
+    if (m_fileComment.isNull()) {
+        m_fileComment = new frmFileComment(m_options.FileComment, this);
+    }
+    m_fileComment->show();
+    m_fileComment->raise();
+    m_fileComment->activateWindow();
+}
+
+} // namespace zonarium
