@@ -86,7 +86,7 @@ void frmZonarium::createControls()
     lstStatus = named(new StatusLogView(m_client), u"lstStatus"_s);
     lstStatus->setVisible(false);
 
-    tmrAutoDownload = named(new QTimer(this), u"tmrAutoDownload"_s);
+    tmrAutoDownload = &m_download->autoDownloadTimer();
     tmrChangePriorities = named(new QTimer(this), u"tmrChangePriorities"_s);
     connect(tmrAutoDownload, &QTimer::timeout, this, &frmZonarium::tmrAutoDownload_Timer);
     connect(chkDownload, &QPushButton::toggled, this, &frmZonarium::chkDownload_Click);
@@ -126,7 +126,6 @@ void frmZonarium::SetAllControls()
     QPalette palette = txtComment->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     txtComment->setPalette(palette);
-    tmrAutoDownload->setInterval(1000);
     tmrChangePriorities->setInterval(1000);
 }
 

@@ -3,12 +3,12 @@
 #include "app/frmZonarium.h"
 
 #include "core/ListedIn.h"
+#include "directory/DownloadController.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmFileComment.h"
 
 #include <QAction>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -36,11 +36,7 @@ void frmZonarium::UpdatechkAutoDownload()
 
 void frmZonarium::UpdateAutoDownload()
 {
-    if (mnuAutoDownload->isChecked()) {
-        tmrAutoDownload->start();
-    } else {
-        tmrAutoDownload->stop();
-    }
+    m_download->setAutoDownload(mnuAutoDownload->isChecked());
 }
 
 void frmZonarium::mnuDefaultSettings_Click()

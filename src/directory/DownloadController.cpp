@@ -1,6 +1,8 @@
 // Starting and stopping downloads, the automatic-download counts, and what the window shows.
 #include "directory/DownloadController.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 
@@ -9,8 +11,19 @@ using namespace Qt::StringLiterals;
 namespace zonarium {
 
 DownloadController::DownloadController(DownloadView& view, QObject* parent)
-    : QObject(parent), m_view(view), m_client(*this)
+    : QObject(parent), m_view(view), m_client(*this), m_autoTimer(new QTimer(this))
 {
+    m_autoTimer->setObjectName(u"tmrAutoDownload"_s);
+    m_autoTimer->setInterval(1000);
+}
+
+void DownloadController::setAutoDownload(bool on)
+{
+    if (on) {
+        m_autoTimer->start();
+    } else {
+        m_autoTimer->stop();
+    }
 }
 
 void DownloadController::press(const DownloadSettings& settings)

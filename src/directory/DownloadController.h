@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class QTimer;
+
 namespace zonarium {
 
 // Where a download goes and how long downloads and pauses last, as set at the moment.
@@ -57,6 +59,10 @@ public:
 
     DirectoryClient& client() { return m_client; }
 
+    // The automatic-download timer ("tmrAutoDownload"): one tick a second while switched on.
+    QTimer& autoDownloadTimer() { return *m_autoTimer; }
+    void setAutoDownload(bool on);
+
 Q_SIGNALS:
     // The protocol ended the download: the list came, it was abandoned, or the server
     // said goodbye. A press that stops it does not count.
@@ -76,6 +82,7 @@ private:
 
     DownloadView& m_view;
     DirectoryClient m_client;
+    QTimer* m_autoTimer = nullptr;
     State m_state = State::Idle;
     bool m_started = false;
     quint8 m_downloadSeconds = 0;
