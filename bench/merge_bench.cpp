@@ -7,6 +7,7 @@
 #include "dirserver/ZoneListing.h"
 #include "platform/Platform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QRandomGenerator>
@@ -82,13 +83,14 @@ void BM_LoopbackDownload(benchmark::State& state)
         dirserver::SessionOptions{}, 7);
     server.listen(QHostAddress::LocalHost, 0, nullptr);
     frmZonarium window(Platform::system());
-    window.DefaultVariables();
+    window.download().client().DefaultVariables();
     window.options().DownloadTime = 255;
     window.show();
-    window.cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
+    window.findChild<QComboBox*>(u"cmbDirectoryServer"_s)->setEditText(u"127.0.0.1"_s);
     window.options().DirectoryPort = static_cast<qint16>(server.port());
+    QAction* download = window.findChild<QAction*>(u"mnuDownload"_s);
     for (auto _ : state) {
-        window.mnuDownload_Click();
+        download->trigger();
         while (window.download().started()) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }

@@ -3,6 +3,7 @@
 #include "core/ZoneTable.h"
 #include "platform/Platform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -59,9 +60,10 @@ void BM_FillZoneList(benchmark::State& state)
     frmZonarium window(Platform::system());
     window.show();
     fill(window.zones(), static_cast<int>(state.range(0)));
+    auto* list = window.findChild<ZoneListView*>(u"lstZones"_s);
     for (auto _ : state) {
         window.FilllstZones();
-        window.lstZones->setTopIndex(window.zones().ZoneCount() - 1);
+        list->setTopIndex(window.zones().ZoneCount() - 1);
         QApplication::processEvents();
     }
 }
@@ -72,12 +74,13 @@ void BM_RemoveOfflineZones(benchmark::State& state)
 {
     frmZonarium window(Platform::system());
     window.show();
+    QAction* removeOffline = window.findChild<QAction*>(u"mnuRemoveOfflineZones"_s);
     for (auto _ : state) {
         state.PauseTiming();
         window.zones().clear();
         fill(window.zones(), static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        window.mnuRemoveOfflineZones_Click();
+        removeOffline->trigger();
         QApplication::processEvents();
     }
 }
