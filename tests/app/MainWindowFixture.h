@@ -103,32 +103,6 @@ protected:
         window->UpdateCaption();
     }
 
-    QStringList names() const
-    {
-        QStringList result;
-        for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
-            result << window->zones().row(row).Name;
-        }
-        return result;
-    }
-
-    QStringList listLines() const
-    {
-        QStringList result;
-        const QAbstractItemModel* model = window->lstZones->model();
-        for (int i = 0; i < model->rowCount(); ++i) {
-            result << model->index(i, 0).data().toString();
-        }
-        return result;
-    }
-
-    QPoint lineCenter(int line) const
-    {
-        return window->lstZones->visualRect(window->lstZones->model()->index(line, 0)).center();
-    }
-
-    QWidget* viewport() const { return window->lstZones->viewport(); }
-
     // Drives the window started last.
     MainWindowDriver& driver() { return m_driver.value(); }
     const MainWindowDriver& driver() const { return m_driver.value(); }
