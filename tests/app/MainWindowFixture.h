@@ -1,9 +1,10 @@
 #pragma once
 
+#include "MainWindowDriver.h"
+
 #include "support/TempFolder.h"
 #include "support/TestPlatform.h"
 
-#include "app/ZoneListView.h"
 #include "app/frmZonarium.h"
 #include "game/Registry.h"
 #include "settings/SettingsFile.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace zonarium::test {
 
@@ -39,6 +41,7 @@ protected:
             popup->close();
             popup = QApplication::activePopupWidget();
         }
+        m_driver.reset();
         window.reset();
         SetSettingsFilePathOverride(QString());
         qputenv("WINEPREFIX", m_oldWinePrefix);
@@ -48,7 +51,9 @@ protected:
 
     void startWindow()
     {
+        m_driver.reset();
         window = std::make_unique<frmZonarium>(fakes.make());
+        m_driver.emplace(*window, fakes);
         window->start();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -98,37 +103,16 @@ protected:
         window->UpdateCaption();
     }
 
-    QStringList names() const
-    {
-        QStringList result;
-        for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
-            result << window->zones().row(row).Name;
-        }
-        return result;
-    }
-
-    QStringList listLines() const
-    {
-        QStringList result;
-        const QAbstractItemModel* model = window->lstZones->model();
-        for (int i = 0; i < model->rowCount(); ++i) {
-            result << model->index(i, 0).data().toString();
-        }
-        return result;
-    }
-
-    QPoint lineCenter(int line) const
-    {
-        return window->lstZones->visualRect(window->lstZones->model()->index(line, 0)).center();
-    }
-
-    QWidget* viewport() const { return window->lstZones->viewport(); }
+    // Drives the window started last.
+    MainWindowDriver& driver() { return m_driver.value(); }
+    const MainWindowDriver& driver() const { return m_driver.value(); }
 
     TempFolder folder;
     TestPlatform fakes;
     std::unique_ptr<frmZonarium> window;
 
 private:
+    std::optional<MainWindowDriver> m_driver;
     QByteArray m_oldWinePrefix;
 };
 

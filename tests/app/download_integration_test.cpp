@@ -112,10 +112,10 @@ protected:
     // Presses Download and waits until the download ends one way or another.
     void download(quint16 port, quint8 downloadTime = 60)
     {
-        window->cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
+        driver().cmbDirectoryServer()->setEditText(u"127.0.0.1"_s);
         window->options().DirectoryPort = static_cast<qint16>(port);
         window->options().DownloadTime = downloadTime;
-        window->mnuDownload_Click();
+        driver().trigger("mnuDownload");
         const QDeadlineTimer deadline(30000);
         while (window->download().started() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -136,7 +136,7 @@ protected:
             ASSERT_TRUE(zone.Seen) << "row " << row;
         }
         EXPECT_EQ(window->zones().OnlineCount(), static_cast<int>(expected.size()));
-        EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+        EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
     }
 
     std::vector<Listed> expected;
@@ -185,7 +185,7 @@ TEST_F(DownloadIntegration, ARefreshKeepsTheUsersOrderAndMarksMissingZones)
     DirectoryServerProcess server({u"--zones"_s, zones});
     download(server.port());
 
-    QStringList lines = listLines();
+    QStringList lines = driver().listLines();
     EXPECT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], u" ---\tMine"_s) << "a zone the list no longer holds";
     EXPECT_EQ(lines[1], u" 3\tZone 3"_s) << "a known zone keeps its place and takes the new name";
@@ -198,10 +198,10 @@ TEST_F(DownloadIntegration, AServerThatDisconnectsHalfwayMergesNothing)
     DirectoryServerProcess server({u"--zones"_s, zones, u"--disconnect-after"_s, u"2"_s});
     download(server.port());
     EXPECT_EQ(window->zones().ZoneCount(), 0);
-    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
+    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
-    window->mnuDownload_Click();
-    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    driver().trigger("mnuDownload");
+    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
 }
 
 TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
@@ -210,8 +210,8 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
     download(server.port());
     EXPECT_EQ(window->zones().ZoneCount(), 30000);
     EXPECT_EQ(window->zones().OnlineCount(), 30000);
-    EXPECT_EQ(window->lstZones->lineCount(), 30000);
-    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    EXPECT_EQ(driver().lstZones()->lineCount(), 30000);
+    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
 }
 
 TEST_F(DownloadIntegration, ListsThatEndOnAFullPieceAreComplete)
@@ -247,10 +247,10 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     DirectoryServerProcess server({u"--zones"_s, zones, u"--drop"_s, u"1"_s});
     download(server.port(), 2);
     EXPECT_FALSE(window->download().started());
-    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window->zones().ZoneCount(), 0);
-    const QString last = window->lstStatus->text(window->lstStatus->count() - 1);
+    const QString last = driver().statusLines().last();
     EXPECT_TRUE(last.endsWith(u"Download stopped after 2 s: no piece of the list arrived"_s))
         << last.toStdString();
 }

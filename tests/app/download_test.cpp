@@ -3,20 +3,15 @@
 #include "MainWindowFixture.h"
 
 #include "app/StatusLogView.h"
-#include "dialogs/frmMyInputBox.h"
 #include "directory/ByteText.h"
 #include "directory/DownloadController.h"
 #include "directory/LoopbackPeer.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
@@ -34,33 +29,24 @@ QByteArray entry(quint8 last, quint16 port, qint16 players, const QByteArray& na
     return bytes;
 }
 
-// Answers the next input box as a person would: types text and presses OK, or cancels.
-void answerInputBox(const std::function<void(frmMyInputBox&)>& act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* box = qobject_cast<frmMyInputBox*>(QApplication::activeModalWidget())) {
-            act(*box);
-        }
-    });
-}
-
 } // namespace
 
 class Download : public test::MainWindowFixture
 {
 protected:
+    // The status lines without their time.
     QStringList statusTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < window->lstStatus->count(); ++i) {
-            texts << window->lstStatus->text(i).section(u' ', 1);
+        for (const QString& line : driver().statusLines()) {
+            texts << line.section(u' ', 1);
         }
         return texts;
     }
 
     void pointAt(quint16 port)
     {
-        window->cmbDirectoryServer->setEditText(u"127.0.0.1"_s);
+        driver().cmbDirectoryServer()->setEditText(u"127.0.0.1"_s);
         window->options().DirectoryPort = static_cast<qint16>(port);
     }
 
@@ -70,34 +56,35 @@ protected:
 TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
 {
     pointAt(peer.port());
-    QTest::mouseClick(window->chkDownload, Qt::LeftButton);
-    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
-    EXPECT_FALSE(window->chkDownload->isChecked()) << "it springs back";
+    QTest::mouseClick(driver().chkDownload(), Qt::LeftButton);
+    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s);
+    EXPECT_FALSE(driver().chkDownload()->isChecked()) << "it springs back";
     EXPECT_EQ(window->downloadColor(), DownloadColor::Yellow);
-    const qint64 yellow = window->chkDownload->palette().cacheKey();
+    const qint64 yellow = driver().chkDownload()->palette().cacheKey();
     EXPECT_TRUE(window->download().started());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_EQ(peer.receive().size(), 8) << "the hello went out";
 
-    window->mnuEdit_Click();
-    EXPECT_EQ(window->mnuDownload->text(), u"Stop download"_s);
-    window->mnuDownload->trigger();
-    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    driver().openMenu("mnuEdit");
+    driver().closeMenu("mnuEdit");
+    EXPECT_EQ(driver().action("mnuDownload")->text(), u"Stop download"_s);
+    driver().trigger("mnuDownload");
+    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(window->download().started());
     EXPECT_EQ(statusTexts(),
               (QStringList{u"Connecting to server..."_s, u"Download terminated by user"_s}));
 
-    window->chkDownload->setFocus();
-    QTest::keyClick(window->chkDownload, Qt::Key_Return);
-    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s) << "Enter presses the button";
+    driver().chkDownload()->setFocus();
+    QTest::keyClick(driver().chkDownload(), Qt::Key_Return);
+    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s) << "Enter presses the button";
     // A palette made anew at every download would give the style's cached pictures of the
     // button a new key each time, and they would pile up.
-    EXPECT_EQ(window->chkDownload->palette().cacheKey(), yellow) << "the same palette again";
+    EXPECT_EQ(driver().chkDownload()->palette().cacheKey(), yellow) << "the same palette again";
     QTest::keyClick(window.get(), Qt::Key_F5);
-    EXPECT_EQ(window->chkDownload->text(), u"Download"_s) << "so does F5";
+    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s) << "so does F5";
 }
 
 TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
@@ -105,7 +92,7 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
     addZones({u"Known"_s});
     window->zones().setRecord(1, {u"10.0.0.1"_s, 5000, u"Known"_s, {}, u"1"_s, false});
     pointAt(peer.port());
-    window->mnuDownload_Click();
+    driver().trigger("mnuDownload");
     const QByteArray hello = peer.receive();
     const qint32 key = -BytesToLong(hello.sliced(2, 4));
     peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
@@ -118,13 +105,14 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
     peer.send(test::Piece(0, static_cast<quint32>(list.size()), list));
     test::LoopbackPeer::settle(200);
 
-    EXPECT_EQ(listLines(), (QStringList{u" 25\tKnown, renamed"_s, u" 3\tFresh"_s}));
+    EXPECT_EQ(driver().listLines(), (QStringList{u" 25\tKnown, renamed"_s, u" 3\tFresh"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 2 total zones"_s);
-    EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(window->cmbDirectoryServer->currentText(), u"127.0.0.1"_s);
-    EXPECT_EQ(window->HaveDirectoryServer(u"127.0.0.1"_s), window->cmbDirectoryServer->count())
+    EXPECT_EQ(driver().cmbDirectoryServer()->currentText(), u"127.0.0.1"_s);
+    EXPECT_EQ(driver().servers().indexOf(u"127.0.0.1"_s) + 1,
+              driver().cmbDirectoryServer()->count())
         << "an answering server joins the list";
     EXPECT_EQ(statusTexts().mid(1),
               (QStringList{u"Sent login packet"_s, u"Downloading server list"_s,
@@ -134,18 +122,18 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
 TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)
 {
     pointAt(peer.port());
-    window->mnuDownload_Click();
+    driver().trigger("mnuDownload");
     peer.receive();
     peer.send(QByteArray("\x00\x07", 2), false);
     test::LoopbackPeer::settle(200);
     EXPECT_EQ(statusTexts().last(), u"Disconnected by server"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
-    EXPECT_EQ(window->chkDownload->text(), u"Stop download"_s);
+    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s);
     EXPECT_FALSE(window->download().started());
 
-    window->mnuDownload_Click();
+    driver().trigger("mnuDownload");
     EXPECT_EQ(statusTexts().last(), u"Download terminated by user"_s);
-    window->mnuDownload_Click();
+    driver().trigger("mnuDownload");
     EXPECT_EQ(statusTexts().last(), u"Connecting to server..."_s);
 }
 
@@ -175,19 +163,19 @@ TEST_F(Download, AutomaticDownloadTicks)
         window->options().DownloadTime = c.downloadTime;
         window->options().DownloadPauseTime = 3;
         window->download().setCounters(c.downloadSeconds, 0);
-        window->mnuDownload_Click(); // started at tick 0
+        driver().trigger("mnuDownload"); // started at tick 0
         QString events = u"."_s;
         for (int tick = 1; tick < c.ticks; ++tick) {
-            const qsizetype before = window->lstStatus->count();
-            window->tmrAutoDownload_Timer();
+            const qsizetype before = driver().lstStatus()->count();
+            driver().tick("tmrAutoDownload");
             const QStringList added = statusTexts().mid(before);
             events += added.contains(u"Connecting to server..."_s)       ? u'S'
                       : added.contains(u"Download terminated by user"_s) ? u'T'
                                                                          : u'.';
         }
         EXPECT_EQ(events, c.events) << c.what;
-        if (window->chkDownload->text() != u"Download"_s) {
-            window->mnuDownload_Click();
+        if (driver().chkDownload()->text() != u"Download"_s) {
+            driver().trigger("mnuDownload");
         }
     }
 }
@@ -205,16 +193,16 @@ TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host.toStdString());
-        window->cmbDirectoryServer->setEditText(c.host);
+        driver().cmbDirectoryServer()->setEditText(c.host);
         window->options().DirectoryPort = static_cast<qint16>(peer.port()); // nobody answers there
         window->options().DownloadTime = c.downloadTime;
-        window->mnuDownload_Click(); // a manual download: no timer runs
+        driver().trigger("mnuDownload"); // a manual download: no timer runs
         const QDeadlineTimer deadline(10000);
         while (window->download().started() && !deadline.hasExpired()) {
             test::LoopbackPeer::settle(20);
         }
         EXPECT_FALSE(window->download().started());
-        EXPECT_EQ(window->chkDownload->text(), u"Download"_s);
+        EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
         EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(statusTexts().last(), c.lastStatus);
@@ -233,11 +221,11 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
         return data;
     };
     window->GenerateZonarium(list(150, 0));
-    window->lstZones->setListIndex(40);
-    window->lstZones->setTopIndex(30);
-    ASSERT_EQ(window->lstZones->topIndex(), 30) << "the list must scroll for this test";
+    driver().select(40);
+    driver().lstZones()->setTopIndex(30);
+    ASSERT_EQ(driver().lstZones()->topIndex(), 30) << "the list must scroll for this test";
 
-    QAbstractItemModel* model = window->lstZones->model();
+    QAbstractItemModel* model = driver().lstZones()->model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
@@ -251,28 +239,28 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
     ASSERT_EQ(inserts.count(), 1) << "the new zones in one block";
     EXPECT_EQ(inserts[0][1].toInt(), 150);
     EXPECT_EQ(inserts[0][2].toInt(), 152);
-    EXPECT_EQ(window->lstZones->listIndex(), 40);
-    EXPECT_EQ(window->lstZones->topIndex(), 30);
-    EXPECT_EQ(listLines()[6], u" 99\tZone 7"_s);
-    EXPECT_EQ(listLines().size(), 153);
+    EXPECT_EQ(driver().lstZones()->listIndex(), 40);
+    EXPECT_EQ(driver().lstZones()->topIndex(), 30);
+    EXPECT_EQ(driver().listLines()[6], u" 99\tZone 7"_s);
+    EXPECT_EQ(driver().listLines().size(), 153);
 }
 
 TEST_F(Download, MenuEntryAndPictureButtonSwitchAutomaticDownloadTogether)
 {
-    window->mnuAutoDownload->trigger();
-    EXPECT_TRUE(window->mnuAutoDownload->isChecked());
-    EXPECT_TRUE(window->chkAutoDownload->isChecked());
-    EXPECT_TRUE(window->tmrAutoDownload->isActive());
+    driver().trigger("mnuAutoDownload");
+    EXPECT_TRUE(driver().action("mnuAutoDownload")->isChecked());
+    EXPECT_TRUE(driver().chkAutoDownload()->isChecked());
+    EXPECT_TRUE(driver().timer("tmrAutoDownload")->isActive());
 
-    QTest::mouseClick(window->chkAutoDownload, Qt::LeftButton);
-    EXPECT_FALSE(window->mnuAutoDownload->isChecked());
-    EXPECT_FALSE(window->tmrAutoDownload->isActive());
+    QTest::mouseClick(driver().chkAutoDownload(), Qt::LeftButton);
+    EXPECT_FALSE(driver().action("mnuAutoDownload")->isChecked());
+    EXPECT_FALSE(driver().timer("tmrAutoDownload")->isActive());
 
-    window->chkAutoDownload->setFocus();
-    QTest::keyClick(window->chkAutoDownload, Qt::Key_Return);
-    EXPECT_TRUE(window->mnuAutoDownload->isChecked()) << "Enter toggles it";
+    driver().chkAutoDownload()->setFocus();
+    QTest::keyClick(driver().chkAutoDownload(), Qt::Key_Return);
+    EXPECT_TRUE(driver().action("mnuAutoDownload")->isChecked()) << "Enter toggles it";
     window->close();
-    EXPECT_EQ(window->mnuAutoDownload->isChecked(), true);
+    EXPECT_EQ(driver().action("mnuAutoDownload")->isChecked(), true);
 }
 
 TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
@@ -284,56 +272,36 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
     } cases[] = {{"300", 10}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"  7 ", 7}};
     for (const auto& c : cases) {
         window->options().DownloadTime = 10;
-        QString title;
-        QString message;
-        answerInputBox([&](frmMyInputBox& box) {
-            title = box.windowTitle();
-            message = box.lblMessage->text();
-            box.txtInput->setText(QString::fromLatin1(c.typed));
-            box.cmdOK->click();
-        });
-        window->mnuDownloadTime->trigger();
+        driver().answerInputBox(QString::fromLatin1(c.typed));
+        driver().trigger("mnuDownloadTime");
         EXPECT_EQ(window->options().DownloadTime, c.stored) << c.typed;
-        EXPECT_EQ(title, u"Download Time"_s);
+        EXPECT_EQ(driver().lastInputBox().title, u"Download Time"_s);
+        const QString message = driver().lastInputBox().message;
         EXPECT_TRUE(message.endsWith(u"download would restart:\n(Default is 10)"_s))
             << message.toStdString();
     }
     window->options().DownloadPauseTime = 3;
-    answerInputBox([](frmMyInputBox& box) {
-        box.txtInput->setText(u"9"_s);
-        box.cmdCancel->click();
-    });
-    window->mnuDownloadPauseTime_Click();
+    driver().answerInputBox(u"9"_s, false);
+    driver().trigger("mnuDownloadPauseTime");
     EXPECT_EQ(window->options().DownloadPauseTime, 3) << "cancel keeps the value";
 }
 
 TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
 {
     addZones({u"+Beta"_s, u"beta"_s, u"Beta Zone"_s});
-    answerInputBox([](frmMyInputBox& box) {
-        box.txtInput->setText(u"beta"_s);
-        box.cmdCancel->click();
-    });
-    window->mnuHateList->trigger();
+    driver().answerInputBox(u"beta"_s, false);
+    driver().trigger("mnuHateList");
     EXPECT_TRUE(window->options().HateList.isEmpty());
-    EXPECT_EQ(names().size(), 3) << "cancel after typing changes nothing";
+    EXPECT_EQ(driver().names().size(), 3) << "cancel after typing changes nothing";
 
-    QString title;
-    answerInputBox([&title](frmMyInputBox& box) {
-        title = box.windowTitle();
-        box.txtInput->setText(u"beta"_s);
-        box.cmdOK->click();
-    });
-    window->mnuHateList_Click();
-    EXPECT_EQ(title, u"Hate List"_s);
+    driver().answerInputBox(u"beta"_s);
+    driver().trigger("mnuHateList");
+    EXPECT_EQ(driver().lastInputBox().title, u"Hate List"_s);
     EXPECT_EQ(window->options().HateList, u"beta"_s);
-    EXPECT_EQ(names(), QStringList{u"Beta Zone"_s});
+    EXPECT_EQ(driver().names(), QStringList{u"Beta Zone"_s});
 
-    answerInputBox([](frmMyInputBox& box) {
-        box.txtInput->setText(u"Beta Zone"_s);
-        box.cmdOK->click();
-    });
-    window->mnuHZNPList->trigger();
+    driver().answerInputBox(u"Beta Zone"_s);
+    driver().trigger("mnuHZNPList");
     EXPECT_EQ(window->options().HznpList, u"Beta Zone"_s);
-    EXPECT_EQ(listLines(), QStringList{u" ---\tBeta Zone"_s});
+    EXPECT_EQ(driver().listLines(), QStringList{u" ---\tBeta Zone"_s});
 }

@@ -13,46 +13,46 @@ using ListEvents = zonarium::test::MainWindowFixture;
 TEST_F(ListEvents, ClickAndKeysUpdateTheComment)
 {
     addZones({u"+Alpha"_s, u"Beta"_s, u"Gamma"_s});
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, lineCenter(1));
-    EXPECT_EQ(window->lstZones->listIndex(), 1);
-    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.2:5002]"_s);
+    QTest::mouseClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(1));
+    EXPECT_EQ(driver().lstZones()->listIndex(), 1);
+    EXPECT_EQ(driver().comment(), u"[10.0.0.2:5002]"_s);
 
-    QTest::keyClick(window->lstZones, Qt::Key_Down);
-    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.3:5003]"_s);
+    QTest::keyClick(driver().lstZones(), Qt::Key_Down);
+    EXPECT_EQ(driver().comment(), u"[10.0.0.3:5003]"_s);
 
     window->zones().setDescription(1, u"Fast action"_s);
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, lineCenter(0));
-    EXPECT_EQ(window->txtComment->toPlainText(), u"Fast action [10.0.0.1:5001]"_s);
+    QTest::mouseClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(0));
+    EXPECT_EQ(driver().comment(), u"Fast action [10.0.0.1:5001]"_s);
 }
 
 TEST_F(ListEvents, LeftDragKeepsTheCommentOnTheLineUnderThePointer)
 {
     addZones({u"A"_s, u"B"_s, u"C"_s});
-    QTest::mousePress(viewport(), Qt::LeftButton, {}, lineCenter(0));
-    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.1:5001]"_s);
-    QMouseEvent move(QEvent::MouseMove, QPointF(lineCenter(2)),
-                     QPointF(viewport()->mapToGlobal(lineCenter(2))), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(viewport(), &move);
-    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.3:5003]"_s);
-    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, lineCenter(2));
+    QTest::mousePress(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(0));
+    EXPECT_EQ(driver().comment(), u"[10.0.0.1:5001]"_s);
+    QMouseEvent move(QEvent::MouseMove, QPointF(driver().lineCenter(2)),
+                     QPointF(driver().viewport()->mapToGlobal(driver().lineCenter(2))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(driver().viewport(), &move);
+    EXPECT_EQ(driver().comment(), u"[10.0.0.3:5003]"_s);
+    QTest::mouseRelease(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(2));
 }
 
 TEST_F(ListEvents, EnterAndDoubleClickLaunchIntoTheZoneEvenWithoutSelection)
 {
     QSignalSpy launches(window.get(), &frmZonarium::launchRequested);
-    window->lstZones->setFocus();
-    QTest::keyClick(window->lstZones, Qt::Key_Return);
+    driver().lstZones()->setFocus();
+    QTest::keyClick(driver().lstZones(), Qt::Key_Return);
     ASSERT_EQ(launches.count(), 1);
     EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
 
     addZones({u"A"_s, u"B"_s});
-    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, lineCenter(1));
+    QTest::mouseDClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(1));
     ASSERT_EQ(launches.count(), 1);
     EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
-    EXPECT_EQ(window->lstZones->listIndex(), 1);
+    EXPECT_EQ(driver().lstZones()->listIndex(), 1);
 
-    QTest::keyClick(window->lstZones, Qt::Key_Enter);
+    QTest::keyClick(driver().lstZones(), Qt::Key_Enter);
     EXPECT_EQ(launches.count(), 1);
     EXPECT_EQ(window->zones().ZoneCount(), 2) << "other keys keep the list's own behaviour";
 }
@@ -61,7 +61,7 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
 {
     addZones({u"A"_s, u"B"_s, u"C"_s});
     window->zones().setDescription(2, u"Second"_s);
-    QCursor::setPos(viewport()->mapToGlobal(lineCenter(2)));
+    QCursor::setPos(driver().viewport()->mapToGlobal(driver().lineCenter(2)));
     // Posted before the double-click: it runs only once the handler has returned.
     bool timerRan = false;
     QTimer::singleShot(0, window.get(), [&timerRan] { timerRan = true; });
@@ -74,14 +74,13 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
     };
     std::vector<AtLaunch> launches;
     QObject::connect(window.get(), &frmZonarium::launchRequested, window.get(), [&](int) {
-        launches.push_back(
-            {window->lstZones->listIndex(), window->txtComment->toPlainText(), timerRan});
+        launches.push_back({driver().lstZones()->listIndex(), driver().comment(), timerRan});
     });
     // Sent straight to the list, so nothing else can run events before the handler does.
-    const QPointF at(lineCenter(1));
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewport()->mapToGlobal(at),
+    const QPointF at(driver().lineCenter(1));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, driver().viewport()->mapToGlobal(at),
                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport(), &doubleClick);
+    QApplication::sendEvent(driver().viewport(), &doubleClick);
 
     ASSERT_EQ(launches.size(), 1U);
     EXPECT_EQ(launches[0].selected, 1) << "the line under the double-click, not the pointer";
@@ -94,32 +93,33 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
 TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSelection)
 {
     addZones({u"A"_s, u"B"_s, u"C"_s});
-    window->lstZones->setListIndex(0);
-    const QPoint onLine2 = lineCenter(2);
-    QTest::mousePress(viewport(), Qt::RightButton, {}, onLine2);
-    QTest::mouseRelease(viewport(), Qt::RightButton, {}, onLine2);
+    driver().select(0);
+    const QPoint onLine2 = driver().lineCenter(2);
+    QTest::mousePress(driver().viewport(), Qt::RightButton, {}, onLine2);
+    QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, onLine2);
 
-    EXPECT_EQ(window->lstZones->listIndex(), 0) << "a right click selects nothing";
-    ASSERT_TRUE(window->mnuEdit->isVisible());
-    EXPECT_EQ(window->mnuEdit->defaultAction(), window->mnuLaunchSubSpace[0]);
-    EXPECT_FALSE(window->mnuMoveUp->isEnabled()) << "the rules ran for the line selected before";
-    EXPECT_TRUE(window->mnuMoveDown->isEnabled());
+    EXPECT_EQ(driver().lstZones()->listIndex(), 0) << "a right click selects nothing";
+    ASSERT_TRUE(driver().menu("mnuEdit")->isVisible());
+    EXPECT_EQ(driver().menu("mnuEdit")->defaultAction(), driver().action("mnuLaunchSubSpace", 0));
+    EXPECT_FALSE(driver().action("mnuMoveUp")->isEnabled())
+        << "the rules ran for the line selected before";
+    EXPECT_TRUE(driver().action("mnuMoveDown")->isEnabled());
 
-    const QPoint inList = viewport()->mapTo(window->lstZones, onLine2);
+    const QPoint inList = driver().viewport()->mapTo(driver().lstZones(), onLine2);
     const MainLayout& layout = window->layoutTwips();
     const QPoint expected = window->centralWidget()->mapToGlobal(
         ToPixels({layout.lstZones.left + inList.x() * 15 + 45,
                   layout.lstZones.top + inList.y() * 15 + 45, 0, 0})
             .topLeft());
-    EXPECT_LE((window->mnuEdit->pos() - expected).manhattanLength(), 1);
-    window->mnuEdit->hide();
-    EXPECT_EQ(window->mnuEdit->defaultAction(), nullptr) << "bold only in the pop-up";
+    EXPECT_LE((driver().menu("mnuEdit")->pos() - expected).manhattanLength(), 1);
+    driver().closeMenu("mnuEdit");
+    EXPECT_EQ(driver().menu("mnuEdit")->defaultAction(), nullptr) << "bold only in the pop-up";
 }
 
 TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
 {
-    const int width = window->lstZones->width();
-    const int height = window->lstZones->height();
+    const int width = driver().lstZones()->width();
+    const int height = driver().lstZones()->height();
     struct Case
     {
         const char* what;
@@ -136,10 +136,10 @@ TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
         {"left of the list", {-1, 10}, false},
     };
     for (const Case& c : cases) {
-        const QPoint atViewport = window->lstZones->viewport()->mapFrom(window->lstZones, c.inList);
-        QTest::mouseRelease(viewport(), Qt::RightButton, {}, atViewport);
-        EXPECT_EQ(window->mnuEdit->isVisible(), c.pops) << c.what;
-        window->mnuEdit->hide();
+        const QPoint atViewport = driver().viewport()->mapFrom(driver().lstZones(), c.inList);
+        QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, atViewport);
+        EXPECT_EQ(driver().menu("mnuEdit")->isVisible(), c.pops) << c.what;
+        driver().closeMenu("mnuEdit");
     }
 }
 
@@ -148,8 +148,9 @@ TEST_F(ListEvents, ListHoldsExactlyOneLinePerZone)
     addZones({u"+Alpha"_s, u"Beta"_s});
     window->zones().setPlayers(1, u"25"_s);
     window->zones().setName(2, u"Beta Zone"_s);
-    EXPECT_EQ(listLines(), (QStringList{u" 25\tAlpha"_s, u" ---\tBeta Zone"_s}));
-    window->DoRemove(0);
-    EXPECT_EQ(listLines(), (QStringList{u" ---\tBeta Zone"_s}));
-    EXPECT_EQ(window->lstZones->lineCount(), window->zones().ZoneCount());
+    EXPECT_EQ(driver().listLines(), (QStringList{u" 25\tAlpha"_s, u" ---\tBeta Zone"_s}));
+    driver().select(0);
+    driver().trigger("mnuRemove");
+    EXPECT_EQ(driver().listLines(), (QStringList{u" ---\tBeta Zone"_s}));
+    EXPECT_EQ(driver().lstZones()->lineCount(), window->zones().ZoneCount());
 }

@@ -45,16 +45,16 @@ TEST_F(SaveAtClose, PlayerIsAskedAndChoosesToRetryOrToCloseAnyway)
         breakTheFile();
         fakes.quitCalls->clear();
         for (const MsgResult answer : c.answers) {
-            fakes.messageBoxes->setNextAnswer(answer);
+            driver().answerMessageBox(answer);
         }
         fakes.messageBoxes->whileShown([&] {
-            if (fakes.messageBoxes->asked().size() == c.repairedAt) {
+            if (driver().askedMessageBoxes().size() == c.repairedAt) {
                 repairTheFile();
             }
         });
         window->close();
 
-        const auto& asked = fakes.messageBoxes->asked();
+        const auto& asked = driver().askedMessageBoxes();
         ASSERT_EQ(asked.size(), c.questions);
         EXPECT_EQ(asked.front().buttons, MsgButtons::RetryCloseAnyway);
         EXPECT_EQ(asked.front().icon, MsgIcon::Critical);
@@ -76,7 +76,7 @@ TEST_F(SaveAtClose, SignalWritesTheReasonToStandardErrorAndEndsWithOne)
     testing::internal::CaptureStderr();
     window->closeForSignal();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(fakes.messageBoxes->asked().empty());
+    EXPECT_TRUE(driver().askedMessageBoxes().empty());
     EXPECT_NE(errors.find("can't save the settings"), std::string::npos) << errors;
     EXPECT_NE(errors.find(settingsPath().toStdString()), std::string::npos) << errors;
     EXPECT_EQ(*fakes.quitCalls, std::vector<int>{1});
@@ -86,11 +86,11 @@ TEST_F(SaveAtClose, SignalWhileThePlayerIsAskedEndsUnsavedOnce)
 {
     breakTheFile();
     fakes.messageBoxes->whileShown([&] { window->closeForSignal(); });
-    fakes.messageBoxes->setNextAnswer(MsgResult::Retry);
+    driver().answerMessageBox(MsgResult::Retry);
     testing::internal::CaptureStderr();
     window->close();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(fakes.messageBoxes->asked().size(), 1u);
+    EXPECT_EQ(driver().askedMessageBoxes().size(), 1u);
     EXPECT_NE(errors.find("can't save the settings"), std::string::npos) << errors;
     EXPECT_EQ(*fakes.quitCalls, std::vector<int>{1});
 }

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/StatusLogView.h"
+#include "dialogs/frmMyInputBox.h"
 #include "settings/ProfileStore.h"
 #include "settings/frmFileComment.h"
 
@@ -26,29 +27,29 @@ QString savedValue(const QString& path, const QString& section, const QString& k
 
 TEST_F(SettingsCommands, DefaultSettingsAsksFirstAndPutsTheDefaultsBack)
 {
-    window->mnuViewStatus->trigger();
-    window->cmbDirectoryServer->addItem(u"my.server"_s);
+    driver().trigger("mnuViewStatus");
+    driver().cmbDirectoryServer()->addItem(u"my.server"_s);
     addZones({u"+Kept"_s});
 
-    fakes.messageBoxes->setNextAnswer(MsgResult::No);
-    window->mnuDefaultSettings->trigger();
-    ASSERT_EQ(fakes.messageBoxes->asked().size(), 1u);
-    const MsgBoxRequest& question = fakes.messageBoxes->asked().front();
+    driver().answerMessageBox(MsgResult::No);
+    driver().trigger("mnuDefaultSettings");
+    ASSERT_EQ(driver().askedMessageBoxes().size(), 1u);
+    const MsgBoxRequest& question = driver().askedMessageBoxes().front();
     EXPECT_EQ(question.text, u"Replace current settings with default settings ?"_s);
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(question.icon, MsgIcon::Question);
     EXPECT_EQ(question.defaultButton, 1) << "No is the default";
-    EXPECT_TRUE(window->lstStatus->isVisible()) << "No changes nothing";
-    EXPECT_EQ(window->cmbDirectoryServer->count(), 1);
+    EXPECT_TRUE(driver().lstStatus()->isVisible()) << "No changes nothing";
+    EXPECT_EQ(driver().cmbDirectoryServer()->count(), 1);
 
-    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
-    window->mnuDefaultSettings_Click();
-    EXPECT_FALSE(window->mnuViewStatus->isChecked());
-    EXPECT_FALSE(window->lstStatus->isVisible());
-    EXPECT_TRUE(window->txtComment->isVisible());
-    EXPECT_GE(window->cmbDirectoryServer->count(), 5);
-    EXPECT_EQ(window->cmbDirectoryServer->currentIndex(), 0);
-    EXPECT_EQ(window->cmbDirectoryServer->itemText(0), u"sscentral.sscuservers.net"_s);
+    driver().answerMessageBox(MsgResult::Yes);
+    driver().trigger("mnuDefaultSettings");
+    EXPECT_FALSE(driver().action("mnuViewStatus")->isChecked());
+    EXPECT_FALSE(driver().lstStatus()->isVisible());
+    EXPECT_TRUE(driver().txtComment()->isVisible());
+    EXPECT_GE(driver().cmbDirectoryServer()->count(), 5);
+    EXPECT_EQ(driver().cmbDirectoryServer()->currentIndex(), 0);
+    EXPECT_EQ(driver().cmbDirectoryServer()->itemText(0), u"sscentral.sscuservers.net"_s);
     EXPECT_EQ(window->frameGeometry().width() * 15, 6900);
     EXPECT_EQ(window->frameGeometry().height() * 15, 9465);
     EXPECT_EQ(window->zones().ZoneCount(), 1) << "the zone list is not a default";
@@ -59,43 +60,36 @@ TEST_F(SettingsCommands, ServersBeyondTheListLeaveTheFile)
     // Twelve servers saved, then the defaults put back and saved: Server10 to Server12 go,
     // so the next load lists the built-in servers and nothing after them.
     for (int i = 1; i <= 12; ++i) {
-        window->cmbDirectoryServer->addItem(u"server"_s + QString::number(i) + u".example"_s);
+        driver().cmbDirectoryServer()->addItem(u"server"_s + QString::number(i) + u".example"_s);
     }
-    window->mnuSaveSettings->trigger();
+    driver().trigger("mnuSaveSettings");
     ASSERT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s),
               u"server12.example"_s);
-    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
-    window->mnuDefaultSettings_Click();
-    const auto servers = [this] {
-        QStringList items;
-        for (int i = 0; i < window->cmbDirectoryServer->count(); ++i) {
-            items << window->cmbDirectoryServer->itemText(i);
-        }
-        return items;
-    };
-    const QStringList builtIn = servers();
-    window->mnuSaveSettings_Click();
+    driver().answerMessageBox(MsgResult::Yes);
+    driver().trigger("mnuDefaultSettings");
+    const QStringList builtIn = driver().servers();
+    driver().trigger("mnuSaveSettings");
     EXPECT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server10"_s), u"<missing>"_s);
 
-    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
-    window->mnuLoadSettings->trigger();
-    EXPECT_EQ(servers(), builtIn);
+    driver().answerMessageBox(MsgResult::Yes);
+    driver().trigger("mnuLoadSettings");
+    EXPECT_EQ(driver().servers(), builtIn);
 }
 
 TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)
 {
     addZones({u"+Saved"_s});
-    window->mnuSaveSettings_Click();
+    driver().trigger("mnuSaveSettings");
     addZones({u"Unsaved"_s});
 
-    fakes.messageBoxes->setNextAnswer(MsgResult::No);
-    window->mnuLoadSettings_Click();
+    driver().answerMessageBox(MsgResult::No);
+    driver().trigger("mnuLoadSettings");
     EXPECT_EQ(window->zones().ZoneCount(), 2);
-    EXPECT_EQ(fakes.messageBoxes->asked().back().text,
+    EXPECT_EQ(driver().askedMessageBoxes().back().text,
               u"Replace current settings with previous settings ?"_s);
 
-    fakes.messageBoxes->setNextAnswer(MsgResult::Yes);
-    window->mnuLoadSettings_Click();
+    driver().answerMessageBox(MsgResult::Yes);
+    driver().trigger("mnuLoadSettings");
     ASSERT_EQ(window->zones().ZoneCount(), 1);
     EXPECT_EQ(window->zones().row(1).Name, u"Saved"_s);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 1 total zones"_s);
@@ -103,21 +97,21 @@ TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)
 
 TEST_F(SettingsCommands, EditIniFileOpensTheRealFileWithoutAShell)
 {
-    window->mnuEditINIFile->trigger();
+    driver().trigger("mnuEditINIFile");
     ASSERT_EQ(fakes.programs->started().size(), 1u);
     EXPECT_EQ(fakes.programs->started()[0].program, u"xdg-open"_s);
     EXPECT_EQ(fakes.programs->started()[0].arguments, QStringList{settingsPath()});
-    EXPECT_TRUE(fakes.messageBoxes->asked().empty());
+    EXPECT_TRUE(driver().askedMessageBoxes().empty());
 }
 
 TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
 {
     fakes.programs->failStartsWith(u"No such file or directory"_s);
-    fakes.messageBoxes->setNextAnswer(MsgResult::Retry);
-    fakes.messageBoxes->setNextAnswer(MsgResult::Cancel);
-    window->mnuEditINIFile_Click();
-    ASSERT_EQ(fakes.messageBoxes->asked().size(), 2u) << "Retry runs the command again";
-    const MsgBoxRequest& box = fakes.messageBoxes->asked().front();
+    driver().answerMessageBox(MsgResult::Retry);
+    driver().answerMessageBox(MsgResult::Cancel);
+    driver().trigger("mnuEditINIFile");
+    ASSERT_EQ(driver().askedMessageBoxes().size(), 2u) << "Retry runs the command again";
+    const MsgBoxRequest& box = driver().askedMessageBoxes().front();
     EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't open Windows' Notepad"_s);
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);
@@ -126,29 +120,30 @@ TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
 TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
 {
     addZones({u"+Beta"_s, u"Beta Zone"_s, u"beta"_s, u"Alpha"_s});
+    // The list is applied when its input box is accepted as it stands.
+    const auto applyHateList = [this] {
+        driver().answerInputBox([](frmMyInputBox& box) { box.cmdOK->click(); });
+        driver().trigger("mnuHateList");
+    };
     window->options().HateList = u"beta"_s;
-    window->UpdateHateList();
-    QStringList left;
-    for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
-        left << window->zones().row(row).Name;
-    }
-    EXPECT_EQ(left, (QStringList{u"Beta Zone"_s, u"Alpha"_s}));
+    applyHateList();
+    EXPECT_EQ(driver().names(), (QStringList{u"Beta Zone"_s, u"Alpha"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 2 total zones"_s);
 
     window->options().HateList.clear();
     addZones({u""_s});
-    window->UpdateHateList();
+    applyHateList();
     EXPECT_EQ(window->zones().ZoneCount(), 3) << "an empty list removes nothing";
     window->options().HateList = u"anything"_s;
-    window->UpdateHateList();
+    applyHateList();
     EXPECT_EQ(window->zones().ZoneCount(), 2) << "a zone with no name is listed in any text";
 }
 
 TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 {
     window->options().FileComment = u"one\u00fetwo"_s;
-    window->mnuFileComment->trigger();
-    auto* comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    driver().trigger("mnuFileComment");
+    auto* comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->txtFileComment->toPlainText(), u"one\ntwo"_s);
     EXPECT_EQ(comment->windowTitle(), u"File Comment"_s);
@@ -156,7 +151,7 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 
     // Opening it again only brings it to the front: typed text stays.
     comment->txtFileComment->setPlainText(u"a\nb\nc"_s);
-    window->mnuFileComment_Click();
+    driver().trigger("mnuFileComment");
     EXPECT_EQ(window->findChildren<frmFileComment*>().size(), 1);
     EXPECT_EQ(comment->txtFileComment->toPlainText(), u"a\nb\nc"_s);
 
@@ -164,8 +159,8 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
     QTest::keyClick(comment->txtFileComment, Qt::Key_Escape);
     EXPECT_EQ(window->options().FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
 
-    window->mnuFileComment_Click();
-    comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    driver().trigger("mnuFileComment");
+    comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     comment->txtFileComment->setPlainText(u"a\nb\nc"_s);
     QTest::keyClick(comment->txtFileComment, Qt::Key_Return, Qt::AltModifier);
@@ -174,8 +169,8 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 
 TEST_F(SettingsCommands, FileCommentKeysAndLayout)
 {
-    window->mnuFileComment_Click();
-    auto* comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    driver().trigger("mnuFileComment");
+    auto* comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->size(), QSize(5430 / 15, 2610 / 15));
     EXPECT_EQ(comment->txtFileComment->geometry(),
@@ -189,8 +184,8 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
     QTest::keyClick(comment->chkOK, Qt::Key_Return);
     EXPECT_EQ(window->options().FileComment, u"\u00fex"_s);
 
-    window->mnuFileComment_Click();
-    comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    driver().trigger("mnuFileComment");
+    comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     comment->txtFileComment->setPlainText(u"changed"_s);
     comment->chkClose->setFocus();

@@ -64,15 +64,6 @@ protected:
         QFile file(settingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    QStringList statusTexts() const
-    {
-        QStringList texts;
-        for (int i = 0; i < window->lstStatus->count(); ++i) {
-            texts << window->lstStatus->text(i);
-        }
-        return texts;
-    }
 };
 
 TEST_F(SettingsIntegrity, AListFromTheNetworkCannotRewriteTheSettingsFile)
@@ -110,18 +101,18 @@ TEST_F(SettingsIntegrity, AFileSavedAsUtf8KeepsItsZonesAndServers)
                          u"5400"_s + Thorn + u"Caf\u00E9 \u20AC"_s + Thorn +
                          u"True\r\nNumZones=1\r\n[Misc]\r\nFileComment=\u03A9mega\r\n"_s;
     startWithBytes("\xEF\xBB\xBF" + file.toUtf8());
-    EXPECT_EQ(
-        statusTexts().filter(u"Settings file read as UTF-8; it is saved as Windows-1252"_s).size(),
-        1)
-        << statusTexts().join(u'\n').toStdString();
+    const QStringList status = driver().statusLines();
+    EXPECT_EQ(status.filter(u"Settings file read as UTF-8; it is saved as Windows-1252"_s).size(),
+              1)
+        << status.join(u'\n').toStdString();
 
     // The file saved in Windows-1252 loads the same, but for what the code page lacks.
     restart();
     EXPECT_FALSE(fileBytes().startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(fileBytes().contains("J\xFCrgen's zone\xFE"));
-    EXPECT_TRUE(statusTexts().filter(u"UTF-8"_s).isEmpty());
-    ASSERT_EQ(window->cmbDirectoryServer->count(), 2);
-    EXPECT_EQ(window->cmbDirectoryServer->currentText(), u"ds2.example"_s);
+    EXPECT_TRUE(driver().statusLines().filter(u"UTF-8"_s).isEmpty());
+    ASSERT_EQ(driver().cmbDirectoryServer()->count(), 2);
+    EXPECT_EQ(driver().cmbDirectoryServer()->currentText(), u"ds2.example"_s);
     ASSERT_EQ(window->zones().ZoneCount(), 1);
     const ZoneRecord& zone = window->zones().row(1);
     EXPECT_EQ(zone.Name, u"J\u00FCrgen's zone"_s);
@@ -171,8 +162,9 @@ TEST_F(SettingsIntegrity, WhatThePlayerRemovedIsGoneFromTheFile)
     perZone.PLNCount = 0;
     perZone.CLZCount = 0;
     perZone.CLCCount = 0;
-    window->DoRemove(1);
-    window->cmbDirectoryServer->removeItem(1);
+    driver().select(1);
+    driver().trigger("mnuRemove");
+    driver().cmbDirectoryServer()->removeItem(1);
     window->close();
 
     const QByteArray saved = fileBytes();
@@ -191,8 +183,8 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
     const QString typed = longText(1500);
 
     // A line break is one character of the file's comment, stored as one þ.
-    window->mnuFileComment_Click();
-    auto* comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    driver().trigger("mnuFileComment");
+    auto* comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     comment->txtFileComment->insertPlainText(typed);
     QTest::keyClicks(comment->txtFileComment, u"xyz"_s);
@@ -200,22 +192,20 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
     EXPECT_EQ(shown, typed.first(1023));
     comment->chkOK->click();
 
-    QTimer::singleShot(0, [&typed] {
-        if (auto* box = qobject_cast<frmMyInputBox*>(QApplication::activeModalWidget())) {
-            box->txtInput->clear();
-            box->txtInput->insert(QString(typed).replace(u'\n', u','));
-            QTest::keyClicks(box->txtInput, u"xyz"_s);
-            box->cmdOK->click();
-        }
+    driver().answerInputBox([&typed](frmMyInputBox& box) {
+        box.txtInput->clear();
+        box.txtInput->insert(QString(typed).replace(u'\n', u','));
+        QTest::keyClicks(box.txtInput, u"xyz"_s);
+        box.cmdOK->click();
     });
-    window->mnuHateList_Click();
+    driver().trigger("mnuHateList");
     const QString hated = window->options().HateList;
     EXPECT_EQ(hated.size(), 1023);
 
     restart();
     EXPECT_EQ(window->options().HateList, hated);
-    window->mnuFileComment_Click();
-    comment = window->findChild<frmFileComment*>(u"frmFileComment"_s);
+    driver().trigger("mnuFileComment");
+    comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->txtFileComment->toPlainText(), shown);
 }

@@ -22,36 +22,38 @@ TEST_F(Editing, RemoveLowersTheOnlineCountOnlyForASeenZone)
     for (const Case& c : cases) {
         window->zones().clear();
         addZones({u"+A"_s, u"+B"_s, u"C"_s});
-        window->lstZones->setListIndex(c.line);
-        window->mnuRemove->trigger();
-        EXPECT_EQ(names(), c.left) << c.what;
+        driver().select(c.line);
+        driver().trigger("mnuRemove");
+        EXPECT_EQ(driver().names(), c.left) << c.what;
         EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.caption)) << c.what;
-        EXPECT_EQ(window->lstZones->listIndex(), -1) << c.what;
-        EXPECT_TRUE(window->txtComment->toPlainText().isEmpty()) << c.what;
-        EXPECT_EQ(window->lstZones->lineCount(), 2) << c.what;
+        EXPECT_EQ(driver().lstZones()->listIndex(), -1) << c.what;
+        EXPECT_TRUE(driver().comment().isEmpty()) << c.what;
+        EXPECT_EQ(driver().lstZones()->lineCount(), 2) << c.what;
     }
 }
 
 TEST_F(Editing, RemoveWithoutSelectionDoesNothing)
 {
     addZones({u"A"_s});
-    window->mnuRemove_Click();
-    window->mnuRemoveMatching_Click();
-    window->mnuMoveUp_Click();
-    window->mnuMoveDown_Click();
-    EXPECT_EQ(names(), QStringList{u"A"_s});
+    // As their shortcuts would, before any opening of the menu disabled them.
+    driver().triggerWithoutOpening("mnuRemove");
+    driver().triggerWithoutOpening("mnuRemoveMatching");
+    driver().triggerWithoutOpening("mnuMoveUp");
+    driver().triggerWithoutOpening("mnuMoveDown");
+    EXPECT_EQ(driver().names(), QStringList{u"A"_s});
 }
 
 TEST_F(Editing, RemoveMatchingKeepsOnlyTheSelectedZoneOfThatName)
 {
     addZones({u"+Alpha"_s, u"ALPHA"_s, u"alpha"_s, u"+Beta"_s, u"aLPHA"_s, u"Alpha 2"_s});
-    window->lstZones->setListIndex(2);
+    driver().select(2);
     const ZoneRecord selected = window->zones().row(3);
-    window->mnuRemoveMatching->trigger();
-    EXPECT_EQ(names(), (QStringList{u"alpha"_s, u"Beta"_s, u"Alpha 2"_s})) << "whole names only";
+    driver().trigger("mnuRemoveMatching");
+    EXPECT_EQ(driver().names(), (QStringList{u"alpha"_s, u"Beta"_s, u"Alpha 2"_s}))
+        << "whole names only";
     EXPECT_EQ(window->zones().row(1), selected);
-    EXPECT_EQ(window->lstZones->listIndex(), 0);
-    EXPECT_EQ(window->txtComment->toPlainText(), CommentText(selected));
+    EXPECT_EQ(driver().lstZones()->listIndex(), 0);
+    EXPECT_EQ(driver().comment(), CommentText(selected));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 3 total zones"_s);
     EXPECT_EQ(window->HaveZone(u"10.0.0.3"_s, 5003), 1) << "the index follows the removal";
 }
@@ -59,27 +61,27 @@ TEST_F(Editing, RemoveMatchingKeepsOnlyTheSelectedZoneOfThatName)
 TEST_F(Editing, RemoveOfflineZonesRemovesEveryUnseenZone)
 {
     addZones({u"A"_s, u"+B"_s, u"C"_s, u"+D"_s, u"E"_s});
-    window->lstZones->setListIndex(3);
-    window->mnuRemoveOfflineZones->trigger();
-    EXPECT_EQ(names(), (QStringList{u"B"_s, u"D"_s}));
-    EXPECT_EQ(window->lstZones->listIndex(), 1) << "the selected zone stays selected";
-    EXPECT_EQ(window->txtComment->toPlainText(), u"[10.0.0.4:5004]"_s);
+    driver().select(3);
+    driver().trigger("mnuRemoveOfflineZones");
+    EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"D"_s}));
+    EXPECT_EQ(driver().lstZones()->listIndex(), 1) << "the selected zone stays selected";
+    EXPECT_EQ(driver().comment(), u"[10.0.0.4:5004]"_s);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 2 total zones"_s);
-    EXPECT_EQ(listLines(), (QStringList{u" 2\tB"_s, u" 4\tD"_s}));
+    EXPECT_EQ(driver().listLines(), (QStringList{u" 2\tB"_s, u" 4\tD"_s}));
 
     // All seen: nothing changes.
-    window->mnuRemoveOfflineZones_Click();
-    EXPECT_EQ(names(), (QStringList{u"B"_s, u"D"_s}));
+    driver().trigger("mnuRemoveOfflineZones");
+    EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"D"_s}));
 }
 
 TEST_F(Editing, RemoveOfflineZonesDropsTheSelectionWithTheSelectedZone)
 {
     addZones({u"+A"_s, u"B"_s});
-    window->lstZones->setListIndex(1);
-    window->mnuRemoveOfflineZones_Click();
-    EXPECT_EQ(names(), QStringList{u"A"_s});
-    EXPECT_EQ(window->lstZones->listIndex(), -1);
-    EXPECT_TRUE(window->txtComment->toPlainText().isEmpty());
+    driver().select(1);
+    driver().trigger("mnuRemoveOfflineZones");
+    EXPECT_EQ(driver().names(), QStringList{u"A"_s});
+    EXPECT_EQ(driver().lstZones()->listIndex(), -1);
+    EXPECT_TRUE(driver().comment().isEmpty());
 }
 
 TEST_F(Editing, MovesExchangeWholeRowsAndFollowTheZone)
@@ -87,35 +89,35 @@ TEST_F(Editing, MovesExchangeWholeRowsAndFollowTheZone)
     addZones({u"+A"_s, u"B"_s, u"+C"_s});
     window->zones().setDescription(2, u"bee"_s);
     const ZoneRecord b = window->zones().row(2);
-    window->lstZones->setListIndex(1);
-    window->lstZones->setFocus();
+    driver().select(1);
+    driver().lstZones()->setFocus();
 
-    QTest::keyClick(window->lstZones, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(names(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
+    QTest::keyClick(driver().lstZones(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
     EXPECT_EQ(window->zones().row(3), b) << "all six fields move";
-    EXPECT_EQ(window->lstZones->listIndex(), 2);
-    EXPECT_EQ(window->txtComment->toPlainText(), CommentText(b));
-    EXPECT_EQ(listLines(), (QStringList{u" 1\tA"_s, u" 3\tC"_s, u" ---\tB"_s}));
+    EXPECT_EQ(driver().lstZones()->listIndex(), 2);
+    EXPECT_EQ(driver().comment(), CommentText(b));
+    EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tA"_s, u" 3\tC"_s, u" ---\tB"_s}));
 
-    QTest::keyClick(window->lstZones, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(names(), (QStringList{u"A"_s, u"C"_s, u"B"_s})) << "the last line stays";
+    QTest::keyClick(driver().lstZones(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s})) << "the last line stays";
 
-    window->mnuMoveUp_Click();
-    window->mnuMoveUp_Click();
-    EXPECT_EQ(names(), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
-    EXPECT_EQ(window->lstZones->listIndex(), 0);
-    QTest::keyClick(window->lstZones, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(names(), (QStringList{u"B"_s, u"A"_s, u"C"_s})) << "the first line stays";
+    driver().trigger("mnuMoveUp");
+    driver().trigger("mnuMoveUp");
+    EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+    EXPECT_EQ(driver().lstZones()->listIndex(), 0);
+    QTest::keyClick(driver().lstZones(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s, u"C"_s})) << "the first line stays";
     EXPECT_EQ(window->HaveZone(b.Address, b.Port), 1);
 }
 
 TEST_F(Editing, AMovedUnseenZoneIsTheOneRemovedAsOffline)
 {
     addZones({u"Unseen"_s, u"+Seen"_s});
-    window->lstZones->setListIndex(0);
-    window->mnuMoveDown_Click();
-    window->mnuRemoveOfflineZones_Click();
-    EXPECT_EQ(names(), QStringList{u"Seen"_s});
+    driver().select(0);
+    driver().trigger("mnuMoveDown");
+    driver().trigger("mnuRemoveOfflineZones");
+    EXPECT_EQ(driver().names(), QStringList{u"Seen"_s});
 }
 
 TEST_F(Editing, RemovingManyRowsKeepsTheTopLine)
@@ -123,10 +125,10 @@ TEST_F(Editing, RemovingManyRowsKeepsTheTopLine)
     for (int i = 0; i < 300; ++i) {
         addZones({(i % 2 ? u"+Z"_s : u"Z"_s) + QString::number(i)});
     }
-    window->lstZones->setTopIndex(100);
-    ASSERT_EQ(window->lstZones->topIndex(), 100);
-    window->mnuRemoveOfflineZones_Click();
+    driver().lstZones()->setTopIndex(100);
+    ASSERT_EQ(driver().lstZones()->topIndex(), 100);
+    driver().trigger("mnuRemoveOfflineZones");
     EXPECT_EQ(window->zones().ZoneCount(), 150);
-    EXPECT_EQ(window->lstZones->topIndex(), 50) << "the same zone stays at the top";
+    EXPECT_EQ(driver().lstZones()->topIndex(), 50) << "the same zone stays at the top";
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 150 online, 150 total zones"_s);
 }

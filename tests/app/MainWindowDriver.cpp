@@ -1,0 +1,168 @@
+#include "MainWindowDriver.h"
+
+#include "app/StatusLogView.h"
+#include "app/ZoneListView.h"
+#include "dialogs/frmMyInputBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace zonarium::test {
+
+namespace {
+
+// The texts of the rows 0 to count - 1, as textAt gives them.
+template <typename TextAt> QStringList texts(int count, TextAt textAt)
+{
+    QStringList result;
+    for (int i = 0; i < count; ++i) {
+        result << textAt(i);
+    }
+    return result;
+}
+
+} // namespace
+
+MainWindowDriver::MainWindowDriver(frmZonarium& window, TestPlatform& fakes)
+    : m_window(window), m_fakes(fakes)
+{
+}
+
+QAction* MainWindowDriver::action(const char* name, int position) const
+{
+    const QList<QAction*> entries = m_window.findChildren<QAction*>(QString::fromLatin1(name));
+    if (position < 0 || position >= entries.size()) {
+        throw std::logic_error(std::string("the main window has no entry ") + name + " at " +
+                               std::to_string(position));
+    }
+    return entries[position];
+}
+
+void MainWindowDriver::trigger(const char* name, int position)
+{
+    QAction* entry = action(name, position);
+    for (QObject* holder : entry->associatedObjects()) {
+        if (auto* owner = qobject_cast<QMenu*>(holder)) {
+            Q_EMIT owner->aboutToShow();
+        }
+    }
+    triggerWithoutOpening(name, position);
+}
+
+void MainWindowDriver::triggerWithoutOpening(const char* name, int position)
+{
+    QAction* entry = action(name, position);
+    if (!entry->isEnabled()) {
+        ADD_FAILURE() << "the entry " << name << " is disabled";
+        return;
+    }
+    entry->trigger();
+}
+
+void MainWindowDriver::openMenu(const char* name)
+{
+    menu(name)->popup(m_window.mapToGlobal(QPoint(10, 10)));
+}
+
+void MainWindowDriver::closeMenu(const char* name)
+{
+    menu(name)->hide();
+}
+
+void MainWindowDriver::tick(const char* timerName)
+{
+    // What the event loop does when the time is up, without waiting for it.
+    QMetaObject::invokeMethod(timer(timerName), "timeout", Qt::DirectConnection);
+}
+
+void MainWindowDriver::select(int line)
+{
+    lstZones()->setListIndex(line);
+}
+
+void MainWindowDriver::answerMessageBox(MsgResult answer)
+{
+    m_fakes.messageBoxes->setNextAnswer(answer);
+}
+
+const std::vector<MsgBoxRequest>& MainWindowDriver::askedMessageBoxes() const
+{
+    return m_fakes.messageBoxes->asked();
+}
+
+void MainWindowDriver::answerInputBox(std::function<void(frmMyInputBox&)> act)
+{
+    // Runs in the box's own event loop, once it is up and waiting.
+    QTimer::singleShot(0, [this, act = std::move(act)] {
+        auto* box = qobject_cast<frmMyInputBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no input box was open to answer";
+            return;
+        }
+        m_lastInputBox = {box->windowTitle(), box->lblMessage->text()};
+        act(*box);
+    });
+}
+
+void MainWindowDriver::answerInputBox(const QString& typed, bool ok)
+{
+    answerInputBox([typed, ok](frmMyInputBox& box) {
+        box.txtInput->setText(typed);
+        (ok ? box.cmdOK : box.cmdCancel)->click();
+    });
+}
+
+QStringList MainWindowDriver::names() const
+{
+    const ZoneTable& zones = m_window.zones();
+    return texts(zones.ZoneCount(), [&zones](int i) { return zones.row(i + 1).Name; });
+}
+
+QStringList MainWindowDriver::listLines() const
+{
+    const QAbstractItemModel* model = lstZones()->model();
+    return texts(model->rowCount(),
+                 [model](int i) { return model->index(i, 0).data().toString(); });
+}
+
+QPoint MainWindowDriver::lineCenter(int line) const
+{
+    const ZoneListView* list = lstZones();
+    return list->visualRect(list->model()->index(line, 0)).center();
+}
+
+QWidget* MainWindowDriver::viewport() const
+{
+    return lstZones()->viewport();
+}
+
+QStringList MainWindowDriver::statusLines() const
+{
+    const StatusLogView* log = lstStatus();
+    return texts(log->count(), [log](int i) { return log->text(i); });
+}
+
+QStringList MainWindowDriver::servers() const
+{
+    const QComboBox* box = cmbDirectoryServer();
+    return texts(box->count(), [box](int i) { return box->itemText(i); });
+}
+
+QString MainWindowDriver::caption() const
+{
+    return m_window.windowTitle();
+}
+
+QString MainWindowDriver::comment() const
+{
+    return txtComment()->toPlainText();
+}
+
+} // namespace zonarium::test

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "support/TestPlatform.h"
+
+#include "app/StatusLogView.h"
+#include "app/ZoneListView.h"
+#include "app/frmZonarium.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zonarium {
+class frmMyInputBox;
+} // namespace zonarium
+
+namespace zonarium::test {
+
+// Drives the main window as a person would, reaching it only through object names and its
+// small public surface: a test keeps working however the window arranges its members.
+class MainWindowDriver final
+{
+public:
+    MainWindowDriver(frmZonarium& window, TestPlatform& fakes);
+
+    // The window's object of that name and type at any depth, or null.
+    template <typename T> T* find(const char* name) const
+    {
+        return m_window.findChild<T*>(QString::fromLatin1(name));
+    }
+    // The same, but a missing object ends the test with a message that names it.
+    template <typename T> T* control(const char* name) const
+    {
+        if (T* found = find<T>(name)) {
+            return found;
+        }
+        throw std::logic_error(std::string("the main window has no ") +
+                               T::staticMetaObject.className() + " named " + name);
+    }
+
+    QComboBox* cmbDirectoryServer() const { return control<QComboBox>("cmbDirectoryServer"); }
+    QPushButton* chkDownload() const { return control<QPushButton>("chkDownload"); }
+    QPushButton* chkAutoDownload() const { return control<QPushButton>("chkAutoDownload"); }
+    ZoneListView* lstZones() const { return control<ZoneListView>("lstZones"); }
+    QPlainTextEdit* txtComment() const { return control<QPlainTextEdit>("txtComment"); }
+    StatusLogView* lstStatus() const { return control<StatusLogView>("lstStatus"); }
+    QTimer* timer(const char* name) const { return control<QTimer>(name); }
+    QMenu* menu(const char* name) const { return control<QMenu>(name); }
+    // Entries that share a name (the three launch entries) are told apart by position.
+    QAction* action(const char* name, int position = 0) const;
+
+    // Runs the rules of the entry's menu as its opening does, then chooses the entry; a
+    // disabled entry fails the test.
+    void trigger(const char* name, int position = 0);
+    // Chooses the entry as it stands, as its shortcut would, after an earlier opening of its
+    // menu enabled it.
+    void triggerWithoutOpening(const char* name, int position = 0);
+    // Pops the menu up over the window; its rules run as it opens.
+    void openMenu(const char* name);
+    void closeMenu(const char* name);
+    // Lets the timer run out once.
+    void tick(const char* timerName);
+    void select(int line);
+
+    // Answers the next message box; what was asked is kept in order.
+    void answerMessageBox(MsgResult answer);
+    const std::vector<MsgBoxRequest>& askedMessageBoxes() const;
+    // Acts on the next input box as a person would (types, presses OK or Cancel); the test
+    // fails if no input box opens. What the box asked is kept.
+    void answerInputBox(std::function<void(frmMyInputBox&)> act);
+    // Types text over what the next input box shows, then presses OK or Cancel.
+    void answerInputBox(const QString& typed, bool ok = true);
+    struct InputBoxSeen
+    {
+        QString title;
+        QString message;
+    };
+    const InputBoxSeen& lastInputBox() const { return m_lastInputBox; }
+
+    QStringList names() const;
+    QStringList listLines() const;
+    QPoint lineCenter(int line) const;
+    QWidget* viewport() const;
+    QStringList statusLines() const;
+    QStringList servers() const;
+    QString caption() const;
+    QString comment() const;
+
+private:
+    frmZonarium& m_window;
+    TestPlatform& m_fakes;
+    InputBoxSeen m_lastInputBox;
+};
+
+} // namespace zonarium::test
