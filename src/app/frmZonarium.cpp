@@ -86,9 +86,9 @@ void frmZonarium::createControls()
     lstStatus = named(new StatusLogView(m_client), u"lstStatus"_s);
     lstStatus->setVisible(false);
 
-    tmrAutoDownload = &m_download->autoDownloadTimer();
     tmrChangePriorities = named(new QTimer(this), u"tmrChangePriorities"_s);
-    connect(tmrAutoDownload, &QTimer::timeout, this, &frmZonarium::tmrAutoDownload_Timer);
+    connect(&m_download->autoDownloadTimer(), &QTimer::timeout, this,
+            &frmZonarium::tmrAutoDownload_Timer);
     connect(chkDownload, &QPushButton::toggled, this, &frmZonarium::chkDownload_Click);
     connect(chkAutoDownload, &QPushButton::toggled, this, &frmZonarium::chkAutoDownload_Click);
     chkDownload->installEventFilter(this);

@@ -47,33 +47,65 @@ public:
 
     // Start-up in its fixed order, then the window is shown.
     void start();
-    void Form_Load();
-    void SetAllControls();
-    void DefaultVariables();
-    void DefaultINI();
+    // Reads the settings file over the present settings; writes every setting into it.
     void LoadINI();
     void SaveINI();
-    void Form_QueryUnload();
     // The close path for a termination signal: nobody is there to answer a question, so a
     // save that fails is written to standard error and the program ends with status 1.
     void closeForSignal();
     // Why the last save failed; empty when it succeeded.
     const QString& saveError() const { return m_saveError; }
 
+    // The data the window shows and the dialogs edit.
     ZoneTable& zones() { return m_zones; }
     const ZoneTable& zones() const { return m_zones; }
     PerZoneTables& perZone() { return m_perZone; }
     Platform& platform() { return m_platform; }
     RegistryStore& registry() { return *m_registry; }
+    // The settings the program holds beyond its controls; commands and dialogs edit them.
+    ProgramOptions& options() { return m_options; }
+    const ProgramOptions& options() const { return m_options; }
+    // Every setting as the window holds it now.
+    AppSettings settings() const;
+    // Applies settings in the start-up's fixed order: servers, window, list look, panes,
+    // the zone list and where it stands, the hate list, the per-zone tables.
+    void applySettings(AppSettings settings);
 
-    // Keeping the view in step with the table.
+    // Keeping the view in step with the table after its data changed.
     qint16 HaveZone(const QString& address, quint16 port) const;
     void FilllstZones();
     void UpdateCaption();
-    void UpdatetxtComment();
     void AddStatus(const QString& message) override;
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
     int AppendZone(const ZoneRecord& zone);
+    // A whole downloaded list: merged into the zone list.
+    void GenerateZonarium(const QByteArray& data) override;
+
+    DownloadController& download() { return *m_download; }
+    DownloadColor downloadColor() const { return m_downloadColor; }
+    const MainLayout& layoutTwips() const { return m_layout; }
+
+Q_SIGNALS:
+    // A launch entry, Enter or a double-click asked to start the game (index of the entry).
+    void launchRequested(int index);
+    // The close path ran (the settings saved, or the player chose to close without them) and
+    // the program is about to end.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Start-up in its fixed order.
+    void Form_Load();
+    void SetAllControls();
+    void DefaultVariables();
+    void DefaultINI();
+    void Form_QueryUnload();
+
+    void UpdatetxtComment();
     void AddZoneListFullStatus();
 
     // Editing commands.
@@ -99,10 +131,7 @@ public:
     void tmrAutoDownload_Timer();
     void mnuDownloadTime_Click();
     void mnuDownloadPauseTime_Click();
-    void GenerateZonarium(const QByteArray& data) override;
     qint16 HaveDirectoryServer(const QString& name) const;
-    DownloadController& download() { return *m_download; }
-    DownloadColor downloadColor() const { return m_downloadColor; }
 
     void mnuHateList_Click();
     void mnuHZNPList_Click();
@@ -123,7 +152,6 @@ public:
     void UpdateViewStatus();
     void mnuViewComment_Click();
     void UpdateViewComment();
-    const MainLayout& layoutTwips() const { return m_layout; }
 
     // The list's events.
     void lstZones_Click();
@@ -133,15 +161,6 @@ public:
     void lstZones_DblClick(QPoint position);
     void lstZones_MouseUp(QPoint positionInList);
 
-    // The settings the program holds beyond its controls; commands and dialogs edit them.
-    ProgramOptions& options() { return m_options; }
-    const ProgramOptions& options() const { return m_options; }
-    // Every setting as the window holds it now.
-    AppSettings settings() const;
-    // Applies settings in the start-up's fixed order: servers, window, list look, panes,
-    // the zone list and where it stands, the hate list, the per-zone tables.
-    void applySettings(AppSettings settings);
-
     // Controls, named as everywhere else in the program (also their objectName).
     QComboBox* cmbDirectoryServer = nullptr;
     QPushButton* chkDownload = nullptr;
@@ -149,7 +168,6 @@ public:
     ZoneListView* lstZones = nullptr;
     QPlainTextEdit* txtComment = nullptr;
     StatusLogView* lstStatus = nullptr;
-    QTimer* tmrAutoDownload = nullptr;
     QTimer* tmrChangePriorities = nullptr;
 
     // Menus.
@@ -194,19 +212,6 @@ public:
     QAction* mnuEnablePriorities = nullptr;
     QAction* mnuAbout = nullptr;
 
-Q_SIGNALS:
-    // A launch entry, Enter or a double-click asked to start the game (index of the entry).
-    void launchRequested(int index);
-    // The close path ran (the settings saved, or the player chose to close without them) and
-    // the program is about to end.
-    void unloaded();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void createControls();
     void createMenus();
     void applyLayout();
