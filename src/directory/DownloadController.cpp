@@ -112,7 +112,7 @@ void DownloadController::listReceived(const QByteArray& list)
 
 void DownloadController::serverDisconnected()
 {
-    m_state = State::Disconnected;
+    m_state = State::Stopping;
     m_view.AddStatus(u"Disconnected by server"_s);
     m_view.setBusyPointer(false);
     m_view.setDownloadColor(DownloadColor::Red);

@@ -35,8 +35,9 @@ public:
         Connecting,
         // The server answered; the list is being collected.
         Receiving,
-        // The server said goodbye; the connection stays open until the next press.
-        Disconnected
+        // The server said goodbye: the download is over, and the connection stays open until
+        // the next press stops it.
+        Stopping
     };
 
     explicit DownloadController(DownloadView& view, QObject* parent = nullptr);

@@ -94,7 +94,7 @@ TEST_F(DownloadControllerTest, ADownloadWalksThroughItsStates)
              peer.send(QByteArray("\x00\x07", 2));
              LoopbackPeer::settle(200);
          },
-         State::Disconnected, false, u"Stop download"_s, DownloadColor::Red, false,
+         State::Stopping, false, u"Stop download"_s, DownloadColor::Red, false,
          u"Disconnected by server"_s},
         {"the next press only closes it",
          [&] {
@@ -222,7 +222,7 @@ TEST_F(DownloadControllerTest, AutomaticDownloadTicks)
             peer.receive();
             peer.send(QByteArray("\x00\x07", 2), false);
             LoopbackPeer::settle(200);
-            ASSERT_EQ(controller.state(), State::Disconnected);
+            ASSERT_EQ(controller.state(), State::Stopping);
         }
         QString events = u"."_s;
         for (int tick = 1; tick < c.ticks; ++tick) {
