@@ -3,6 +3,8 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsKeys.h"
 
+#include <utility>
+
 namespace zonarium {
 
 // The plain settings come in three runs around the zone list and the per-zone tables.
@@ -53,10 +55,13 @@ void ForEachPlainSetting(Settings& settings, SettingsRun run, Visit&& visit)
     case SettingsRun::Last:
         visit(Misc, u"Download Time"_s, o.DownloadTime);
         visit(Misc, u"Download Pause Time"_s, o.DownloadPauseTime);
-        visit(Priorities, u"SubSpacePriorityInZone"_s, o.SubSpacePriorityInZone);
-        visit(Priorities, u"SubSpacePriorityNotInZone"_s, o.SubSpacePriorityNotInZone);
-        visit(Priorities, u"OurAppPriorityInZone"_s, o.OurAppPriorityInZone);
-        visit(Priorities, u"OurAppPriorityNotInZone"_s, o.OurAppPriorityNotInZone);
+        for (auto [key, holder] :
+             {std::pair{u"SubSpacePriorityInZone"_s, &o.SubSpacePriorityInZone},
+              std::pair{u"SubSpacePriorityNotInZone"_s, &o.SubSpacePriorityNotInZone},
+              std::pair{u"OurAppPriorityInZone"_s, &o.OurAppPriorityInZone},
+              std::pair{u"OurAppPriorityNotInZone"_s, &o.OurAppPriorityNotInZone}}) {
+            visit(Priorities, key, *holder);
+        }
         visit(Priorities, u"EnablePriorities"_s, o.EnablePriorities);
         visit(Misc, u"LaunchSleep"_s, o.LaunchSleep);
         visit(Misc, u"FileComment"_s, o.FileComment);

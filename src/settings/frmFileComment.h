@@ -17,20 +17,20 @@ public:
     // comment is the program's FileComment, read when the window opens and written by OK.
     frmFileComment(QString& comment, QWidget* parent);
 
-    QPushButton* chkOK = nullptr;
-    QPushButton* chkClose = nullptr;
-    QPlainTextEdit* txtFileComment = nullptr;
-
-    void chkOK_Click();
-    void chkClose_Click();
-    // Keeps the comment within what the settings file reads back.
-    void capText();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void chkOK_Click();
+    void chkClose_Click();
+    // Keeps the comment within what the settings file reads back.
+    void capText();
+
+    // Controls, also by these object names.
+    QPushButton* chkOK = nullptr;
+    QPushButton* chkClose = nullptr;
+    QPlainTextEdit* txtFileComment = nullptr;
     QString& m_comment;
 };
 

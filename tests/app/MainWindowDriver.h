@@ -39,13 +39,16 @@ public:
         return m_window.findChild<T*>(QString::fromLatin1(name));
     }
     // The same, but a missing object ends the test with a message that names it.
-    template <typename T> T* control(const char* name) const
+    template <typename T> T* control(const char* name) const { return control<T>(m_window, name); }
+    // A control of another of the program's windows (a dialog the window opened), found the
+    // same way inside it.
+    template <typename T> static T* control(const QObject& owner, const char* name)
     {
-        if (T* found = find<T>(name)) {
+        if (T* found = owner.findChild<T*>(QString::fromLatin1(name))) {
             return found;
         }
-        throw std::logic_error(std::string("the main window has no ") +
-                               T::staticMetaObject.className() + " named " + name);
+        throw std::logic_error(std::string("the window ") + qPrintable(owner.objectName()) +
+                               " has no " + T::staticMetaObject.className() + " named " + name);
     }
 
     QComboBox* cmbDirectoryServer() const { return control<QComboBox>("cmbDirectoryServer"); }

@@ -145,25 +145,28 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
     driver().trigger("mnuFileComment");
     auto* comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
-    EXPECT_EQ(comment->txtFileComment->toPlainText(), u"one\ntwo"_s);
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(),
+              u"one\ntwo"_s);
     EXPECT_EQ(comment->windowTitle(), u"File Comment"_s);
     EXPECT_FALSE(comment->windowFlags() & Qt::WindowCloseButtonHint);
 
     // Opening it again only brings it to the front: typed text stays.
-    comment->txtFileComment->setPlainText(u"a\nb\nc"_s);
+    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"a\nb\nc"_s);
     driver().trigger("mnuFileComment");
     EXPECT_EQ(window->findChildren<frmFileComment*>().size(), 1);
-    EXPECT_EQ(comment->txtFileComment->toPlainText(), u"a\nb\nc"_s);
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(),
+              u"a\nb\nc"_s);
 
-    comment->txtFileComment->setFocus();
-    QTest::keyClick(comment->txtFileComment, Qt::Key_Escape);
+    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setFocus();
+    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), Qt::Key_Escape);
     EXPECT_EQ(window->options().FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
 
     driver().trigger("mnuFileComment");
     comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
-    comment->txtFileComment->setPlainText(u"a\nb\nc"_s);
-    QTest::keyClick(comment->txtFileComment, Qt::Key_Return, Qt::AltModifier);
+    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"a\nb\nc"_s);
+    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), Qt::Key_Return,
+                    Qt::AltModifier);
     EXPECT_EQ(window->options().FileComment, u"a\u00feb\u00fec"_s);
 }
 
@@ -173,22 +176,23 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
     auto* comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->size(), QSize(5430 / 15, 2610 / 15));
-    EXPECT_EQ(comment->txtFileComment->geometry(),
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->geometry(),
               QRect(4, 34, (5430 - 120) / 15, (2610 - 510 - 60) / 15));
 
-    comment->txtFileComment->setFocus();
-    QTest::keyClick(comment->txtFileComment, Qt::Key_Return);
-    QTest::keyClicks(comment->txtFileComment, u"x"_s);
-    EXPECT_EQ(comment->txtFileComment->toPlainText(), u"\nx"_s) << "Enter is a new line";
-    comment->chkOK->setFocus();
-    QTest::keyClick(comment->chkOK, Qt::Key_Return);
+    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setFocus();
+    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), Qt::Key_Return);
+    QTest::keyClicks(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), u"x"_s);
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(), u"\nx"_s)
+        << "Enter is a new line";
+    driver().control<QPushButton>(*comment, "chkOK")->setFocus();
+    QTest::keyClick(driver().control<QPushButton>(*comment, "chkOK"), Qt::Key_Return);
     EXPECT_EQ(window->options().FileComment, u"\u00fex"_s);
 
     driver().trigger("mnuFileComment");
     comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
-    comment->txtFileComment->setPlainText(u"changed"_s);
-    comment->chkClose->setFocus();
-    QTest::keyClick(comment->chkClose, Qt::Key_Return);
+    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"changed"_s);
+    driver().control<QPushButton>(*comment, "chkClose")->setFocus();
+    QTest::keyClick(driver().control<QPushButton>(*comment, "chkClose"), Qt::Key_Return);
     EXPECT_EQ(window->options().FileComment, u"\u00fex"_s) << "the cross does not store";
 }

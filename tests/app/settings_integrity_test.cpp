@@ -186,11 +186,12 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
     driver().trigger("mnuFileComment");
     auto* comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
-    comment->txtFileComment->insertPlainText(typed);
-    QTest::keyClicks(comment->txtFileComment, u"xyz"_s);
-    const QString shown = comment->txtFileComment->toPlainText();
+    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->insertPlainText(typed);
+    QTest::keyClicks(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), u"xyz"_s);
+    const QString shown =
+        driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText();
     EXPECT_EQ(shown, typed.first(1023));
-    comment->chkOK->click();
+    driver().control<QPushButton>(*comment, "chkOK")->click();
 
     driver().answerInputBox([&typed](frmMyInputBox& box) {
         box.txtInput->clear();
@@ -207,5 +208,5 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
     driver().trigger("mnuFileComment");
     comment = driver().find<frmFileComment>("frmFileComment");
     ASSERT_NE(comment, nullptr);
-    EXPECT_EQ(comment->txtFileComment->toPlainText(), shown);
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(), shown);
 }
