@@ -1,0 +1,111 @@
+// Favorite.lst as the launch writes it, and reading zone files for the import.
+#include "game/ZoneFiles.h"
+
+#include "core/Cp1252.h"
+#include "core/TextToNumber.h"
+#include "core/ZoneText.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+QByteArray FavoriteListBytes(const ZoneRecord& zone)
+{
+    const QString text = zone.Name + u',' + zone.Address + u", "_s + QString::number(zone.Port) +
+                         u" \r\n#"_s + zone.Description + u"\r\n"_s;
+    return EncodeCp1252(text);
+}
+
+namespace {
+
+// The zone line's fields; nothing when it lacks the commas its format needs.
+std::optional<ImportedZone> parseZoneLine(QStringView line, ZoneFileKind kind)
+{
+    const qsizetype first = line.indexOf(u',');
+    const qsizetype second = first < 0 ? -1 : line.indexOf(u',', first + 1);
+    if (second < 0) {
+        return std::nullopt;
+    }
+    QStringView portField = line.mid(second + 1);
+    if (kind == ZoneFileKind::ZoneDat) {
+        const qsizetype third = portField.indexOf(u',');
+        if (third < 0) {
+            return std::nullopt;
+        }
+        portField = portField.first(third);
+    }
+    const std::optional<int> port = ToWhole<int>(TextToNumber(portField));
+    if (!port || *port < 0 || *port > 65535) {
+        return std::nullopt;
+    }
+    ImportedZone zone;
+    zone.Name = CleanZoneText(line.first(first).toString());
+    zone.Address = CleanZoneText(line.sliced(first + 1, second - first - 1).toString());
+    zone.Port = static_cast<quint16>(*port);
+    return zone;
+}
+
+} // namespace
+
+ZoneFileContents ReadZoneFile(QByteArrayView bytes, ZoneFileKind kind)
+{
+    ZoneFileContents contents;
+    std::optional<QString> pending;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\r', start);
+        qsizetype next = 0;
+        if (end < 0) {
+            end = bytes.size();
+            next = end;
+        } else {
+            next = end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+        }
+        const QString line = DecodeCp1252(bytes.sliced(start, end - start));
+        start = next;
+        if (!line.startsWith(u'#')) {
+            pending = line;
+            continue;
+        }
+        std::optional<ImportedZone> zone;
+        if (pending) {
+            zone = parseZoneLine(*pending, kind);
+        }
+        pending.reset();
+        if (!zone) {
+            ++contents.skipped;
+            continue;
+        }
+        zone->Description = CleanZoneText(line.mid(1));
+        contents.zones.push_back(std::move(*zone));
+    }
+    return contents;
+}
+
+ImportOutcome ImportZones(ZoneTable& table, const std::vector<ImportedZone>& zones)
+{
+    ImportOutcome outcome;
+    for (const ImportedZone& zone : zones) {
+        if (const int row = table.HaveZone(zone.Address, zone.Port); row > 0) {
+            table.setName(row, zone.Name);
+            table.setDescription(row, zone.Description);
+            table.setSeen(row, false);
+            ++outcome.updated;
+            continue;
+        }
+        if (table.isFull()) {
+            outcome.full = true;
+            break;
+        }
+        table.append({zone.Address, zone.Port, zone.Name, zone.Description, u"---"_s, false});
+        ++outcome.added;
+    }
+    return outcome;
+}
+
+QString BackupFileName(const QDateTime& now)
+{
+    return now.toString(u"MM-dd-yy-HH-mm-ss"_s);
+}
+
+} // namespace zonarium
