@@ -14,6 +14,7 @@
 //   enter <window>                      -> OK                   (WM_KEYDOWN VK_RETURN, sent)
 //   reg-get <key> <name>                -> OK <type> <data>     (HKEY_CURRENT_USER)
 //   reg-set <key> <name> <type> <data>  -> OK                   (creates the key)
+//   reg-create <key>                    -> OK
 //   quit                                -> OK, and the helper ends
 //
 // A failure is "ERR <Windows error number>" in decimal: 2 for a missing key or value, 1400 for

@@ -1,5 +1,7 @@
 #include "wine/WineHelperClient.h"
 
+#include "wine/WineHelperFile.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,6 +46,12 @@ qint64 WineHelperClient::processId() const
 
 bool WineHelperClient::start()
 {
+    if (m_settings.helperFile.isEmpty()) {
+        m_settings.helperFile = WriteWineHelper();
+        if (m_settings.helperFile.isEmpty()) {
+            return false;
+        }
+    }
     m_process = std::make_unique<QProcess>();
     m_buffer.clear();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -185,6 +193,11 @@ qint32 WineHelperClient::setValue(QByteArrayView keyPath, QByteArrayView valueNa
     return call(Join({"reg-set", HelperHex(keyPath), HelperHex(valueName),
                       QByteArray::number(static_cast<quint32>(type)), HelperHex(data)}))
         .error;
+}
+
+qint32 WineHelperClient::createKey(QByteArrayView keyPath)
+{
+    return call(Join({"reg-create", HelperHex(keyPath)})).error;
 }
 
 } // namespace zonarium

@@ -15,7 +15,7 @@ namespace zonarium {
 
 struct WineHelperSettings
 {
-    QString helperFile; // the .exe, as WriteWineHelper gives it
+    QString helperFile; // the .exe; empty: the one carried inside, written out at the first start
     QString prefix;     // WINEPREFIX of the game
     QString display;    // the program's own DISPLAY; the helper must share the game's
     QString wineProgram = QStringLiteral("wine");
@@ -52,6 +52,7 @@ public:
                       QByteArray& data);
     qint32 setValue(QByteArrayView keyPath, QByteArrayView valueName, qint32 type,
                     QByteArrayView data);
+    qint32 createKey(QByteArrayView keyPath);
 
     // The Unix process of the running helper, 0 when none runs.
     qint64 processId() const;

@@ -33,16 +33,21 @@ protected:
         EndWine(m_prefix);
     }
 
+    WineHelperSettings settings(std::chrono::milliseconds replyTimeout = 10s) const
+    {
+        WineHelperSettings settings;
+        settings.helperFile = m_helperFile;
+        settings.prefix = m_prefix;
+        settings.display = m_display.name();
+        settings.startTimeout = 60s;
+        settings.replyTimeout = replyTimeout;
+        return settings;
+    }
+
     WineHelperClient& client(std::chrono::milliseconds replyTimeout = 10s)
     {
         if (!m_client) {
-            WineHelperSettings settings;
-            settings.helperFile = m_helperFile;
-            settings.prefix = m_prefix;
-            settings.display = m_display.name();
-            settings.startTimeout = 60s;
-            settings.replyTimeout = replyTimeout;
-            m_client = std::make_unique<WineHelperClient>(settings);
+            m_client = std::make_unique<WineHelperClient>(settings(replyTimeout));
         }
         return *m_client;
     }

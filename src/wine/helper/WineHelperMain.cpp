@@ -219,6 +219,21 @@ void SetValue(const std::vector<std::string>& words)
     Reply("OK");
 }
 
+void CreateKey(const std::vector<std::string>& words)
+{
+    std::string key;
+    if (words.size() != 2 || !Unhex(words[1], key)) {
+        return ReplyError(InvalidRequest);
+    }
+    HKEY created = nullptr;
+    const LONG status = RegCreateKeyA(HKEY_CURRENT_USER, key.c_str(), &created);
+    if (status != ERROR_SUCCESS) {
+        return ReplyError(status);
+    }
+    RegCloseKey(created);
+    Reply("OK");
+}
+
 bool ReadLine(std::string& line)
 {
     line.clear();
@@ -260,6 +275,8 @@ int main()
             GetValue(words);
         } else if (command == "reg-set") {
             SetValue(words);
+        } else if (command == "reg-create") {
+            CreateKey(words);
         } else {
             ReplyError(UnknownCommand);
         }
