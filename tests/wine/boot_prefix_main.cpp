@@ -31,8 +31,10 @@ int main(int argc, char** argv)
         return 1;
     }
     QProcessEnvironment environment = WineEnvironment(prefix, display.name());
-    // No Mono or Gecko installer questions: the helper and the stand-in game need neither.
-    environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    // No Mono or Gecko installer questions (the helper and the stand-in game need neither), and
+    // no menu entries written into the home folder of whoever runs the tests.
+    environment.insert(QStringLiteral("WINEDLLOVERRIDES"),
+                       QStringLiteral("mscoree,mshtml,winemenubuilder.exe="));
     if (RunToEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, environment) != 0) {
         std::fprintf(stderr, "wineboot failed\n");
         EndWine(prefix);
