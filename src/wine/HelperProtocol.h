@@ -27,7 +27,9 @@
 
 namespace zonarium {
 
-// What the program itself reports for a helper that could not be asked.
+// What the program itself reports for a request it would not send and a helper that could not
+// be asked.
+inline constexpr qint32 HelperBadRequest = 87;   // ERROR_INVALID_PARAMETER
 inline constexpr qint32 HelperInvalidReply = 13; // ERROR_INVALID_DATA
 inline constexpr qint32 HelperGone = 1067;       // ERROR_PROCESS_ABORTED
 inline constexpr qint32 HelperTimedOut = 1460;   // ERROR_TIMEOUT

@@ -82,6 +82,10 @@ HelperReply WineHelperClient::fail(qint32 error)
 // The one place that waits for the helper: synchronously, up to the call's deadline.
 HelperReply WineHelperClient::call(const QByteArray& request)
 {
+    // One request is one line, whatever the caller passed.
+    if (request.contains('\n') || request.contains('\r')) {
+        return HelperReply{HelperBadRequest, {}};
+    }
     std::chrono::milliseconds allowed = m_settings.replyTimeout;
     // A helper that died since the last call is noticed here, not by the request it would lose.
     if (m_process && m_process->state() == QProcess::Running) {
