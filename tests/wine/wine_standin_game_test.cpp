@@ -90,18 +90,18 @@ TEST_F(StandinGameTest, HelperFindsDrivesAndClosesTheGameWindow)
     EXPECT_EQ(client().extendedStyle(window), WS_EX_WINDOWEDGE);
 
     const QByteArray folder = "Z:" + QString(m_game).replace(u'/', u'\\').toUtf8();
-    EXPECT_EQ(record().mid(0, 6),
+    EXPECT_EQ(record().mid(0, 5),
               (QList<QByteArray>{"folder " + folder.toHex(), "favorite " + favorites.toHex(),
                                  "PlayerName 1 " + QByteArray("J\xf6rg\0", 5).toHex(),
                                  "PlayerPassword 1 " + QByteArray("p w\0", 4).toHex(),
-                                 "ChatName missing", "window"}));
+                                 "ChatName missing"}));
 
     EXPECT_TRUE(client().pressEnter(window));
     EXPECT_EQ(client().extendedStyle(window), WS_EX_WINDOWEDGE | WS_EX_TOPMOST);
     EXPECT_TRUE(client().closeWindow(window));
     EXPECT_EQ(client().findWindow("subspaceclass", "subspace(tm) v1.35"), 0u);
     EXPECT_EQ(client().extendedStyle(window), std::nullopt);
-    EXPECT_EQ(record().mid(6, 2), (QList<QByteArray>{"enter", "close"}));
+    EXPECT_EQ(record().mid(5, 2), (QList<QByteArray>{"enter", "close"}));
 }
 
 } // namespace

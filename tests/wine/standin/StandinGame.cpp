@@ -101,6 +101,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     RecordValue("Software\\Virgin\\SubSpace\\Dialog", "PlayerPassword");
     RecordValue("Software\\Virgin\\SubSpace\\Messages", "ChatName");
 
+    // All of the above is recorded before the window exists: whoever finds the window finds
+    // the record of the start whole.
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = instance;
@@ -117,7 +119,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 3;
     }
     ShowWindow(window, SW_SHOW);
-    Record("window");
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
