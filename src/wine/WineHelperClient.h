@@ -13,6 +13,12 @@ class QProcess;
 
 namespace zonarium {
 
+// The game's main window as FindWindowA sees it.
+inline constexpr char GameWindowClass[] = "subspaceclass";
+inline constexpr char GameWindowTitle[] = "subspace(tm) v1.35";
+// Its extended style gains WS_EX_TOPMOST when it leaves its menus for the full screen.
+inline constexpr quint32 WindowExTopmost = 0x8;
+
 struct WineHelperSettings
 {
     QString helperFile; // the .exe; empty: the one carried inside, written out at the first start

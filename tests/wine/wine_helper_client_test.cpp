@@ -116,7 +116,7 @@ TEST_F(WineHelperTest, HelperThatDoesNotAnswerInTimeFailsTheCallAndIsReplaced)
 
 TEST_F(WineHelperTest, MissingWindowsAndBadRequestsAreErrors)
 {
-    EXPECT_EQ(client().findWindow("subspaceclass", "subspace(tm) v1.35"), 0u);
+    EXPECT_EQ(client().findWindow(GameWindowClass, GameWindowTitle), 0u);
     EXPECT_EQ(client().extendedStyle(0x7fff0), std::nullopt);
     EXPECT_EQ(client().call("exstyle 7fff0").error, 1400);
     EXPECT_EQ(client().call("reg-get zz -").error, ERROR_INVALID_PARAMETER);

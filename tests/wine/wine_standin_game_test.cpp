@@ -16,7 +16,6 @@ using namespace zonarium::test;
 
 namespace {
 
-constexpr quint32 WS_EX_TOPMOST = 0x8;
 constexpr quint32 WS_EX_WINDOWEDGE = 0x100;
 
 class StandinGameTest : public WineHelperTest
@@ -55,7 +54,7 @@ protected:
     {
         const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
-            if (const quint64 window = client().findWindow("subspaceclass", "subspace(tm) v1.35")) {
+            if (const quint64 window = client().findWindow(GameWindowClass, GameWindowTitle)) {
                 return window;
             }
             QThread::msleep(100);
@@ -97,9 +96,9 @@ TEST_F(StandinGameTest, HelperFindsDrivesAndClosesTheGameWindow)
                                  "ChatName missing"}));
 
     EXPECT_TRUE(client().pressEnter(window));
-    EXPECT_EQ(client().extendedStyle(window), WS_EX_WINDOWEDGE | WS_EX_TOPMOST);
+    EXPECT_EQ(client().extendedStyle(window), WS_EX_WINDOWEDGE | WindowExTopmost);
     EXPECT_TRUE(client().closeWindow(window));
-    EXPECT_EQ(client().findWindow("subspaceclass", "subspace(tm) v1.35"), 0u);
+    EXPECT_EQ(client().findWindow(GameWindowClass, GameWindowTitle), 0u);
     EXPECT_EQ(client().extendedStyle(window), std::nullopt);
     EXPECT_EQ(record().mid(5, 2), (QList<QByteArray>{"enter", "close"}));
 }
