@@ -5,6 +5,7 @@
 
 #include "wine/WineHelperClient.h"
 #include "wine/WineHelperFile.h"
+#include "wine/WineServer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace zonarium::test {
 using namespace std::chrono_literals;
 
 // A copy of the booted prefix, an Xvfb display and the helper written out, for one test; the
-// prefix's Wine processes are ended with the test.
+// prefix's Wine processes and its server's folder end with the test.
 class WineHelperTest : public ::testing::Test
 {
 protected:
@@ -31,6 +32,10 @@ protected:
     {
         m_client.reset();
         EndWine(m_prefix);
+        // The server's folder in /tmp outlives the prefix; nothing else would remove it.
+        for (const QString& folder : WineServerFolders(m_prefix)) {
+            QDir(folder).removeRecursively();
+        }
     }
 
     WineHelperSettings settings(std::chrono::milliseconds replyTimeout = 10s) const
