@@ -6,15 +6,18 @@ set -euo pipefail
 ZONARIUM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ZONARIUM_ROOT
 
-# What the program and the demo's directory server need.
+# What the program and the demo's directory server need. The program carries a Windows-side
+# helper cross-compiled with mingw-w64, and runs it and the game under Wine.
 zonarium_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
+  g++-mingw-w64-x86-64 wine wine64
 )
-# What the tests, benchmarks and fuzz targets add (setpriv is in util-linux).
+# What the tests, benchmarks and fuzz targets add (setpriv is in util-linux; the Wine tests
+# give Wine a display of its own with Xvfb).
 zonarium_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev util-linux
+  clang-14 libclang-rt-14-dev util-linux xvfb
 )
 
 zonarium_install() {

@@ -1,5 +1,6 @@
 # Configures the project as scripts/run.sh does, with the packages of the tests and benchmarks
-# hidden, and checks that the program and the demo's directory server are still there to build.
+# hidden, and checks that the program, the Windows-side helper it carries and the demo's
+# directory server are still there to build.
 # cmake -DSOURCE=... -DBINARY=... -DGENERATOR=... -P program_only.cmake
 file(REMOVE_RECURSE "${BINARY}")
 execute_process(
@@ -14,7 +15,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "Configuring without the test packages failed:\n${output}")
 endif()
 file(READ "${BINARY}/CMakeFiles/TargetDirectories.txt" targets)
-foreach(wanted zonarium zonarium-dirserver)
+foreach(wanted zonarium zonarium-dirserver zonarium_wine_helper)
     if(NOT targets MATCHES "/${wanted}\\.dir(\n|$)")
         message(FATAL_ERROR "No target ${wanted} without the test packages:\n${targets}")
     endif()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zonarium {
+
+// The Windows-side helper travels inside the program, so that the program copied alone into
+// another folder still reaches the game; Wine needs it as a file, written here once.
+
+// The helper's bytes as built into the program.
+QByteArray WineHelperProgram();
+
+// $XDG_CACHE_HOME/Zonarium, else ~/.cache/Zonarium.
+QString WineHelperCacheFolder();
+
+// The helper as a file in folder, named by its content
+// (zonarium-wine-helper-<first 16 hex digits of its SHA-256>.exe): written in one step when
+// missing or different, left as it is when it holds the right bytes. Empty when it could not
+// be written.
+QString WriteWineHelper(const QString& folder = WineHelperCacheFolder());
+
+} // namespace zonarium

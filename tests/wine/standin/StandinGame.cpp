@@ -1,0 +1,131 @@
+// The stand-in game's subspace.bin: a window of the game's class and title that records, in
+// standin-record.txt of its working folder, what the game is handed at start (its working
+// folder, the bytes of Favorite.lst, three registry values read through the registry functions)
+// and the Enter key and WM_CLOSE it receives. Texts are hex, so the record's lines keep their
+// shape whatever the bytes.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+FILE* g_record = nullptr;
+
+void Record(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), g_record);
+    std::fflush(g_record);
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char Digits[] = "0123456789abcdef";
+    std::string text = bytes.empty() ? "-" : "";
+    for (const unsigned char byte : bytes) {
+        text += Digits[byte >> 4];
+        text += Digits[byte & 0x0F];
+    }
+    return text;
+}
+
+void RecordFavorites()
+{
+    FILE* file = std::fopen("Favorite.lst", "rb");
+    if (file == nullptr) {
+        return Record("favorite missing");
+    }
+    std::string bytes;
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, read);
+    }
+    std::fclose(file);
+    Record("favorite " + Hex(bytes));
+}
+
+void RecordValue(const char* key, const char* name)
+{
+    HKEY opened = nullptr;
+    char data[1024];
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    LONG status = RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE, &opened);
+    if (status == ERROR_SUCCESS) {
+        status =
+            RegQueryValueExA(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(opened);
+    }
+    if (status != ERROR_SUCCESS) {
+        return Record(std::string(name) + " missing");
+    }
+    Record(std::string(name) + " " + std::to_string(type) + " " + Hex(std::string(data, size)));
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            Record("enter");
+            // As the game does when it leaves its menus for the full screen.
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
+        return 0;
+    case WM_CLOSE:
+        Record("close");
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    g_record = std::fopen("standin-record.txt", "wb");
+    if (g_record == nullptr) {
+        return 1;
+    }
+    char folder[MAX_PATH] = {};
+    const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+    Record("folder " + Hex(std::string(folder, length < MAX_PATH ? length : 0)));
+    RecordFavorites();
+    RecordValue("Software\\Virgin\\SubSpace\\Dialog", "PlayerName");
+    RecordValue("Software\\Virgin\\SubSpace\\Dialog", "PlayerPassword");
+    RecordValue("Software\\Virgin\\SubSpace\\Messages", "ChatName");
+
+    // All of the above is recorded before the window exists: whoever finds the window finds
+    // the record of the start whole.
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = "subspaceclass";
+    if (RegisterClassA(&windowClass) == 0) {
+        Record("no window class");
+        return 2;
+    }
+    const HWND window = CreateWindowExA(0, "subspaceclass", "subspace(tm) v1.35",
+                                        WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 640, 480,
+                                        nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        Record("no window");
+        return 3;
+    }
+    ShowWindow(window, SW_SHOW);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    Record("ended");
+    std::fclose(g_record);
+    return 0;
+}
