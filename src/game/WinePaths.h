@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace zonarium {
+
+// A folder or file of the game's as the settings file may hold it. A Windows path
+// ("C:\Games\SubSpace\") is resolved through the prefix's dosdevices, each name matched
+// without regard to letter case as Wine does; a name that matches nothing is kept as written,
+// and so is the rest after it. A trailing separator stays as "/". Any other text is a Linux
+// path and comes back as it is.
+QString ResolveGamePath(const QString& path, const QString& prefix);
+
+// Whether text is a Windows path with a drive letter.
+bool IsWindowsPath(const QString& text);
+
+} // namespace zonarium
