@@ -1,6 +1,8 @@
 // Windows paths of a settings file written on Windows, found in the Wine prefix.
 #include "game/WinePaths.h"
 
+#include "game/PathHelpers.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -54,6 +56,19 @@ QString ResolveGamePath(const QString& path, const QString& prefix)
         resolved += u'/';
     }
     return resolved;
+}
+
+QString GameFilePath(QString& folder, const QString& fileName, const QString& prefix)
+{
+    QString name = fileName;
+    if (IsWindowsPath(folder)) {
+        QString joined = folder;
+        while (joined.endsWith(u'\\') || joined.endsWith(u'/')) {
+            joined.chop(1);
+        }
+        return ResolveGamePath(joined + u'\\' + name, prefix);
+    }
+    return JoinPath(folder, name);
 }
 
 } // namespace zonarium

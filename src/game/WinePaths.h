@@ -11,6 +11,11 @@ namespace zonarium {
 // path and comes back as it is.
 QString ResolveGamePath(const QString& path, const QString& prefix);
 
+// The file fileName in the game folder that the setting folder names, as a Linux path. A
+// Linux folder setting loses its trailing "/" as JoinPath gives it; a Windows one keeps the
+// text the settings file had, so a file written on Windows still reads the same there.
+QString GameFilePath(QString& folder, const QString& fileName, const QString& prefix);
+
 // Whether text is a Windows path with a drive letter.
 bool IsWindowsPath(const QString& text);
 

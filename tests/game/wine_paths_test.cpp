@@ -43,3 +43,19 @@ TEST(WinePaths, WindowsPathsResolveThroughThePrefixWithoutRegardToCase)
         EXPECT_EQ(ResolveGamePath(c.path, prefix), c.resolved);
     }
 }
+
+TEST(WinePaths, GameFilesKeepAWindowsSettingAsWritten)
+{
+    TempFolder folder;
+    const QString prefix = folder.file(u"prefix"_s);
+    ASSERT_TRUE(QDir().mkpath(prefix + u"/dosdevices/c:/Games/SubSpace"_s));
+
+    QString windows = u"C:\\games\\subspace\\"_s;
+    EXPECT_EQ(GameFilePath(windows, u"Favorite.lst"_s, prefix),
+              prefix + u"/dosdevices/c:/Games/SubSpace/Favorite.lst"_s);
+    EXPECT_EQ(windows, u"C:\\games\\subspace\\"_s);
+
+    QString unixFolder = u"/opt/SubSpace//"_s;
+    EXPECT_EQ(GameFilePath(unixFolder, u"subspace.exe"_s, prefix), u"/opt/SubSpace/subspace.exe"_s);
+    EXPECT_EQ(unixFolder, u"/opt/SubSpace"_s) << "a Linux setting is trimmed as JoinPath does";
+}
