@@ -18,7 +18,7 @@ QByteArray WineHelperProgram()
 QString WineHelperCacheFolder()
 {
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    // The base directory specification ignores a relative path.
+    // XDG folders must be absolute; a relative one is ignored.
     if (cache.isEmpty() || QDir::isRelativePath(cache)) {
         cache = QDir::homePath() + u"/.cache"_s;
     }
