@@ -33,7 +33,7 @@ protected:
         WineHelperTest::SetUp();
         m_game = m_folder.file(u"Sub Space Game"_s);
         ASSERT_TRUE(QDir().mkpath(m_game));
-        for (const QString name : {u"subspace.exe"_s, u"subspace.bin"_s}) {
+        for (const QString& name : {u"subspace.exe"_s, u"subspace.bin"_s}) {
             ASSERT_TRUE(QFile::copy(u"" ZONARIUM_STANDIN "/"_s + name, m_game + u'/' + name));
         }
         // The window starts the game with the program's own environment.
@@ -74,13 +74,14 @@ protected:
                              const QString& description) {
             return QStringList{u"---"_s, name, address, port, description, u"False"_s}.join(Thorn);
         };
+        // The file keeps a port as a signed 16-bit number: -25536 is port 40000.
         const QStringList lines = {
             u"[Misc]"_s,
             u"SubSpace Path="_s + m_game + u'/',
             u"WarningGiven=True"_s,
             u"LaunchSleep=10"_s,
             u"[Zones]"_s,
-            u"Zone1="_s + zone(u"Alpha"_s, u"10.0.0.5"_s, u"40000"_s, u"Fast action"_s),
+            u"Zone1="_s + zone(u"Alpha"_s, u"10.0.0.5"_s, u"-25536"_s, u"Fast action"_s),
             u"Zone2="_s + zone(u"Beta Zone"_s, u"10.0.0.6"_s, u"5000"_s, u"Caf\u00E9"_s),
             u"NumZones=2"_s,
             u"[Password List]"_s,
@@ -103,7 +104,7 @@ protected:
         };
         QFile file(m_folder.file(u"Zonarium.ini"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(EncodeCp1252(lines.join(u"\r\n"_s) + u"\r\n"_s));
+        file.write(EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
     }
     QStringList statusLines() const
     {
@@ -126,21 +127,28 @@ protected:
             },
             120000);
     }
-    QList<QByteArray> record(const QString& name = u"standin-record.txt"_s) const
+    // The lines of the stand-in's record from the first to before the last, as one text so
+    // that a failure shows them whole.
+    std::string record(qsizetype first, qsizetype count,
+                       const QString& name = u"standin-record.txt"_s) const
     {
         QFile file(m_game + u'/' + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+        const QList<QByteArray> lines =
+            file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+        return lines.mid(first, count).join('\n').toStdString();
     }
-    QList<QByteArray> expectedStart(const QByteArray& favorites, const QByteArray& name,
-                                    const QByteArray& password, const QByteArray& chat) const
+    std::string expectedStart(const QByteArray& favorites, const QByteArray& name,
+                              const QByteArray& password, const QByteArray& chat) const
     {
         const QByteArray folder = "Z:" + QString(m_game).replace(u'/', u'\\').toUtf8();
-        return {"folder " + folder.toHex(),
-                "favorite " + favorites.toHex(),
-                "PlayerName 1 " + (name + '\0').toHex(),
-                "PlayerPassword 1 " + (password + '\0').toHex(),
-                "ChatName 1 " + (chat + '\0').toHex(),
-                "enter"};
+        return QList<QByteArray>{"folder " + folder.toHex(),
+                                 "favorite " + favorites.toHex(),
+                                 "PlayerName 1 " + QByteArray(name + '\0').toHex(),
+                                 "PlayerPassword 1 " + QByteArray(password + '\0').toHex(),
+                                 "ChatName 1 " + QByteArray(chat + '\0').toHex(),
+                                 "enter"}
+            .join('\n')
+            .toStdString();
     }
 
     QString m_game;
@@ -157,8 +165,8 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
     ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 1))
         << statusLines().join(u'\n').toStdString();
     ASSERT_EQ(statusLines().filter(u"Sent Enter to the game"_s).size(), 1);
-    EXPECT_EQ(record().mid(0, 6), expectedStart("Alpha,10.0.0.5, 40000 \r\n#Fast action\r\n", "Ann",
-                                                "alpha pw", "?chat=alphachat"));
+    EXPECT_EQ(record(0, 6), expectedStart("Alpha,10.0.0.5, 40000 \r\n#Fast action\r\n", "Ann",
+                                          "alpha pw", "?chat=alphachat"));
     // The first game goes on writing to its record under another name.
     ASSERT_TRUE(QFile::rename(m_game + u"/standin-record.txt"_s, m_game + u"/first.txt"_s));
 
@@ -168,9 +176,9 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
                        m_list->visualRect(m_list->model()->index(1, 0)).center());
     ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 2))
         << statusLines().join(u'\n').toStdString();
-    EXPECT_EQ(record(u"first.txt"_s).mid(5), (QList<QByteArray>{"enter", "close", "ended", ""}));
-    EXPECT_EQ(record().mid(0, 6), expectedStart("Beta Zone,10.0.0.6, 5000 \r\n#Caf\xe9\r\n",
-                                                "J\xf6rg", "beta pw", "?chat=all"));
+    EXPECT_EQ(record(5, -1, u"first.txt"_s), "enter\nclose\nended\n");
+    EXPECT_EQ(record(0, 6), expectedStart("Beta Zone,10.0.0.6, 5000 \r\n#Caf\xe9\r\n", "J\xf6rg",
+                                          "beta pw", "?chat=all"));
     for (const QString& line : statusLines()) {
         EXPECT_FALSE(line.contains(u"pw"_s)) << line.toStdString();
     }
@@ -184,7 +192,8 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
                                u"Software\\Virgin\\SubSpace\\Dialog"_s, u"PlayerName"_s, type,
                                value),
               0);
-    EXPECT_EQ(value, RegistryValue(u"Stored"_s));
+    // Every stored byte, the game's NUL included, as the function promises.
+    EXPECT_EQ(value, RegistryValue(u"Stored"_s + QChar(0)));
 }
 
 } // namespace
