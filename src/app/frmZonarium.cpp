@@ -8,6 +8,8 @@
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
 #include "game/Registry.h"
+#include "wine/GameLauncher.h"
+#include "wine/PrefixRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,7 +45,7 @@ frmZonarium::frmZonarium(Platform platform, QWidget* parent)
 {
     setObjectName(u"frmZonarium"_s);
     setWindowIcon(WindowIcon());
-    m_registry = OpenWinePrefixRegistry();
+    m_registry = OpenGameRegistry();
     m_download = new DownloadController(*this, this);
     createControls();
     createMenus();
@@ -276,11 +278,6 @@ void frmZonarium::mnuAbout_Click()
 void frmZonarium::mnuExit_Click()
 {
     close();
-}
-
-void frmZonarium::mnuLaunchSubSpace_Click(int index)
-{
-    Q_EMIT launchRequested(index);
 }
 
 void frmZonarium::Form_Resize()

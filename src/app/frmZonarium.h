@@ -28,6 +28,8 @@ class QTimer;
 namespace zonarium {
 
 class DownloadController;
+class GameLauncher;
+class GameSide;
 class RegistryStore;
 class StatusLogView;
 class ZoneListModel;
@@ -257,6 +259,11 @@ private:
     bool m_ended = false;
     QString m_saveError;
     void endProgram(int status);
+
+    // The launch: the game's side under Wine and the steps that wait on it, made at the
+    // first launch.
+    std::unique_ptr<GameSide> m_gameSide;
+    std::unique_ptr<GameLauncher> m_launcher;
 };
 
 } // namespace zonarium

@@ -1,0 +1,34 @@
+// The launch entries, Enter and the double-click in the zone list: the game started into the
+// selected zone.
+#include "app/frmZonarium.h"
+
+#include "app/ZoneListView.h"
+#include "game/Registry.h"
+#include "wine/GameLauncher.h"
+
+namespace zonarium {
+
+void frmZonarium::mnuLaunchSubSpace_Click(int index)
+{
+    Q_EMIT launchRequested(index);
+    if (!m_launcher) {
+        // The helper under Wine starts at the first launch, not with the window.
+        m_gameSide =
+            std::make_unique<WineGameSide>(WinePrefixFolder(), qEnvironmentVariable("DISPLAY"));
+        m_launcher = std::make_unique<GameLauncher>(*m_gameSide, *m_platform.messageBoxes,
+                                                    *m_platform.programs, this);
+        connect(m_launcher.get(), &GameLauncher::status, this, &frmZonarium::AddStatus);
+    }
+    LaunchRequest request;
+    request.mode = static_cast<LaunchMode>(qBound(0, index, 2));
+    const int row = lstZones->listIndex() + 1;
+    if (row >= 1 && row <= m_zones.ZoneCount()) {
+        request.zone = m_zones.row(row);
+    }
+    request.subSpacePath = m_options.SubSpacePath;
+    request.prefix = WinePrefixFolder();
+    request.launchSleep = m_options.LaunchSleep;
+    m_options.SubSpacePath = m_launcher->launch(request, m_perZone);
+}
+
+} // namespace zonarium

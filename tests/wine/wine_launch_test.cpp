@@ -1,0 +1,199 @@
+// The launch end to end on real Wine: the real main window (offscreen), a real Enter and
+// double-click in the zone list, and the stand-in game in a copy of the booted prefix,
+// showing its window on an Xvfb display of the test's own.
+#include "WineHelperFixture.h"
+#include "app/StatusLogView.h"
+#include "app/ZoneListView.h"
+#include "app/frmZonarium.h"
+#include "core/Cp1252.h"
+#include "game/Registry.h"
+#include "platform/LinuxPrograms.h"
+#include "settings/SettingsFile.h"
+#include "support/FakeClock.h"
+#include "support/FakeMessageBoxes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zonarium;
+using namespace zonarium::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Thorn = QString(QChar(0xFE));
+
+class WineLaunchTest : public WineHelperTest
+{
+protected:
+    void SetUp() override
+    {
+        WineHelperTest::SetUp();
+        m_game = m_folder.file(u"Sub Space Game"_s);
+        ASSERT_TRUE(QDir().mkpath(m_game));
+        for (const QString& name : {u"subspace.exe"_s, u"subspace.bin"_s}) {
+            ASSERT_TRUE(QFile::copy(u"" ZONARIUM_STANDIN "/"_s + name, m_game + u'/' + name));
+        }
+        // The window starts the game with the program's own environment.
+        m_oldEnvironment = QProcessEnvironment::systemEnvironment();
+        qputenv("WINEPREFIX", QFile::encodeName(m_prefix));
+        qputenv("DISPLAY", m_display.name().toLatin1());
+        qputenv("WINEDEBUG", "-all");
+        writeSettings();
+        SetSettingsFilePathOverride(m_folder.file(u"Zonarium.ini"_s));
+
+        Platform platform;
+        platform.messageBoxes = std::make_unique<FakeMessageBoxes>();
+        platform.clock = std::make_unique<FakeClock>();
+        platform.programs = std::make_unique<LinuxPrograms>();
+        platform.quit = [](int) {};
+        m_window = std::make_unique<frmZonarium>(std::move(platform));
+        m_window->start();
+        m_list = m_window->findChild<ZoneListView*>(u"lstZones"_s);
+        ASSERT_NE(m_list, nullptr);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        SetSettingsFilePathOverride(QString());
+        WineHelperTest::TearDown();
+        for (const char* name : {"WINEPREFIX", "DISPLAY", "WINEDEBUG"}) {
+            const QString old = m_oldEnvironment.value(QString::fromLatin1(name));
+            if (m_oldEnvironment.contains(QString::fromLatin1(name))) {
+                qputenv(name, old.toLocal8Bit());
+            } else {
+                qunsetenv(name);
+            }
+        }
+    }
+    void writeSettings() const
+    {
+        const auto zone = [](const QString& name, const QString& address, const QString& port,
+                             const QString& description) {
+            return QStringList{u"---"_s, name, address, port, description, u"False"_s}.join(Thorn);
+        };
+        // The file keeps a port as a signed 16-bit number: -25536 is port 40000.
+        const QStringList lines = {
+            u"[Misc]"_s,
+            u"SubSpace Path="_s + m_game + u'/',
+            u"WarningGiven=True"_s,
+            u"LaunchSleep=10"_s,
+            u"[Zones]"_s,
+            u"Zone1="_s + zone(u"Alpha"_s, u"10.0.0.5"_s, u"-25536"_s, u"Fast action"_s),
+            u"Zone2="_s + zone(u"Beta Zone"_s, u"10.0.0.6"_s, u"5000"_s, u"Caf\u00E9"_s),
+            u"NumZones=2"_s,
+            u"[Password List]"_s,
+            u"PlayerName0=Nobody"_s,
+            u"PlayerPassword0=none"_s,
+            u"ZoneName0=[All zones]"_s,
+            u"PlayerName1=Ann"_s,
+            u"PlayerPassword1=alpha pw"_s,
+            u"ZoneName1=alpha"_s,
+            u"PlayerName2=J\u00F6rg"_s,
+            u"PlayerPassword2=beta pw"_s,
+            u"ZoneName2=the beta zone"_s,
+            u"PLZCount=2"_s,
+            u"[Chat Channels List]"_s,
+            u"ChatChannel0=all"_s,
+            u"ZoneName0=[All zones]"_s,
+            u"ChatChannel1=alphachat"_s,
+            u"ZoneName1=alpha"_s,
+            u"CLZCount=1"_s,
+        };
+        QFile file(m_folder.file(u"Zonarium.ini"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
+    }
+    QStringList statusLines() const
+    {
+        const auto* log = m_window->findChild<StatusLogView*>(u"lstStatus"_s);
+        QStringList lines;
+        for (int i = 0; log != nullptr && i < log->count(); ++i) {
+            lines << log->text(i);
+        }
+        return lines;
+    }
+    // Waits for the launch to press Enter in the game (or give up); the window goes on
+    // processing events meanwhile.
+    bool waitForStatus(const QString& line, int times)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList lines = statusLines();
+                return lines.filter(line).size() >= times ||
+                       !lines.filter(u"did not appear"_s).isEmpty();
+            },
+            120000);
+    }
+    // The lines of the stand-in's record from the first to before the last, as one text so
+    // that a failure shows them whole.
+    std::string record(qsizetype first, qsizetype count,
+                       const QString& name = u"standin-record.txt"_s) const
+    {
+        QFile file(m_game + u'/' + name);
+        const QList<QByteArray> lines =
+            file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+        return lines.mid(first, count).join('\n').toStdString();
+    }
+    std::string expectedStart(const QByteArray& favorites, const QByteArray& name,
+                              const QByteArray& password, const QByteArray& chat) const
+    {
+        const QByteArray folder = "Z:" + QString(m_game).replace(u'/', u'\\').toUtf8();
+        return QList<QByteArray>{"folder " + folder.toHex(),
+                                 "favorite " + favorites.toHex(),
+                                 "PlayerName 1 " + QByteArray(name + '\0').toHex(),
+                                 "PlayerPassword 1 " + QByteArray(password + '\0').toHex(),
+                                 "ChatName 1 " + QByteArray(chat + '\0').toHex(),
+                                 "enter"}
+            .join('\n')
+            .toStdString();
+    }
+
+    QString m_game;
+    QProcessEnvironment m_oldEnvironment;
+    std::unique_ptr<frmZonarium> m_window;
+    ZoneListView* m_list = nullptr;
+};
+
+TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
+{
+    m_list->setFocus();
+    m_list->setCurrentIndex(m_list->model()->index(0, 0));
+    QTest::keyClick(m_list, Qt::Key_Return);
+    ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 1))
+        << statusLines().join(u'\n').toStdString();
+    ASSERT_EQ(statusLines().filter(u"Sent Enter to the game"_s).size(), 1);
+    EXPECT_EQ(record(0, 6), expectedStart("Alpha,10.0.0.5, 40000 \r\n#Fast action\r\n", "Ann",
+                                          "alpha pw", "?chat=alphachat"));
+    // The first game goes on writing to its record under another name.
+    ASSERT_TRUE(QFile::rename(m_game + u"/standin-record.txt"_s, m_game + u"/first.txt"_s));
+
+    // Another zone while the first game runs: it is closed, and the new one reads the new
+    // zone's values.
+    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {},
+                       m_list->visualRect(m_list->model()->index(1, 0)).center());
+    ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 2))
+        << statusLines().join(u'\n').toStdString();
+    EXPECT_EQ(record(5, -1, u"first.txt"_s), "enter\nclose\nended\n");
+    EXPECT_EQ(record(0, 6), expectedStart("Beta Zone,10.0.0.6, 5000 \r\n#Caf\xe9\r\n", "J\xf6rg",
+                                          "beta pw", "?chat=all"));
+    for (const QString& line : statusLines()) {
+        EXPECT_FALSE(line.contains(u"pw"_s)) << line.toStdString();
+    }
+
+    // A value the game stores while it runs is what the program reads.
+    const QByteArray dialog = "Software\\Virgin\\SubSpace\\Dialog";
+    ASSERT_EQ(client().setValue(dialog, "PlayerName", REG_SZ, QByteArray("Stored\0", 7)), 0);
+    qint32 type = 0;
+    RegistryValue value;
+    ASSERT_EQ(GetRegistryValue(m_window->registry(), HKEY_CURRENT_USER_ROOT,
+                               u"Software\\Virgin\\SubSpace\\Dialog"_s, u"PlayerName"_s, type,
+                               value),
+              0);
+    // Every stored byte, the game's NUL included, as the function promises.
+    EXPECT_EQ(value, RegistryValue(u"Stored"_s + QChar(0)));
+}
+
+} // namespace
