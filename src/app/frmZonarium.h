@@ -36,6 +36,7 @@ class ZoneListModel;
 class ZoneListView;
 class frmFileComment;
 struct DownloadSettings;
+enum class ZoneFileKind;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
@@ -264,6 +265,27 @@ private:
     // first launch.
     std::unique_ptr<GameSide> m_gameSide;
     std::unique_ptr<GameLauncher> m_launcher;
+
+    // The game folder's Favorite.lst, the zone-file imports and the file dialogs they share.
+    void CheckSubSpacePath();
+    void UpdateWarningGiven();
+    void mnuSubSpacePath_Click();
+    void mnuBackupFavoritelst_Click();
+    void mnuRestoreFavoritelst_Click();
+    void mnuEditFavoritelst_Click();
+    void ImportSubSpaceFavoriteLst_Click();
+    void mnuImportContinuumZoneDat_Click();
+    void importZoneFile(ZoneFileKind kind);
+    std::optional<FileDialogAnswer> showFileDialog(FileDialogRequest request, int slot);
+    QString subSpaceDialogFolder() const;
+    // The nearest existing folder of a game folder setting; a Windows path counts only on a
+    // drive the prefix has.
+    static QString existingGameFolder(const QString& setting, const QString& fallback);
+    QString favoriteListPath();
+    bool copyFavoriteList(const QString& from, const QString& to, const QString& what);
+    // What each dialog remembers while the program runs; never saved.
+    std::array<QString, 15> m_dialogPath;
+    std::array<qint16, 15> m_dialogFilterIndex = {};
 };
 
 } // namespace zonarium

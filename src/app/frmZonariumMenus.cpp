@@ -136,6 +136,17 @@ void frmZonarium::createMenus()
     connect(mnuRemoveMatching, &QAction::triggered, this, &frmZonarium::mnuRemoveMatching_Click);
     connect(mnuRemoveOfflineZones, &QAction::triggered, this,
             &frmZonarium::mnuRemoveOfflineZones_Click);
+    // The game folder's Favorite.lst and the zone-file imports.
+    connect(mnuSubSpacePath, &QAction::triggered, this, &frmZonarium::mnuSubSpacePath_Click);
+    connect(mnuBackupFavoritelst, &QAction::triggered, this,
+            &frmZonarium::mnuBackupFavoritelst_Click);
+    connect(mnuRestoreFavoritelst, &QAction::triggered, this,
+            &frmZonarium::mnuRestoreFavoritelst_Click);
+    connect(mnuEditFavoritelst, &QAction::triggered, this, &frmZonarium::mnuEditFavoritelst_Click);
+    connect(ImportSubSpaceFavoriteLst, &QAction::triggered, this,
+            &frmZonarium::ImportSubSpaceFavoriteLst_Click);
+    connect(mnuImportContinuumZoneDat, &QAction::triggered, this,
+            &frmZonarium::mnuImportContinuumZoneDat_Click);
     // A checkable entry has already inverted its check mark when it triggers.
     connect(mnuViewStatus, &QAction::triggered, this, &frmZonarium::UpdateViewStatus);
     connect(mnuViewComment, &QAction::triggered, this, &frmZonarium::UpdateViewComment);

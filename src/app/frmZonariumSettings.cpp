@@ -66,6 +66,9 @@ void frmZonarium::LoadINI()
     AppSettings loaded = settings();
     LoadSettings(ini, loaded);
     applySettings(std::move(loaded));
+    // Once the settings are in place: a game folder to work in, then the one-time warning.
+    CheckSubSpacePath();
+    UpdateWarningGiven();
     if (ini.readAsUtf8()) {
         // An editor saved the file; the next save writes it back in the game's code page.
         AddStatus(u"Settings file read as UTF-8; it is saved as Windows-1252"_s);

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/LinuxPrograms.h"
+#include "platform/QtFileDialogs.h"
 #include "platform/QtMessageBoxes.h"
 #include "platform/SystemClock.h"
 
@@ -17,6 +18,7 @@ Platform Platform::system()
     platform.messageBoxes = std::make_unique<QtMessageBoxes>();
     platform.clock = std::make_unique<SystemClock>();
     platform.programs = std::make_unique<LinuxPrograms>();
+    platform.fileDialogs = std::make_unique<QtFileDialogs>();
     platform.quit = [](int status) {
         if (QApplication::activeModalWidget() != nullptr ||
             QApplication::activePopupWidget() != nullptr) {

@@ -10,6 +10,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,7 +50,21 @@ protected:
 
     virtual bool startsAtOnce() const { return true; }
 
+    // With no settings file, the window starts as after its first start (the warning given,
+    // a game folder that exists) and the file is gone again, as a start without one leaves it.
     void startWindow()
+    {
+        if (QFile::exists(settingsPath())) {
+            startFirstTime();
+            return;
+        }
+        writeDefaultSettings();
+        startFirstTime();
+        QFile::remove(settingsPath());
+    }
+
+    // Starts the window over the settings file as it is, or with none at all (a first start).
+    void startFirstTime()
     {
         m_driver.reset();
         window = std::make_unique<frmZonarium>(fakes.make());
@@ -60,6 +75,22 @@ protected:
     }
 
     QString settingsPath() const { return folder.file(QStringLiteral("Zonarium.ini")); }
+
+    // A file's whole bytes, or "<unreadable>"; and a file written with exactly these bytes.
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // The game folder the default settings name; it exists, and holds nothing at first.
+    QString gameFolder() const { return folder.file(QStringLiteral("SubSpace")); }
 
     // The player name and password the game keeps in the test's own Wine prefix.
     static void setGameLogin(const QString& name, const QString& password)
@@ -112,6 +143,15 @@ protected:
     std::unique_ptr<frmZonarium> window;
 
 private:
+    void writeDefaultSettings()
+    {
+        ASSERT_TRUE(QDir().mkpath(gameFolder()));
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Misc]\r\nWarningGiven=True\r\nSubSpace Path=" +
+                   QFile::encodeName(gameFolder()) + "/\r\n");
+    }
+
     std::optional<MainWindowDriver> m_driver;
     QByteArray m_oldWinePrefix;
 };

@@ -56,7 +56,12 @@ protected:
 
 TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
 {
-    startWindow();
+    startFirstTime();
+    // It asks for the game folder, warns once and offers a backup; the fakes cancel both.
+    ASSERT_EQ(fakes.fileDialogs->asked().size(), 2U);
+    EXPECT_EQ(fakes.fileDialogs->asked()[0].title, u"SubSpace Path"_s);
+    EXPECT_EQ(fakes.fileDialogs->asked()[1].mode, FileDialogMode::Save);
+    EXPECT_EQ(driver().askedMessageBoxes().size(), 1U);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 0 total zones"_s);
     EXPECT_EQ(driver().cmbDirectoryServer()->count(), 0) << "no file names a server";
     EXPECT_EQ(driver().cmbDirectoryServer()->currentIndex(), -1);
@@ -88,7 +93,7 @@ TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
         u"SubSpace Path="_s,
         u"Continuum Path="_s,
         u"Auto download=False"_s,
-        u"WarningGiven=False"_s,
+        u"WarningGiven=True"_s,
         u"Download Time=10"_s,
         u"Download Pause Time=3"_s,
         u"LaunchSleep=500"_s,
@@ -349,7 +354,9 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
     EXPECT_EQ(window->options().DownloadTime, 10) << "300 does not fit 0..255";
     EXPECT_EQ(window->options().DownloadPauseTime, 2) << "2.5 goes to the even neighbour";
     EXPECT_EQ(window->options().LaunchSleep, 0) << "a text with no number reads as 0";
-    EXPECT_FALSE(window->options().WarningGiven);
+    ASSERT_FALSE(driver().askedMessageBoxes().empty());
+    EXPECT_EQ(driver().askedMessageBoxes().front().icon, MsgIcon::Warning)
+        << "WarningGiven stays false, so the one-time warning comes";
     EXPECT_EQ(window->options().FileComment.size(), 1023);
     EXPECT_DOUBLE_EQ(driver().lstZones()->font().pointSizeF(), 9);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
@@ -455,6 +462,8 @@ TEST_F(Settings, ABadSettingsFileNeverStopsTheStart)
     // The player is asked about the failed save and closes without it.
     driver().answerMessageBox(MsgResult::CloseAnyway);
     window->close();
-    EXPECT_EQ(driver().askedMessageBoxes().size(), 1u);
+    // The one-time warning at the start, as nothing was read, then the failed save.
+    EXPECT_EQ(driver().askedMessageBoxes().size(), 2u);
+    EXPECT_EQ(driver().askedMessageBoxes().back().buttons, MsgButtons::RetryCloseAnyway);
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir()) << "the save fails and leaves it";
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "support/FakeClock.h"
+#include "support/FakeFileDialogs.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakePrograms.h"
 
 #include "platform/Platform.h"
 
+#include <functional>
 #include <vector>
 
 namespace zonarium::test {
@@ -16,7 +18,10 @@ struct TestPlatform
     FakeMessageBoxes* messageBoxes = nullptr;
     FakeClock* clock = nullptr;
     FakePrograms* programs = nullptr;
+    FakeFileDialogs* fileDialogs = nullptr;
     std::shared_ptr<std::vector<int>> quitCalls = std::make_shared<std::vector<int>>();
+    // Runs on each new set of fakes, before a window uses them: answers for its start-up.
+    std::function<void(TestPlatform&)> whenMade;
 
     Platform make()
     {
@@ -24,13 +29,19 @@ struct TestPlatform
         auto boxes = std::make_unique<FakeMessageBoxes>();
         auto fakeClock = std::make_unique<FakeClock>();
         auto fakePrograms = std::make_unique<FakePrograms>();
+        auto dialogs = std::make_unique<FakeFileDialogs>();
         messageBoxes = boxes.get();
         clock = fakeClock.get();
         programs = fakePrograms.get();
+        fileDialogs = dialogs.get();
         platform.messageBoxes = std::move(boxes);
         platform.clock = std::move(fakeClock);
         platform.programs = std::move(fakePrograms);
+        platform.fileDialogs = std::move(dialogs);
         platform.quit = [calls = quitCalls](int status) { calls->push_back(status); };
+        if (whenMade) {
+            whenMade(*this);
+        }
         return platform;
     }
 };

@@ -1,0 +1,229 @@
+// The game folder and its Favorite.lst: choosing the folder, backing the file up, restoring
+// and editing it, the one-time warning, and the file dialogs these and the imports share.
+#include "app/frmZonarium.h"
+
+#include "game/PathHelpers.h"
+#include "game/Registry.h"
+#include "game/WinePaths.h"
+#include "game/ZoneFiles.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <deque>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+constexpr int SubSpaceSlot = 0;
+constexpr int BackupSlot = 1;
+
+// Deep enough for "Program Files (x86)\Continuum\" and the like, shallow enough not to walk
+// the whole of Windows' own folders.
+constexpr int GameSearchDepth = 4;
+
+QStringList lstFilters()
+{
+    return {u"LST Files (*.lst)"_s, u"All Files (*.*)"_s};
+}
+
+// The shallowest folder under drive_c that holds subspace.exe (in any letter case), else
+// drive_c itself.
+QString folderWithGame(const QString& prefix)
+{
+    const QString driveC = prefix + u"/drive_c"_s;
+    std::deque<std::pair<QString, int>> folders{{driveC, 0}};
+    while (!folders.empty()) {
+        const auto [folder, depth] = folders.front();
+        folders.pop_front();
+        const QDir dir(folder);
+        const QStringList files = dir.entryList(QDir::Files | QDir::NoSymLinks);
+        for (const QString& name : files) {
+            if (name.compare(u"subspace.exe"_s, Qt::CaseInsensitive) == 0) {
+                return folder + u'/';
+            }
+        }
+        if (depth < GameSearchDepth) {
+            const QStringList subfolders =
+                dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+            for (const QString& name : subfolders) {
+                folders.emplace_back(folder + u'/' + name, depth + 1);
+            }
+        }
+    }
+    return QFileInfo(driveC).isDir() ? driveC + u'/' : QString();
+}
+
+// Backups live beside the settings file: the program's own folder when it keeps its
+// settings there, else its folder of the user's settings.
+QString programFolder()
+{
+    return QFileInfo(SettingsFilePath()).absolutePath();
+}
+
+} // namespace
+
+std::optional<FileDialogAnswer> frmZonarium::showFileDialog(FileDialogRequest request, int slot)
+{
+    request.filterIndex = m_dialogFilterIndex.at(static_cast<std::size_t>(slot));
+    return m_platform.fileDialogs->show(this, request);
+}
+
+QString frmZonarium::existingGameFolder(const QString& setting, const QString& fallback)
+{
+    const QString prefix = WinePrefixFolder();
+    if (IsWindowsPath(setting) &&
+        !QFileInfo(prefix + u"/dosdevices/"_s + setting[0].toLower() + u':').isDir()) {
+        return fallback;
+    }
+    return ExistingFolderOf(ResolveGamePath(setting, prefix), fallback);
+}
+
+QString frmZonarium::subSpaceDialogFolder() const
+{
+    const QString folder = existingGameFolder(m_options.SubSpacePath, m_dialogPath[0]);
+    return folder.isEmpty() ? folderWithGame(WinePrefixFolder()) : folder;
+}
+
+QString frmZonarium::favoriteListPath()
+{
+    return GameFilePath(m_options.SubSpacePath, u"Favorite.lst"_s, WinePrefixFolder());
+}
+
+void frmZonarium::CheckSubSpacePath()
+{
+    if (existingGameFolder(m_options.SubSpacePath, QString()).isEmpty()) {
+        mnuSubSpacePath_Click();
+    }
+}
+
+void frmZonarium::UpdateWarningGiven()
+{
+    if (m_options.WarningGiven) {
+        return;
+    }
+    // Set before the box, so the warning comes once per settings file whatever the answer.
+    m_options.WarningGiven = true;
+    const MsgResult answer = m_platform.messageBoxes->show(
+        this, {u"Would you like to backup your Favorite.lst file ?\r"
+               u"You must back it up if you want to keep it when not using this program.\r\r"
+               u"When you enter a zone from this program, SubSpace's favorite list is "
+               u"overwritten with that 1 zone."_s,
+               MsgButtons::YesNo, MsgIcon::Warning, 0});
+    if (answer == MsgResult::Yes) {
+        mnuBackupFavoritelst_Click();
+    }
+}
+
+void frmZonarium::mnuSubSpacePath_Click()
+{
+    FileDialogRequest request;
+    request.title = u"SubSpace Path"_s;
+    request.filters = lstFilters();
+    request.initialFolder = subSpaceDialogFolder();
+    request.initialName = u"Favorite.lst"_s;
+    const auto answer = showFileDialog(std::move(request), SubSpaceSlot);
+    if (!answer) {
+        return;
+    }
+    m_options.SubSpacePath = ExistingFolderOf(answer->path, QString());
+    m_dialogPath[SubSpaceSlot] = m_options.SubSpacePath;
+    m_dialogFilterIndex[SubSpaceSlot] = static_cast<qint16>(answer->filterIndex);
+}
+
+bool frmZonarium::copyFavoriteList(const QString& from, const QString& to, const QString& what)
+{
+    // Read whole, then written through a temporary file: a failed copy leaves the target as
+    // it was, and copying a file onto itself keeps it.
+    QFile source(from);
+    QString error;
+    QString failedPath = from;
+    if (source.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = source.readAll();
+        QSaveFile target(to);
+        if (target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() &&
+            target.commit()) {
+            return true;
+        }
+        error = target.errorString();
+        failedPath = to;
+    } else {
+        error = source.errorString();
+    }
+    m_platform.messageBoxes->show(
+        this, {u"Couldn't "_s + what + u" Favorite.lst\r\r"_s + failedPath + u'\r' + error,
+               MsgButtons::Ok, MsgIcon::Warning, 0});
+    return false;
+}
+
+void frmZonarium::mnuBackupFavoritelst_Click()
+{
+    const QString source = favoriteListPath();
+    FileDialogRequest request;
+    request.mode = FileDialogMode::Save;
+    request.title = u"Backup "_s + source;
+    request.filters = lstFilters();
+    request.initialFolder = ExistingFolderOf(programFolder(), m_dialogPath[BackupSlot]);
+    request.initialName = BackupFileName(m_platform.clock->now());
+    request.defaultSuffix = u"lst"_s;
+    request.confirmOverwrite = true;
+    const auto answer = showFileDialog(std::move(request), BackupSlot);
+    if (!answer) {
+        return;
+    }
+    copyFavoriteList(source, answer->path, u"back up"_s);
+    m_dialogPath[BackupSlot] = answer->path;
+    m_dialogFilterIndex[BackupSlot] = static_cast<qint16>(answer->filterIndex);
+}
+
+void frmZonarium::mnuRestoreFavoritelst_Click()
+{
+    FileDialogRequest request;
+    request.title = u"Restore Favorite.lst"_s;
+    request.filters = lstFilters();
+    request.initialFolder = ExistingFolderOf(programFolder(), m_dialogPath[BackupSlot]);
+    request.mustExist = true;
+    const auto answer = showFileDialog(std::move(request), BackupSlot);
+    if (!answer) {
+        return;
+    }
+    const QString target = favoriteListPath();
+    // With no Favorite.lst there is nothing to lose, so the backup goes into place unasked.
+    const bool copy = !FileExists(target) ||
+                      m_platform.messageBoxes->show(
+                          this, {target + u"\rThis file already exists. Overwrite?"_s,
+                                 MsgButtons::YesNo, MsgIcon::Warning, 0}) == MsgResult::Yes;
+    if (copy) {
+        copyFavoriteList(answer->path, target, u"restore"_s);
+    }
+    m_dialogPath[BackupSlot] = answer->path;
+    m_dialogFilterIndex[BackupSlot] = static_cast<qint16>(answer->filterIndex);
+}
+
+void frmZonarium::mnuEditFavoritelst_Click()
+{
+    for (;;) {
+        CheckSubSpacePath();
+        // The file goes to the desktop's editor as one argument, never through a shell.
+        QString error;
+        if (m_platform.programs->startDetached(u"xdg-open"_s, {favoriteListPath()}, QString(),
+                                               error)) {
+            return;
+        }
+        const MsgResult answer = m_platform.messageBoxes->show(
+            this, {u"Error:  "_s + error + u"\r\rCouldn't edit Favorite.lst file"_s,
+                   MsgButtons::RetryCancel, MsgIcon::Information, 0});
+        if (answer != MsgResult::Retry) {
+            return;
+        }
+    }
+}
+
+} // namespace zonarium

@@ -1,0 +1,371 @@
+// The game folder's Favorite.lst through the window: the dialogs, backup and restore, the
+// editor, the folder check and the one-time warning at start-up.
+#include "MainWindowFixture.h"
+
+#include "support/WithoutRootFileAccess.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+
+namespace {
+
+const QStringList LstFilters = {u"LST Files (*.lst)"_s, u"All Files (*.*)"_s};
+const QStringList DatFilters = {u"DAT Files (*.dat)"_s, u"All Files (*.*)"_s};
+
+const QString WarningText =
+    u"Would you like to backup your Favorite.lst file ?\r"
+    u"You must back it up if you want to keep it when not using this program.\r\r"
+    u"When you enter a zone from this program, SubSpace's favorite list is overwritten with "
+    u"that 1 zone."_s;
+
+} // namespace
+
+class Favorites : public test::MainWindowFixture
+{
+protected:
+    test::FakeFileDialogs& dialogs() { return *fakes.fileDialogs; }
+    const FileDialogRequest& lastDialog() { return dialogs().asked().back(); }
+    QString favoriteList() const { return gameFolder() + u"/Favorite.lst"_s; }
+    QString prefix() const { return folder.file(u"wine"_s); }
+    QString makeFolder(const QString& name) const
+    {
+        const QString path = folder.file(name);
+        QDir().mkpath(path);
+        return path;
+    }
+};
+
+TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
+{
+    fakes.clock->set(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)));
+    const QString continuum = makeFolder(u"Continuum"_s) + u'/';
+    window->options().ContinuumPath = continuum;
+    const QString game = gameFolder() + u'/';
+    // Backups go beside the settings file.
+    const QString own = folder.path();
+    struct Case
+    {
+        const char* entry;
+        FileDialogMode mode;
+        QString title;
+        QStringList filters;
+        QString initialFolder;
+        QString initialName;
+        QString suffix;
+        bool confirmOverwrite;
+        bool mustExist;
+    };
+    const Case cases[] = {
+        {"mnuSubSpacePath",
+         FileDialogMode::Open,
+         u"SubSpace Path"_s,
+         LstFilters,
+         game,
+         u"Favorite.lst"_s,
+         {},
+         false,
+         false},
+        {"mnuBackupFavoritelst", FileDialogMode::Save, u"Backup "_s + favoriteList(), LstFilters,
+         own, u"12-31-99-23-59-58"_s, u"lst"_s, true, false},
+        {"mnuRestoreFavoritelst",
+         FileDialogMode::Open,
+         u"Restore Favorite.lst"_s,
+         LstFilters,
+         own,
+         {},
+         {},
+         false,
+         true},
+        // Naming Favorite.lst for the backup left the setting without its trailing "/".
+        {"ImportSubSpaceFavoriteLst",
+         FileDialogMode::Open,
+         u"Import SubSpace Favorite.lst"_s,
+         LstFilters,
+         gameFolder(),
+         u"Favorite.lst"_s,
+         {},
+         false,
+         false},
+        {"mnuImportContinuumZoneDat",
+         FileDialogMode::Open,
+         u"Import Continuum Zone.dat"_s,
+         DatFilters,
+         continuum,
+         u"Zone.dat"_s,
+         {},
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        driver().trigger(c.entry);
+        ASSERT_FALSE(dialogs().asked().empty()) << c.entry;
+        const FileDialogRequest& asked = lastDialog();
+        EXPECT_EQ(asked.mode, c.mode) << c.entry;
+        EXPECT_EQ(asked.title, c.title) << c.entry;
+        EXPECT_EQ(asked.filters, c.filters) << c.entry;
+        EXPECT_EQ(asked.filterIndex, 0) << c.entry;
+        EXPECT_EQ(asked.initialFolder, c.initialFolder) << c.entry;
+        EXPECT_EQ(asked.initialName, c.initialName) << c.entry;
+        EXPECT_EQ(asked.defaultSuffix, c.suffix) << c.entry;
+        EXPECT_EQ(asked.confirmOverwrite, c.confirmOverwrite) << c.entry;
+        EXPECT_EQ(asked.mustExist, c.mustExist) << c.entry;
+    }
+    EXPECT_EQ(dialogs().asked().size(), std::size(cases));
+    EXPECT_EQ(window->options().SubSpacePath, gameFolder()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(window->options().ContinuumPath, continuum);
+}
+
+TEST_F(Favorites, DialogsRememberTheirFolderAndFilterWhileTheProgramRuns)
+{
+    const QString chosen = makeFolder(u"Games/SubSpace"_s);
+    dialogs().choose(chosen + u"/missing.lst"_s, 1);
+    driver().trigger("mnuSubSpacePath");
+    EXPECT_EQ(window->options().SubSpacePath, chosen + u'/') << "the chosen file's folder";
+
+    // An empty setting falls back to the folder the dialog remembers.
+    window->options().SubSpacePath.clear();
+    driver().trigger("ImportSubSpaceFavoriteLst");
+    EXPECT_EQ(lastDialog().initialFolder, chosen + u'/');
+    EXPECT_EQ(lastDialog().filterIndex, 1);
+
+    // A path with no existing part leaves the setting empty, for the next check to ask.
+    dialogs().choose(u"nowhere/Favorite.lst"_s, 0);
+    driver().trigger("mnuSubSpacePath");
+    EXPECT_EQ(window->options().SubSpacePath, QString());
+
+    dialogs().choose(folder.file(u"backup.lst"_s), 1);
+    driver().trigger("mnuBackupFavoritelst");
+    driver().trigger("mnuRestoreFavoritelst");
+    EXPECT_EQ(lastDialog().filterIndex, 1) << "backup and restore share their slot";
+}
+
+TEST_F(Favorites, WithNoGameFolderTheDialogStartsWhereThePrefixHoldsTheGame)
+{
+    window->options().SubSpacePath.clear();
+    const QString driveC = prefix() + u"/drive_c"_s;
+    QDir().mkpath(driveC + u"/windows/system32"_s);
+    driver().trigger("mnuSubSpacePath");
+    EXPECT_EQ(lastDialog().initialFolder, driveC + u'/') << "no game in the prefix";
+
+    const QString game = driveC + u"/Program Files/Games/SubSpace"_s;
+    QDir().mkpath(game);
+    writeFile(game + u"/SUBSPACE.EXE"_s, "MZ");
+    driver().trigger("mnuSubSpacePath");
+    EXPECT_EQ(lastDialog().initialFolder, game + u'/');
+}
+
+TEST_F(Favorites, BackupCopiesFavoriteListUnderTheChosenName)
+{
+    writeFile(favoriteList(), "Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n");
+    const QString backup = folder.file(u"12-13-26-10-15-32.lst"_s);
+    writeFile(backup, "an older backup");
+    dialogs().choose(backup);
+    driver().trigger("mnuBackupFavoritelst");
+    EXPECT_EQ(lastDialog().initialName, u"12-13-26-10-15-32"_s);
+    EXPECT_EQ(fileBytes(backup), "Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n");
+    EXPECT_TRUE(driver().askedMessageBoxes().empty());
+}
+
+TEST_F(Favorites, FailedBackupSaysWhy)
+{
+    if (test::RanWithoutRootFileAccess()) {
+        return;
+    }
+    struct Case
+    {
+        const char* what;
+        bool favoriteExists;
+        bool targetWritable;
+        QString named;
+    };
+    const QString locked = makeFolder(u"locked"_s);
+    const QString target = locked + u"/backup.lst"_s;
+    const Case cases[] = {
+        {"no Favorite.lst", false, true, favoriteList()},
+        {"a folder that can't be written", true, false, target},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(favoriteList());
+        if (c.favoriteExists) {
+            writeFile(favoriteList(), "A,1.2.3.4, 1 \r\n#\r\n");
+        }
+        QFile::setPermissions(locked, c.targetWritable
+                                          ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          : QFile::ReadOwner | QFile::ExeOwner);
+        const std::size_t before = driver().askedMessageBoxes().size();
+        dialogs().choose(target);
+        driver().trigger("mnuBackupFavoritelst");
+        ASSERT_EQ(driver().askedMessageBoxes().size(), before + 1) << c.what;
+        const MsgBoxRequest& box = driver().askedMessageBoxes().back();
+        const QString start = u"Couldn't back up Favorite.lst\r\r"_s + c.named + u'\r';
+        EXPECT_TRUE(box.text.startsWith(start)) << c.what << ": " << qPrintable(box.text);
+        EXPECT_GT(box.text.size(), start.size()) << c.what << ": the reason follows the path";
+        EXPECT_FALSE(QFile::exists(target)) << c.what;
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(Favorites, RestoreAsksBeforeReplacingAnExistingFavoriteList)
+{
+    const QString backup = folder.file(u"saved.lst"_s);
+    writeFile(backup, "Saved,10.0.0.9, 9 \r\n#\r\n");
+    struct Case
+    {
+        const char* what;
+        bool exists;
+        MsgResult answer;
+        QByteArray after;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"no Favorite.lst: put in place unasked", false, MsgResult::Yes,
+         "Saved,10.0.0.9, 9 \r\n#\r\n", 0},
+        {"answered Yes", true, MsgResult::Yes, "Saved,10.0.0.9, 9 \r\n#\r\n", 1},
+        {"answered No", true, MsgResult::No, "current", 1},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(favoriteList());
+        if (c.exists) {
+            writeFile(favoriteList(), "current");
+        }
+        const std::size_t before = driver().askedMessageBoxes().size();
+        dialogs().choose(backup, 1);
+        if (c.exists) {
+            driver().answerMessageBox(c.answer);
+        }
+        driver().trigger("mnuRestoreFavoritelst");
+        EXPECT_EQ(fileBytes(favoriteList()), c.after) << c.what;
+        ASSERT_EQ(driver().askedMessageBoxes().size(), before + c.boxes) << c.what;
+        if (c.boxes == 0) {
+            continue;
+        }
+        const MsgBoxRequest& box = driver().askedMessageBoxes().back();
+        EXPECT_EQ(box.text, favoriteList() + u"\rThis file already exists. Overwrite?"_s);
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(box.icon, MsgIcon::Warning);
+        EXPECT_EQ(box.defaultButton, 0);
+        // Whatever the answer, the chosen backup is remembered.
+        driver().trigger("mnuBackupFavoritelst");
+        EXPECT_EQ(lastDialog().filterIndex, 1) << c.what;
+    }
+}
+
+TEST_F(Favorites, EditOpensTheFileAsOneArgumentAndRetriesAFailedStart)
+{
+    fakes.programs->failStartsWith(u"No such file or directory"_s);
+    driver().answerMessageBox(MsgResult::Retry);
+    driver().answerMessageBox(MsgResult::Cancel);
+    driver().triggerWithoutOpening("mnuEditFavoritelst");
+    ASSERT_EQ(driver().askedMessageBoxes().size(), 2U) << "Retry tries again";
+    const MsgBoxRequest& box = driver().askedMessageBoxes().front();
+    EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't edit Favorite.lst file"_s);
+    EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(box.icon, MsgIcon::Information);
+    EXPECT_EQ(box.defaultButton, 0);
+
+    fakes.programs->failStartsWith(QString());
+    driver().triggerWithoutOpening("mnuEditFavoritelst");
+    ASSERT_EQ(fakes.programs->started().size(), 1U);
+    EXPECT_EQ(fakes.programs->started()[0].program, u"xdg-open"_s);
+    EXPECT_EQ(fakes.programs->started()[0].arguments, QStringList{favoriteList()});
+    EXPECT_EQ(window->options().SubSpacePath, gameFolder()) << "trimmed as the file is named";
+}
+
+TEST_F(Favorites, EditAsksForAGameFolderFirstWhenThereIsNone)
+{
+    window->options().SubSpacePath.clear();
+    const QString chosen = makeFolder(u"Game Folder"_s);
+    dialogs().choose(chosen + u"/Favorite.lst"_s);
+    driver().triggerWithoutOpening("mnuEditFavoritelst");
+    ASSERT_EQ(dialogs().asked().size(), 1U);
+    EXPECT_EQ(lastDialog().title, u"SubSpace Path"_s);
+    ASSERT_EQ(fakes.programs->started().size(), 1U);
+    EXPECT_EQ(fakes.programs->started()[0].arguments, QStringList{chosen + u"/Favorite.lst"_s});
+}
+
+class FavoritesAtStart : public Favorites
+{
+protected:
+    bool startsAtOnce() const override { return false; }
+};
+
+TEST_F(FavoritesAtStart, AGameFolderIsAskedForOnlyWhenNoPartOfTheSettingExists)
+{
+    // A prefix whose C: drive exists; nothing under it does.
+    QDir().mkpath(prefix() + u"/dosdevices"_s);
+    QDir().mkpath(prefix() + u"/drive_c"_s);
+    ASSERT_TRUE(QFile::link(u"../drive_c"_s, prefix() + u"/dosdevices/c:"_s));
+    struct Case
+    {
+        const char* what;
+        QByteArray setting;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"a drive the prefix lacks", "Q:\\Games\\SubSpace\\", true},
+        {"a relative name", "SubSpace", true},
+        {"an existing drive, its folders missing", "C:\\Missing\\SubSpace\\", false},
+        {"a Linux folder under an existing one", QFile::encodeName(folder.file(u"gone/deeper"_s)),
+         false},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        startWithBytes("[Misc]\r\nWarningGiven=True\r\nSubSpace Path=" + c.setting + "\r\n");
+        EXPECT_EQ(dialogs().asked().size(), c.asks ? 1U : 0U) << c.what;
+        if (c.asks && !dialogs().asked().empty()) {
+            EXPECT_EQ(lastDialog().title, u"SubSpace Path"_s) << c.what;
+        }
+        EXPECT_TRUE(driver().askedMessageBoxes().empty()) << c.what;
+        EXPECT_EQ(window->options().SubSpacePath, QString::fromLatin1(c.setting)) << c.what;
+    }
+}
+
+TEST_F(FavoritesAtStart, TheGameFolderChosenAtStartIsKept)
+{
+    const QString chosen = makeFolder(u"Games/SubSpace"_s);
+    fakes.whenMade = [&](test::TestPlatform& made) {
+        made.fileDialogs->choose(chosen + u"/Favorite.lst"_s);
+    };
+    startWithBytes("[Misc]\r\nWarningGiven=True\r\n");
+    EXPECT_EQ(window->options().SubSpacePath, chosen + u'/');
+}
+
+TEST_F(FavoritesAtStart, TheWarningComesOncePerSettingsFileWhateverTheAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        MsgResult answer;
+        bool backupOffered;
+    };
+    const Case cases[] = {
+        {"Yes", MsgResult::Yes, true},
+        {"No", MsgResult::No, false},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        fakes.whenMade = [&](test::TestPlatform& made) {
+            made.messageBoxes->setNextAnswer(c.answer);
+        };
+        startWithBytes("[Misc]\r\nSubSpace Path=" + QFile::encodeName(gameFolder()) + "\r\n");
+        ASSERT_EQ(driver().askedMessageBoxes().size(), 1U) << c.what;
+        const MsgBoxRequest& box = driver().askedMessageBoxes().front();
+        EXPECT_EQ(box.text, WarningText);
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(box.icon, MsgIcon::Warning);
+        EXPECT_EQ(box.defaultButton, 0);
+        ASSERT_EQ(dialogs().asked().size(), c.backupOffered ? 1U : 0U) << c.what;
+        if (c.backupOffered) {
+            EXPECT_EQ(lastDialog().mode, FileDialogMode::Save);
+        }
+        window->close();
+
+        fakes.whenMade = nullptr;
+        startWindow();
+        EXPECT_TRUE(driver().askedMessageBoxes().empty()) << c.what << ": not after a restart";
+    }
+}

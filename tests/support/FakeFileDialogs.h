@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/FileDialogs.h"
+
+#include <deque>
+#include <vector>
+
+namespace zonarium::test {
+
+// Answers file dialogs without a person: the next queued answer, else Cancel. Every request
+// is kept so a test can see how each dialog was set up.
+class FakeFileDialogs final : public FileDialogs
+{
+public:
+    void choose(const QString& path, int filterIndex = 0)
+    {
+        m_answers.push_back(FileDialogAnswer{path, filterIndex});
+    }
+    void cancelNext() { m_answers.push_back(std::nullopt); }
+    const std::vector<FileDialogRequest>& asked() const { return m_asked; }
+
+    std::optional<FileDialogAnswer> show(QWidget*, const FileDialogRequest& request) override
+    {
+        m_asked.push_back(request);
+        if (m_answers.empty()) {
+            return std::nullopt;
+        }
+        const std::optional<FileDialogAnswer> answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+
+private:
+    std::deque<std::optional<FileDialogAnswer>> m_answers;
+    std::vector<FileDialogRequest> m_asked;
+};
+
+} // namespace zonarium::test
