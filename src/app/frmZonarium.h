@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,6 +146,9 @@ private:
     void mnuSaveSettings_Click();
     void mnuEditINIFile_Click();
     void mnuFileComment_Click();
+    // Opens the file with the desktop's editor; a failure offers Retry, which names the file
+    // again. False when the player gave up.
+    bool openInEditor(const std::function<QString()>& file, const QString& failure);
     void UpdateHateList();
     void UpdatechkAutoDownload();
     void UpdateAutoDownload();

@@ -209,21 +209,13 @@ void frmZonarium::mnuRestoreFavoritelst_Click()
 
 void frmZonarium::mnuEditFavoritelst_Click()
 {
-    for (;;) {
-        CheckSubSpacePath();
-        // The file goes to the desktop's editor as one argument, never through a shell.
-        QString error;
-        if (m_platform.programs->startDetached(u"xdg-open"_s, {favoriteListPath()}, QString(),
-                                               error)) {
-            return;
-        }
-        const MsgResult answer = m_platform.messageBoxes->show(
-            this, {u"Error:  "_s + error + u"\r\rCouldn't edit Favorite.lst file"_s,
-                   MsgButtons::RetryCancel, MsgIcon::Information, 0});
-        if (answer != MsgResult::Retry) {
-            return;
-        }
-    }
+    // A retry asks for the game folder again first, as the first try did.
+    openInEditor(
+        [this] {
+            CheckSubSpacePath();
+            return favoriteListPath();
+        },
+        u"Couldn't edit Favorite.lst file"_s);
 }
 
 } // namespace zonarium

@@ -69,18 +69,22 @@ void frmZonarium::mnuSaveSettings_Click()
 
 void frmZonarium::mnuEditINIFile_Click()
 {
-    // The file goes to the desktop's editor as one argument, never through a shell.
+    openInEditor([] { return SettingsFilePath(); }, u"Couldn't open Windows' Notepad"_s);
+}
+
+bool frmZonarium::openInEditor(const std::function<QString()>& file, const QString& failure)
+{
     for (;;) {
+        // The file goes to the desktop's editor as one argument, never through a shell.
         QString error;
-        if (m_platform.programs->startDetached(u"xdg-open"_s, {SettingsFilePath()}, QString(),
-                                               error)) {
-            return;
+        if (m_platform.programs->startDetached(u"xdg-open"_s, {file()}, QString(), error)) {
+            return true;
         }
-        const MsgResult answer = m_platform.messageBoxes->show(
-            this, {u"Error:  "_s + error + u"\r\rCouldn't open Windows' Notepad"_s,
-                   MsgButtons::RetryCancel, MsgIcon::Information, 0});
+        const MsgResult answer =
+            m_platform.messageBoxes->show(this, {u"Error:  "_s + error + u"\r\r"_s + failure,
+                                                 MsgButtons::RetryCancel, MsgIcon::Information, 0});
         if (answer != MsgResult::Retry) {
-            return;
+            return false;
         }
     }
 }
