@@ -183,17 +183,16 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
         EXPECT_FALSE(line.contains(u"pw"_s)) << line.toStdString();
     }
 
-    // A value the game stores while it runs is what the program reads.
-    const QByteArray dialog = "Software\\Virgin\\SubSpace\\Dialog";
-    ASSERT_EQ(client().setValue(dialog, "PlayerName", REG_SZ, QByteArray("Stored\0", 7)), 0);
+    // The name the game stored as it entered the zone is what the program reads, every byte
+    // of it, the game's NUL included.
     qint32 type = 0;
     RegistryValue value;
     ASSERT_EQ(GetRegistryValue(m_window->registry(), HKEY_CURRENT_USER_ROOT,
                                u"Software\\Virgin\\SubSpace\\Dialog"_s, u"PlayerName"_s, type,
                                value),
               0);
-    // Every stored byte, the game's NUL included, as the function promises.
-    EXPECT_EQ(value, RegistryValue(u"Stored"_s + QChar(0)));
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(value, RegistryValue(u"J\u00f6rg in zone"_s + QChar(0)));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The stand-in game's subspace.bin: a window of the game's class and title that records, in
 // standin-record.txt of its working folder, what the game is handed at start (its working
 // folder, the bytes of Favorite.lst, three registry values read through the registry functions)
-// and the Enter key and WM_CLOSE it receives. Texts are hex, so the record's lines keep their
-// shape whatever the bytes.
+// and the Enter key and WM_CLOSE it receives. On Enter it stores the player name it was handed
+// with " in zone" added, as the game stores what the player typed at its login. Texts are hex,
+// so the record's lines keep their shape whatever the bytes.
 #include <windows.h>
 
 #include <cstdio>
@@ -45,12 +46,15 @@ void RecordFavorites()
     Record("favorite " + Hex(bytes));
 }
 
-void RecordValue(const char* key, const char* name)
+const char DialogKey[] = "Software\\Virgin\\SubSpace\\Dialog";
+std::string g_playerName;
+
+// The value's bytes, or "missing" recorded and false.
+bool ReadValue(const char* key, const char* name, DWORD& type, std::string& bytes)
 {
     HKEY opened = nullptr;
     char data[1024];
     DWORD size = sizeof data;
-    DWORD type = 0;
     LONG status = RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE, &opened);
     if (status == ERROR_SUCCESS) {
         status =
@@ -58,9 +62,37 @@ void RecordValue(const char* key, const char* name)
         RegCloseKey(opened);
     }
     if (status != ERROR_SUCCESS) {
-        return Record(std::string(name) + " missing");
+        Record(std::string(name) + " missing");
+        return false;
     }
-    Record(std::string(name) + " " + std::to_string(type) + " " + Hex(std::string(data, size)));
+    bytes.assign(data, size);
+    return true;
+}
+
+std::string RecordValue(const char* key, const char* name)
+{
+    DWORD type = 0;
+    std::string bytes;
+    if (ReadValue(key, name, type, bytes)) {
+        Record(std::string(name) + " " + std::to_string(type) + " " + Hex(bytes));
+    }
+    return bytes;
+}
+
+void StorePlayerName()
+{
+    const std::string name = g_playerName.substr(0, g_playerName.find('\0')) + " in zone";
+    HKEY opened = nullptr;
+    if (RegCreateKeyA(HKEY_CURRENT_USER, DialogKey, &opened) != ERROR_SUCCESS) {
+        return Record("store failed");
+    }
+    const LONG status =
+        RegSetValueExA(opened, "PlayerName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                       static_cast<DWORD>(name.size() + 1));
+    RegCloseKey(opened);
+    if (status != ERROR_SUCCESS) {
+        Record("store failed");
+    }
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -68,6 +100,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_KEYDOWN:
         if (wParam == VK_RETURN) {
+            StorePlayerName();
             Record("enter");
             // As the game does when it leaves its menus for the full screen.
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -97,8 +130,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
     Record("folder " + Hex(std::string(folder, length < MAX_PATH ? length : 0)));
     RecordFavorites();
-    RecordValue("Software\\Virgin\\SubSpace\\Dialog", "PlayerName");
-    RecordValue("Software\\Virgin\\SubSpace\\Dialog", "PlayerPassword");
+    g_playerName = RecordValue(DialogKey, "PlayerName");
+    RecordValue(DialogKey, "PlayerPassword");
     RecordValue("Software\\Virgin\\SubSpace\\Messages", "ChatName");
 
     // All of the above is recorded before the window exists: whoever finds the window finds
