@@ -1,0 +1,63 @@
+#include "priorities/PriorityClasses.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+constexpr std::array<int, 4> Nices{0, 19, -10, -20};
+
+std::optional<int> PlaceOf(qint32 priorityClass)
+{
+    const auto* found =
+        std::find(PriorityClassList.begin(), PriorityClassList.end(), priorityClass);
+    if (found == PriorityClassList.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(found - PriorityClassList.begin());
+}
+
+} // namespace
+
+QString PriorityClassName(qint32 priorityClass)
+{
+    static const std::array<QString, 4> Names{u"Normal"_s, u"Idle"_s, u"High"_s, u"Real Time"_s};
+    const std::optional<int> place = PlaceOf(priorityClass);
+    return place ? Names.at(static_cast<std::size_t>(*place)) : QString();
+}
+
+int PriorityListIndex(qint32 priorityClass)
+{
+    return PlaceOf(priorityClass).value_or(0);
+}
+
+qint32 PriorityClassAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(PriorityClassList.size())) {
+        return NormalPriorityClass;
+    }
+    return PriorityClassList.at(static_cast<std::size_t>(index));
+}
+
+std::optional<int> NiceOfClass(qint32 priorityClass)
+{
+    const std::optional<int> place = PlaceOf(priorityClass);
+    if (!place) {
+        return std::nullopt;
+    }
+    return Nices.at(static_cast<std::size_t>(*place));
+}
+
+std::optional<qint32> ClassOfNice(int nice)
+{
+    const auto* found = std::find(Nices.begin(), Nices.end(), nice);
+    if (found == Nices.end()) {
+        return std::nullopt;
+    }
+    return PriorityClassList.at(static_cast<std::size_t>(found - Nices.begin()));
+}
+
+} // namespace zonarium
