@@ -2,12 +2,22 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace zonarium {
 
-// The running game's process and the priority classes of processes (the numbers of
-// priorities/PriorityClasses.h).
+// The four priority classes the program offers, by the numbers the settings file stores.
+inline constexpr qint32 NormalPriorityClass = 32;
+inline constexpr qint32 IdlePriorityClass = 64;
+inline constexpr qint32 HighPriorityClass = 128;
+inline constexpr qint32 RealTimePriorityClass = 256;
+
+// In the order of every drop-down list and pop-up menu.
+inline constexpr std::array<qint32, 4> PriorityClassList{NormalPriorityClass, IdlePriorityClass,
+                                                         HighPriorityClass, RealTimePriorityClass};
+
+// The running game's process and the priority classes of processes.
 class ProcessPriorities
 {
 public:

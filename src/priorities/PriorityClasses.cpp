@@ -8,8 +8,6 @@ namespace zonarium {
 
 namespace {
 
-constexpr std::array<int, 4> Nices{0, 19, -10, -20};
-
 std::optional<int> PlaceOf(qint32 priorityClass)
 {
     const auto* found =
@@ -40,24 +38,6 @@ qint32 PriorityClassAt(int index)
         return NormalPriorityClass;
     }
     return PriorityClassList.at(static_cast<std::size_t>(index));
-}
-
-std::optional<int> NiceOfClass(qint32 priorityClass)
-{
-    const std::optional<int> place = PlaceOf(priorityClass);
-    if (!place) {
-        return std::nullopt;
-    }
-    return Nices.at(static_cast<std::size_t>(*place));
-}
-
-std::optional<qint32> ClassOfNice(int nice)
-{
-    const auto* found = std::find(Nices.begin(), Nices.end(), nice);
-    if (found == Nices.end()) {
-        return std::nullopt;
-    }
-    return PriorityClassList.at(static_cast<std::size_t>(found - Nices.begin()));
 }
 
 } // namespace zonarium

@@ -10,4 +10,9 @@ namespace zonarium::test {
 // runs its body here.
 bool RanWithoutRootFileAccess();
 
+// The same for a raised priority: with CAP_SYS_NICE, or a nice limit that lets this process
+// go below nice 0, the calling test runs again in a child without either (setpriv drops
+// CAP_SYS_NICE, prlimit sets RLIMIT_NICE to 0) and this returns true.
+bool RanWithoutPriorityPrivilege();
+
 } // namespace zonarium::test

@@ -1,0 +1,182 @@
+#include "platform/LinuxProcessPriorities.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace zonarium {
+
+namespace {
+
+constexpr QByteArrayView GameName = "subspace.bin";
+constexpr std::array<int, 4> Nices{0, 19, -10, -20};
+
+// The whole numbers among a folder's entries, ascending: process or thread ids.
+std::vector<long> NumberedEntries(const QByteArray& folder)
+{
+    std::vector<long> numbers;
+    DIR* dir = opendir(folder.constData());
+    if (dir == nullptr) {
+        return numbers;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (*name < '1' || *name > '9') {
+            continue;
+        }
+        char* end = nullptr;
+        const long number = std::strtol(name, &end, 10);
+        if (*end == '\0') {
+            numbers.push_back(number);
+        }
+    }
+    closedir(dir);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Up to size bytes of a small /proc file, read with one call: the cost of a tick is mostly
+// these reads.
+qsizetype ReadSmall(int folder, const char* path, char* buffer, qsizetype size)
+{
+    const int file = openat(folder, path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return -1;
+    }
+    const ssize_t got = read(file, buffer, static_cast<size_t>(size));
+    close(file);
+    return got;
+}
+
+bool HoldsGameName(QByteArrayView text)
+{
+    // Lower-casing the text is enough: the name looked for is lower case.
+    return QByteArray(text.data(), text.size()).toLower().contains(GameName);
+}
+
+// Every thread's nice value set to nice; false with errno's reason when the main thread's
+// change is refused, which leaves the process as it was.
+bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice, QString& refusal)
+{
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(process), nice) != 0) {
+        refusal = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // Twice: a thread made meanwhile by one not yet changed starts with the old value.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const long thread : NumberedEntries(taskFolder)) {
+            errno = 0;
+            const int now = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+            if (errno == 0 && now != nice) {
+                setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<int> NiceOfClass(qint32 priorityClass)
+{
+    const auto* found =
+        std::find(PriorityClassList.begin(), PriorityClassList.end(), priorityClass);
+    if (found == PriorityClassList.end()) {
+        return std::nullopt;
+    }
+    return Nices.at(static_cast<std::size_t>(found - PriorityClassList.begin()));
+}
+
+std::optional<qint32> ClassOfNice(int nice)
+{
+    const auto* found = std::find(Nices.begin(), Nices.end(), nice);
+    if (found == Nices.end()) {
+        return std::nullopt;
+    }
+    return PriorityClassList.at(static_cast<std::size_t>(found - Nices.begin()));
+}
+
+bool IsGameProcess(QByteArrayView comm, QByteArrayView commandLine)
+{
+    if (HoldsGameName(comm)) {
+        return true;
+    }
+    const qsizetype end = commandLine.indexOf('\0');
+    QByteArrayView first = end < 0 ? commandLine : commandLine.first(end);
+    const qsizetype slash =
+        std::max(first.lastIndexOf(QByteArrayView("/")), first.lastIndexOf(QByteArrayView("\\")));
+    first = first.sliced(slash + 1);
+    return HoldsGameName(first);
+}
+
+LinuxProcessPriorities::LinuxProcessPriorities(const QString& procFolder)
+    : m_proc(QFile::encodeName(procFolder))
+{
+}
+
+std::optional<qint64> LinuxProcessPriorities::findGameProcess()
+{
+    const int proc = open(m_proc.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) {
+        return std::nullopt;
+    }
+    std::optional<qint64> found;
+    char path[48];
+    char comm[64];
+    // The name is at the start of the command line; a longer line's rest does not matter.
+    char commandLine[4096];
+    for (const long process : NumberedEntries(m_proc)) {
+        std::snprintf(path, sizeof path, "%ld/comm", process);
+        const qsizetype commSize = ReadSmall(proc, path, comm, sizeof comm);
+        if (commSize < 0) {
+            continue; // Ended meanwhile.
+        }
+        std::snprintf(path, sizeof path, "%ld/cmdline", process);
+        const qsizetype lineSize = ReadSmall(proc, path, commandLine, sizeof commandLine);
+        if (IsGameProcess(QByteArrayView(comm, commSize).trimmed(),
+                          QByteArrayView(commandLine, std::max<qsizetype>(lineSize, 0)))) {
+            found = process;
+            break;
+        }
+    }
+    close(proc);
+    return found;
+}
+
+qint64 LinuxProcessPriorities::ownProcess() const
+{
+    return getpid();
+}
+
+std::optional<qint32> LinuxProcessPriorities::priorityClass(qint64 process)
+{
+    // The process's id is its main thread's.
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(process));
+    if (errno != 0) {
+        return std::nullopt;
+    }
+    return ClassOfNice(nice);
+}
+
+bool LinuxProcessPriorities::setPriorityClass(qint64 process, qint32 priorityClass,
+                                              QString& refusal)
+{
+    const std::optional<int> nice = NiceOfClass(priorityClass);
+    if (!nice) {
+        refusal = QStringLiteral("no such priority class");
+        return false;
+    }
+    return SetEveryThread(m_proc + '/' + QByteArray::number(process) + "/task", process, *nice,
+                          refusal);
+}
+
+} // namespace zonarium
