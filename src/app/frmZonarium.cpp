@@ -8,6 +8,7 @@
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
 #include "game/Registry.h"
+#include "priorities/PrioritySwitcher.h"
 #include "wine/GameLauncher.h"
 #include "wine/PrefixRegistry.h"
 
@@ -89,6 +90,7 @@ void frmZonarium::createControls()
     lstStatus->setVisible(false);
 
     tmrChangePriorities = named(new QTimer(this), u"tmrChangePriorities"_s);
+    connect(tmrChangePriorities, &QTimer::timeout, this, &frmZonarium::tmrChangePriorities_Timer);
     connect(&m_download->autoDownloadTimer(), &QTimer::timeout, this,
             &frmZonarium::tmrAutoDownload_Timer);
     connect(chkDownload, &QPushButton::toggled, this, &frmZonarium::chkDownload_Click);

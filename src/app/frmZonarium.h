@@ -30,7 +30,8 @@ namespace zonarium {
 
 class DownloadController;
 class GameLauncher;
-class GameSide;
+class WineGameSide;
+class PrioritySwitcher;
 class RegistryStore;
 class StatusLogView;
 class ZoneListModel;
@@ -267,8 +268,21 @@ private:
 
     // The launch: the game's side under Wine and the steps that wait on it, made at the
     // first launch.
-    std::unique_ptr<GameSide> m_gameSide;
+    std::unique_ptr<WineGameSide> m_gameSide;
     std::unique_ptr<GameLauncher> m_launcher;
+    // The helper under Wine is started by the first launch or the first look at a running
+    // game's window, not with the window.
+    WineGameSide& gameSide();
+
+    // Priorities: the game and the program switch classes as the game enters and leaves a zone.
+    void mnuEnablePriorities_Click();
+    void mnuPriorityChanger_Click();
+    void UpdatePriorityTimer();
+    void tmrChangePriorities_Timer();
+    // A class the system refused: said once per run, with where the README tells how to allow it.
+    void reportPriorityRefusal(const QString& reason);
+    std::unique_ptr<PrioritySwitcher> m_prioritySwitcher;
+    bool m_priorityRefusalReported = false;
 
     // The game folder's Favorite.lst, the zone-file imports and the file dialogs they share.
     void CheckSubSpacePath();

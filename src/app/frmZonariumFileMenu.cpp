@@ -51,6 +51,7 @@ void frmZonarium::mnuDefaultSettings_Click()
     UpdateAutoDownload();
     UpdateViewStatus();
     UpdateViewComment();
+    UpdatePriorityTimer();
 }
 
 void frmZonarium::mnuLoadSettings_Click()

@@ -12,10 +12,7 @@ void frmZonarium::mnuLaunchSubSpace_Click(int index)
 {
     Q_EMIT launchRequested(index);
     if (!m_launcher) {
-        // The helper under Wine starts at the first launch, not with the window.
-        m_gameSide =
-            std::make_unique<WineGameSide>(WinePrefixFolder(), qEnvironmentVariable("DISPLAY"));
-        m_launcher = std::make_unique<GameLauncher>(*m_gameSide, *m_platform.messageBoxes,
+        m_launcher = std::make_unique<GameLauncher>(gameSide(), *m_platform.messageBoxes,
                                                     *m_platform.programs, this);
         connect(m_launcher.get(), &GameLauncher::status, this, &frmZonarium::AddStatus);
     }
@@ -29,6 +26,15 @@ void frmZonarium::mnuLaunchSubSpace_Click(int index)
     request.prefix = WinePrefixFolder();
     request.launchSleep = m_options.LaunchSleep;
     m_options.SubSpacePath = m_launcher->launch(request, m_perZone);
+}
+
+WineGameSide& frmZonarium::gameSide()
+{
+    if (!m_gameSide) {
+        m_gameSide =
+            std::make_unique<WineGameSide>(WinePrefixFolder(), qEnvironmentVariable("DISPLAY"));
+    }
+    return *m_gameSide;
 }
 
 } // namespace zonarium

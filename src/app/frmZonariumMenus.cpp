@@ -130,6 +130,8 @@ void frmZonarium::createMenus()
     connect(mnuHateList, &QAction::triggered, this, &frmZonarium::mnuHateList_Click);
     connect(mnuHZNPList, &QAction::triggered, this, &frmZonarium::mnuHZNPList_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmZonarium::mnuAbout_Click);
+    connect(mnuEnablePriorities, &QAction::triggered, this,
+            &frmZonarium::mnuEnablePriorities_Click);
     connect(mnuMoveUp, &QAction::triggered, this, &frmZonarium::mnuMoveUp_Click);
     connect(mnuMoveDown, &QAction::triggered, this, &frmZonarium::mnuMoveDown_Click);
     connect(mnuRemove, &QAction::triggered, this, &frmZonarium::mnuRemove_Click);

@@ -140,6 +140,7 @@ void frmZonarium::applySettings(AppSettings settings)
     UpdateViewStatus();
     mnuViewComment->setChecked(window.ViewComment);
     UpdateViewComment();
+    UpdatePriorityTimer();
 
     m_zones.beginReset();
     m_zones.clear();

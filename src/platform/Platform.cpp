@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/LinuxProcessPriorities.h"
 #include "platform/LinuxPrograms.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessageBoxes.h"
@@ -19,6 +20,7 @@ Platform Platform::system()
     platform.clock = std::make_unique<SystemClock>();
     platform.programs = std::make_unique<LinuxPrograms>();
     platform.fileDialogs = std::make_unique<QtFileDialogs>();
+    platform.processes = std::make_unique<LinuxProcessPriorities>();
     platform.quit = [](int status) {
         if (QApplication::activeModalWidget() != nullptr ||
             QApplication::activePopupWidget() != nullptr) {

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ProcessPriorities.h"
 #include "platform/Programs.h"
 
 #include <functional>
@@ -18,6 +19,7 @@ struct Platform
     std::unique_ptr<Clock> clock;
     std::unique_ptr<Programs> programs;
     std::unique_ptr<FileDialogs> fileDialogs;
+    std::unique_ptr<ProcessPriorities> processes;
     // Ends the program with a status once the settings are saved. The real one returns to
     // the event loop, or ends the process at once when a modal dialog's loop is running,
     // so that no dialog's caller runs on after the close.

@@ -48,6 +48,8 @@ public:
     bool pressEnter(quint64 window) override;
     bool gameRunning() override;
     RegistryStore& registry() override;
+    // The extended style of the game's window; 0 when there is none or it cannot be read.
+    qint32 gameWindowStyle();
 
 private:
     QString m_prefix;

@@ -41,6 +41,15 @@ bool WineGameSide::gameRunning()
     return findGameWindow() != 0 || GameProcessRunning(m_prefix);
 }
 
+qint32 WineGameSide::gameWindowStyle()
+{
+    const quint64 window = findGameWindow();
+    if (window == 0) {
+        return 0;
+    }
+    return static_cast<qint32>(m_helper->extendedStyle(window).value_or(0));
+}
+
 RegistryStore& WineGameSide::registry()
 {
     // The window search before any write has started the helper, so the values go to the

@@ -3,8 +3,10 @@
 #include "support/FakeClock.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/FakeProcessPriorities.h"
 #include "support/FakePrograms.h"
 
+#include "platform/LinuxProcessPriorities.h"
 #include "platform/Platform.h"
 
 #include <functional>
@@ -19,6 +21,9 @@ struct TestPlatform
     FakeClock* clock = nullptr;
     FakePrograms* programs = nullptr;
     FakeFileDialogs* fileDialogs = nullptr;
+    // None when realProcesses is set: the tests of priorities on real processes use /proc.
+    FakeProcessPriorities* processes = nullptr;
+    bool realProcesses = false;
     std::shared_ptr<std::vector<int>> quitCalls = std::make_shared<std::vector<int>>();
     // Runs on each new set of fakes, before a window uses them: answers for its start-up.
     std::function<void(TestPlatform&)> whenMade;
@@ -38,6 +43,14 @@ struct TestPlatform
         platform.clock = std::move(fakeClock);
         platform.programs = std::move(fakePrograms);
         platform.fileDialogs = std::move(dialogs);
+        if (realProcesses) {
+            processes = nullptr;
+            platform.processes = std::make_unique<LinuxProcessPriorities>();
+        } else {
+            auto fakeProcesses = std::make_unique<FakeProcessPriorities>();
+            processes = fakeProcesses.get();
+            platform.processes = std::move(fakeProcesses);
+        }
         platform.quit = [calls = quitCalls](int status) { calls->push_back(status); };
         if (whenMade) {
             whenMade(*this);
