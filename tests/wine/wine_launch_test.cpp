@@ -7,15 +7,22 @@
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
 #include "game/Registry.h"
+#include "platform/LinuxProcessPriorities.h"
 #include "platform/LinuxPrograms.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeClock.h"
 #include "support/FakeMessageBoxes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+
+#include <sys/resource.h>
 
 using namespace zonarium;
 using namespace zonarium::test;
@@ -48,6 +55,7 @@ protected:
         platform.messageBoxes = std::make_unique<FakeMessageBoxes>();
         platform.clock = std::make_unique<FakeClock>();
         platform.programs = std::make_unique<LinuxPrograms>();
+        platform.processes = std::make_unique<LinuxProcessPriorities>();
         platform.quit = [](int) {};
         m_window = std::make_unique<frmZonarium>(std::move(platform));
         m_window->start();
@@ -80,6 +88,13 @@ protected:
             u"SubSpace Path="_s + m_game + u'/',
             u"WarningGiven=True"_s,
             u"LaunchSleep=10"_s,
+            // High and Idle for the game, Idle and Normal for the program: each switch shows.
+            u"[Priorities]"_s,
+            u"SubSpacePriorityInZone=128"_s,
+            u"SubSpacePriorityNotInZone=64"_s,
+            u"OurAppPriorityInZone=64"_s,
+            u"OurAppPriorityNotInZone=32"_s,
+            u"EnablePriorities="_s + (m_enablePriorities ? u"True"_s : u"False"_s),
             u"[Zones]"_s,
             u"Zone1="_s + zone(u"Alpha"_s, u"10.0.0.5"_s, u"-25536"_s, u"Fast action"_s),
             u"Zone2="_s + zone(u"Beta Zone"_s, u"10.0.0.6"_s, u"5000"_s, u"Caf\u00E9"_s),
@@ -152,6 +167,7 @@ protected:
     }
 
     QString m_game;
+    bool m_enablePriorities = false;
     QProcessEnvironment m_oldEnvironment;
     std::unique_ptr<frmZonarium> m_window;
     ZoneListView* m_list = nullptr;
@@ -193,6 +209,76 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
               0);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(value, RegistryValue(u"J\u00f6rg in zone"_s + QChar(0)));
+}
+
+// The nice value of every thread of a process; empty once it has ended.
+std::multiset<int> ThreadNices(qint64 process)
+{
+    std::multiset<int> nices;
+    const QDir tasks(u"/proc/%1/task"_s.arg(process));
+    for (const QString& thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, thread.toUInt());
+        if (errno == 0) {
+            nices.insert(nice);
+        }
+    }
+    return nices;
+}
+
+// Whether every thread of the process has the nice value, waiting for the timer to get there.
+bool EveryThreadAt(qint64 process, int nice)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const std::multiset<int> nices = ThreadNices(process);
+            return !nices.empty() && nices.count(nice) == nices.size();
+        },
+        30000);
+}
+
+class WinePrioritiesTest : public WineLaunchTest
+{
+protected:
+    void SetUp() override
+    {
+        m_enablePriorities = true;
+        WineLaunchTest::SetUp();
+    }
+};
+
+TEST_F(WinePrioritiesTest, GameAndProgramFollowTheGameIntoAndOutOfAZone)
+{
+    const qint64 program = QCoreApplication::applicationPid();
+    m_list->setFocus();
+    m_list->setCurrentIndex(m_list->model()->index(0, 0));
+    QTest::keyClick(m_list, Qt::Key_Return);
+    ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 1))
+        << statusLines().join(u'\n').toStdString();
+    const std::optional<qint64> game = LinuxProcessPriorities().findGameProcess();
+    ASSERT_TRUE(game.has_value());
+    ASSERT_GT(ThreadNices(*game).size(), 1u);
+
+    // In the zone: the game High on every thread, the program Idle on every thread.
+    EXPECT_TRUE(EveryThreadAt(*game, -10)) << ThreadNices(*game).size();
+    EXPECT_TRUE(EveryThreadAt(program, 19));
+
+    // Back at the menus: the game Idle, the program Normal.
+    const quint64 window = client().findWindow(GameWindowClass, GameWindowTitle);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(client().pressEnter(window));
+    EXPECT_TRUE(EveryThreadAt(*game, 19));
+    EXPECT_TRUE(EveryThreadAt(program, 0));
+
+    // Into the zone again, then the game closed from there: only the program changes.
+    ASSERT_TRUE(client().pressEnter(window));
+    EXPECT_TRUE(EveryThreadAt(*game, -10));
+    EXPECT_TRUE(EveryThreadAt(program, 19));
+    ASSERT_TRUE(client().closeWindow(window));
+    EXPECT_TRUE(EveryThreadAt(program, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadNices(*game).empty(); }, 30000));
+    EXPECT_TRUE(statusLines().filter(u"priority"_s).isEmpty())
+        << statusLines().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The stand-in game's subspace.bin: a window of the game's class and title that records, in
 // standin-record.txt of its working folder, what the game is handed at start (its working
 // folder, the bytes of Favorite.lst, three registry values read through the registry functions)
-// and the Enter key and WM_CLOSE it receives. On Enter it stores the player name it was handed
-// with " in zone" added, as the game stores what the player typed at its login. Texts are hex,
-// so the record's lines keep their shape whatever the bytes.
+// and the Enter key and WM_CLOSE it receives. On entering a zone it stores the player name it was
+// handed with " in zone" added, as the game stores what the player typed at its login. Texts are
+// hex, so the record's lines keep their shape whatever the bytes.
 #include <windows.h>
 
 #include <cstdio>
@@ -100,10 +100,15 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_KEYDOWN:
         if (wParam == VK_RETURN) {
-            StorePlayerName();
+            // Enter at the menus goes into the zone, as the game does when it leaves its menus
+            // for the full screen; Enter in the zone goes back to the menus.
+            const bool inZone = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+            if (!inZone) {
+                StorePlayerName();
+            }
             Record("enter");
-            // As the game does when it leaves its menus for the full screen.
-            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetWindowPos(window, inZone ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE);
         }
         return 0;
     case WM_CLOSE:
@@ -115,6 +120,14 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// Stands in for the game's sound and drawing threads, whose priority must follow the game's.
+DWORD WINAPI IdleThread(LPVOID)
+{
+    for (;;) {
+        Sleep(50);
     }
 }
 
@@ -133,6 +146,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     g_playerName = RecordValue(DialogKey, "PlayerName");
     RecordValue(DialogKey, "PlayerPassword");
     RecordValue("Software\\Virgin\\SubSpace\\Messages", "ChatName");
+
+    for (int i = 0; i < 2; ++i) {
+        CreateThread(nullptr, 0, IdleThread, nullptr, 0, nullptr);
+    }
 
     // All of the above is recorded before the window exists: whoever finds the window finds
     // the record of the start whole.
