@@ -56,6 +56,21 @@ qsizetype ReadSmall(int folder, const char* path, char* buffer, qsizetype size)
     return got;
 }
 
+constexpr int MaxOpenComms = 512;
+
+// Whether /proc/<pid>/stat is a kernel thread's: PF_KTHREAD in its flags, the ninth field,
+// counted after the name in parentheses (which may hold blanks and parentheses itself).
+bool IsKernelThread(QByteArrayView stat)
+{
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0) {
+        return false;
+    }
+    const QList<QByteArray> fields = stat.sliced(nameEnd + 1).toByteArray().simplified().split(' ');
+    constexpr qulonglong KernelThreadFlag = 0x00200000;
+    return fields.size() > 6 && (fields.at(6).toULongLong() & KernelThreadFlag) != 0;
+}
+
 bool HoldsGameName(QByteArrayView text)
 {
     // Lower-casing the text is enough: the name looked for is lower case.
@@ -122,27 +137,80 @@ LinuxProcessPriorities::LinuxProcessPriorities(const QString& procFolder)
 {
 }
 
+LinuxProcessPriorities::~LinuxProcessPriorities()
+{
+    for (auto& [process, watched] : m_watched) {
+        if (watched.comm >= 0) {
+            close(watched.comm);
+        }
+    }
+}
+
+void LinuxProcessPriorities::forget(std::map<long, Watched>::iterator process)
+{
+    if (process->second.comm >= 0) {
+        close(process->second.comm);
+        --m_openComms;
+    }
+    m_watched.erase(process);
+}
+
 std::optional<qint64> LinuxProcessPriorities::findGameProcess()
 {
     const int proc = open(m_proc.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) {
         return std::nullopt;
     }
+    const std::vector<long> running = NumberedEntries(m_proc);
+    // Processes that ended are forgotten, so that a reused id is looked at anew.
+    for (auto watched = m_watched.begin(); watched != m_watched.end();) {
+        const auto next = std::next(watched);
+        if (!std::binary_search(running.begin(), running.end(), watched->first)) {
+            forget(watched);
+        }
+        watched = next;
+    }
     std::optional<qint64> found;
     char path[48];
-    char comm[64];
-    // The name is at the start of the command line; a longer line's rest does not matter.
-    char commandLine[4096];
-    for (const long process : NumberedEntries(m_proc)) {
-        std::snprintf(path, sizeof path, "%ld/comm", process);
-        const qsizetype commSize = ReadSmall(proc, path, comm, sizeof comm);
+    char text[4096];
+    for (const long process : running) {
+        auto [entry, isNew] = m_watched.try_emplace(process);
+        Watched& watched = entry->second;
+        if (isNew) {
+            std::snprintf(path, sizeof path, "%ld/stat", process);
+            const qsizetype size = ReadSmall(proc, path, text, sizeof text - 1);
+            watched.kernel = size > 0 && IsKernelThread(QByteArrayView(text, size));
+            std::snprintf(path, sizeof path, "%ld/comm", process);
+            // Within a bound, so that a machine of thousands of processes keeps the program's
+            // own files openable.
+            if (!watched.kernel && m_openComms < MaxOpenComms) {
+                watched.comm = openat(proc, path, O_RDONLY | O_CLOEXEC);
+                m_openComms += watched.comm >= 0 ? 1 : 0;
+            }
+        }
+        if (watched.kernel) {
+            continue;
+        }
+        qsizetype commSize = 0;
+        if (watched.comm >= 0) {
+            commSize = pread(watched.comm, text, 64, 0);
+        } else {
+            std::snprintf(path, sizeof path, "%ld/comm", process);
+            commSize = ReadSmall(proc, path, text, 64);
+        }
         if (commSize < 0) {
             continue; // Ended meanwhile.
         }
-        std::snprintf(path, sizeof path, "%ld/cmdline", process);
-        const qsizetype lineSize = ReadSmall(proc, path, commandLine, sizeof commandLine);
-        if (IsGameProcess(QByteArrayView(comm, commSize).trimmed(),
-                          QByteArrayView(commandLine, std::max<qsizetype>(lineSize, 0)))) {
+        const QByteArrayView comm = QByteArrayView(text, commSize).trimmed();
+        if (isNew || comm != watched.lastComm) {
+            watched.lastComm = comm.toByteArray();
+            std::snprintf(path, sizeof path, "%ld/cmdline", process);
+            // The name is at the start of the command line; a longer line's rest is not needed.
+            const qsizetype lineSize = ReadSmall(proc, path, text, sizeof text);
+            watched.commandLineIsGame =
+                IsGameProcess({}, QByteArrayView(text, std::max<qsizetype>(lineSize, 0)));
+        }
+        if (watched.commandLineIsGame || IsGameProcess(watched.lastComm, {})) {
             found = process;
             break;
         }

@@ -87,6 +87,18 @@ TEST(LinuxProcessPriorities, FirstGameInAscendingIdOrderIsFound)
     add(u"7"_s, "wine64-preload", QByteArray("Z:\\g\\subspace.bin\0", 18));
     ASSERT_TRUE(QDir(proc.path()).mkpath(u"3"_s)); // Ended meanwhile: no files.
     EXPECT_EQ(processes.findGameProcess(), 7);
+
+    // A process that renames itself (as Wine's loader does) is seen at the next search, and a
+    // kernel thread is never the game.
+    add(u"1"_s, "SubSpace.bin", QByteArray("/sbin/init\0", 11));
+    add(u"2"_s, "subspace.bin", "");
+    QFile stat(proc.file(u"2/stat"_s));
+    ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
+    stat.write("2 (sub) (space)) S 0 0 0 0 -1 2129984 0 0");
+    stat.close();
+    EXPECT_EQ(processes.findGameProcess(), 1);
+    ASSERT_TRUE(QDir(proc.file(u"1"_s)).removeRecursively());
+    EXPECT_EQ(processes.findGameProcess(), 7);
     EXPECT_EQ(LinuxProcessPriorities(proc.file(u"missing"_s)).findGameProcess(), std::nullopt);
 }
 
