@@ -132,6 +132,7 @@ void frmZonarium::createMenus()
     connect(mnuAbout, &QAction::triggered, this, &frmZonarium::mnuAbout_Click);
     connect(mnuEnablePriorities, &QAction::triggered, this,
             &frmZonarium::mnuEnablePriorities_Click);
+    connect(mnuPriorityChanger, &QAction::triggered, this, &frmZonarium::mnuPriorityChanger_Click);
     connect(mnuMoveUp, &QAction::triggered, this, &frmZonarium::mnuMoveUp_Click);
     connect(mnuMoveDown, &QAction::triggered, this, &frmZonarium::mnuMoveDown_Click);
     connect(mnuRemove, &QAction::triggered, this, &frmZonarium::mnuRemove_Click);

@@ -3,6 +3,7 @@
 #include "app/frmZonarium.h"
 
 #include "priorities/PrioritySwitcher.h"
+#include "priorities/frmPriorityChanger.h"
 #include "wine/GameLauncher.h"
 
 #include <QTimer>
@@ -15,6 +16,15 @@ void frmZonarium::mnuEnablePriorities_Click()
 {
     m_options.EnablePriorities = !m_options.EnablePriorities;
     UpdatePriorityTimer();
+}
+
+void frmZonarium::mnuPriorityChanger_Click()
+{
+    frmPriorityChanger window(
+        m_options, *m_platform.processes, *m_platform.messageBoxes,
+        [this] { UpdatePriorityTimer(); },
+        [this](const QString& reason) { reportPriorityRefusal(reason); }, this);
+    window.exec();
 }
 
 void frmZonarium::UpdatePriorityTimer()

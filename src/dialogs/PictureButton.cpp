@@ -1,0 +1,108 @@
+#include "dialogs/PictureButton.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace zonarium {
+
+PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {}
+
+void PictureButton::setFaces(const QPixmap& raised, const QPixmap& pressed, const QPixmap& disabled)
+{
+    m_raised = raised;
+    m_pressed = pressed;
+    if (disabled.isNull() && !raised.isNull()) {
+        QStyleOption option;
+        option.initFrom(this);
+        m_disabled = style()->generatedIconPixmap(QIcon::Disabled, raised, &option);
+    } else {
+        m_disabled = disabled;
+    }
+    updateGeometry();
+    update();
+}
+
+PictureButton::Face PictureButton::face() const
+{
+    if (!isEnabled()) {
+        return Face::Disabled;
+    }
+    return m_showingPressed ? Face::Pressed : Face::Raised;
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return m_raised.isNull() ? QSize(16, 16) : m_raised.deviceIndependentSize().toSize();
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    const QPixmap& picture = pixmapOf(face());
+    if (picture.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(QPoint(0, 0), picture);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        showPressed(true);
+    }
+    event->accept();
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) != 0) {
+        showPressed(rect().contains(event->position().toPoint()));
+    }
+    event->accept();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    showPressed(false);
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT clicked();
+    }
+}
+
+void PictureButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        // A button disabled while held down comes back raised.
+        m_showingPressed = false;
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+const QPixmap& PictureButton::pixmapOf(Face face) const
+{
+    switch (face) {
+    case Face::Pressed:
+        return m_pressed;
+    case Face::Disabled:
+        return m_disabled;
+    case Face::Raised:
+        break;
+    }
+    return m_raised;
+}
+
+void PictureButton::showPressed(bool pressed)
+{
+    if (pressed != m_showingPressed) {
+        m_showingPressed = pressed;
+        update();
+    }
+}
+
+} // namespace zonarium

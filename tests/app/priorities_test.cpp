@@ -1,0 +1,108 @@
+// Priorities in the main window: the Enable Priorities entry and the timer it runs, the
+// priority changer window opened from the Options menu, the settings file, and a refusal said
+// once per run.
+#include "MainWindowFixture.h"
+
+#include "priorities/frmPriorityChanger.h"
+#include "settings/ProfileStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using Priorities = zonarium::test::MainWindowFixture;
+
+namespace {
+
+// Acts on the priority changer once its own event loop is up and waiting.
+void answerPriorityChanger(std::function<void(frmPriorityChanger&)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* window = qobject_cast<frmPriorityChanger*>(QApplication::activeModalWidget());
+        if (window == nullptr) {
+            ADD_FAILURE() << "no priority changer was open";
+            return;
+        }
+        act(*window);
+    });
+}
+
+} // namespace
+
+TEST_F(Priorities, EnablePrioritiesRunsTheTimerAndTheMenuShowsIt)
+{
+    QTimer* timer = driver().timer("tmrChangePriorities");
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_FALSE(timer->isActive());
+    driver().trigger("mnuEnablePriorities");
+    EXPECT_TRUE(window->options().EnablePriorities);
+    EXPECT_TRUE(timer->isActive());
+    driver().openMenu("mnuOptions");
+    EXPECT_TRUE(driver().action("mnuEnablePriorities")->isChecked());
+    driver().closeMenu("mnuOptions");
+
+    // The setting reaches the file, and the next start runs the timer from it.
+    window->SaveINI();
+    startWindow();
+    EXPECT_TRUE(window->options().EnablePriorities);
+    EXPECT_TRUE(driver().timer("tmrChangePriorities")->isActive());
+
+    // Default settings turn priorities off, and the timer with them.
+    driver().answerMessageBox(MsgResult::Yes);
+    driver().trigger("mnuDefaultSettings");
+    EXPECT_FALSE(window->options().EnablePriorities);
+    EXPECT_FALSE(driver().timer("tmrChangePriorities")->isActive());
+}
+
+TEST_F(Priorities, PriorityChangerEditsTheSettingsOnOkAndStartsTheTimer)
+{
+    answerPriorityChanger([](frmPriorityChanger& changer) {
+        changer.chkEnablePriorities->click();
+        changer.cmbSubSpacePriorityInZone->setCurrentIndex(3);
+        changer.cmbOurAppPriorityNotInZone->setCurrentIndex(1);
+        changer.cmdOK->click();
+    });
+    driver().trigger("mnuPriorityChanger");
+    const ProgramOptions& options = window->options();
+    EXPECT_TRUE(options.EnablePriorities);
+    EXPECT_EQ(options.SubSpacePriorityInZone, 256);
+    EXPECT_EQ(options.SubSpacePriorityNotInZone, 32);
+    EXPECT_EQ(options.OurAppPriorityInZone, 32);
+    EXPECT_EQ(options.OurAppPriorityNotInZone, 64);
+    EXPECT_TRUE(driver().timer("tmrChangePriorities")->isActive());
+
+    window->SaveINI();
+    ProfileStore saved(settingsPath());
+    saved.load();
+    EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"SubSpacePriorityInZone"_s, QString()), u"256"_s);
+    EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"OurAppPriorityNotInZone"_s, QString()), u"64"_s);
+    EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"EnablePriorities"_s, QString()), u"True"_s);
+
+    // Cancel changes nothing, whatever was picked.
+    answerPriorityChanger([](frmPriorityChanger& changer) {
+        changer.cmdDefault->click();
+        changer.cmdCancel->click();
+    });
+    driver().trigger("mnuPriorityChanger");
+    EXPECT_EQ(window->options().SubSpacePriorityInZone, 256);
+    EXPECT_TRUE(driver().timer("tmrChangePriorities")->isActive());
+}
+
+TEST_F(Priorities, RefusedChangeIsSaidOnceWithWhereToReadHowToAllowIt)
+{
+    fakes.processes->refused[HighPriorityClass] = u"Permission denied"_s;
+    driver().trigger("mnuViewStatus");
+    answerPriorityChanger([](frmPriorityChanger& changer) {
+        changer.mnuChangeOurAppPriorityNow_Click(HighPriorityClass);
+        changer.mnuChangeOurAppPriorityNow_Click(HighPriorityClass);
+        changer.cmdCancel->click();
+    });
+    driver().trigger("mnuPriorityChanger");
+    const QStringList refusals = driver().statusLines().filter(u"Permission denied"_s);
+    ASSERT_EQ(refusals.size(), 1) << driver().statusLines().join(u'\n').toStdString();
+    EXPECT_TRUE(refusals.front().contains(u"\"Allowing higher priorities\""_s));
+    EXPECT_EQ(fakes.processes->classes[test::FakeProcessPriorities::OwnId], NormalPriorityClass);
+}
