@@ -1,6 +1,7 @@
 #include "platform/LinuxProcessPriorities.h"
 
 #include "support/TempFolder.h"
+#include "support/ThreadNices.h"
 #include "support/WithoutRootFileAccess.h"
 
 #include <QCoreApplication>
@@ -120,20 +121,7 @@ protected:
         m_child.closeWriteChannel();
         m_child.waitForFinished(10000);
     }
-    // The nice value of every thread of the child.
-    std::multiset<int> threadNices() const
-    {
-        std::multiset<int> nices;
-        const QDir tasks(u"/proc/%1/task"_s.arg(m_child.processId()));
-        for (const QString& thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            errno = 0;
-            const int nice = getpriority(PRIO_PROCESS, thread.toUInt());
-            if (errno == 0) {
-                nices.insert(nice);
-            }
-        }
-        return nices;
-    }
+    std::multiset<int> threadNices() const { return test::ThreadNices(m_child.processId()); }
 
     QProcess m_child;
     std::multiset<int> m_threads;

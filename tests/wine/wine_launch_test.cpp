@@ -12,6 +12,7 @@
 #include "settings/SettingsFile.h"
 #include "support/FakeClock.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/ThreadNices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,21 +210,6 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
               0);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(value, RegistryValue(u"J\u00f6rg in zone"_s + QChar(0)));
-}
-
-// The nice value of every thread of a process; empty once it has ended.
-std::multiset<int> ThreadNices(qint64 process)
-{
-    std::multiset<int> nices;
-    const QDir tasks(u"/proc/%1/task"_s.arg(process));
-    for (const QString& thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        errno = 0;
-        const int nice = getpriority(PRIO_PROCESS, thread.toUInt());
-        if (errno == 0) {
-            nices.insert(nice);
-        }
-    }
-    return nices;
 }
 
 // Whether every thread of the process has the nice value, waiting for the timer to get there.
