@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -212,17 +213,6 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
     EXPECT_EQ(value, RegistryValue(u"J\u00f6rg in zone"_s + QChar(0)));
 }
 
-// Whether every thread of the process has the nice value, waiting for the timer to get there.
-bool EveryThreadAt(qint64 process, int nice)
-{
-    return QTest::qWaitFor(
-        [&] {
-            const std::multiset<int> nices = ThreadNices(process);
-            return !nices.empty() && nices.count(nice) == nices.size();
-        },
-        30000);
-}
-
 class WinePrioritiesTest : public WineLaunchTest
 {
 protected:
@@ -230,7 +220,25 @@ protected:
     {
         m_enablePriorities = true;
         WineLaunchTest::SetUp();
+        // Counted after the window's own tick has run.
+        QObject::connect(m_window->findChild<QTimer*>(u"tmrChangePriorities"_s), &QTimer::timeout,
+                         [this] { ++m_ticks; });
     }
+    // Whether every thread of the process got the nice value, and within two ticks of the
+    // timer since the test last changed the game's state.
+    bool everyThreadAt(qint64 process, int nice)
+    {
+        const bool reached = QTest::qWaitFor(
+            [&] {
+                const std::multiset<int> nices = ThreadNices(process);
+                return !nices.empty() && nices.count(nice) == nices.size();
+            },
+            30000);
+        EXPECT_LE(m_ticks, 2);
+        return reached;
+    }
+
+    int m_ticks = 0;
 };
 
 TEST_F(WinePrioritiesTest, GameAndProgramFollowTheGameIntoAndOutOfAZone)
@@ -241,27 +249,32 @@ TEST_F(WinePrioritiesTest, GameAndProgramFollowTheGameIntoAndOutOfAZone)
     QTest::keyClick(m_list, Qt::Key_Return);
     ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 1))
         << statusLines().join(u'\n').toStdString();
+    m_ticks = 0;
     const std::optional<qint64> game = LinuxProcessPriorities().findGameProcess();
     ASSERT_TRUE(game.has_value());
+    // The stand-in's own threads stand for the game's sound and drawing threads.
     ASSERT_GT(ThreadNices(*game).size(), 1u);
 
     // In the zone: the game High on every thread, the program Idle on every thread.
-    EXPECT_TRUE(EveryThreadAt(*game, -10)) << ThreadNices(*game).size();
-    EXPECT_TRUE(EveryThreadAt(program, 19));
+    EXPECT_TRUE(everyThreadAt(*game, -10));
+    EXPECT_TRUE(everyThreadAt(program, 19));
 
     // Back at the menus: the game Idle, the program Normal.
     const quint64 window = client().findWindow(GameWindowClass, GameWindowTitle);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(client().pressEnter(window));
-    EXPECT_TRUE(EveryThreadAt(*game, 19));
-    EXPECT_TRUE(EveryThreadAt(program, 0));
+    m_ticks = 0;
+    EXPECT_TRUE(everyThreadAt(*game, 19));
+    EXPECT_TRUE(everyThreadAt(program, 0));
 
     // Into the zone again, then the game closed from there: only the program changes.
     ASSERT_TRUE(client().pressEnter(window));
-    EXPECT_TRUE(EveryThreadAt(*game, -10));
-    EXPECT_TRUE(EveryThreadAt(program, 19));
+    m_ticks = 0;
+    EXPECT_TRUE(everyThreadAt(*game, -10));
+    EXPECT_TRUE(everyThreadAt(program, 19));
     ASSERT_TRUE(client().closeWindow(window));
-    EXPECT_TRUE(EveryThreadAt(program, 0));
+    m_ticks = 0;
+    EXPECT_TRUE(everyThreadAt(program, 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadNices(*game).empty(); }, 30000));
     EXPECT_TRUE(statusLines().filter(u"priority"_s).isEmpty())
         << statusLines().join(u'\n').toStdString();
