@@ -1,0 +1,387 @@
+#include "zonelists/ZoneListWindow.h"
+
+#include "core/Twips.h"
+#include "zonelists/ZoneListPictures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+constexpr int Margin = 120;
+constexpr int ZoneLabelTop = 735;
+constexpr int ZoneNameTop = 975;
+constexpr int ZoneNameHeight = 285;
+constexpr int ListTop = 1320;
+constexpr int ListHeight = 1560;
+constexpr int BottomTop = 3000;
+constexpr int DeleteSize = 375;
+constexpr int CloseWidth = 1095;
+constexpr int LabelHeight = 225;
+// Page Up and Page Down move the selection this many lines.
+constexpr int PageLines = 8;
+
+const QString EnterCharacter = u"\r"_s;
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLine status,
+                               Beep beep, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_status(std::move(status)), m_beep(std::move(beep))
+{
+    setWindowTitle(caption);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(ToPixels(clientWidth), ToPixels(ClientHeight));
+    const int fullWidth = clientWidth - 2 * Margin;
+
+    Label3 = new QLabel(u"Zone Name"_s, this);
+    Label3->setObjectName(u"Label3"_s);
+    Label3->setGeometry(ToPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
+
+    txtZoneName = new QLineEdit(this);
+    txtZoneName->setObjectName(u"txtZoneName"_s);
+    txtZoneName->setGeometry(ToPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
+    txtZoneName->installEventFilter(this);
+    connect(txtZoneName, &QLineEdit::textChanged, this, &ZoneListWindow::txtZoneName_Change);
+
+    lstZones = new QListWidget(this);
+    lstZones->setObjectName(u"lstZones"_s);
+    lstZones->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstZones->setGeometry(ToPixels(TwipsRect{Margin, ListTop, fullWidth, ListHeight}));
+    lstZones->installEventFilter(this);
+    connect(lstZones, &QListWidget::currentRowChanged, this, &ZoneListWindow::lstZones_Click);
+    // A press on the line already selected shows its row afresh as well.
+    connect(lstZones, &QListWidget::itemPressed, this, &ZoneListWindow::lstZones_Click);
+    connect(lstZones, &QListWidget::itemDoubleClicked, this, &ZoneListWindow::lstZones_DblClick);
+
+    chkDeleteZone = new QPushButton(this);
+    chkDeleteZone->setObjectName(u"chkDeleteZone"_s);
+    chkDeleteZone->setCheckable(true);
+    chkDeleteZone->setAutoDefault(false);
+    chkDeleteZone->setIcon(DeleteCrossIcon());
+    chkDeleteZone->setToolTip(u"Delete Zone"_s);
+    chkDeleteZone->setGeometry(ToPixels(TwipsRect{Margin, BottomTop, DeleteSize, DeleteSize}));
+    chkDeleteZone->installEventFilter(this);
+    connect(chkDeleteZone, &QPushButton::toggled, this, &ZoneListWindow::chkDeleteZone_Click);
+
+    cmdClose = new QPushButton(u"Close"_s, this);
+    cmdClose->setObjectName(u"cmdClose"_s);
+    cmdClose->setAutoDefault(false);
+    cmdClose->setGeometry(
+        ToPixels(TwipsRect{clientWidth - Margin - CloseWidth, BottomTop, CloseWidth, DeleteSize}));
+    // Esc reaches reject(), which closes the window as Close does.
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ZoneListWindow::Form_Activate()
+{
+    loadPickLists();
+    LoadlstZones();
+}
+
+void ZoneListWindow::LoadlstZones()
+{
+    int selected = lstZones->currentRow();
+    lstZones->clear();
+    QStringList lines;
+    for (int row = 0; row <= lastRow(); ++row) {
+        lines << zoneNameOf(row);
+    }
+    lstZones->addItems(lines);
+    FixZoneHighlightPosition(selected);
+}
+
+void ZoneListWindow::FixZoneHighlightPosition(int& desiredposition)
+{
+    for (;;) {
+        const int lines = lstZones->count();
+        if (desiredposition >= lines) {
+            desiredposition = lines - 1;
+        }
+        if (desiredposition < 0) {
+            desiredposition = 0;
+        }
+        if (lines != 0) {
+            break;
+        }
+        if (!AddBlankZone()) {
+            return;
+        }
+    }
+    selectLine(desiredposition);
+}
+
+bool ZoneListWindow::AddBlankZone()
+{
+    if (!appendBlankRow()) {
+        report(tableFullText());
+        return false;
+    }
+    lstZones->addItem(QString());
+    return true;
+}
+
+void ZoneListWindow::AutoAddZone()
+{
+    const int last = lstZones->count() - 1;
+    if (last >= 0 && selectedRow() == last && !zoneNameOf(last).isEmpty()) {
+        AddBlankZone();
+    }
+}
+
+void ZoneListWindow::DoRemoveZone(int desiredposition)
+{
+    if (desiredposition == 0) {
+        beep();
+        return;
+    }
+    if (desiredposition < 0 || desiredposition > lastRow()) {
+        return;
+    }
+    removeRow(desiredposition);
+    {
+        // The list must not pick a line of its own meanwhile: the selection that follows has to
+        // be a change, so that the boxes show the row that moved into place.
+        const QSignalBlocker quiet(lstZones);
+        lstZones->setCurrentRow(-1);
+        delete lstZones->takeItem(desiredposition);
+    }
+    FixZoneHighlightPosition(desiredposition);
+}
+
+void ZoneListWindow::UpdateTextBoxes()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        return;
+    }
+    showRowInPickBoxes(row);
+    txtZoneName->setText(zoneNameOf(row));
+    txtZoneName->end(false);
+    txtZoneName->setEnabled(row > 0);
+}
+
+void ZoneListWindow::UpdatechkDeleteZone()
+{
+    chkDeleteZone->setEnabled(selectedRow() >= 0);
+}
+
+void ZoneListWindow::lstZones_Click()
+{
+    UpdateTextBoxes();
+    UpdatechkDeleteZone();
+}
+
+void ZoneListWindow::lstZones_DblClick()
+{
+    firstPickBox()->setFocus();
+}
+
+void ZoneListWindow::txtZoneName_Change()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        return;
+    }
+    const QString text = txtZoneName->text();
+    setZoneNameOf(row, text);
+    QListWidgetItem* line = lstZones->item(row);
+    if (line != nullptr && line->text() != text) {
+        line->setText(text);
+    }
+    AutoAddZone();
+}
+
+bool ZoneListWindow::txtZoneName_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
+{
+    const int selected = selectedRow();
+    const bool ctrlAlone = (shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    int line = selected;
+    bool passOn = false;
+    if (isEnter(keyCode) || keyCode == Qt::Key_Down) {
+        line = selected + 1;
+    } else if (keyCode == Qt::Key_Up) {
+        line = selected - 1;
+    } else if (keyCode == Qt::Key_PageUp) {
+        line = selected - PageLines;
+        passOn = true;
+    } else if (keyCode == Qt::Key_PageDown) {
+        line = selected + PageLines;
+        passOn = true;
+    } else if (keyCode == Qt::Key_End && ctrlAlone) {
+        line = lstZones->count() - 1;
+    } else if (keyCode == Qt::Key_Home && ctrlAlone) {
+        line = 0;
+    } else {
+        passOn = true;
+    }
+    const int lines = lstZones->count();
+    if (line >= lines) {
+        line = lines - 1;
+    }
+    if (line < 0) {
+        line = 0;
+    }
+    selectLine(line);
+    return passOn;
+}
+
+void ZoneListWindow::chkDeleteZone_Click()
+{
+    if (!chkDeleteZone->isChecked()) {
+        return;
+    }
+    chkDeleteZone->setChecked(false);
+    DoRemoveZone(selectedRow());
+    UpdatechkDeleteZone();
+}
+
+int ZoneListWindow::selectedRow() const
+{
+    return lstZones->currentRow();
+}
+
+void ZoneListWindow::report(const QString& line) const
+{
+    if (m_status) {
+        m_status(line);
+    }
+}
+
+void ZoneListWindow::beep() const
+{
+    if (m_beep) {
+        m_beep();
+    } else {
+        QApplication::beep();
+    }
+}
+
+void ZoneListWindow::setUpPickList(QComboBox* box)
+{
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Completing would put another stored text into the row while the player types.
+    box->setCompleter(nullptr);
+}
+
+void ZoneListWindow::reloadPickList(QComboBox* box, const QStringList& items)
+{
+    const QString text = box->currentText();
+    m_pickListsChanging = true;
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+    m_pickListsChanging = false;
+}
+
+void ZoneListWindow::removePickItem(QComboBox* box, int item)
+{
+    // The box would show a neighbouring item in its place; the selected row keeps its texts.
+    m_pickListsChanging = true;
+    const QString text = box->currentText();
+    box->removeItem(item);
+    box->setEditText(text);
+    m_pickListsChanging = false;
+}
+
+void ZoneListWindow::showText(QComboBox* box, const QString& text)
+{
+    box->setEditText(text);
+    box->lineEdit()->end(false);
+}
+
+void ZoneListWindow::selectItem(QComboBox* box, int item)
+{
+    box->setCurrentIndex(item);
+    showText(box, box->itemText(item));
+}
+
+bool ZoneListWindow::showsOtherItem(const QComboBox* box, int item)
+{
+    return box->currentIndex() != item || box->currentText() != box->itemText(item);
+}
+
+bool ZoneListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == txtZoneName) {
+        const bool passOn = txtZoneName_KeyDown(key->key(), key->modifiers());
+        // Enter often brings its character as well, which moves the selection once more.
+        if (key->text() == EnterCharacter) {
+            txtZoneName_KeyDown(Qt::Key_Return, Qt::NoModifier);
+            return true;
+        }
+        return !passOn;
+    }
+    if (watched == lstZones && isEnter(key->key())) {
+        lstZones_DblClick();
+        return true;
+    }
+    if (watched == chkDeleteZone && key->text() == EnterCharacter) {
+        chkDeleteZone->setChecked(true);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ZoneListWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_shown) {
+        m_shown = true;
+        centreOnScreen();
+        // A desktop may show the window without activating it; it must not come up empty.
+        Form_Activate();
+    }
+}
+
+void ZoneListWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Form_Activate();
+    }
+}
+
+void ZoneListWindow::selectLine(int line)
+{
+    lstZones->setCurrentRow(line);
+}
+
+void ZoneListWindow::centreOnScreen()
+{
+    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (target != nullptr) {
+        move(target->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    }
+}
+
+} // namespace zonarium

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace zonarium {
+
+// What the two per-zone list windows share: the zone list over a table of rows 0 to a last
+// row, the zone-name box with its key table, the delete toggle and Close. Each window supplies
+// its row table and the pick-list boxes above the zone name. The window edits the table in
+// place: every change goes straight into the selected row.
+class ZoneListWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using StatusLine = std::function<void(const QString&)>;
+    using Beep = std::function<void()>;
+
+    // Pick lists and the zone list, in twips.
+    static constexpr int ClientHeight = 3555;
+
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtZoneName = nullptr;
+    QListWidget* lstZones = nullptr;
+    QPushButton* chkDeleteZone = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // Both pick lists are reloaded, then the zone list; the selected line survives.
+    void Form_Activate();
+    void LoadlstZones();
+    void FixZoneHighlightPosition(int& desiredposition);
+    // False when the table is full: no row and no line are added then.
+    bool AddBlankZone();
+    void AutoAddZone();
+    void DoRemoveZone(int desiredposition);
+    void UpdateTextBoxes();
+    void UpdatechkDeleteZone();
+    void lstZones_Click();
+    void lstZones_DblClick();
+    void txtZoneName_Change();
+    // Moves the selection as the key says; true when the key is still for the box.
+    bool txtZoneName_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void chkDeleteZone_Click();
+
+protected:
+    ZoneListWindow(const QString& caption, int clientWidth, StatusLine status, Beep beep,
+                   QWidget* parent);
+
+    // The row table: rows 0 to lastRow() (-1 when a settings file left it empty).
+    virtual int lastRow() const = 0;
+    virtual QString zoneNameOf(int row) const = 0;
+    virtual void setZoneNameOf(int row, const QString& zoneName) = 0;
+    // Appends a row with empty texts; false when the table is full.
+    virtual bool appendBlankRow() = 0;
+    // Moves the rows above it down by one and lowers the last row.
+    virtual void removeRow(int row) = 0;
+    virtual QString tableFullText() const = 0;
+    // The window's own boxes: show row s in them, refill their lists, take the focus.
+    virtual void showRowInPickBoxes(int row) = 0;
+    virtual void loadPickLists() = 0;
+    virtual QWidget* firstPickBox() const = 0;
+
+    int selectedRow() const;
+    void report(const QString& line) const;
+    void beep() const;
+
+    // A pick list is an editable drop-down that completes nothing and inserts nothing itself.
+    static void setUpPickList(QComboBox* box);
+    // Refills the list; the box keeps its text and no change handling runs.
+    void reloadPickList(QComboBox* box, const QStringList& items);
+    void removePickItem(QComboBox* box, int item);
+    // Shows the text with the caret after it.
+    static void showText(QComboBox* box, const QString& text);
+    // Selects the item from code and puts its text in the box.
+    static void selectItem(QComboBox* box, int item);
+    // Whether the box shows another item than the given one (or a typed text).
+    static bool showsOtherItem(const QComboBox* box, int item);
+    // Change handlers of the pick boxes stay still while their lists are refilled.
+    bool pickListsChanging() const { return m_pickListsChanging; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void selectLine(int line);
+    void centreOnScreen();
+
+    StatusLine m_status;
+    Beep m_beep;
+    bool m_pickListsChanging = false;
+    bool m_shown = false;
+};
+
+} // namespace zonarium

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "zonelists/ZoneListWindow.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+
+namespace zonarium {
+
+class PerZoneTables;
+class PictureButton;
+
+// One offset of the picture's shake, in twips, from a uniform number in [0, 1): the number
+// times 30, rounded half to even, less 15.
+int ShakeOffset(double uniform);
+
+// The modeless "Chat Channels List": which chat channel the game joins in which zones
+// (ZoneChannels), and the channel texts kept for quick choice (KnownChannels).
+class frmChatChannelsList final : public ZoneListWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 5760;
+    static constexpr int ShakeMoves = 100;
+
+    // The shake draws uniform numbers in [0, 1) from random; an empty one uses the global source.
+    frmChatChannelsList(PerZoneTables& tables, StatusLine status, Beep beep = {},
+                        QWidget* parent = nullptr, std::function<double()> random = {});
+
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbChatChannel = nullptr;
+    PictureButton* imgAddChatChannel = nullptr;
+    PictureButton* imgDeleteChatChannel = nullptr;
+    PictureButton* imgIamBored = nullptr;
+
+    void LoadcmbChatChannel();
+    // The first KnownChannels entry equal to the text ignoring case; 0 when none is.
+    qint16 HaveChatChannel(const QString& NewChatChannel) const;
+    void DoAddChatChannel(const QString& NewChatChannel);
+    void DoRemoveChatChannel(int Index);
+    void UpdateimgAddChatChannel();
+    void UpdateimgDeleteChatChannel();
+    void cmbChatChannel_Change();
+    void cmbChatChannel_Click();
+    void imgIamBored_Click();
+
+protected:
+    int lastRow() const override;
+    QString zoneNameOf(int row) const override;
+    void setZoneNameOf(int row, const QString& zoneName) override;
+    bool appendBlankRow() override;
+    void removeRow(int row) override;
+    QString tableFullText() const override;
+    void showRowInPickBoxes(int row) override;
+    void loadPickLists() override;
+    QWidget* firstPickBox() const override;
+
+private:
+    PerZoneTables& m_tables;
+    std::function<double()> m_random;
+};
+
+} // namespace zonarium

@@ -1,0 +1,117 @@
+#pragma once
+
+// Opens either per-zone list window over a table of its own and drives it by its controls'
+// names, as a player would.
+#include "zonelists/PerZoneTables.h"
+#include "zonelists/frmChatChannelsList.h"
+#include "zonelists/frmPasswordList.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Failures print texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace zonarium::test {
+
+// The zone rows of each window's table, so one test can run over both.
+struct PasswordRows
+{
+    using Window = frmPasswordList;
+    static qint16& last(PerZoneTables& tables) { return tables.PLZCount; }
+    static QString& zoneName(PerZoneTables& tables, int row)
+    {
+        return tables.ZonePasswords(row).ZoneName;
+    }
+    static QComboBox* firstBox(Window& window) { return window.cmbPlayerName; }
+};
+
+struct ChannelRows
+{
+    using Window = frmChatChannelsList;
+    static qint16& last(PerZoneTables& tables) { return tables.CLZCount; }
+    static QString& zoneName(PerZoneTables& tables, int row)
+    {
+        return tables.ZoneChannels(row).ZoneName;
+    }
+    static QComboBox* firstBox(Window& window) { return window.cmbChatChannel; }
+};
+
+template <typename Rows> class ZoneListWindowDriver : public ::testing::Test
+{
+protected:
+    using Window = typename Rows::Window;
+
+    ~ZoneListWindowDriver() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Rows 1 up with these zone names; row 0 keeps its own.
+    void setRows(const QStringList& names)
+    {
+        Rows::last(tables) = static_cast<qint16>(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            Rows::zoneName(tables, i + 1) = names.at(i);
+        }
+    }
+
+    template <typename... Extra> Window& open(Extra&&... extra)
+    {
+        window = new Window(
+            tables, [this](const QString& line) { statusLines << line; }, [this] { ++beeps; },
+            nullptr, std::forward<Extra>(extra)...);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+        return *window;
+    }
+
+    QStringList lines() const
+    {
+        QStringList shown;
+        for (int i = 0; i < window->lstZones->count(); ++i) {
+            shown << window->lstZones->item(i)->text();
+        }
+        return shown;
+    }
+
+    QStringList zoneNames()
+    {
+        QStringList names;
+        for (int i = 0; i <= Rows::last(tables); ++i) {
+            names << Rows::zoneName(tables, i);
+        }
+        return names;
+    }
+
+    int selected() const { return window->lstZones->currentRow(); }
+
+    // A key as the desktop delivers it: a press carrying its character (if any), then the release.
+    static void key(QWidget* target, Qt::Key code, Qt::KeyboardModifiers modifiers = {},
+                    const QString& text = {})
+    {
+        QTest::sendKeyEvent(QTest::Press, target, code, text, modifiers);
+        QTest::sendKeyEvent(QTest::Release, target, code, text, modifiers);
+    }
+
+    PerZoneTables tables;
+    QStringList statusLines;
+    int beeps = 0;
+    QPointer<Window> window;
+};
+
+} // namespace zonarium::test

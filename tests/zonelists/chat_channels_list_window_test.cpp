@@ -1,0 +1,158 @@
+// The chat channels list's own part: the channel box and its list, channels added and removed
+// ignoring case, and the picture that shakes and comes back to its place.
+#include "ZoneListWindowDriver.h"
+
+#include "dialogs/PictureButton.h"
+
+#include <QAbstractItemView>
+#include <QMoveEvent>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using namespace zonarium::test;
+
+namespace {
+
+class ChatChannelsList : public ZoneListWindowDriver<ChannelRows>
+{
+protected:
+    void setKnown(const QStringList& channels)
+    {
+        tables.CLCCount = static_cast<qint16>(channels.size());
+        for (int i = 0; i < channels.size(); ++i) {
+            tables.KnownChannels(i + 1) = channels.at(i);
+        }
+    }
+
+    QStringList known() const
+    {
+        QStringList channels;
+        for (int i = 1; i <= tables.CLCCount; ++i) {
+            channels << tables.KnownChannels(i);
+        }
+        return channels;
+    }
+
+    static void type(QComboBox* box, const QString& text)
+    {
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(box->lineEdit(), text);
+    }
+};
+
+TEST_F(ChatChannelsList, AChannelKnownInAnyLetterCaseCannotBeAddedAndCanBeRemoved)
+{
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QStringList knownAfterAdd;
+        QStringList knownAfterRemove;
+    };
+    const QStringList start{u"help"_s, u"Duel,Base"_s};
+    const std::vector<Case> cases{
+        {"the same text", u"Duel,Base"_s, start, {u"help"_s}},
+        {"another case", u"duel,BASE"_s, start, {u"help"_s}},
+        {"a new text",
+         u"chat"_s,
+         {u"help"_s, u"Duel,Base"_s, u"chat"_s},
+         {u"help"_s, u"Duel,Base"_s}},
+        {"nothing", u""_s, start, start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tables = PerZoneTables();
+        setRows({u"Alpha"_s});
+        setKnown(start);
+        auto& window = open();
+        window.lstZones->setCurrentRow(1);
+        type(window.cmbChatChannel, c.typed);
+        EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
+
+        QTest::mouseClick(window.imgAddChatChannel, Qt::LeftButton);
+        EXPECT_EQ(known(), c.knownAfterAdd);
+        QTest::mouseClick(window.imgDeleteChatChannel, Qt::LeftButton);
+        EXPECT_EQ(known(), c.knownAfterRemove);
+        EXPECT_EQ(window.cmbChatChannel->count(), c.knownAfterRemove.size());
+        // The pick list only: the row keeps its channel, the box shows it.
+        EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
+        EXPECT_EQ(window.cmbChatChannel->currentText(), c.typed);
+        delete this->window.data();
+    }
+}
+
+TEST_F(ChatChannelsList, PickingTheThirdItemWritesItIntoTheSelectedRow)
+{
+    setRows({u"Alpha"_s, u"Beta"_s});
+    setKnown({u"one"_s, u"two"_s, u"three"_s, u"four"_s});
+    auto& window = open();
+    window.lstZones->setCurrentRow(2);
+    window.cmbChatChannel->showPopup();
+    window.cmbChatChannel->view()->setCurrentIndex(window.cmbChatChannel->model()->index(2, 0));
+    QTest::keyClick(window.cmbChatChannel->view(), Qt::Key_Return);
+
+    EXPECT_EQ(window.cmbChatChannel->currentText(), u"three"_s);
+    EXPECT_EQ(tables.ZoneChannels(2).ChatChannel, u"three"_s);
+    EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, u""_s);
+    EXPECT_FALSE(window.imgAddChatChannel->isEnabled());
+    EXPECT_TRUE(window.imgDeleteChatChannel->isEnabled());
+}
+
+TEST(ShakeOffset, ScalesToThirtyRoundsHalvesToEvenAndCentresOnZero)
+{
+    struct Case
+    {
+        double uniform;
+        int offset;
+    };
+    const std::vector<Case> cases{
+        {0.0, -15}, {0.5, 0}, {0.9999, 15}, {1.0 / 60.0, -15}, {0.25, -7}, {0.75, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShakeOffset(c.uniform), c.offset) << c.uniform;
+    }
+}
+
+// Records where a widget is moved to.
+class MoveRecorder final : public QObject
+{
+public:
+    QList<QPoint> places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            places << static_cast<QMoveEvent*>(event)->pos();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ChatChannelsList, TheShakeMovesThePictureAboutAndPutsItBackExactly)
+{
+    const std::vector<double> numbers{0.0, 0.9999, 0.5, 0.05, 0.999, 0.0};
+    int draws = 0;
+    auto& window =
+        open([&] { return numbers[static_cast<std::size_t>(draws++) % numbers.size()]; });
+    const QPoint home = window.imgIamBored->pos();
+    MoveRecorder recorder;
+    window.imgIamBored->installEventFilter(&recorder);
+
+    QTest::mouseClick(window.imgIamBored, Qt::LeftButton);
+    EXPECT_EQ(draws, 2 * frmChatChannelsList::ShakeMoves);
+    EXPECT_EQ(window.imgIamBored->pos(), home);
+    ASSERT_GE(recorder.places.size(), 3);
+    EXPECT_EQ(recorder.places.last(), home);
+    // 15 twips is a pixel: every step stays within one pixel of home.
+    for (const QPoint& place : recorder.places) {
+        EXPECT_LE((place - home).manhattanLength(), 2) << place.x() << ',' << place.y();
+    }
+    EXPECT_EQ(recorder.places.first(), home + QPoint(-1, 1));
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+// The password list's own part: the name and password boxes, their two lists kept in step,
+// the pairs added and removed ignoring case, and the password shown as dots until asked.
+#include "ZoneListWindowDriver.h"
+
+#include "dialogs/PictureButton.h"
+#include "zonelists/ZoneListPictures.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QStyledItemDelegate>
+
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using namespace zonarium::test;
+
+namespace {
+
+class PasswordList : public ZoneListWindowDriver<PasswordRows>
+{
+protected:
+    void setKnown(const std::vector<std::pair<QString, QString>>& pairs)
+    {
+        tables.PLNCount = static_cast<qint16>(pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            tables.KnownPlayers(static_cast<int>(i) + 1) = {pairs[i].first, pairs[i].second};
+        }
+    }
+
+    std::vector<std::pair<QString, QString>> known() const
+    {
+        std::vector<std::pair<QString, QString>> pairs;
+        for (int i = 1; i <= tables.PLNCount; ++i) {
+            pairs.emplace_back(tables.KnownPlayers(i).PlayerNameList,
+                               tables.KnownPlayers(i).PlayerPasswordList);
+        }
+        return pairs;
+    }
+
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) {
+            shown << box->itemText(i);
+        }
+        return shown;
+    }
+
+    static void type(QComboBox* box, const QString& text)
+    {
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(box->lineEdit(), text);
+    }
+
+    // Picks an item from the open drop-down with the keyboard, as a player does.
+    static void pick(QComboBox* box, int item)
+    {
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        view->setCurrentIndex(box->model()->index(item, box->modelColumn()));
+        QTest::keyClick(view, Qt::Key_Return);
+    }
+
+    static QString rowPair(const ZonePasswordRow& row)
+    {
+        return row.PlayerName + u'/' + row.PlayerPassword;
+    }
+
+    static QString dotted(const QComboBox* box, int item)
+    {
+        const auto* delegate = qobject_cast<const QStyledItemDelegate*>(box->itemDelegate());
+        return delegate == nullptr ? QString()
+                                   : delegate->displayText(box->itemText(item), QLocale());
+    }
+};
+
+TEST_F(PasswordList, SelectingARowShowsItsPairAndTypingWritesIntoIt)
+{
+    setRows({u"Alpha"_s});
+    tables.ZonePasswords(0) = {u"Main"_s, u"m41n"_s, u"[All zones]"_s};
+    tables.ZonePasswords(1) = {u"Alt"_s, u"alt-pw"_s, u"Alpha"_s};
+    auto& window = open();
+    EXPECT_EQ(window.cmbPlayerName->currentText(), u"Main"_s);
+    EXPECT_EQ(window.cmbPlayerPassword->currentText(), u"m41n"_s);
+
+    window.lstZones->setCurrentRow(1);
+    EXPECT_EQ(window.cmbPlayerName->currentText(), u"Alt"_s);
+    EXPECT_EQ(window.cmbPlayerPassword->currentText(), u"alt-pw"_s);
+    // Row 0's pair can be edited like any row's.
+    window.lstZones->setCurrentRow(0);
+    type(window.cmbPlayerName, u"Other"_s);
+    type(window.cmbPlayerPassword, u"pw2"_s);
+    EXPECT_EQ(rowPair(tables.ZonePasswords(0)), u"Other/pw2"_s);
+    EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Alt/alt-pw"_s);
+    EXPECT_EQ(tables.ZonePasswords(0).ZoneName, u"[All zones]"_s);
+}
+
+TEST_F(PasswordList, APairKnownInAnyLetterCaseCannotBeAddedAndCanBeRemoved)
+{
+    struct Case
+    {
+        const char* name;
+        QString playerName;
+        QString password;
+        bool canAdd;
+        int removes; // the entry the remove button takes, 0 when it is disabled
+    };
+    const std::vector<Case> cases{
+        {"the same pair", u"Bob"_s, u"Secret"_s, false, 2},
+        {"the name in another case", u"BOB"_s, u"Secret"_s, false, 2},
+        {"the password in another case", u"Bob"_s, u"sECRET"_s, false, 2},
+        {"both in another case", u"bob"_s, u"secret"_s, false, 2},
+        {"another password", u"Bob"_s, u"Secret2"_s, true, 0},
+        {"no password", u"Bob"_s, u""_s, false, 0},
+        {"no name", u""_s, u"Secret"_s, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tables = PerZoneTables();
+        setRows({u"Alpha"_s});
+        setKnown({{u"Ann"_s, u"a"_s}, {u"Bob"_s, u"Secret"_s}, {u"Cid"_s, u"c"_s}});
+        auto& window = open();
+        window.lstZones->setCurrentRow(1);
+        type(window.cmbPlayerName, c.playerName);
+        type(window.cmbPlayerPassword, c.password);
+        EXPECT_EQ(window.imgAddPlayerNamePassword->isEnabled(), c.canAdd);
+        EXPECT_EQ(window.imgDeletePlayerNamePassword->isEnabled(), c.removes > 0);
+        EXPECT_EQ(window.imgAddPlayerNamePassword->face(),
+                  c.canAdd ? PictureButton::Face::Raised : PictureButton::Face::Disabled);
+
+        QTest::mouseClick(window.imgDeletePlayerNamePassword, Qt::LeftButton);
+        if (c.removes > 0) {
+            EXPECT_EQ(known(), (std::vector<std::pair<QString, QString>>{{u"Ann"_s, u"a"_s},
+                                                                         {u"Cid"_s, u"c"_s}}));
+            EXPECT_EQ(items(window.cmbPlayerName), (QStringList{u"Ann"_s, u"Cid"_s}));
+            EXPECT_EQ(items(window.cmbPlayerPassword), (QStringList{u"a"_s, u"c"_s}));
+            // The pick list only: the row and the boxes keep the pair.
+            EXPECT_EQ(rowPair(tables.ZonePasswords(1)), c.playerName + u'/' + c.password);
+            EXPECT_EQ(window.cmbPlayerName->currentText(), c.playerName);
+            EXPECT_EQ(window.cmbPlayerPassword->currentText(), c.password);
+            EXPECT_TRUE(window.imgAddPlayerNamePassword->isEnabled());
+            EXPECT_FALSE(window.imgDeletePlayerNamePassword->isEnabled());
+        } else {
+            EXPECT_EQ(tables.PLNCount, 3);
+        }
+        delete this->window.data();
+    }
+}
+
+TEST_F(PasswordList, AddingAPairAppendsAndSelectsIt)
+{
+    setRows({u"Alpha"_s});
+    setKnown({{u"Ann"_s, u"a"_s}});
+    auto& window = open();
+    window.lstZones->setCurrentRow(1);
+    type(window.cmbPlayerName, u"Dee"_s);
+    type(window.cmbPlayerPassword, u"d-pw"_s);
+    QTest::mouseClick(window.imgAddPlayerNamePassword, Qt::LeftButton);
+
+    EXPECT_EQ(known(), (std::vector<std::pair<QString, QString>>{{u"Ann"_s, u"a"_s},
+                                                                 {u"Dee"_s, u"d-pw"_s}}));
+    EXPECT_EQ(items(window.cmbPlayerName), (QStringList{u"Ann"_s, u"Dee"_s}));
+    EXPECT_EQ(items(window.cmbPlayerPassword), (QStringList{u"a"_s, u"d-pw"_s}));
+    EXPECT_EQ(window.cmbPlayerName->currentIndex(), 1);
+    EXPECT_EQ(window.cmbPlayerPassword->currentIndex(), 1);
+    EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Dee/d-pw"_s);
+    EXPECT_FALSE(window.imgAddPlayerNamePassword->isEnabled());
+    EXPECT_TRUE(window.imgDeletePlayerNamePassword->isEnabled());
+    EXPECT_TRUE(statusLines.isEmpty());
+}
+
+TEST_F(PasswordList, PickingTheThirdItemOfEitherListSelectsItInBothAndWritesTheRow)
+{
+    for (const bool fromPasswords : {false, true}) {
+        SCOPED_TRACE(fromPasswords ? "from the passwords" : "from the names");
+        tables = PerZoneTables();
+        setRows({u"Alpha"_s, u"Beta"_s});
+        setKnown({{u"Ann"_s, u"a"_s}, {u"Bob"_s, u"b"_s}, {u"Cid"_s, u"c"_s}, {u"Dee"_s, u"d"_s}});
+        tables.ZonePasswords(2) = {u"Ann"_s, u"a"_s, u"Beta"_s};
+        auto& window = open();
+        window.lstZones->setCurrentRow(2);
+        // Typed over the password: the lists no longer agree on item 2 by text alone.
+        type(window.cmbPlayerPassword, u"typed"_s);
+
+        pick(fromPasswords ? window.cmbPlayerPassword : window.cmbPlayerName, 2);
+        EXPECT_EQ(window.cmbPlayerName->currentIndex(), 2);
+        EXPECT_EQ(window.cmbPlayerPassword->currentIndex(), 2);
+        EXPECT_EQ(window.cmbPlayerName->currentText(), u"Cid"_s);
+        EXPECT_EQ(window.cmbPlayerPassword->currentText(), u"c"_s);
+        EXPECT_EQ(rowPair(tables.ZonePasswords(2)), u"Cid/c"_s);
+        EXPECT_EQ(tables.ZonePasswords(2).ZoneName, u"Beta"_s);
+        EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"/"_s);
+        delete this->window.data();
+    }
+}
+
+TEST_F(PasswordList, PasswordsShowAsDotsUntilShowIsTicked)
+{
+    setKnown({{u"Ann"_s, u"abc"_s}, {u"Bob"_s, u"s3cret"_s}});
+    tables.ZonePasswords(0) = {u"Bob"_s, u"s3cret"_s, u"[All zones]"_s};
+    auto& window = open();
+    QLineEdit* box = window.cmbPlayerPassword->lineEdit();
+    const QString sixDots = QString(6, box->displayText().at(0));
+    ASSERT_NE(sixDots.at(0), u's');
+
+    EXPECT_FALSE(window.chkShowPassword->isChecked());
+    EXPECT_EQ(box->text(), u"s3cret"_s);
+    EXPECT_EQ(box->displayText(), sixDots);
+    EXPECT_EQ(dotted(window.cmbPlayerPassword, 1), sixDots);
+    EXPECT_EQ(dotted(window.cmbPlayerPassword, 0), sixDots.left(3));
+    // The names are never hidden.
+    EXPECT_EQ(window.cmbPlayerName->lineEdit()->displayText(), u"Bob"_s);
+
+    QTest::mouseClick(window.chkShowPassword, Qt::LeftButton);
+    EXPECT_EQ(box->displayText(), u"s3cret"_s);
+    EXPECT_EQ(dotted(window.cmbPlayerPassword, 1), u"s3cret"_s);
+
+    QTest::mouseClick(window.chkShowPassword, Qt::LeftButton);
+    EXPECT_EQ(box->displayText(), sixDots);
+    EXPECT_EQ(dotted(window.cmbPlayerPassword, 1), sixDots);
+    // Stored and listed as typed.
+    EXPECT_EQ(tables.KnownPlayers(2).PlayerPasswordList, u"s3cret"_s);
+    EXPECT_EQ(window.cmbPlayerPassword->itemText(1), u"s3cret"_s);
+}
+
+TEST_F(PasswordList, AFullListOfPairsTakesNoMoreAndSaysSoWithoutThePassword)
+{
+    tables.PLNCount = PerZoneTables::Capacity;
+    tables.KnownPlayers(PerZoneTables::Capacity) = {u"Last"_s, u"l"_s};
+    auto& window = open();
+    type(window.cmbPlayerName, u"New"_s);
+    type(window.cmbPlayerPassword, u"hunter2"_s);
+    QTest::mouseClick(window.imgAddPlayerNamePassword, Qt::LeftButton);
+
+    EXPECT_EQ(tables.PLNCount, PerZoneTables::Capacity);
+    EXPECT_EQ(tables.KnownPlayers(PerZoneTables::Capacity).PlayerNameList, u"Last"_s);
+    EXPECT_EQ(window.cmbPlayerName->count(), PerZoneTables::Capacity);
+    ASSERT_EQ(statusLines.size(), 1);
+    EXPECT_TRUE(statusLines.first().contains(u"full"_s)) << statusLines.first().toStdString();
+    EXPECT_FALSE(statusLines.first().contains(u"hunter2"_s));
+    // The typed pair stays in the selected row.
+    EXPECT_EQ(rowPair(tables.ZonePasswords(0)), u"New/hunter2"_s);
+}
+
+TEST(ZoneListPictures, EachSignHasThreeDifferentFacesOfSeventeenByFifteen)
+{
+    for (const ButtonSign sign : {ButtonSign::Plus, ButtonSign::Minus}) {
+        const QImage raised = SignButtonFace(sign, false, false).toImage();
+        const QImage pressed = SignButtonFace(sign, true, false).toImage();
+        const QImage greyed = SignButtonFace(sign, false, true).toImage();
+        for (const QImage& face : {raised, pressed, greyed}) {
+            EXPECT_EQ(face.size(), QSize(17, 15));
+        }
+        EXPECT_NE(raised, pressed);
+        EXPECT_NE(raised, greyed);
+    }
+    EXPECT_NE(SignButtonFace(ButtonSign::Plus, false, false).toImage(),
+              SignButtonFace(ButtonSign::Minus, false, false).toImage());
+}
+
+} // namespace
