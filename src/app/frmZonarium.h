@@ -32,6 +32,8 @@ class DownloadController;
 class GameLauncher;
 class WineGameSide;
 class PrioritySwitcher;
+class frmPasswordList;
+class frmChatChannelsList;
 class RegistryStore;
 class StatusLogView;
 class ZoneListModel;
@@ -243,6 +245,11 @@ private:
     void rememberOuterBounds();
     std::optional<OuterBoundsTwips> m_wantedBounds;
     QPointer<frmFileComment> m_fileComment;
+    // The per-zone windows: modeless, one of each at a time, editing the tables in place.
+    void mnuPasswordList_Click();
+    void mnuChatChannelsList_Click();
+    QPointer<frmPasswordList> m_passwordList;
+    QPointer<frmChatChannelsList> m_chatChannelsList;
     Platform m_platform;
     ProgramOptions m_options;
     ZoneTable m_zones;

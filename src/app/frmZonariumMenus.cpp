@@ -130,6 +130,9 @@ void frmZonarium::createMenus()
     connect(mnuHateList, &QAction::triggered, this, &frmZonarium::mnuHateList_Click);
     connect(mnuHZNPList, &QAction::triggered, this, &frmZonarium::mnuHZNPList_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmZonarium::mnuAbout_Click);
+    connect(mnuPasswordList, &QAction::triggered, this, &frmZonarium::mnuPasswordList_Click);
+    connect(mnuChatChannelsList, &QAction::triggered, this,
+            &frmZonarium::mnuChatChannelsList_Click);
     connect(mnuEnablePriorities, &QAction::triggered, this,
             &frmZonarium::mnuEnablePriorities_Click);
     connect(mnuPriorityChanger, &QAction::triggered, this, &frmZonarium::mnuPriorityChanger_Click);

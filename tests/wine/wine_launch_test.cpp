@@ -13,10 +13,17 @@
 #include "support/FakeClock.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/ThreadNices.h"
+#include "zonelists/frmChatChannelsList.h"
+#include "zonelists/frmPasswordList.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -52,7 +59,12 @@ protected:
         qputenv("WINEDEBUG", "-all");
         writeSettings();
         SetSettingsFilePathOverride(m_folder.file(u"Zonarium.ini"_s));
-
+        startWindow();
+    }
+    // The real window over the settings file, as the program starts it.
+    void startWindow()
+    {
+        m_window.reset();
         Platform platform;
         platform.messageBoxes = std::make_unique<FakeMessageBoxes>();
         platform.clock = std::make_unique<FakeClock>();
@@ -100,7 +112,8 @@ protected:
             u"[Zones]"_s,
             u"Zone1="_s + zone(u"Alpha"_s, u"10.0.0.5"_s, u"-25536"_s, u"Fast action"_s),
             u"Zone2="_s + zone(u"Beta Zone"_s, u"10.0.0.6"_s, u"5000"_s, u"Caf\u00E9"_s),
-            u"NumZones=2"_s,
+            u"Zone3="_s + zone(u"Gamma"_s, u"10.0.0.7"_s, u"6000"_s, QString()),
+            u"NumZones=3"_s,
             u"[Password List]"_s,
             u"PlayerName0=Nobody"_s,
             u"PlayerPassword0=none"_s,
@@ -211,6 +224,54 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
               0);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(value, RegistryValue(u"J\u00f6rg in zone"_s + QChar(0)));
+}
+
+// What a player does: a new row in each per-zone window, typed in by hand, for the zone Gamma.
+template <typename Window> Window* openWithNewRow(frmZonarium& main, const char* entry)
+{
+    main.findChild<QAction*>(QString::fromLatin1(entry))->trigger();
+    auto* window = main.findChild<Window*>();
+    if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        return nullptr;
+    }
+    // Showing the named last row appends the trailing blank row, which takes the new zone.
+    window->lstZones->setCurrentRow(window->lstZones->count() - 1);
+    window->lstZones->setCurrentRow(window->lstZones->count() - 1);
+    QTest::keyClicks(window->txtZoneName, u"gamma"_s);
+    return window;
+}
+
+TEST_F(WineLaunchTest, AccountAndChannelTypedIntoTheWindowsReachTheGameAndSurviveARestart)
+{
+    auto* passwords = openWithNewRow<frmPasswordList>(*m_window, "mnuPasswordList");
+    ASSERT_NE(passwords, nullptr);
+    QTest::keyClicks(passwords->cmbPlayerName->lineEdit(), u"Gus"_s);
+    QTest::keyClicks(passwords->cmbPlayerPassword->lineEdit(), u"gamma pw"_s);
+    passwords->cmdClose->click();
+    auto* channels = openWithNewRow<frmChatChannelsList>(*m_window, "mnuChatChannelsList");
+    ASSERT_NE(channels, nullptr);
+    QTest::keyClicks(channels->cmbChatChannel->lineEdit(), u"gammachat"_s);
+    channels->cmdClose->click();
+
+    m_list->setFocus();
+    m_list->setCurrentIndex(m_list->model()->index(2, 0));
+    QTest::keyClick(m_list, Qt::Key_Return);
+    ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 1))
+        << statusLines().join(u'\n').toStdString();
+    EXPECT_EQ(record(0, 6), expectedStart("Gamma,10.0.0.7, 6000 \r\n#\r\n", "Gus", "gamma pw",
+                                          "?chat=gammachat"));
+
+    // Saved at close and read at the next start.
+    m_window->SaveINI();
+    startWindow();
+    const PerZoneTables& tables = m_window->perZone();
+    const int passwordRow = tables.FindZonePasswordRow(u"Gamma"_s);
+    ASSERT_GT(passwordRow, 0);
+    EXPECT_EQ(tables.ZonePasswords(passwordRow).PlayerName, u"Gus"_s);
+    EXPECT_EQ(tables.ZonePasswords(passwordRow).PlayerPassword, u"gamma pw"_s);
+    const int channelRow = tables.FindZoneChannelRow(u"Gamma"_s);
+    ASSERT_GT(channelRow, 0);
+    EXPECT_EQ(tables.ZoneChannels(channelRow).ChatChannel, u"gammachat"_s);
 }
 
 class WinePrioritiesTest : public WineLaunchTest

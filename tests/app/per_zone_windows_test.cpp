@@ -1,0 +1,70 @@
+// The Edit menu's per-zone windows: modeless, one of each at a time, editing the window's
+// tables in place, and saying in the main window's status log when a table is full.
+#include "MainWindowFixture.h"
+
+#include "zonelists/frmChatChannelsList.h"
+#include "zonelists/frmPasswordList.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using PerZoneWindows = zonarium::test::MainWindowFixture;
+
+namespace {
+
+template <typename Window>
+void OneAtATimeAndModeless(test::MainWindowDriver& driver, frmZonarium& main, const char* entry)
+{
+    driver.trigger(entry);
+    driver.trigger(entry);
+    ASSERT_EQ(main.findChildren<Window*>().size(), 1);
+    Window* window = main.findChild<Window*>();
+    EXPECT_FALSE(window->isModal());
+    EXPECT_TRUE(window->isVisible());
+    // The main window stays usable while it is open.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    window->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.findChildren<Window*>().isEmpty());
+    driver.trigger(entry);
+    EXPECT_EQ(main.findChildren<Window*>().size(), 1);
+}
+
+} // namespace
+
+TEST_F(PerZoneWindows, EachOpensOnceAtATimeWithoutBlockingTheMainWindow)
+{
+    OneAtATimeAndModeless<frmPasswordList>(driver(), *window, "mnuPasswordList");
+    OneAtATimeAndModeless<frmChatChannelsList>(driver(), *window, "mnuChatChannelsList");
+    EXPECT_EQ(driver().action("mnuPasswordList")->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
+TEST_F(PerZoneWindows, RowsTypedInGoIntoTheWindowsTablesAndAFullTableIsSaidInTheStatusLog)
+{
+    driver().trigger("mnuViewStatus");
+    PerZoneTables& tables = window->perZone();
+    driver().trigger("mnuPasswordList");
+    auto* passwords = window->findChild<frmPasswordList*>();
+    ASSERT_NE(passwords, nullptr);
+    // Row 0 alone: a trailing blank row is appended, and it takes what is typed.
+    ASSERT_EQ(tables.PLZCount, 1);
+    passwords->lstZones->setCurrentRow(1);
+    QTest::keyClicks(passwords->txtZoneName, u"alpha"_s);
+    EXPECT_EQ(tables.ZonePasswords(1).ZoneName, u"alpha"_s);
+    EXPECT_EQ(tables.PLZCount, 2);
+    passwords->cmdClose->click();
+
+    // A table at its capacity takes no further row, and the main window says so.
+    tables.CLZCount = PerZoneTables::Capacity;
+    tables.ZoneChannels(PerZoneTables::Capacity).ZoneName = u"last"_s;
+    driver().trigger("mnuChatChannelsList");
+    auto* channels = window->findChild<frmChatChannelsList*>();
+    ASSERT_NE(channels, nullptr);
+    channels->lstZones->setCurrentRow(channels->lstZones->count() - 1);
+    EXPECT_EQ(tables.CLZCount, PerZoneTables::Capacity);
+    EXPECT_FALSE(driver().statusLines().filter(u"full"_s).isEmpty())
+        << driver().statusLines().join(u'\n').toStdString();
+}
