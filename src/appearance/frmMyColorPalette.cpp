@@ -1,0 +1,396 @@
+#include "appearance/frmMyColorPalette.h"
+
+#include "appearance/BasicColorBox.h"
+#include "appearance/FixedDialog.h"
+#include "core/TextToNumber.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+constexpr ColorValue Rgb(quint32 red, quint32 green, quint32 blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
+// Every display this runs on shows more than 256 colours, so the nearest solid colour is the
+// colour itself.
+ColorValue NearestSolidColor(ColorValue color)
+{
+    return color;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    PlaceLabel(*label, left, top);
+    return label;
+}
+
+QLabel* makeSwatch(QWidget* parent, const QString& name, const TwipsRect& place)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::Box);
+    label->setLineWidth(1);
+    label->setAutoFillBackground(true);
+    label->setGeometry(ToPixels(place));
+    return label;
+}
+
+} // namespace
+
+// clang-format off
+const std::array<ColorValue, frmMyColorPalette::BasicColorCount> frmMyColorPalette::BasicColors = {
+    Rgb(255, 255, 255), Rgb(255, 192, 192), Rgb(255, 224, 192), Rgb(255, 255, 192),
+    Rgb(192, 255, 192), Rgb(192, 255, 255), Rgb(192, 192, 255), Rgb(255, 192, 255),
+    Rgb(224, 224, 224), Rgb(255, 128, 128), Rgb(255, 192, 128), Rgb(255, 255, 128),
+    Rgb(128, 255, 128), Rgb(128, 255, 255), Rgb(128, 128, 255), Rgb(255, 128, 255),
+    Rgb(192, 192, 192), Rgb(255, 0, 0),     Rgb(255, 128, 0),   Rgb(255, 255, 0),
+    Rgb(0, 255, 0),     Rgb(0, 255, 255),   Rgb(0, 0, 255),     Rgb(255, 0, 255),
+    Rgb(128, 128, 128), Rgb(192, 0, 0),     Rgb(192, 64, 0),    Rgb(192, 192, 0),
+    Rgb(0, 192, 0),     Rgb(0, 192, 192),   Rgb(0, 0, 192),     Rgb(192, 0, 192),
+    Rgb(64, 64, 64),    Rgb(128, 0, 0),     Rgb(128, 64, 0),    Rgb(128, 128, 0),
+    Rgb(0, 128, 0),     Rgb(0, 128, 128),   Rgb(0, 0, 128),     Rgb(128, 0, 128),
+    Rgb(0, 0, 0),       Rgb(64, 0, 0),      Rgb(128, 64, 64),   Rgb(64, 64, 0),
+    Rgb(0, 64, 0),      Rgb(0, 64, 64),     Rgb(0, 0, 64),      Rgb(64, 0, 64),
+};
+// clang-format on
+
+TwipsRect frmMyColorPalette::basicColorBoxPlace(int index, bool highlighted)
+{
+    const int size = highlighted ? HighlightedBoxSize : BoxSize;
+    return {150 + 390 * (index % GridColumns), 360 + 390 * (index / GridColumns), size, size};
+}
+
+TwipsRect frmMyColorPalette::basicColorFramePlace(int index)
+{
+    return {120 + 390 * (index % GridColumns), 330 + 390 * (index / GridColumns), 375, 375};
+}
+
+frmMyColorPalette::frmMyColorPalette(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      beep([] { QApplication::beep(); })
+{
+    setObjectName(u"frmMyColorPalette"_s);
+    setModal(true);
+
+    Label99 = makeLabel(this, u"Label99"_s, u"Basic Color"_s, 120, 120);
+    buildGrid();
+    Label1 = makeLabel(this, u"Label1"_s, u"Custom Color"_s, 5235, 120);
+    buildSliders();
+
+    Label95 = makeLabel(this, u"Label95"_s, u"Selected Color"_s, 4290, 1875);
+    lblSelectedColor = makeSwatch(this, u"lblSelectedColor"_s, {4230, 2085, 1200, 570});
+    setFill(*lblSelectedColor, 0);
+    Label94 = makeLabel(this, u"Label94"_s, u"Nearest Solid Color"_s, 5730, 1875);
+    lblNearestSolidColor = makeSwatch(this, u"lblNearestSolidColor"_s, {5805, 2085, 1200, 570});
+    setFill(*lblNearestSolidColor, 0);
+
+    cmdOK = new QPushButton(u"OK"_s, this);
+    cmdOK->setObjectName(u"cmdOK"_s);
+    cmdOK->setDefault(true);
+    cmdOK->setGeometry(ToPixels(TwipsRect{8205, 195, 1300, 360}));
+    cmdCancel = new QPushButton(u"Cancel"_s, this);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
+    cmdCancel->setGeometry(ToPixels(TwipsRect{8205, 660, 1300, 360}));
+    connect(cmdOK, &QPushButton::clicked, this, &frmMyColorPalette::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMyColorPalette::cmdCancel_Click);
+    // No box holds the focus at first, so no focus mark shows until the grid is entered.
+    cmdOK->setFocus();
+
+    SetOuterSizeTwips(*this, FormWidth, FormHeight);
+
+    ClickMatchingBasicColor(fillOf(*lblSelectedColor));
+    FocusBasicColor = -1;
+}
+
+void frmMyColorPalette::buildGrid()
+{
+    // The frame labels come first so that they lie behind the boxes they surround.
+    for (int i = 0; i < BasicColorCount; ++i) {
+        auto* frame = new QLabel(this);
+        frame->setObjectName(u"lblBasicColor%1"_s.arg(i));
+        frame->setFrameShape(QFrame::Box);
+        frame->setLineWidth(1);
+        frame->setGeometry(ToPixels(basicColorFramePlace(i)));
+        frame->installEventFilter(this);
+        lblBasicColor[static_cast<size_t>(i)] = frame;
+    }
+    for (int i = 0; i < BasicColorCount; ++i) {
+        auto* box = new BasicColorBox(i, BasicColors[static_cast<size_t>(i)], this);
+        box->setGeometry(ToPixels(basicColorBoxPlace(i, false)));
+        box->installEventFilter(this);
+        picBasicColor[static_cast<size_t>(i)] = box;
+    }
+}
+
+void frmMyColorPalette::buildSliders()
+{
+    Label98 = makeLabel(this, u"Label98"_s, u"Red"_s, 3690, 435);
+    Label97 = makeLabel(this, u"Label97"_s, u"Green"_s, 3555, 915);
+    Label96 = makeLabel(this, u"Label96"_s, u"Blue"_s, 3675, 1395);
+    for (int k = 0; k < 3; ++k) {
+        const auto slot = static_cast<size_t>(k);
+        auto* slider = new QScrollBar(Qt::Horizontal, this);
+        slider->setObjectName(u"scrlRGB%1"_s.arg(k));
+        slider->setRange(0, 255);
+        slider->setSingleStep(1);
+        slider->setPageStep(10);
+        slider->setGeometry(ToPixels(TwipsRect{4080, 405 + 480 * k, 2550, 270}));
+        // valueChanged also comes while the thumb is dragged, so the previews follow it.
+        connect(slider, &QScrollBar::valueChanged, this, [this, k] { scrlRGB_Change(k); });
+        scrlRGB[slot] = slider;
+
+        auto* text = new QLineEdit(u"0"_s, this);
+        text->setObjectName(u"txtRGB%1"_s.arg(k));
+        text->setGeometry(ToPixels(TwipsRect{6720, 390 + 480 * k, 480, 300}));
+        text->installEventFilter(this);
+        connect(text, &QLineEdit::textChanged, this, [this, k] { txtRGB_Change(k); });
+        txtRGB[slot] = text;
+
+        auto* pure = makeSwatch(this, u"lblRGB%1"_s.arg(k), {7275, 390 + 480 * k, 480, 300});
+        setFill(*pure, 0);
+        lblRGB[slot] = pure;
+    }
+}
+
+ColorValue frmMyColorPalette::sliderColor() const
+{
+    return Rgb(static_cast<quint32>(scrlRGB[0]->value()), static_cast<quint32>(scrlRGB[1]->value()),
+               static_cast<quint32>(scrlRGB[2]->value()));
+}
+
+ColorValue frmMyColorPalette::fillOf(const QLabel& label)
+{
+    return ValueFromColor(label.palette().color(QPalette::Window));
+}
+
+void frmMyColorPalette::setFill(QLabel& label, ColorValue color)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, ColorFromValue(color));
+    label.setPalette(palette);
+}
+
+void frmMyColorPalette::ClickBasicColor(int index)
+{
+    if (ChangingColor || index < 0 || index >= BasicColorCount) {
+        return;
+    }
+    BasicColorBox* previous = picBasicColor[static_cast<size_t>(CurrentBasicColor)];
+    previous->setBorder(false);
+    previous->setGeometry(ToPixels(basicColorBoxPlace(CurrentBasicColor, false)));
+    BasicColorBox* box = picBasicColor[static_cast<size_t>(index)];
+    box->setGeometry(ToPixels(basicColorBoxPlace(index, true)));
+    box->setBorder(true);
+    CurrentBasicColor = index;
+
+    const ColorValue color = box->color();
+    setFill(*lblSelectedColor, color);
+    ChangingColor = true;
+    scrlRGB[0]->setValue(static_cast<int>(color & 0xFFu));
+    scrlRGB[1]->setValue(static_cast<int>((color >> 8) & 0xFFu));
+    scrlRGB[2]->setValue(static_cast<int>((color >> 16) & 0xFFu));
+    ChangingColor = false;
+}
+
+void frmMyColorPalette::ClickMatchingBasicColor(ColorValue color)
+{
+    const auto found = std::find(BasicColors.begin(), BasicColors.end(), color);
+    if (found != BasicColors.end()) {
+        ClickBasicColor(static_cast<int>(found - BasicColors.begin()));
+    }
+}
+
+void frmMyColorPalette::scrlRGB_Change(int k)
+{
+    const auto slot = static_cast<size_t>(k);
+    const ColorValue color = sliderColor();
+    setFill(*lblSelectedColor, color);
+    ClickMatchingBasicColor(color);
+    setFill(*lblNearestSolidColor, NearestSolidColor(color));
+    const int value = scrlRGB[slot]->value();
+    txtRGB[slot]->setText(QString::number(value));
+    setFill(*lblRGB[slot], static_cast<ColorValue>(value) << (8 * k));
+}
+
+void frmMyColorPalette::txtRGB_Change(int k)
+{
+    const auto slot = static_cast<size_t>(k);
+    QLineEdit* text = txtRGB[slot];
+    const double number = TextToNumber(text->text());
+    if (!(number >= 0 && number <= 255)) {
+        beep();
+        text->setText(QString::number(scrlRGB[slot]->value()));
+    } else {
+        // Digits alone are typed, but a pasted 255.5 still rounds into the slider's range.
+        scrlRGB[slot]->setValue(std::min(ToWhole<int>(number).value_or(0), 255));
+    }
+    text->end(false);
+}
+
+void frmMyColorPalette::cmdOK_Click()
+{
+    Tag = u"1"_s;
+    hide();
+}
+
+void frmMyColorPalette::cmdCancel_Click()
+{
+    close();
+}
+
+bool frmMyColorPalette::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* box = qobject_cast<BasicColorBox*>(watched)) {
+        return filterBoxEvent(*box, *event);
+    }
+    for (int i = 0; i < BasicColorCount; ++i) {
+        if (watched == lblBasicColor[static_cast<size_t>(i)]) {
+            return filterFrameEvent(i, *event);
+        }
+    }
+    if (event->type() == QEvent::KeyPress &&
+        std::find(txtRGB.begin(), txtRGB.end(), watched) != txtRGB.end()) {
+        return filterComponentKey(*event);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmMyColorPalette::filterBoxEvent(BasicColorBox& box, QEvent& event)
+{
+    const int i = box.index();
+    switch (event.type()) {
+    case QEvent::FocusIn:
+        box.setFocusMark(true);
+        FocusBasicColor = i;
+        return false;
+    case QEvent::FocusOut:
+        // Another window coming to the front leaves the box its focus within the dialog.
+        if (static_cast<QFocusEvent&>(event).reason() == Qt::ActiveWindowFocusReason) {
+            return false;
+        }
+        box.setFocusMark(false);
+        FocusBasicColor = -1;
+        return false;
+    case QEvent::MouseButtonRelease: {
+        const auto& mouse = static_cast<QMouseEvent&>(event);
+        if (mouse.button() == Qt::LeftButton && box.rect().contains(mouse.position().toPoint())) {
+            ClickBasicColor(i);
+        }
+        return false;
+    }
+    case QEvent::KeyPress: {
+        int next = -1;
+        switch (static_cast<QKeyEvent&>(event).key()) {
+        case Qt::Key_Space:
+            ClickBasicColor(i);
+            return true;
+        case Qt::Key_Left:
+            next = i == 0 ? BasicColorCount - 1 : i - 1;
+            break;
+        case Qt::Key_Right:
+            next = i == BasicColorCount - 1 ? 0 : i + 1;
+            break;
+        case Qt::Key_Up:
+            next = i - GridColumns < 0 ? i + 39 : i - GridColumns;
+            break;
+        case Qt::Key_Down:
+            next = i + GridColumns >= BasicColorCount ? i - 39 : i + GridColumns;
+            break;
+        default:
+            // Enter, Esc and Tab go on to the dialog.
+            return false;
+        }
+        picBasicColor[static_cast<size_t>(next)]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool frmMyColorPalette::filterFrameEvent(int index, QEvent& event)
+{
+    if (event.type() == QEvent::MouseButtonPress) {
+        picBasicColor[static_cast<size_t>(index)]->setFocus(Qt::MouseFocusReason);
+    } else if (event.type() == QEvent::MouseButtonRelease) {
+        const auto& mouse = static_cast<QMouseEvent&>(event);
+        if (mouse.button() == Qt::LeftButton &&
+            lblBasicColor[static_cast<size_t>(index)]->rect().contains(
+                mouse.position().toPoint())) {
+            ClickBasicColor(index);
+        }
+    }
+    return false;
+}
+
+bool frmMyColorPalette::filterComponentKey(QEvent& event)
+{
+    const auto& key = static_cast<QKeyEvent&>(event);
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        // The dialog's keys, focus moves and Delete are no typed characters.
+        return false;
+    default:
+        break;
+    }
+    const QString typed = key.text();
+    const bool digitsOnly =
+        std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (key.key() != Qt::Key_Backspace && (typed.isEmpty() || digitsOnly)) {
+        return false;
+    }
+    beep();
+    return true;
+}
+
+void frmMyColorPalette::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // Sunken frames: grey along the top and left, white along the bottom and right.
+    QPainter painter(this);
+    const QWidget* framed[] = {scrlRGB[0], scrlRGB[1], scrlRGB[2], cmdOK, cmdCancel};
+    for (const QWidget* widget : framed) {
+        const QRect r = widget->geometry().adjusted(-1, -1, 1, 1);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(Qt::white);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    }
+}
+
+void frmMyColorPalette::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    SetOuterSizeTwips(*this, FormWidth, FormHeight);
+    if (!event->spontaneous()) {
+        CentreOnScreen(*this);
+    }
+}
+
+} // namespace zonarium

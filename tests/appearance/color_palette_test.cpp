@@ -1,0 +1,405 @@
+// The colour chooser, driven offscreen as a person would: the real modal dialog answered by a
+// timer for what it returns, the dialog shown on its own for its keys and its painting.
+#include "appearance/BasicColorBox.h"
+#include "appearance/MyColorPalette.h"
+#include "appearance/frmMyColorPalette.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+
+namespace {
+
+using Act = std::function<void(frmMyColorPalette&)>;
+
+constexpr ColorValue Rgb(quint32 red, quint32 green, quint32 blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
+frmMyColorPalette* shownPalette()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<frmMyColorPalette*>(widget); form && form->isVisible()) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+struct Answer
+{
+    ColorValue color = 0xDEADBEEF;
+    int Result = -1;
+};
+
+// Calls MyColorPalette; once the dialog is up, act handles it and is expected to end it.
+Answer askColor(const QString& title, ColorValue start, const Act& act)
+{
+    QPointer<frmMyColorPalette> seen;
+    QTimer::singleShot(0, [&] {
+        frmMyColorPalette* form = shownPalette();
+        if (form == nullptr) {
+            ADD_FAILURE() << "no colour dialog is shown";
+            return;
+        }
+        seen = form;
+        EXPECT_EQ(QApplication::activeModalWidget(), form);
+        form->beep = [] {};
+        act(*form);
+        if (form->isVisible()) {
+            ADD_FAILURE() << "the colour dialog is still open";
+            form->reject();
+        }
+    });
+    Answer answer;
+    answer.color = MyColorPalette(nullptr, title, start, answer.Result);
+    EXPECT_TRUE(seen.isNull()) << "the dialog outlived the call";
+    return answer;
+}
+
+// The boxes that show the highlight (a border and the larger size); exactly one is expected.
+std::vector<int> highlighted(const frmMyColorPalette& f)
+{
+    std::vector<int> found;
+    for (const BasicColorBox* box : f.picBasicColor) {
+        if (box->hasBorder()) {
+            found.push_back(box->index());
+            EXPECT_EQ(box->size(), QSize(23, 23));
+        } else {
+            EXPECT_EQ(box->size(), QSize(21, 21));
+        }
+    }
+    return found;
+}
+
+QColor pixelOf(QWidget& widget, QPoint at)
+{
+    return widget.grab().toImage().pixelColor(at);
+}
+
+// A dialog shown on its own, active, so that focus moves between its boxes as with a person.
+struct ShownPalette
+{
+    frmMyColorPalette form;
+    int beeps = 0;
+
+    ShownPalette()
+    {
+        form.beep = [this] { ++beeps; };
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+};
+
+} // namespace
+
+TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
+{
+    const struct
+    {
+        const char* name;
+        ColorValue start;
+        int highlightedBox;
+        QString red, green, blue;
+    } cases[] = {
+        // Pure red after the first slider moved, and no basic colour after that.
+        {"default text colour", 1102079, 17, u"255"_s, u"208"_s, u"16"_s},
+        {"black", 0, 40, u"0"_s, u"0"_s, u"0"_s},
+        {"pure blue reached by the last slider", Rgb(0, 0, 255), 22, u"0"_s, u"0"_s, u"255"_s},
+        {"no basic colour on the way", Rgb(1, 2, 3), 40, u"1"_s, u"2"_s, u"3"_s},
+        {"high byte ignored", 0x7F000000u | Rgb(64, 0, 64), 47, u"64"_s, u"0"_s, u"64"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColorValue color = c.start & 0xFFFFFFu;
+        askColor(u"Fore Color"_s, c.start, [&](frmMyColorPalette& f) {
+            EXPECT_EQ(f.windowTitle(), u"Fore Color"_s);
+            EXPECT_EQ(highlighted(f), std::vector<int>{c.highlightedBox});
+            EXPECT_EQ(f.CurrentBasicColor, c.highlightedBox);
+            EXPECT_EQ(f.txtRGB[0]->text(), c.red);
+            EXPECT_EQ(f.txtRGB[1]->text(), c.green);
+            EXPECT_EQ(f.txtRGB[2]->text(), c.blue);
+            EXPECT_EQ(f.sliderColor(), color);
+            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblSelectedColor), color);
+            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblNearestSolidColor), color);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblRGB[static_cast<size_t>(k)]),
+                          color & (0xFFu << (8 * k)));
+            }
+            EXPECT_EQ(f.FocusBasicColor, -1);
+            f.cmdCancel->click();
+        });
+    }
+}
+
+TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
+{
+    const auto clickBox = [](int i) {
+        return [i](frmMyColorPalette& f) {
+            QTest::mouseClick(f.picBasicColor[static_cast<size_t>(i)], Qt::LeftButton);
+        };
+    };
+    const auto clickFrameEdge = [](int i) {
+        return [i](frmMyColorPalette& f) {
+            QTest::mouseClick(f.lblBasicColor[static_cast<size_t>(i)], Qt::LeftButton, {},
+                              QPoint(0, 0));
+        };
+    };
+    const auto spaceOnBox = [](int i) {
+        return [i](frmMyColorPalette& f) {
+            f.picBasicColor[static_cast<size_t>(i)]->setFocus();
+            QTest::keyClick(f.picBasicColor[static_cast<size_t>(i)], Qt::Key_Space);
+        };
+    };
+    const struct
+    {
+        const char* name;
+        Act pick;
+        int box;
+        ColorValue expected;
+    } cases[] = {
+        {"white by a click", clickBox(0), 0, 16777215},
+        {"orange by a click", clickBox(18), 18, 33023},
+        {"128,64,64 by the frame around it", clickFrameEdge(42), 42, 4210816},
+        {"pure blue by Space", spaceOnBox(22), 22, 16711680},
+        {"dark purple by a click", clickBox(47), 47, 4194368},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](frmMyColorPalette& f) {
+            c.pick(f);
+            EXPECT_EQ(highlighted(f), std::vector<int>{c.box});
+            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblSelectedColor), c.expected);
+            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblNearestSolidColor), c.expected);
+            f.cmdOK->click();
+        });
+        EXPECT_EQ(answer.Result, 1);
+        EXPECT_EQ(answer.color, c.expected);
+    }
+}
+
+TEST(ColorPalette, SliderMadeColourIsReturnedExactly)
+{
+    const Answer answer = askColor(u"Back Color"_s, 0, [](frmMyColorPalette& f) {
+        QTest::keyClicks(f.txtRGB[0], u"16"_s);
+        QTest::keyClicks(f.txtRGB[1], u"208"_s);
+        // A click beside the thumb steps by 10, one on an arrow by 1.
+        f.scrlRGB[2]->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        for (int i = 0; i < 3; ++i) {
+            f.scrlRGB[2]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        }
+        EXPECT_EQ(f.scrlRGB[0]->value(), 16);
+        EXPECT_EQ(f.scrlRGB[1]->value(), 208);
+        EXPECT_EQ(f.txtRGB[2]->text(), u"13"_s);
+        EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblRGB[1]), Rgb(0, 208, 0));
+        EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblSelectedColor), Rgb(16, 208, 13));
+        // No basic colour equals it, so the highlight stays on black.
+        EXPECT_EQ(highlighted(f), std::vector<int>{40});
+        QTest::keyClick(f.txtRGB[2], Qt::Key_Return);
+    });
+    EXPECT_EQ(answer.Result, 1);
+    EXPECT_EQ(answer.color, 905232u);
+}
+
+TEST(ColorPalette, SlidersMovingOntoABasicColourHighlightIt)
+{
+    ShownPalette shown;
+    frmMyColorPalette& f = shown.form;
+    f.scrlRGB[0]->setValue(192);
+    EXPECT_EQ(highlighted(f), std::vector<int>{25}); // 192,0,0
+    f.scrlRGB[1]->setValue(64);
+    EXPECT_EQ(highlighted(f), std::vector<int>{26}); // 192,64,0
+    f.scrlRGB[2]->setValue(1);
+    EXPECT_EQ(highlighted(f), std::vector<int>{26});
+    EXPECT_EQ(f.CurrentBasicColor, 26);
+}
+
+TEST(ColorPalette, ComponentBoxesTakeDigitsUpTo255)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(QLineEdit&)> type;
+        QString text;
+        int slider;
+        int beeps;
+    } cases[] = {
+        {"3, 0 and 0 after 0", [](QLineEdit& t) { QTest::keyClicks(&t, u"300"_s); }, u"30"_s, 30,
+         1},
+        {"255 fits", [](QLineEdit& t) { QTest::keyClicks(&t, u"255"_s); }, u"255"_s, 255, 0},
+        {"letters and signs dropped", [](QLineEdit& t) { QTest::keyClicks(&t, u"a-1.x2"_s); },
+         u"12"_s, 12, 4},
+        {"Backspace dropped",
+         [](QLineEdit& t) {
+             QTest::keyClicks(&t, u"7"_s);
+             QTest::keyClick(&t, Qt::Key_Backspace);
+         },
+         u"7"_s, 7, 1},
+        {"a pasted number too large",
+         [](QLineEdit& t) {
+             QTest::keyClicks(&t, u"9"_s);
+             t.insert(u"999"_s);
+         },
+         u"9"_s, 9, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownPalette shown;
+        QLineEdit& text = *shown.form.txtRGB[1];
+        text.setFocus();
+        text.end(false);
+        c.type(text);
+        EXPECT_EQ(text.text(), c.text);
+        EXPECT_EQ(shown.form.scrlRGB[1]->value(), c.slider);
+        EXPECT_EQ(shown.beeps, c.beeps);
+        EXPECT_EQ(text.cursorPosition(), text.text().size());
+    }
+}
+
+TEST(ColorPalette, ArrowKeysMoveTheFocusRoundTheGridWithoutChoosing)
+{
+    const struct
+    {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {0, Qt::Key_Up, 39}, {47, Qt::Key_Down, 8}, {0, Qt::Key_Left, 47}, {47, Qt::Key_Right, 0},
+        {9, Qt::Key_Up, 1},  {9, Qt::Key_Down, 17}, {9, Qt::Key_Left, 8},  {9, Qt::Key_Right, 10},
+        {7, Qt::Key_Up, 46}, {40, Qt::Key_Down, 1},
+    };
+    ShownPalette shown;
+    frmMyColorPalette& f = shown.form;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+        f.picBasicColor[static_cast<size_t>(c.from)]->setFocus();
+        QTest::keyClick(f.picBasicColor[static_cast<size_t>(c.from)], c.key);
+        EXPECT_EQ(f.FocusBasicColor, c.to);
+        EXPECT_TRUE(f.picBasicColor[static_cast<size_t>(c.to)]->hasFocus());
+        EXPECT_EQ(highlighted(f), std::vector<int>{40});
+    }
+}
+
+TEST(ColorPalette, FocusedBoxShowsOneMarkOnePixelIn)
+{
+    ShownPalette shown;
+    frmMyColorPalette& f = shown.form;
+    BasicColorBox& plain = *f.picBasicColor[18]; // 255,128,0
+    BasicColorBox& lit = *f.picBasicColor[40];   // black, highlighted
+    const QColor orange(255, 128, 0);
+
+    plain.setFocus();
+    EXPECT_EQ(f.FocusBasicColor, 18);
+    EXPECT_TRUE(plain.showsFocusMark());
+    EXPECT_EQ(pixelOf(plain, {0, 0}), orange);
+    EXPECT_EQ(pixelOf(plain, {1, 1}), QColor(0, 127, 255));
+    EXPECT_EQ(pixelOf(plain, {19, 19}), QColor(0, 127, 255));
+    EXPECT_EQ(pixelOf(plain, {19, 10}), QColor(0, 127, 255));
+    EXPECT_EQ(pixelOf(plain, {20, 20}), orange);
+    EXPECT_EQ(pixelOf(plain, {10, 10}), orange);
+    // Painting again shows the same single mark, not a second one that would undo it.
+    plain.repaint();
+    EXPECT_EQ(pixelOf(plain, {1, 1}), QColor(0, 127, 255));
+
+    // The highlighted box has its border, and the mark sits one pixel inside that.
+    lit.setFocus();
+    EXPECT_EQ(f.FocusBasicColor, 40);
+    EXPECT_FALSE(plain.showsFocusMark());
+    EXPECT_EQ(pixelOf(plain, {1, 1}), orange);
+    EXPECT_EQ(pixelOf(lit, {2, 2}), QColor(255, 255, 255));
+    EXPECT_EQ(pixelOf(lit, {20, 20}), QColor(255, 255, 255));
+    EXPECT_EQ(pixelOf(lit, {10, 10}), QColor(0, 0, 0));
+
+    f.cmdCancel->setFocus();
+    EXPECT_EQ(f.FocusBasicColor, -1);
+    EXPECT_FALSE(lit.showsFocusMark());
+
+    // Pressing on a frame label gives its box the focus.
+    QTest::mousePress(f.lblBasicColor[5], Qt::LeftButton, {}, QPoint(0, 0));
+    EXPECT_EQ(f.FocusBasicColor, 5);
+    QTest::mouseRelease(f.lblBasicColor[5], Qt::LeftButton, {}, QPoint(0, 0));
+    EXPECT_EQ(highlighted(f), std::vector<int>{5});
+}
+
+TEST(ColorPalette, TheWayItIsClosedDecidesTheAnswer)
+{
+    const struct
+    {
+        const char* name;
+        Act leave;
+        bool accepted;
+    } cases[] = {
+        {"OK", [](frmMyColorPalette& f) { f.cmdOK->click(); }, true},
+        {"Enter on a box",
+         [](frmMyColorPalette& f) { QTest::keyClick(f.picBasicColor[3], Qt::Key_Return); }, true},
+        {"Cancel", [](frmMyColorPalette& f) { f.cmdCancel->click(); }, false},
+        {"Esc in a component box",
+         [](frmMyColorPalette& f) { QTest::keyClick(f.txtRGB[0], Qt::Key_Escape); }, false},
+        {"close box", [](frmMyColorPalette& f) { f.close(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](frmMyColorPalette& f) {
+            QTest::mouseClick(f.picBasicColor[3], Qt::LeftButton); // 255,255,192
+            c.leave(f);
+        });
+        EXPECT_EQ(answer.Result, c.accepted ? 1 : 0);
+        EXPECT_EQ(answer.color, c.accepted ? Rgb(255, 255, 192) : 1102079u);
+        QTimer::singleShot(0, [&] {
+            if (frmMyColorPalette* form = shownPalette()) {
+                QTest::mouseClick(form->picBasicColor[3], Qt::LeftButton);
+                c.leave(*form);
+            }
+        });
+        EXPECT_EQ(ChooseListColor(nullptr, u"Fore Color"_s, 1102079),
+                  c.accepted ? Rgb(255, 255, 192) : 1102079u);
+    }
+}
+
+TEST(ColorPalette, FollowsItsLayout)
+{
+    askColor(u"Back Color"_s, 0, [](frmMyColorPalette& f) {
+        // 9630 x 2760 twips are 642 x 184 pixels, frame included.
+        EXPECT_EQ(f.frameGeometry().size(), QSize(642, 184));
+        EXPECT_EQ(f.minimumSize(), f.maximumSize());
+        EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
+        // Box 13 is row 1, column 5; its frame lies behind it, two pixels out each way.
+        EXPECT_EQ(f.picBasicColor[13]->geometry(), QRect(140, 50, 21, 21));
+        EXPECT_EQ(f.lblBasicColor[13]->geometry(), QRect(138, 48, 25, 25));
+        EXPECT_EQ(f.picBasicColor[40]->geometry(), QRect(10, 154, 23, 23));
+        EXPECT_EQ(f.childAt(139, 49), f.lblBasicColor[13]);
+        EXPECT_EQ(f.childAt(150, 60), f.picBasicColor[13]);
+        EXPECT_EQ(f.scrlRGB[1]->geometry(), QRect(272, 59, 170, 18));
+        EXPECT_EQ(f.scrlRGB[1]->pageStep(), 10);
+        EXPECT_EQ(f.scrlRGB[1]->maximum(), 255);
+        EXPECT_EQ(f.txtRGB[2]->geometry(), QRect(448, 90, 32, 20));
+        EXPECT_EQ(f.lblRGB[0]->geometry(), QRect(485, 26, 32, 20));
+        EXPECT_EQ(f.lblSelectedColor->geometry(), QRect(282, 139, 80, 38));
+        EXPECT_EQ(f.lblNearestSolidColor->geometry(), QRect(387, 139, 80, 38));
+        EXPECT_EQ(f.cmdOK->geometry(), QRect(547, 13, 87, 24));
+        EXPECT_EQ(f.cmdCancel->geometry(), QRect(547, 44, 87, 24));
+        EXPECT_TRUE(f.cmdOK->isDefault());
+        // The sunken frame round a slider: grey above, white below.
+        const QImage face = f.grab().toImage();
+        EXPECT_EQ(face.pixelColor(300, 58), QColor(128, 128, 128));
+        EXPECT_EQ(face.pixelColor(300, 77), QColor(255, 255, 255));
+        const QPoint centre = f.screen()->geometry().center();
+        EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
+        f.cmdCancel->click();
+    });
+}
