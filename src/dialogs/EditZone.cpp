@@ -1,0 +1,105 @@
+#include "dialogs/EditZone.h"
+
+#include "core/TextToNumber.h"
+#include "core/ZoneTable.h"
+#include "dialogs/frmEditZone.h"
+
+#include <QLineEdit>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+void EditZone(const ZoneEditorContext& context, QString& ZoneName, QString& ZoneComment,
+              QString& ZoneIP, double& ZonePort, int& Index, int& Accepted)
+{
+    // A new dialog per call, so nothing typed or marked survives from an earlier one.
+    const auto form = std::make_unique<frmEditZone>(context.zones, context.messageBoxes,
+                                                    context.view, context.parent);
+    form->setValues(ZoneName, ZoneComment, ZoneIP, ZonePort, Index);
+
+    form->exec();
+
+    if (form->Tag != u"1"_s) {
+        Accepted = 0;
+        return;
+    }
+    ZoneName = form->txtZoneName->text();
+    ZoneComment = form->commentText();
+    ZoneIP = form->txtZoneIP->text();
+    ZonePort = TextToNumber(form->txtZonePort->text());
+    // The position whose zone the boxes hold, which is what the index box shows once left.
+    Index = form->isAddMode() ? Index : form->shownPosition();
+    Accepted = 1;
+}
+
+int EditSelectedZone(const ZoneEditorContext& context, int position)
+{
+    ZoneTable& zones = context.zones;
+    if (position < 0 || position >= zones.ZoneCount()) {
+        return -1;
+    }
+    const ZoneRecord& selected = zones.row(position + 1);
+    QString name = selected.Name;
+    QString comment = selected.Description;
+    QString address = selected.Address;
+    double port = selected.Port;
+    int index = position;
+    int accepted = 0;
+    EditZone(context, name, comment, address, port, index, accepted);
+    if (accepted != 1 || index < 0 || index >= zones.ZoneCount()) {
+        return -1;
+    }
+
+    // Only the four fields the player sees change; the player count and seen mark stay.
+    ZoneRecord zone = zones.row(index + 1);
+    zone.Name = name;
+    zone.Description = comment;
+    zone.Address = address;
+    // The dialog refuses a port outside 0 to 65535 on OK, so this always has a value.
+    zone.Port = ToWhole<quint16>(port).value_or(zone.Port);
+    zones.setRecord(index + 1, zone);
+    context.view.zoneUpdated(index);
+    return index;
+}
+
+int AddCustomZone(const ZoneEditorContext& context)
+{
+    ZoneTable& zones = context.zones;
+    // Asked before the dialog opens, so no zone is typed in only to be thrown away.
+    if (zones.isFull()) {
+        context.view.addStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) +
+                               u" zones)"_s);
+        return -1;
+    }
+    QString name;
+    QString comment;
+    QString address = u"127.0.0.1"_s;
+    double port = 3600;
+    int index = -1;
+    int accepted = 0;
+    EditZone(context, name, comment, address, port, index, accepted);
+    if (accepted != 1) {
+        return -1;
+    }
+
+    ZoneRecord zone;
+    zone.Name = name;
+    zone.Description = comment;
+    zone.Address = address;
+    // A port outside 0 to 65535 leaves 0, and the zone is added all the same.
+    zone.Port = ToWhole<quint16>(port).value_or(0);
+    zone.Players = u"---"_s;
+    zone.Seen = false;
+    const int row = zones.append(zone);
+    if (row == 0) {
+        return -1;
+    }
+    context.view.zoneAdded(row - 1);
+    return row - 1;
+}
+
+} // namespace zonarium

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zonarium {
+
+class MessageBoxes;
+class ZoneTable;
+
+// What the main window does while the zone editor works on its zone list. List positions
+// count from 0; zone p is ZoneTable row p + 1. The list's lines follow the table by
+// themselves, so these only move the selection, the comment pane and the caption.
+class ZoneEditorView
+{
+public:
+    virtual ~ZoneEditorView() = default;
+    // The editor now shows zone p: select line p of the list and refresh the comment pane.
+    virtual void zoneShown(int position) = 0;
+    // Zone p was stored (by "Update" or by OK): refresh the comment pane.
+    virtual void zoneUpdated(int position) = 0;
+    // A zone was appended at position p: select it, refresh the comment pane and the caption.
+    virtual void zoneAdded(int position) = 0;
+    // A line for the status log.
+    virtual void addStatus(const QString& message) = 0;
+};
+
+// Everything the editor works on besides the zone itself.
+struct ZoneEditorContext
+{
+    QWidget* parent = nullptr;
+    ZoneTable& zones;
+    MessageBoxes& messageBoxes;
+    ZoneEditorView& view;
+};
+
+// Shows the zone editor modally with the given values; Index below 0 selects the add mode.
+// After OK: Accepted = 1 and the boxes' texts come back, ZonePort as the number read from its
+// box and Index as the position of the zone shown at the end. Otherwise Accepted = 0 and the
+// other arguments keep their values. Zones stored with "Update" stay stored either way.
+void EditZone(const ZoneEditorContext& context, QString& ZoneName, QString& ZoneComment,
+              QString& ZoneIP, double& ZonePort, int& Index, int& Accepted);
+
+// "Edit Zone...": edits the zone at list position p, letting the player step to others.
+// On OK the shown values are stored into the zone finally shown, keeping its player count
+// and seen mark, and that position is returned; -1 when cancelled or p is not a zone.
+int EditSelectedZone(const ZoneEditorContext& context, int position);
+
+// "Add Custom Zone...": asks for a new zone, proposing 127.0.0.1 port 3600, and appends it
+// with "---" players, unseen. Returns the new zone's list position, or -1 when cancelled or
+// when the list is full (a status line says so, and no dialog is shown).
+int AddCustomZone(const ZoneEditorContext& context);
+
+} // namespace zonarium

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/Twips.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zonarium {
+
+class MessageBoxes;
+class ScrollPicture;
+class ZoneEditorView;
+class ZoneTable;
+
+// The zone editor behind EditZone: a zone's name, description, address and port, with the
+// index box and its two arrows to step through the list. "Update" stores the shown values
+// into the table at once; OK hands them back to the caller.
+class frmEditZone final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FormWidth = 5160;
+    static constexpr int FormHeight = 2625;
+
+    frmEditZone(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
+                QWidget* parent = nullptr);
+
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtZoneName = nullptr;
+    QPlainTextEdit* txtZoneComment = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* txtZoneIP = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* txtZonePort = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    ScrollPicture* imgVScrollUp = nullptr;
+    QLineEdit* txtIndex = nullptr;
+    ScrollPicture* imgVScrollDown = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+
+    // The accepted marker: "1" once OK was pressed, empty otherwise.
+    QString Tag;
+
+    // Fills the boxes; position below 0 selects the add mode, where there is no stepping.
+    void setValues(const QString& name, const QString& comment, const QString& address, double port,
+                   int position);
+    bool isAddMode() const { return m_addMode; }
+    // The description as the box holds it; untouched, exactly the text it was given.
+    QString commentText() const;
+    // The list position whose zone the boxes were last loaded from (-1 in the add mode).
+    int shownPosition() const { return m_shownPosition; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdUpdate_Click();
+    // Clamps the index box to a zone of the list and selects that zone in the main list.
+    void ValidatetxtIndex();
+    // Loads the four boxes from the zone in the index box, dropping whatever was typed.
+    void UpdateDataControls();
+
+    static TwipsRect layoutOf(const QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool txtIndex_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void txtIndex_GotFocus();
+    void txtIndex_LostFocus();
+    void stepIndex(int delta);
+    void setIndexValue(double value);
+    // The port box read as a storable port; false, after telling the player, when it is not.
+    bool readPort(quint16& port);
+    void place(QWidget* control, const TwipsRect& box);
+    void applyOuterSize();
+    void centreOnScreen();
+
+    ZoneTable& m_zones;
+    MessageBoxes& m_messageBoxes;
+    ZoneEditorView& m_view;
+    bool m_addMode = false;
+    int m_shownPosition = -1;
+    QString m_loadedComment;
+};
+
+} // namespace zonarium

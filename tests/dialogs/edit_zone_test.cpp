@@ -1,0 +1,561 @@
+// The zone editor, driven offscreen as a person would: the real modal dialog over a real zone
+// table, with a view that records what the main window would be told.
+#include "core/ZoneTable.h"
+#include "dialogs/EditZone.h"
+#include "dialogs/ScrollPicture.h"
+#include "dialogs/frmEditZone.h"
+#include "support/FakeMessageBoxes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using test::FakeMessageBoxes;
+
+namespace zonarium {
+
+void PrintTo(const ZoneRecord& zone, std::ostream* out)
+{
+    *out << '{' << zone.Address.toStdString() << ", " << zone.Port << ", "
+         << zone.Name.toStdString() << ", " << zone.Description.toStdString() << ", "
+         << zone.Players.toStdString() << ", " << zone.Seen << '}';
+}
+
+} // namespace zonarium
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+class RecordingView final : public ZoneEditorView
+{
+public:
+    void zoneShown(int position) override { shown.push_back(position); }
+    void zoneUpdated(int position) override { updated.push_back(position); }
+    void zoneAdded(int position) override { added.push_back(position); }
+    void addStatus(const QString& message) override { status.push_back(message); }
+
+    std::vector<int> shown;
+    std::vector<int> updated;
+    std::vector<int> added;
+    std::vector<QString> status;
+};
+
+// Zone p is named "Zone p" at 10.0.0.p, port 5000 + p, with players and a seen mark that the
+// editor must never touch.
+ZoneRecord SampleZone(int p)
+{
+    const QString n = QString::number(p);
+    return {u"10.0.0."_s + n,     static_cast<quint16>(5000 + p), u"Zone "_s + n,
+            u"About zone "_s + n, QString::number(10 + p),        true};
+}
+
+frmEditZone* shownEditor()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<frmEditZone*>(widget); form && form->isVisible()) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+class EditZoneTest : public ::testing::Test
+{
+protected:
+    EditZoneTest()
+    {
+        for (int p = 0; p < 6; ++p) {
+            zones.append(SampleZone(p));
+        }
+    }
+
+    ZoneEditorContext context() { return {nullptr, zones, boxes, view}; }
+
+    // Runs the command; once the dialog is up, act handles it and is expected to end it.
+    int run(const std::function<int()>& command, const std::function<void(frmEditZone&)>& act)
+    {
+        QPointer<frmEditZone> seen;
+        QTimer::singleShot(0, [&] {
+            frmEditZone* form = shownEditor();
+            if (form == nullptr) {
+                ADD_FAILURE() << "no zone editor is shown";
+                return;
+            }
+            seen = form;
+            EXPECT_EQ(QApplication::activeModalWidget(), form);
+            // Focus moves, and so the index box's leaving, need the window active.
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            // The real timer stays out of the way; tests tick the pictures themselves.
+            form->imgVScrollUp->setRepeatInterval(3600 * 1000);
+            form->imgVScrollDown->setRepeatInterval(3600 * 1000);
+            act(*form);
+            if (form->isVisible()) {
+                ADD_FAILURE() << "the zone editor is still open";
+                form->reject();
+            }
+        });
+        const int result = command();
+        EXPECT_TRUE(seen.isNull()) << "the dialog outlived the call";
+        return result;
+    }
+
+    int edit(int position, const std::function<void(frmEditZone&)>& act)
+    {
+        return run([&] { return EditSelectedZone(context(), position); }, act);
+    }
+
+    int add(const std::function<void(frmEditZone&)>& act)
+    {
+        return run([&] { return AddCustomZone(context()); }, act);
+    }
+
+    ZoneTable zones;
+    FakeMessageBoxes boxes;
+    RecordingView view;
+};
+
+void ExpectShows(const frmEditZone& f, int p)
+{
+    const ZoneRecord zone = SampleZone(p);
+    EXPECT_EQ(f.txtIndex->text(), QString::number(p));
+    EXPECT_EQ(f.txtZoneName->text(), zone.Name);
+    EXPECT_EQ(f.txtZoneComment->toPlainText(), zone.Description);
+    EXPECT_EQ(f.txtZoneIP->text(), zone.Address);
+    EXPECT_EQ(f.txtZonePort->text(), QString::number(zone.Port));
+}
+
+void Press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mousePress(picture, button, {}, QPoint(10, 5));
+}
+
+void MoveHeld(ScrollPicture* picture, QPoint to)
+{
+    QMouseEvent move(QEvent::MouseMove, to, picture->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+}
+
+void Release(ScrollPicture* picture, QPoint at)
+{
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
+{
+    const struct
+    {
+        const char* name;
+        int start;
+        QString typed; // replaces the index box's text first, when not empty
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int shown; // -1: nothing happens
+    } cases[] = {
+        {"Down", 2, {}, Qt::Key_Down, Qt::NoModifier, 3},
+        {"Shift+Down", 2, {}, Qt::Key_Down, Qt::ShiftModifier, 3},
+        {"Up at the first zone stays there", 0, {}, Qt::Key_Up, Qt::NoModifier, 0},
+        {"Page Up from 4", 4, {}, Qt::Key_PageUp, Qt::NoModifier, 0},
+        {"Page Down past the end", 2, {}, Qt::Key_PageDown, Qt::NoModifier, 5},
+        {"Ctrl+End", 1, {}, Qt::Key_End, Qt::ControlModifier, 5},
+        {"Ctrl+Home", 3, {}, Qt::Key_Home, Qt::ControlModifier, 0},
+        {"Home alone", 3, {}, Qt::Key_Home, Qt::NoModifier, -1},
+        {"Ctrl+Shift+End", 1, {}, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Enter on a typed 4", 1, u"4"_s, Qt::Key_Return, Qt::NoModifier, 4},
+        {"Enter on a typed 2.5", 0, u"2.5"_s, Qt::Key_Return, Qt::NoModifier, 2},
+        {"Enter on a typed 3.5", 0, u"3.5"_s, Qt::Key_Enter, Qt::KeypadModifier, 4},
+        {"Enter on a typed -7", 3, u"-7"_s, Qt::Key_Return, Qt::NoModifier, 0},
+        {"Enter on a typed 1e9", 3, u"1e9"_s, Qt::Key_Return, Qt::NoModifier, 5},
+        {"Enter on letters", 3, u"abc"_s, Qt::Key_Return, Qt::NoModifier, 0},
+        {"Down on a typed &H3", 0, u"&H3"_s, Qt::Key_Down, Qt::NoModifier, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = {};
+        edit(c.start, [&](frmEditZone& f) {
+            f.txtIndex->setFocus();
+            EXPECT_FALSE(f.cmdOK->isDefault());
+            if (!c.typed.isEmpty()) {
+                f.txtIndex->setText(c.typed);
+            }
+            const QString before = f.txtIndex->text();
+            QTest::keyClick(f.txtIndex, static_cast<Qt::Key>(c.key), c.modifiers);
+            ASSERT_TRUE(f.isVisible()) << "a key in the index box closed the dialog";
+            if (c.shown < 0) {
+                EXPECT_EQ(f.txtIndex->text(), before);
+                EXPECT_TRUE(view.shown.empty());
+            } else {
+                ExpectShows(f, c.shown);
+                EXPECT_EQ(f.txtIndex->selectedText(), f.txtIndex->text());
+                EXPECT_EQ(view.shown, std::vector<int>{c.shown});
+            }
+            f.cmdCancel->click();
+        });
+    }
+    // Looking around stores nothing.
+    for (int p = 0; p < 6; ++p) {
+        EXPECT_EQ(zones.row(p + 1), SampleZone(p));
+    }
+}
+
+TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
+{
+    edit(2, [&](frmEditZone& f) {
+        f.txtZoneName->setFocus();
+        f.txtZoneName->setText(u"Typed but not stored"_s);
+        f.txtZonePort->setText(u"99999"_s);
+        f.txtIndex->setFocus();
+        EXPECT_FALSE(f.cmdOK->isDefault());
+        f.txtZoneComment->setFocus();
+        EXPECT_TRUE(f.cmdOK->isDefault());
+        ExpectShows(f, 2);
+        EXPECT_EQ(view.shown, std::vector<int>{2});
+
+        // A typed position is taken up when the box is left.
+        f.txtIndex->setFocus();
+        f.txtIndex->setText(u"4"_s);
+        f.txtZoneName->setFocus();
+        ExpectShows(f, 4);
+        f.cmdCancel->click();
+    });
+    EXPECT_EQ(zones.row(3), SampleZone(2));
+}
+
+TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
+{
+    zones.setSeen(4, false);
+    const int stored = edit(1, [&](frmEditZone& f) {
+        EXPECT_EQ(f.windowTitle(), u"Edit Zone"_s);
+        ExpectShows(f, 1);
+        Press(f.imgVScrollDown);
+        f.imgVScrollDown->repeatTick();
+        f.imgVScrollDown->repeatTick();
+        Release(f.imgVScrollDown, QPoint(10, 5));
+        ExpectShows(f, 3);
+
+        f.txtZoneName->setText(u"Renamed"_s);
+        f.txtZoneComment->selectAll();
+        QTest::keyClicks(f.txtZoneComment, u"New words"_s);
+        f.txtZoneIP->setText(u"192.168.1.9"_s);
+        f.txtZonePort->setText(u" 7000.5 "_s);
+        QTest::keyClick(f.txtZoneComment, Qt::Key_Return);
+    });
+    EXPECT_EQ(stored, 3);
+    EXPECT_EQ(zones.row(4), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
+                                        SampleZone(3).Players, false}));
+    EXPECT_EQ(zones.row(2), SampleZone(1));
+    EXPECT_EQ(view.shown, (std::vector<int>{2, 3}));
+    EXPECT_EQ(view.updated, std::vector<int>{3});
+    EXPECT_EQ(zones.HaveZone(u"192.168.1.9"_s, 7000), 4);
+}
+
+TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
+{
+    const int stored = edit(0, [&](frmEditZone& f) {
+        f.txtZoneName->setText(u"First, updated"_s);
+        f.cmdUpdate->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(zones.row(1).Name, u"First, updated"_s);
+        EXPECT_EQ(view.updated, std::vector<int>{0});
+
+        QTest::keyClick(f.txtIndex, Qt::Key_Down);
+        f.txtZonePort->setText(u"abc"_s);
+        f.cmdUpdate->click();
+        f.txtZoneName->setText(u"Typed after Update"_s);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(stored, -1);
+    ZoneRecord first = SampleZone(0);
+    first.Name = u"First, updated"_s;
+    EXPECT_EQ(zones.row(1), first);
+    ZoneRecord second = SampleZone(1);
+    second.Port = 0;
+    EXPECT_EQ(zones.row(2), second);
+    EXPECT_EQ(view.updated, (std::vector<int>{0, 1}));
+}
+
+TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
+{
+    const struct
+    {
+        const char* name;
+        QString port;
+        bool ok; // OK, else Update
+    } cases[] = {
+        {"65536 on OK", u"65536"_s, true},
+        {"65535.5 on OK", u"65535.5"_s, true},
+        {"-1 on Update", u"-1"_s, false},
+        {"1e10 on Update", u"1e10"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes = {};
+        view = {};
+        const int stored = edit(2, [&](frmEditZone& f) {
+            f.txtZoneName->setText(u"Refused"_s);
+            f.txtZonePort->setText(c.port);
+            (c.ok ? f.cmdOK : f.cmdUpdate)->click();
+            ASSERT_TRUE(f.isVisible());
+            ASSERT_EQ(boxes.asked().size(), 1u);
+            EXPECT_TRUE(boxes.asked()[0].text.contains(u"0 to 65535"_s));
+            EXPECT_EQ(f.focusWidget(), f.txtZonePort);
+            EXPECT_EQ(f.txtZonePort->selectedText(), c.port);
+            EXPECT_TRUE(f.Tag.isEmpty());
+
+            // Mended, the same button goes through.
+            f.txtZonePort->setText(u"65535"_s);
+            (c.ok ? f.cmdOK : f.cmdUpdate)->click();
+            if (f.isVisible()) {
+                f.cmdCancel->click();
+            }
+        });
+        EXPECT_EQ(stored, c.ok ? 2 : -1);
+        EXPECT_EQ(zones.row(3).Name, u"Refused"_s);
+        EXPECT_EQ(zones.row(3).Port, 65535);
+        EXPECT_EQ(view.updated, std::vector<int>{2});
+        zones.setRecord(3, SampleZone(2));
+    }
+}
+
+TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
+{
+    edit(1, [&](frmEditZone& f) {
+        ScrollPicture* down = f.imgVScrollDown;
+        Press(down);
+        EXPECT_TRUE(down->showsSunken());
+        EXPECT_EQ(down->state(), ScrollPicture::State::Scrolling);
+        ExpectShows(f, 1); // the first step waits for the first interval
+
+        down->repeatTick();
+        ExpectShows(f, 2);
+
+        f.txtZoneName->setText(u"Dropped by the next step"_s);
+        MoveHeld(down, QPoint(down->width() + 1, 5));
+        EXPECT_FALSE(down->showsSunken());
+        EXPECT_EQ(down->state(), ScrollPicture::State::Paused);
+        down->repeatTick();
+        EXPECT_EQ(f.txtIndex->text(), u"2"_s);
+        EXPECT_EQ(f.txtZoneName->text(), u"Dropped by the next step"_s);
+
+        // Back on the edge: the step that fell due meanwhile comes at once.
+        MoveHeld(down, QPoint(down->width(), down->height()));
+        EXPECT_TRUE(down->showsSunken());
+        ExpectShows(f, 3);
+        down->repeatTick();
+        down->repeatTick();
+        ExpectShows(f, 5);
+        down->repeatTick(); // at the end: the boxes reload all the same
+        ExpectShows(f, 5);
+
+        MoveHeld(down, QPoint(5, -1));
+        Release(down, QPoint(5, -1));
+        EXPECT_FALSE(down->showsSunken());
+        EXPECT_EQ(down->state(), ScrollPicture::State::Idle);
+        EXPECT_EQ(down->LastReleasedButton(), 1);
+        down->repeatTick();
+        ExpectShows(f, 5);
+
+        // Let go before the first interval: no step at all.
+        ScrollPicture* up = f.imgVScrollUp;
+        Press(up);
+        EXPECT_EQ(up->LastReleasedButton(), 0);
+        Release(up, QPoint(10, 5));
+        EXPECT_FALSE(up->showsSunken());
+        up->repeatTick();
+        ExpectShows(f, 5);
+
+        // Only the left button holds.
+        Press(up, Qt::RightButton);
+        EXPECT_EQ(up->state(), ScrollPicture::State::Idle);
+        EXPECT_FALSE(up->showsSunken());
+
+        // The second press of a double click holds like the first.
+        QTest::mouseDClick(up, Qt::LeftButton, {}, QPoint(10, 5));
+        Press(up);
+        up->repeatTick();
+        Release(up, QPoint(10, 5));
+        ExpectShows(f, 4);
+        f.cmdCancel->click();
+    });
+    EXPECT_EQ(view.shown, (std::vector<int>{2, 3, 4, 5, 5, 4}));
+}
+
+TEST_F(EditZoneTest, TheRepeatTimerDrivesAHeldArrow)
+{
+    edit(5, [&](frmEditZone& f) {
+        ScrollPicture* up = f.imgVScrollUp;
+        up->setRepeatInterval(5);
+        Press(up);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.txtIndex->text() == u"3"_s; }, 5000));
+        Release(up, QPoint(10, 5));
+        const QString stoppedAt = f.txtIndex->text();
+        QTest::qWait(50);
+        EXPECT_EQ(f.txtIndex->text(), stoppedAt);
+        f.cmdCancel->click();
+    });
+}
+
+TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
+{
+    const int position = add([&](frmEditZone& f) {
+        EXPECT_EQ(f.windowTitle(), u"Add Custom Zone"_s);
+        EXPECT_EQ(f.txtIndex->text(), u"-1"_s);
+        EXPECT_EQ(f.txtZoneIP->text(), u"127.0.0.1"_s);
+        EXPECT_EQ(f.txtZonePort->text(), u"3600"_s);
+        EXPECT_TRUE(f.txtZoneName->text().isEmpty());
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.imgVScrollUp), static_cast<QWidget*>(f.txtIndex),
+              static_cast<QWidget*>(f.imgVScrollDown), static_cast<QWidget*>(f.cmdUpdate)}) {
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        }
+        // Disabled, the arrows and Update do nothing.
+        Press(f.imgVScrollDown);
+        f.imgVScrollDown->repeatTick();
+        f.cmdUpdate->click();
+        EXPECT_EQ(f.txtIndex->text(), u"-1"_s);
+        QTest::keyClick(f.txtZoneName, Qt::Key_Return);
+    });
+    EXPECT_EQ(position, 6);
+    ASSERT_EQ(zones.ZoneCount(), 7);
+    EXPECT_EQ(zones.row(7), (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, u"---"_s, false}));
+    EXPECT_EQ(view.added, std::vector<int>{6});
+    EXPECT_TRUE(view.shown.empty());
+    EXPECT_TRUE(view.updated.empty());
+}
+
+TEST_F(EditZoneTest, AddModeTakesAnyPortAndCancelAddsNothing)
+{
+    const struct
+    {
+        const char* name;
+        QString port;
+        bool ok;
+        int ZoneCount;
+        quint16 Port;
+    } cases[] = {
+        {"port 70000 gives 0", u"70000"_s, true, 7, 0},
+        {"port -5 gives 0", u"-5"_s, true, 8, 0},
+        {"port 80.5 rounds to even", u"80.5"_s, true, 9, 80},
+        {"Cancel", u"81"_s, false, 9, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        add([&](frmEditZone& f) {
+            f.txtZoneName->setText(u"Home"_s);
+            f.txtZonePort->setText(c.port);
+            (c.ok ? f.cmdOK : f.cmdCancel)->click();
+        });
+        EXPECT_TRUE(boxes.asked().empty());
+        ASSERT_EQ(zones.ZoneCount(), c.ZoneCount);
+        EXPECT_EQ(zones.row(c.ZoneCount).Port, c.Port);
+        EXPECT_EQ(zones.row(c.ZoneCount).Name, u"Home"_s);
+    }
+}
+
+TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)
+{
+    while (!zones.isFull()) {
+        zones.append(SampleZone(0));
+    }
+    EXPECT_EQ(AddCustomZone(context()), -1);
+    EXPECT_EQ(shownEditor(), nullptr);
+    EXPECT_EQ(zones.ZoneCount(), ZoneTable::Capacity);
+    EXPECT_EQ(view.status, std::vector<QString>{u"Zone list is full (30000 zones)"_s});
+    EXPECT_TRUE(view.added.empty());
+}
+
+TEST_F(EditZoneTest, EditZoneHandsValuesBackOnlyOnOk)
+{
+    const auto call = [&](const std::function<void(frmEditZone&)>& act) {
+        struct
+        {
+            QString name = u"n"_s, comment = u"line one\r\nline two"_s, address = u"a"_s;
+            double port = 4000;
+            int index = 2;
+            int accepted = -1;
+        } v;
+        run(
+            [&] {
+                EditZone(context(), v.name, v.comment, v.address, v.port, v.index, v.accepted);
+                return 0;
+            },
+            act);
+        return v;
+    };
+    const auto cancelled = call([](frmEditZone& f) {
+        f.txtZoneName->setText(u"typed"_s);
+        f.close();
+    });
+    EXPECT_EQ(cancelled.accepted, 0);
+    EXPECT_EQ(cancelled.name, u"n"_s);
+    EXPECT_EQ(cancelled.port, 4000);
+
+    // An untouched description comes back exactly, line breaks and all.
+    const auto accepted = call([](frmEditZone& f) {
+        EXPECT_EQ(f.txtZonePort->text(), u"4000"_s);
+        f.txtZonePort->setText(u"12.25"_s);
+        f.cmdOK->click();
+    });
+    EXPECT_EQ(accepted.accepted, 1);
+    EXPECT_EQ(accepted.comment, u"line one\r\nline two"_s);
+    EXPECT_EQ(accepted.port, 12.25);
+    EXPECT_EQ(accepted.index, 2);
+}
+
+TEST_F(EditZoneTest, TheDialogFollowsItsLayout)
+{
+    edit(0, [](frmEditZone& f) {
+        // 5160 x 2625 twips are 344 x 175 pixels, frame included.
+        EXPECT_EQ(f.frameGeometry().size(), QSize(344, 175));
+        EXPECT_EQ(f.minimumSize(), f.maximumSize());
+        EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
+        const QPoint centre = f.screen()->geometry().center();
+        EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
+
+        EXPECT_EQ(f.txtZoneComment->size(), QSize(258, 101));
+        EXPECT_EQ(f.imgVScrollUp->size(), QSize(49, 14));
+        EXPECT_EQ(f.imgVScrollDown->size(), QSize(49, 14));
+        EXPECT_EQ(f.txtIndex->width(), 43);
+        EXPECT_EQ(frmEditZone::layoutOf(f.txtIndex).width, 645);
+        // The index box sits between the arrows, all three on the right.
+        EXPECT_LT(f.imgVScrollUp->geometry().bottom(), f.txtIndex->y());
+        EXPECT_LT(f.txtIndex->geometry().bottom(), f.imgVScrollDown->y());
+        EXPECT_GT(f.imgVScrollUp->x(), f.txtZoneComment->geometry().right());
+        for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+
+        EXPECT_EQ(f.Label4->text(), u"Zone Name:"_s);
+        EXPECT_EQ(f.Label6->text(), u"IP Address:"_s);
+        EXPECT_EQ(f.Label7->text(), u"Port:"_s);
+        EXPECT_EQ(f.cmdOK->text(), u"OK"_s);
+        EXPECT_EQ(f.cmdOK->toolTip(), u"Set values and close dialog"_s);
+        EXPECT_EQ(f.cmdCancel->text(), u"Cancel"_s);
+        EXPECT_EQ(f.cmdUpdate->text(), u"Update"_s);
+        EXPECT_TRUE(f.cmdOK->isDefault());
+        EXPECT_EQ(f.focusWidget(), f.txtZoneName);
+        f.cmdCancel->click();
+    });
+}
