@@ -3,6 +3,7 @@
 #include "app/FormLayout.h"
 #include "app/WindowPlacement.h"
 #include "core/ZoneTable.h"
+#include "dialogs/EditZone.h"
 #include "directory/DownloadView.h"
 #include "platform/Platform.h"
 #include "settings/AppSettings.h"
@@ -44,7 +45,7 @@ enum class ZoneFileKind;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
-class frmZonarium final : public QMainWindow, private DownloadView
+class frmZonarium final : public QMainWindow, private DownloadView, private ZoneEditorView
 {
     Q_OBJECT
 
@@ -247,6 +248,17 @@ private:
     QPointer<frmFileComment> m_fileComment;
     // The per-zone windows: modeless, one of each at a time, editing the tables in place.
     void mnuPasswordList_Click();
+    void mnuFonts_Click();
+    // The zone editor: the list, the comment pane and the caption follow what it shows and
+    // stores.
+    void mnuEditZone_Click();
+    void mnuAddCustomZone_Click();
+    void zoneShown(int position) override;
+    void zoneUpdated(int position) override;
+    void zoneAdded(int position) override;
+    void addStatus(const QString& message) override;
+    void mnuBackColor_Click();
+    void mnuForeColor_Click();
     void mnuChatChannelsList_Click();
     QPointer<frmPasswordList> m_passwordList;
     QPointer<frmChatChannelsList> m_chatChannelsList;

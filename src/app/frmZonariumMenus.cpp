@@ -131,6 +131,11 @@ void frmZonarium::createMenus()
     connect(mnuHZNPList, &QAction::triggered, this, &frmZonarium::mnuHZNPList_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmZonarium::mnuAbout_Click);
     connect(mnuPasswordList, &QAction::triggered, this, &frmZonarium::mnuPasswordList_Click);
+    connect(mnuFonts, &QAction::triggered, this, &frmZonarium::mnuFonts_Click);
+    connect(mnuEditZone, &QAction::triggered, this, &frmZonarium::mnuEditZone_Click);
+    connect(mnuAddCustomZone, &QAction::triggered, this, &frmZonarium::mnuAddCustomZone_Click);
+    connect(mnuBackColor, &QAction::triggered, this, &frmZonarium::mnuBackColor_Click);
+    connect(mnuForeColor, &QAction::triggered, this, &frmZonarium::mnuForeColor_Click);
     connect(mnuChatChannelsList, &QAction::triggered, this,
             &frmZonarium::mnuChatChannelsList_Click);
     connect(mnuEnablePriorities, &QAction::triggered, this,

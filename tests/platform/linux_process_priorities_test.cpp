@@ -131,7 +131,8 @@ TEST_F(ThreadedProcess, EveryThreadTakesTheClassAndTheMainThreadTellsIt)
 {
     LinuxProcessPriorities processes;
     const qint64 child = m_child.processId();
-    EXPECT_EQ(processes.priorityClass(child), NormalPriorityClass);
+    // The child starts at the test's own nice value (0 unless the tests run under nice).
+    EXPECT_EQ(processes.priorityClass(child), ClassOfNice(*m_threads.begin()));
     QString refusal;
     ASSERT_TRUE(processes.setPriorityClass(child, IdlePriorityClass, refusal))
         << refusal.toStdString();
@@ -155,7 +156,7 @@ TEST_F(ThreadedProcess, RaisedClassThatTheSystemRefusesLeavesEveryThreadAsItWas)
     EXPECT_FALSE(processes.setPriorityClass(m_child.processId(), HighPriorityClass, refusal));
     EXPECT_FALSE(refusal.isEmpty());
     EXPECT_EQ(threadNices(), m_threads);
-    EXPECT_EQ(processes.priorityClass(m_child.processId()), NormalPriorityClass);
+    EXPECT_EQ(processes.priorityClass(m_child.processId()), ClassOfNice(*m_threads.begin()));
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+// The zone list's look: Options > Fonts..., Back Color... and Fore Color....
+#include "app/frmZonarium.h"
+
+#include "app/ZoneListView.h"
+#include "appearance/MyColorPalette.h"
+#include "appearance/MyFontBox.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+void frmZonarium::mnuFonts_Click()
+{
+    WindowSettings look = windowSettings();
+    // A cancel leaves the values as they were, so applying them changes nothing.
+    ChooseListFont(this, look.ListFont, [this](const QString& line) { AddStatus(line); });
+    applyListLook(look);
+}
+
+void frmZonarium::mnuBackColor_Click()
+{
+    WindowSettings look = windowSettings();
+    look.BackColor = static_cast<qint32>(
+        ChooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.BackColor)));
+    applyListLook(look);
+}
+
+void frmZonarium::mnuForeColor_Click()
+{
+    WindowSettings look = windowSettings();
+    look.ForeColor = static_cast<qint32>(
+        ChooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.ForeColor)));
+    applyListLook(look);
+}
+
+} // namespace zonarium

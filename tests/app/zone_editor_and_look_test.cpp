@@ -1,0 +1,103 @@
+// A player's own zone, a zone's port fixed by hand, and the list's font and colours, through
+// the Edit and Options menus of the real window, and all of it there after a restart.
+#include "MainWindowFixture.h"
+
+#include "app/ZoneListView.h"
+#include "appearance/BasicColorBox.h"
+#include "appearance/frmMyColorPalette.h"
+#include "appearance/frmMyFontBox.h"
+#include "dialogs/frmEditZone.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace zonarium;
+using ZoneEditorAndLook = zonarium::test::MainWindowFixture;
+
+namespace {
+
+// Acts on the modal dialog of this type once its own event loop is up and waiting.
+template <typename Dialog> void Answer(std::function<void(Dialog&)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " was open";
+            return;
+        }
+        act(*dialog);
+    });
+}
+
+} // namespace
+
+TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
+{
+    addZones({u"Alpha"_s, u"Beta"_s});
+
+    Answer<frmEditZone>([](frmEditZone& editor) {
+        editor.txtZoneName->setText(u"My Zone"_s);
+        editor.cmdOK->click();
+    });
+    driver().trigger("mnuAddCustomZone");
+    ASSERT_EQ(window->zones().ZoneCount(), 3);
+    EXPECT_EQ(window->zones().row(3).Name, u"My Zone"_s);
+    EXPECT_EQ(window->zones().row(3).Address, u"127.0.0.1"_s);
+    EXPECT_EQ(window->zones().row(3).Port, 3600);
+    EXPECT_EQ(driver().lstZones()->listIndex(), 2);
+
+    driver().select(0);
+    Answer<frmEditZone>([](frmEditZone& editor) {
+        editor.txtZonePort->setText(u"5005"_s);
+        editor.cmdOK->click();
+    });
+    driver().trigger("mnuEditZone");
+    EXPECT_EQ(window->zones().row(1).Port, 5005);
+    EXPECT_EQ(window->zones().row(1).Name, u"Alpha"_s);
+
+    const QString family = QFontDatabase::families().value(0);
+    ASSERT_FALSE(family.isEmpty());
+    Answer<frmMyFontBox>([&family](frmMyFontBox& box) {
+        box.cmbFontName->setCurrentText(family);
+        box.cmbFontSize->setCurrentText(u"14"_s);
+        box.chkFontBold->setChecked(true);
+        box.cmdOK->click();
+    });
+    driver().trigger("mnuFonts");
+
+    // Back colour from the grid, fore colour from the sliders: red 1, green 2, blue 3.
+    Answer<frmMyColorPalette>([](frmMyColorPalette& palette) {
+        palette.picBasicColor.at(17)->setFocus();
+        QTest::keyClick(palette.picBasicColor.at(17), Qt::Key_Space);
+        palette.cmdOK->click();
+    });
+    driver().trigger("mnuBackColor");
+    Answer<frmMyColorPalette>([](frmMyColorPalette& palette) {
+        for (int i = 0; i < 3; ++i) {
+            palette.scrlRGB.at(static_cast<std::size_t>(i))->setValue(i + 1);
+        }
+        palette.cmdOK->click();
+    });
+    driver().trigger("mnuForeColor");
+    const QColor back = driver().lstZones()->palette().color(QPalette::Base);
+    EXPECT_EQ(back, ColorFromValue(frmMyColorPalette::BasicColors.at(17)));
+
+    window->SaveINI();
+    startWindow();
+    ASSERT_EQ(window->zones().ZoneCount(), 3);
+    EXPECT_EQ(window->zones().row(1).Port, 5005);
+    EXPECT_EQ(window->zones().row(3).Name, u"My Zone"_s);
+    const QFont font = driver().lstZones()->font();
+    EXPECT_EQ(font.family(), family);
+    EXPECT_EQ(font.pointSizeF(), 14.0);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Base), back);
+    EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Text), QColor(1, 2, 3));
+    EXPECT_EQ(fileBytes(settingsPath()).contains("Fore Color=197121"), true);
+}
