@@ -105,4 +105,19 @@ void PictureButton::showPressed(bool pressed)
     }
 }
 
+void DrawRaisedEdge(QPainter& painter, int width, int height)
+{
+    const int right = width - 1;
+    const int bottom = height - 1;
+    painter.setPen(Qt::white);
+    painter.drawLine(0, 0, right - 1, 0);
+    painter.drawLine(0, 0, 0, bottom - 1);
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawLine(0, bottom, right, bottom);
+    painter.drawLine(right, 0, right, bottom);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(1, bottom - 1, right - 1, bottom - 1);
+    painter.drawLine(right - 1, 1, right - 1, bottom - 1);
+}
+
 } // namespace zonarium

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace zonarium {
 
 // A button drawn as a picture: a raised face, a pressed face while the left button holds it
@@ -49,5 +51,9 @@ private:
     QPixmap m_disabled;
     bool m_showingPressed = false;
 };
+
+// The raised edge of a drawn 3-D button face: white along the top and left, black and grey
+// along the bottom and right.
+void DrawRaisedEdge(QPainter& painter, int width, int height);
 
 } // namespace zonarium

@@ -1,6 +1,8 @@
 #include "dialogs/ScrollPicture.h"
 
+#include "dialogs/PictureButton.h"
 #include <QMouseEvent>
+
 #include <QPainter>
 
 namespace zonarium {
@@ -38,15 +40,7 @@ QPixmap ScrollArrowFace(ArrowDirection direction, bool sunken, bool greyed)
         painter.setPen(Shadow);
         painter.drawRect(0, 0, right, bottom);
     } else {
-        painter.setPen(Qt::white);
-        painter.drawLine(0, 0, right - 1, 0);
-        painter.drawLine(0, 0, 0, bottom - 1);
-        painter.setPen(DarkShadow);
-        painter.drawLine(0, bottom, right, bottom);
-        painter.drawLine(right, 0, right, bottom);
-        painter.setPen(Shadow);
-        painter.drawLine(1, bottom - 1, right - 1, bottom - 1);
-        painter.drawLine(right - 1, 1, right - 1, bottom - 1);
+        DrawRaisedEdge(painter, FaceWidth, FaceHeight);
     }
     if (greyed) {
         drawArrow(painter, direction, 1, 1, Qt::white);

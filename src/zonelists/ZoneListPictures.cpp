@@ -45,15 +45,7 @@ QPixmap SignButtonFace(ButtonSign sign, bool pressed, bool greyed)
         painter.drawLine(0, bottom, right, bottom);
         painter.drawLine(right, 0, right, bottom);
     } else {
-        painter.setPen(Qt::white);
-        painter.drawLine(0, 0, right - 1, 0);
-        painter.drawLine(0, 0, 0, bottom - 1);
-        painter.setPen(DarkShadow);
-        painter.drawLine(0, bottom, right, bottom);
-        painter.drawLine(right, 0, right, bottom);
-        painter.setPen(Shadow);
-        painter.drawLine(1, bottom - 1, right - 1, bottom - 1);
-        painter.drawLine(right - 1, 1, right - 1, bottom - 1);
+        DrawRaisedEdge(painter, FaceWidth, FaceHeight);
     }
     if (greyed) {
         // Etched: a white sign under a grey one, as disabled pictures are drawn.
