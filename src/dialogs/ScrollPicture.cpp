@@ -1,8 +1,8 @@
 #include "dialogs/ScrollPicture.h"
 
 #include "dialogs/PictureButton.h"
-#include <QMouseEvent>
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace zonarium {
