@@ -384,4 +384,16 @@ void ZoneListWindow::centreOnScreen()
     }
 }
 
+ZoneListWindow::~ZoneListWindow()
+{
+    disconnectControls();
+}
+
+void ZoneListWindow::disconnectControls()
+{
+    for (QObject* control : findChildren<QObject*>()) {
+        QObject::disconnect(control, nullptr, this, nullptr);
+    }
+}
+
 } // namespace zonarium

@@ -55,6 +55,11 @@ public:
 protected:
     ZoneListWindow(const QString& caption, int clientWidth, StatusLine status, Beep beep,
                    QWidget* parent);
+    ~ZoneListWindow() override;
+    // A window destroyed while shown (its owner going first) hides as it goes, and a box that
+    // loses the focus then signals; no handler of a window half destroyed may run. Each
+    // window's destructor calls this first.
+    void disconnectControls();
 
     // The row table: rows 0 to lastRow() (-1 when a settings file left it empty).
     virtual int lastRow() const = 0;

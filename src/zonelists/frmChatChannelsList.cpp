@@ -243,4 +243,9 @@ QWidget* frmChatChannelsList::firstPickBox() const
     return cmbChatChannel;
 }
 
+frmChatChannelsList::~frmChatChannelsList()
+{
+    disconnectControls();
+}
+
 } // namespace zonarium

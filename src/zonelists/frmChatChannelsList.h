@@ -29,6 +29,7 @@ public:
     // The shake draws uniform numbers in [0, 1) from random; an empty one uses the global source.
     frmChatChannelsList(PerZoneTables& tables, StatusLine status, Beep beep = {},
                         QWidget* parent = nullptr, std::function<double()> random = {});
+    ~frmChatChannelsList() override;
 
     QLabel* Label1 = nullptr;
     QComboBox* cmbChatChannel = nullptr;

@@ -327,4 +327,9 @@ void frmPasswordList::showPasswords(bool shown)
     cmbPlayerPassword->view()->viewport()->update();
 }
 
+frmPasswordList::~frmPasswordList()
+{
+    disconnectControls();
+}
+
 } // namespace zonarium

@@ -23,6 +23,7 @@ public:
 
     frmPasswordList(PerZoneTables& tables, StatusLine status, Beep beep = {},
                     QWidget* parent = nullptr);
+    ~frmPasswordList() override;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
