@@ -14,16 +14,6 @@ void SetOuterSizeTwips(QWidget& dialog, int widthTwips, int heightTwips)
                         ToPixels(heightTwips) - frame.height());
 }
 
-void CentreOnScreen(QWidget& window)
-{
-    const QScreen* target =
-        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        window.move(target->geometry().center() -
-                    QRect(QPoint(), window.frameGeometry().size()).center());
-    }
-}
-
 void PlaceLabel(QLabel& label, int leftTwips, int topTwips)
 {
     label.adjustSize();

@@ -1,5 +1,7 @@
 #include "dialogs/frmEditZone.h"
 
+#include "dialogs/DialogPlacement.h"
+
 #include "core/TextToNumber.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
@@ -265,7 +267,7 @@ void frmEditZone::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     applyOuterSize();
     if (!event->spontaneous()) {
-        centreOnScreen();
+        CentreOnScreen(*this);
     }
 }
 
@@ -359,14 +361,6 @@ void frmEditZone::applyOuterSize()
     // The size is the outer one; the frame, once the window system reports it, comes off.
     const QSize frame = frameGeometry().size() - geometry().size();
     setFixedSize(ToPixels(FormWidth) - frame.width(), ToPixels(FormHeight) - frame.height());
-}
-
-void frmEditZone::centreOnScreen()
-{
-    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        move(target->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
-    }
 }
 
 } // namespace zonarium

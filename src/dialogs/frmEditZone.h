@@ -80,7 +80,6 @@ private:
     bool readPort(quint16& port);
     void place(QWidget* control, const TwipsRect& box);
     void applyOuterSize();
-    void centreOnScreen();
 
     ZoneTable& m_zones;
     MessageBoxes& m_messageBoxes;

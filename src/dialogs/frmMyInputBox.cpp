@@ -1,5 +1,7 @@
 #include "dialogs/frmMyInputBox.h"
 
+#include "dialogs/DialogPlacement.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -148,7 +150,7 @@ void frmMyInputBox::showEvent(QShowEvent* event)
     // Activation may never arrive (no window manager), so showing lays out the same way.
     Form_Activate();
     if (!event->spontaneous()) {
-        centreOnScreen();
+        CentreOnScreen(*this);
     }
 }
 
@@ -157,14 +159,6 @@ void frmMyInputBox::applyOuterSize()
     // The sizes are the outer ones; the frame, once the window system reports it, comes off.
     const QSize frame = frameGeometry().size() - geometry().size();
     setFixedSize(ToPixels(FormWidth) - frame.width(), ToPixels(m_heightTwips) - frame.height());
-}
-
-void frmMyInputBox::centreOnScreen()
-{
-    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        move(target->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
-    }
 }
 
 } // namespace zonarium

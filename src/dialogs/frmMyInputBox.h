@@ -57,7 +57,6 @@ protected:
 
 private:
     void applyOuterSize();
-    void centreOnScreen();
 
     TwipsBox m_lblMessage{120, 120, LabelWidth, OneLineLabelHeight};
     TwipsBox m_txtInput{110, LowestInputTop, 4330, 300};

@@ -1,5 +1,7 @@
 #include "priorities/frmPriorityChanger.h"
 
+#include "dialogs/DialogPlacement.h"
+
 #include "dialogs/PictureButton.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProcessPriorities.h"
@@ -291,7 +293,7 @@ void frmPriorityChanger::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        centreOnScreen();
+        CentreOnScreen(*this);
     }
 }
 
@@ -371,14 +373,6 @@ void frmPriorityChanger::setClass(qint64 process, qint32 priorityClass)
 void frmPriorityChanger::showHelp()
 {
     m_messageBoxes.show(this, {HelpText, MsgButtons::Ok, MsgIcon::Information, 0});
-}
-
-void frmPriorityChanger::centreOnScreen()
-{
-    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        move(target->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
-    }
 }
 
 } // namespace zonarium

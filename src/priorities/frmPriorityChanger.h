@@ -83,7 +83,6 @@ private:
     void popUpMenu(QPushButton* button, int menu);
     void setClass(qint64 process, qint32 priorityClass);
     void showHelp();
-    void centreOnScreen();
 
     ProgramOptions& m_options;
     ProcessPriorities& m_processes;

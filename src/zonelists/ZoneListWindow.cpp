@@ -1,5 +1,7 @@
 #include "zonelists/ZoneListWindow.h"
 
+#include "dialogs/DialogPlacement.h"
+
 #include "core/Twips.h"
 #include "zonelists/ZoneListPictures.h"
 
@@ -357,7 +359,7 @@ void ZoneListWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous() && !m_shown) {
         m_shown = true;
-        centreOnScreen();
+        CentreOnScreen(*this);
         // A desktop may show the window without activating it; it must not come up empty.
         Form_Activate();
     }
@@ -374,14 +376,6 @@ void ZoneListWindow::changeEvent(QEvent* event)
 void ZoneListWindow::selectLine(int line)
 {
     lstZones->setCurrentRow(line);
-}
-
-void ZoneListWindow::centreOnScreen()
-{
-    const QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        move(target->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
-    }
 }
 
 ZoneListWindow::~ZoneListWindow()

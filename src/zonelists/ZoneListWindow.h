@@ -99,7 +99,6 @@ protected:
 
 private:
     void selectLine(int line);
-    void centreOnScreen();
 
     StatusLine m_status;
     Beep m_beep;

@@ -1,0 +1,20 @@
+#include "dialogs/DialogPlacement.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+namespace zonarium {
+
+void CentreOnScreen(QWidget& window)
+{
+    const QScreen* target =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (target != nullptr) {
+        window.move(target->geometry().center() -
+                    QRect(QPoint(), window.frameGeometry().size()).center());
+    }
+}
+
+} // namespace zonarium
