@@ -60,9 +60,9 @@ void BM_PriorityTickNoGame(benchmark::State& state)
     int styleReads = 0;
     PrioritySwitcher switcher(
         processes,
-        [&] {
+        [&](const PrioritySwitcher::StyleReply& reply) {
             ++styleReads;
-            return 0;
+            reply(0);
         },
         [](const QString&) {});
     ProgramOptions options;

@@ -1,5 +1,6 @@
 // Zonarium: a desktop companion for SubSpace that keeps the player's zone list.
 #include "app/frmZonarium.h"
+#include "platform/ChildStartThread.h"
 #include "platform/TerminationSignals.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLock.h"
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // Before anything else, so an early SIGTERM still takes the normal close path.
     zonarium::TerminationSignals::install();
+
+    // Made before any priority changes, so that every program started later begins at the
+    // nice value this one started with.
+    zonarium::ChildStartThread::run([] {});
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Zonarium"_s);

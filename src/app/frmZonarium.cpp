@@ -46,7 +46,6 @@ frmZonarium::frmZonarium(Platform platform, QWidget* parent)
 {
     setObjectName(u"frmZonarium"_s);
     setWindowIcon(WindowIcon());
-    m_registry = OpenGameRegistry();
     m_download = new DownloadController(*this, this);
     createControls();
     createMenus();

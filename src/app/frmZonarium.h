@@ -69,7 +69,6 @@ public:
     const ZoneTable& zones() const { return m_zones; }
     PerZoneTables& perZone() { return m_perZone; }
     Platform& platform() { return m_platform; }
-    RegistryStore& registry() { return *m_registry; }
     // The settings the program holds beyond its controls; commands and dialogs edit them.
     ProgramOptions& options() { return m_options; }
     const ProgramOptions& options() const { return m_options; }
@@ -266,7 +265,6 @@ private:
     ProgramOptions m_options;
     ZoneTable m_zones;
     PerZoneTables m_perZone;
-    std::unique_ptr<RegistryStore> m_registry;
     // Declared after the table so it is destroyed before it; the list view, a child
     // widget that goes later still, then sees the model go and shows nothing.
     std::unique_ptr<ZoneListModel> m_model;

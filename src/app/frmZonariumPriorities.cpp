@@ -43,7 +43,10 @@ void frmZonarium::tmrChangePriorities_Timer()
 {
     if (!m_prioritySwitcher) {
         m_prioritySwitcher = std::make_unique<PrioritySwitcher>(
-            *m_platform.processes, [this] { return gameSide().gameWindowStyle(); },
+            *m_platform.processes,
+            [this](PrioritySwitcher::StyleReply reply) {
+                gameSide().gameWindowStyle(this, std::move(reply));
+            },
             [this](const QString& reason) { reportPriorityRefusal(reason); });
     }
     m_prioritySwitcher->tick(m_options);

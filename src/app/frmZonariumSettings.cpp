@@ -8,6 +8,7 @@
 #include "game/Registry.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
+#include "wine/PrefixRegistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,10 +39,12 @@ void frmZonarium::DefaultINI()
         system.ScreenArea = screen->geometry();
     }
     const QString dialog = u"Software\\Virgin\\SubSpace\\Dialog"_s;
-    system.PlayerName = registryText(*m_registry, dialog, u"PlayerName"_s);
-    system.PlayerPassword = registryText(*m_registry, dialog, u"PlayerPassword"_s);
+    // Opened for these three reads only: a helper it may start ends with it.
+    const std::unique_ptr<RegistryStore> registry = OpenGameRegistry();
+    system.PlayerName = registryText(*registry, dialog, u"PlayerName"_s);
+    system.PlayerPassword = registryText(*registry, dialog, u"PlayerPassword"_s);
     system.ChatName =
-        registryText(*m_registry, u"Software\\Virgin\\SubSpace\\Messages"_s, u"ChatName"_s);
+        registryText(*registry, u"Software\\Virgin\\SubSpace\\Messages"_s, u"ChatName"_s);
 
     AppSettings defaults;
     defaults.Window = windowSettings();

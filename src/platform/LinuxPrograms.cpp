@@ -1,9 +1,30 @@
 #include "platform/LinuxPrograms.h"
 
+#include "platform/ChildStartThread.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace zonarium {
+
+namespace {
+
+std::optional<qint64> StartOnKeptThread(QProcess& process, QString& error)
+{
+    qint64 processId = 0;
+    bool started = false;
+    ChildStartThread::run([&] { started = process.startDetached(&processId); });
+    if (!started) {
+        error = process.errorString();
+        return std::nullopt;
+    }
+    return processId;
+}
+
+} // namespace
 
 QString LinuxPrograms::findOnPath(const QString& name) const
 {
@@ -17,11 +38,41 @@ bool LinuxPrograms::startDetached(const QString& program, const QStringList& arg
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
-    if (process.startDetached()) {
+    return StartOnKeptThread(process, error).has_value();
+}
+
+std::optional<qint64> LinuxPrograms::startWatched(const QString& program,
+                                                  const QStringList& arguments,
+                                                  const QString& workingFolder,
+                                                  const QString& errorFile, QString& error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    // A file of the last start only: a game that runs for hours must not fill a pipe nobody
+    // reads, and the next launch starts it afresh.
+    QFile::remove(errorFile);
+    process.setStandardErrorFile(errorFile, QIODevice::Truncate);
+    return StartOnKeptThread(process, error);
+}
+
+bool LinuxPrograms::hasEnded(qint64 processId) const
+{
+    return ProcessHasEnded(processId);
+}
+
+bool ProcessHasEnded(qint64 processId, const QString& procFolder)
+{
+    QFile stat(procFolder + u'/' + QString::number(processId) + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly)) {
         return true;
     }
-    error = process.errorString();
-    return false;
+    // The state follows the name in parentheses, which may itself hold blanks and ")".
+    const QByteArray text = stat.read(4096);
+    const qsizetype nameEnd = text.lastIndexOf(')');
+    const char state = nameEnd >= 0 && nameEnd + 2 < text.size() ? text.at(nameEnd + 2) : '?';
+    return state == 'Z' || state == 'X';
 }
 
 } // namespace zonarium

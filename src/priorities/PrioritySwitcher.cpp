@@ -8,17 +8,40 @@ using namespace Qt::StringLiterals;
 namespace zonarium {
 
 PrioritySwitcher::PrioritySwitcher(ProcessPriorities& processes,
-                                   std::function<qint32()> gameWindowStyle,
+                                   std::function<void(StyleReply)> requestWindowStyle,
                                    std::function<void(const QString&)> refused)
-    : m_processes(processes), m_gameWindowStyle(std::move(gameWindowStyle)),
+    : m_processes(processes), m_requestWindowStyle(std::move(requestWindowStyle)),
       m_refused(std::move(refused))
 {
 }
 
 void PrioritySwitcher::tick(const ProgramOptions& options)
 {
+    if (m_requestInFlight) {
+        return;
+    }
     const std::optional<qint64> game = m_processes.findGameProcess();
-    const qint32 style = game ? m_gameWindowStyle() : 0;
+    if (!game) {
+        apply(game, 0, options);
+        return;
+    }
+    m_requestInFlight = true;
+    const ProgramOptions settings = options;
+    m_requestWindowStyle([this, alive = std::weak_ptr<bool>(m_alive), game,
+                          settings](std::optional<qint32> style) {
+        if (alive.expired()) {
+            return;
+        }
+        m_requestInFlight = false;
+        if (style) {
+            apply(game, *style, settings);
+        }
+    });
+}
+
+void PrioritySwitcher::apply(std::optional<qint64> game, qint32 style,
+                             const ProgramOptions& options)
+{
     if (style != m_lastGameExStyle) {
         // Raw styles are compared: two different styles out of a zone apply the classes again.
         const bool inZone = style == InZoneExStyle;

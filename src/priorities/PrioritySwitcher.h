@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace zonarium {
 
@@ -19,9 +21,12 @@ inline constexpr qint32 InZoneExStyle = 0x108;
 class PrioritySwitcher final
 {
 public:
-    // gameWindowStyle reads the style of the game's window, 0 when there is none; it is asked
-    // only while a game process runs, so a tick without a game starts nothing.
-    PrioritySwitcher(ProcessPriorities& processes, std::function<qint32()> gameWindowStyle,
+    using StyleReply = std::function<void(std::optional<qint32>)>;
+    // requestWindowStyle asks for the style of the game's window and answers, now or later,
+    // with 0 when there is none and nothing when it could not be read. It is asked only while
+    // a game process runs, so a tick without a game starts nothing.
+    PrioritySwitcher(ProcessPriorities& processes,
+                     std::function<void(StyleReply)> requestWindowStyle,
                      std::function<void(const QString&)> refused);
 
     void tick(const ProgramOptions& options);
@@ -29,10 +34,13 @@ public:
     qint32 LastGameExStyle() const { return m_lastGameExStyle; }
 
 private:
+    void apply(std::optional<qint64> game, qint32 style, const ProgramOptions& options);
     void setClass(qint64 process, qint32 priorityClass, const QString& whose);
 
     ProcessPriorities& m_processes;
-    std::function<qint32()> m_gameWindowStyle;
+    std::function<void(StyleReply)> m_requestWindowStyle;
+    bool m_requestInFlight = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::function<void(const QString&)> m_refused;
     qint32 m_lastGameExStyle = 0;
 };

@@ -1,6 +1,7 @@
 #include "wine/GameLauncher.h"
 
-#include "wine/PrefixRegistry.h"
+#include "game/Registry.h"
+#include "wine/AsyncWineHelper.h"
 #include "wine/WineHelperClient.h"
 
 #include <QDir>
@@ -15,46 +16,78 @@ WineGameSide::WineGameSide(const QString& prefix, const QString& display) : m_pr
     WineHelperSettings settings;
     settings.prefix = prefix;
     settings.display = display;
-    m_helper = std::make_shared<WineHelperClient>(settings);
-    m_registry = std::make_unique<PrefixRegistry>(prefix, m_helper);
+    m_helper = std::make_unique<AsyncWineHelper>(settings);
 }
 
 WineGameSide::~WineGameSide() = default;
 
-quint64 WineGameSide::findGameWindow()
+void WineGameSide::findGameWindows(QObject* context, WindowsReply done)
 {
-    return m_helper->findWindow(GameWindowClass, GameWindowTitle);
+    m_helper->run<std::optional<QList<quint64>>>(
+        context,
+        [](HelperSide& side) { return side.helper.findWindows(GameWindowClass, GameWindowTitle); },
+        std::move(done));
 }
 
-bool WineGameSide::closeWindow(quint64 window)
+void WineGameSide::closeWindow(quint64 window, QObject* context, DoneReply done)
 {
-    return m_helper->closeWindow(window);
+    m_helper->run<bool>(
+        context, [window](HelperSide& side) { return side.helper.closeWindow(window); },
+        std::move(done));
 }
 
-bool WineGameSide::pressEnter(quint64 window)
+void WineGameSide::pressEnter(quint64 window, QObject* context, DoneReply done)
 {
-    return m_helper->pressEnter(window);
+    m_helper->run<bool>(
+        context, [window](HelperSide& side) { return side.helper.pressEnter(window); },
+        std::move(done));
 }
 
-bool WineGameSide::gameRunning()
+void WineGameSide::writeRegistry(const std::vector<RegistryWrite>& writes, QObject* context,
+                                 std::function<void(QString)> done)
 {
-    return findGameWindow() != 0 || GameProcessRunning(m_prefix);
+    m_helper->run<QString>(
+        context,
+        [writes](HelperSide& side) -> QString {
+            for (const RegistryWrite& write : writes) {
+                if (SetRegistryValue(side.registry, HKEY_CURRENT_USER_ROOT, write.key,
+                                     write.name, write.value, REG_SZ) != 0) {
+                    return write.key.section(u'\\', -1) + u'\\' + write.name;
+                }
+            }
+            return QString();
+        },
+        std::move(done));
 }
 
-qint32 WineGameSide::gameWindowStyle()
+bool WineGameSide::gameProcessRunning()
 {
-    const quint64 window = findGameWindow();
-    if (window == 0) {
-        return 0;
-    }
-    return static_cast<qint32>(m_helper->extendedStyle(window).value_or(0));
+    return GameProcessRunning(m_prefix);
 }
 
-RegistryStore& WineGameSide::registry()
+void WineGameSide::gameWindowStyle(QObject* context,
+                                   std::function<void(std::optional<qint32>)> done)
 {
-    // The window search before any write has started the helper, so the values go to the
-    // running Wine server, where the game reads them.
-    return *m_registry;
+    m_helper->run<std::optional<qint32>>(
+        context,
+        [](HelperSide& side) -> std::optional<qint32> {
+            const std::optional<QList<quint64>> windows =
+                side.helper.findWindows(GameWindowClass, GameWindowTitle);
+            if (!windows) {
+                return std::nullopt;
+            }
+            if (windows->isEmpty()) {
+                return 0;
+            }
+            const std::optional<quint32> style = side.helper.extendedStyle(windows->front());
+            return style ? std::optional<qint32>(static_cast<qint32>(*style)) : std::nullopt;
+        },
+        std::move(done));
+}
+
+int WineGameSide::pendingRequests() const
+{
+    return m_helper->pending();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 //
 //   ping                                -> OK
 //   find <class> <title>                -> OK <window>          (0: no such window)
+//   find-all <class> <title>            -> OK <window> ...      (every one, none: no words)
 //   exstyle <window>                    -> OK <extended style>
 //   close <window>                      -> OK                   (WM_CLOSE, sent)
 //   enter <window>                      -> OK                   (WM_KEYDOWN VK_RETURN, sent)

@@ -12,6 +12,8 @@ namespace zonarium {
 namespace {
 
 constexpr int QuitWaitMs = 2000;
+// How often a wait for the helper looks whether it was cancelled.
+constexpr qint64 CancelCheckMs = 50;
 
 QByteArray Join(std::initializer_list<QByteArray> words)
 {
@@ -46,11 +48,14 @@ qint64 WineHelperClient::processId() const
 
 bool WineHelperClient::start()
 {
-    if (m_settings.helperFile.isEmpty()) {
-        m_settings.helperFile = WriteWineHelper();
-        if (m_settings.helperFile.isEmpty()) {
-            return false;
-        }
+    if (m_cancelled) {
+        return false;
+    }
+    // Checked before every start: a cache cleaner may have removed the file since the last one.
+    const QString helperFile =
+        m_settings.helperFile.isEmpty() ? WriteWineHelper() : m_settings.helperFile;
+    if (helperFile.isEmpty()) {
+        return false;
     }
     m_process = std::make_unique<QProcess>();
     m_buffer.clear();
@@ -65,7 +70,7 @@ bool WineHelperClient::start()
     environment.insert(u"WINEDEBUG"_s, u"-all"_s);
     m_process->setProcessEnvironment(environment);
     m_process->setStandardErrorFile(QProcess::nullDevice());
-    m_process->start(m_settings.wineProgram, {m_settings.helperFile});
+    m_process->start(m_settings.wineProgram, {helperFile});
     return m_process->waitForStarted(static_cast<int>(m_settings.startTimeout.count()));
 }
 
@@ -103,10 +108,14 @@ HelperReply WineHelperClient::call(const QByteArray& request)
     }
     qsizetype end = -1;
     while ((end = m_buffer.indexOf('\n')) < 0) {
+        if (m_cancelled) {
+            return fail(HelperGone);
+        }
         if (deadline.hasExpired()) {
             return fail(HelperTimedOut);
         }
-        if (!m_process->waitForReadyRead(static_cast<int>(deadline.remainingTime())) &&
+        const qint64 slice = qMin(deadline.remainingTime(), CancelCheckMs);
+        if (!m_process->waitForReadyRead(static_cast<int>(slice)) &&
             m_process->state() != QProcess::Running) {
             return fail(HelperGone);
         }
@@ -124,15 +133,23 @@ void WineHelperClient::stop()
     if (!m_process) {
         return;
     }
-    if (m_process->state() == QProcess::Running) {
+    if (m_process->state() == QProcess::Running && !m_cancelled) {
         m_process->write("quit\n");
         m_process->closeWriteChannel();
         if (!m_process->waitForFinished(QuitWaitMs)) {
             m_process->kill();
             m_process->waitForFinished(QuitWaitMs);
         }
+    } else if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(QuitWaitMs);
     }
     m_process.reset();
+}
+
+void WineHelperClient::cancel()
+{
+    m_cancelled = true;
 }
 
 bool WineHelperClient::ping()
@@ -147,6 +164,24 @@ quint64 WineHelperClient::findWindow(QByteArrayView className, QByteArrayView ti
         return 0;
     }
     return HelperNumber(reply.words.front(), 16).value_or(0);
+}
+
+std::optional<QList<quint64>> WineHelperClient::findWindows(QByteArrayView className,
+                                                           QByteArrayView title)
+{
+    const HelperReply reply = call(Join({"find-all", HelperHex(className), HelperHex(title)}));
+    if (!reply.ok()) {
+        return std::nullopt;
+    }
+    QList<quint64> windows;
+    for (const QByteArray& word : reply.words) {
+        const std::optional<quint64> window = HelperNumber(word, 16);
+        if (!window || *window == 0) {
+            return std::nullopt;
+        }
+        windows.append(*window);
+    }
+    return windows;
 }
 
 std::optional<quint32> WineHelperClient::extendedStyle(quint64 window)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -21,7 +22,7 @@ inline constexpr quint32 WindowExTopmost = 0x8;
 
 struct WineHelperSettings
 {
-    QString helperFile; // the .exe; empty: the one carried inside, written out at the first start
+    QString helperFile; // the .exe; empty: the one carried inside, checked before every start
     QString prefix;     // WINEPREFIX of the game
     QString display;    // the program's own DISPLAY; the helper must share the game's
     QString wineProgram = QStringLiteral("wine");
@@ -48,6 +49,8 @@ public:
     bool ping();
     // The window of this class and title; 0 when there is none or the helper failed.
     quint64 findWindow(QByteArrayView className, QByteArrayView title);
+    // Every window of this class and title; none when the helper failed.
+    std::optional<QList<quint64>> findWindows(QByteArrayView className, QByteArrayView title);
     std::optional<quint32> extendedStyle(quint64 window);
     bool closeWindow(quint64 window);
     bool pressEnter(quint64 window);
@@ -64,12 +67,17 @@ public:
     qint64 processId() const;
     // Asks the helper to end, and ends it if it does not.
     void stop();
+    // From any thread: the call under way and every later one fail at once, and the helper is
+    // ended without waiting for it, so that the program can exit while Wine hangs.
+    void cancel();
+    bool cancelled() const { return m_cancelled.load(); }
 
 private:
     bool start();
     HelperReply fail(qint32 error);
 
     WineHelperSettings m_settings;
+    std::atomic_bool m_cancelled = false;
     std::unique_ptr<QProcess> m_process;
     QByteArray m_buffer;
 };

@@ -3,7 +3,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,29 +32,78 @@ QString WineHelperCacheFolder()
     return cache + u"/Zonarium"_s;
 }
 
+bool PreparePrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        return false;
+    }
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat info = {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+        return false;
+    }
+    return (info.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
+}
+
+namespace {
+
+// Whether path is a plain file of ours holding exactly these bytes. Opened without following
+// a link and without blocking, so that a FIFO put there cannot hang the program.
+bool HoldsBytes(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info = {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+                info.st_size == bytes.size();
+    QFile file;
+    same = same && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const bool opened = file.isOpen();
+    same = same && file.readAll() == bytes;
+    if (!opened) {
+        ::close(fd);
+    }
+    return same;
+}
+
+} // namespace
+
 QString WriteWineHelper(const QString& folder)
 {
     const QByteArray program = WineHelperProgram();
-    if (program.isEmpty()) {
+    if (program.isEmpty() || !PreparePrivateFolder(folder)) {
         return {};
     }
     const QByteArray hash = QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex();
     const QString path =
         folder + u"/zonarium-wine-helper-"_s + QString::fromLatin1(hash.first(16)) + u".exe"_s;
-
-    QFile present(path);
-    if (present.open(QIODevice::ReadOnly) && present.size() == program.size() &&
-        present.readAll() == program) {
+    if (HoldsBytes(path, program)) {
         return path;
     }
-    present.close();
-
-    if (!QDir().mkpath(folder)) {
+    // Written beside it and renamed over whatever is there, a link or a FIFO included: the
+    // name itself is replaced, never what a link points at.
+    QByteArray temporary = QFile::encodeName(path + u".XXXXXX"_s);
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
         return {};
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(program) != program.size() ||
-        !file.commit()) {
+    QFile file;
+    bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
+                   file.write(program) == program.size() && file.flush();
+    file.close();
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written ||
+        ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(temporary.constData());
         return {};
     }
     return path;

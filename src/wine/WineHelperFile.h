@@ -14,10 +14,16 @@ QByteArray WineHelperProgram();
 // $XDG_CACHE_HOME/Zonarium, else ~/.cache/Zonarium.
 QString WineHelperCacheFolder();
 
+// The folder made ready for files only this user may touch: created 0700, an existing one of
+// ours narrowed to 0700. False for a folder that is a link or belongs to another user, where
+// anyone could swap the files the program runs.
+bool PreparePrivateFolder(const QString& folder);
+
 // The helper as a file in folder, named by its content
 // (zonarium-wine-helper-<first 16 hex digits of its SHA-256>.exe): written in one step when
-// missing or different, left as it is when it holds the right bytes. Empty when it could not
-// be written.
+// missing or different (a link, a FIFO or any other non-file there is replaced, never
+// followed or waited on), left as it is when it holds the right bytes. Empty when it could
+// not be written or the folder is refused.
 QString WriteWineHelper(const QString& folder = WineHelperCacheFolder());
 
 } // namespace zonarium

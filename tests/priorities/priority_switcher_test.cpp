@@ -31,9 +31,9 @@ struct PrioritySwitcherTest : ::testing::Test
     int styleReads = 0;
     QStringList refusals;
     PrioritySwitcher switcher{processes,
-                              [this] {
+                              [this](const PrioritySwitcher::StyleReply& reply) {
                                   ++styleReads;
-                                  return style;
+                                  reply(style);
                               },
                               [this](const QString& why) { refusals << why; }};
 };

@@ -3,6 +3,7 @@
 #include "platform/Programs.h"
 
 #include <QHash>
+#include <QList>
 #include <vector>
 
 namespace zonarium::test {
@@ -33,6 +34,22 @@ public:
         m_started.push_back({program, arguments, workingFolder});
         return true;
     }
+    std::optional<qint64> startWatched(const QString& program, const QStringList& arguments,
+                                       const QString& workingFolder, const QString& errorFile,
+                                       QString& error) override
+    {
+        if (!startDetached(program, arguments, workingFolder, error)) {
+            return std::nullopt;
+        }
+        lastErrorFile = errorFile;
+        return nextProcessId++;
+    }
+    bool hasEnded(qint64 processId) const override { return ended.contains(processId); }
+
+    // What a watched start wrote its error output to, and which started processes ended.
+    QString lastErrorFile;
+    qint64 nextProcessId = 1000;
+    QList<qint64> ended;
 
 private:
     QHash<QString, QString> m_paths;

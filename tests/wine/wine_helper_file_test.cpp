@@ -6,9 +6,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zonarium;
 using zonarium::test::TempFolder;
@@ -19,6 +21,12 @@ ino_t InodeOf(const QString& path)
 {
     struct stat info = {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 QByteArray Contents(const QString& path)
@@ -60,6 +68,57 @@ TEST(WineHelperFile, WrittenOnceNamedByItsContentAndRepairedWhenDamaged)
         EXPECT_EQ(WriteWineHelper(cache), path);
         EXPECT_EQ(Contents(path), program);
     }
+}
+
+// What may sit at the helper's path or folder: a FIFO (opening it must not hang), a link
+// (never followed: its target stays as it was), a folder of another user (refused).
+TEST(WineHelperFile, NothingAtItsPlaceIsFollowedOrWaitedOn)
+{
+    const TempFolder folder;
+    const QString cache = folder.file(QStringLiteral("cache/Zonarium"));
+    const QString path = WriteWineHelper(cache);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(ModeOf(cache), 0700u);
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(WriteWineHelper(cache), path);
+    EXPECT_EQ(Contents(path), WineHelperProgram());
+
+    const QString target = folder.file(QStringLiteral("target"));
+    QFile victim(target);
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("keep");
+    victim.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(target, path));
+    EXPECT_EQ(WriteWineHelper(cache), path);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Contents(target), QByteArray("keep"));
+
+    // A folder open to others is narrowed to its owner.
+    ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 0777), 0);
+    EXPECT_EQ(WriteWineHelper(cache), path);
+    EXPECT_EQ(ModeOf(cache), 0700u);
+}
+
+TEST(WineHelperFile, FolderOfAnotherUserOrALinkIsRefused)
+{
+    const TempFolder folder;
+    const QString linked = folder.file(QStringLiteral("linked"));
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("real"))));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("real")), linked));
+    EXPECT_TRUE(WriteWineHelper(linked).isEmpty());
+
+    // As root (CI) a folder is given away; otherwise the root folder is another user's.
+    QString foreign = QStringLiteral("/");
+    if (::geteuid() == 0) {
+        foreign = folder.file(QStringLiteral("foreign"));
+        ASSERT_TRUE(QDir().mkpath(foreign));
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(WriteWineHelper(foreign).isEmpty());
+    EXPECT_TRUE(QDir(foreign).entryList({QStringLiteral("zonarium-wine-helper-*")}).isEmpty());
 }
 
 TEST(WineHelperFile, CacheFolderFollowsXdgCacheHome)

@@ -13,6 +13,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/ThreadNices.h"
+#include "wine/PrefixRegistry.h"
 #include "zonelists/frmChatChannelsList.h"
 #include "zonelists/frmPasswordList.h"
 
@@ -218,7 +219,7 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
     // of it, the game's NUL included.
     qint32 type = 0;
     RegistryValue value;
-    ASSERT_EQ(GetRegistryValue(m_window->registry(), HKEY_CURRENT_USER_ROOT,
+    ASSERT_EQ(GetRegistryValue(*OpenGameRegistry(), HKEY_CURRENT_USER_ROOT,
                                u"Software\\Virgin\\SubSpace\\Dialog"_s, u"PlayerName"_s, type,
                                value),
               0);

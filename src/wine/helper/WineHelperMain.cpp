@@ -138,6 +138,29 @@ void FindGameWindow(const std::vector<std::string>& words)
     Reply("OK " + HexNumber(reinterpret_cast<std::uintptr_t>(window)));
 }
 
+// Every top-level window of the class and title, so that the program can tell a game it
+// started from one that was there before.
+void FindEveryGameWindow(const std::vector<std::string>& words)
+{
+    std::string className;
+    std::string title;
+    if (words.size() != 3 || !Unhex(words[1], className) || !Unhex(words[2], title)) {
+        return ReplyError(InvalidRequest);
+    }
+    constexpr int MaxWindows = 64;
+    std::string line = "OK";
+    HWND window = nullptr;
+    for (int count = 0; count < MaxWindows; ++count) {
+        window = FindWindowExA(nullptr, window, className.empty() ? nullptr : className.c_str(),
+                               title.empty() ? nullptr : title.c_str());
+        if (window == nullptr) {
+            break;
+        }
+        line += ' ' + HexNumber(reinterpret_cast<std::uintptr_t>(window));
+    }
+    Reply(line);
+}
+
 // exstyle, close and enter: one window handle each.
 void DriveWindow(const std::vector<std::string>& words)
 {
@@ -269,6 +292,8 @@ int main()
             return 0;
         } else if (command == "find") {
             FindGameWindow(words);
+        } else if (command == "find-all") {
+            FindEveryGameWindow(words);
         } else if (command == "exstyle" || command == "close" || command == "enter") {
             DriveWindow(words);
         } else if (command == "reg-get") {
