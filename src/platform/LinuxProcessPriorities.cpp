@@ -1,10 +1,13 @@
 #include "platform/LinuxProcessPriorities.h"
 
+#include "platform/KeptNiceThreads.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
@@ -77,17 +80,31 @@ bool HoldsGameName(QByteArrayView text)
     return QByteArray(text.data(), text.size()).toLower().contains(GameName);
 }
 
-// Every thread's nice value set to nice; false with errno's reason when the main thread's
-// change is refused, which leaves the process as it was.
-bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice, QString& refusal)
+// Every thread's nice value set to nice, but for the threads that keep theirs; false with
+// errno's reason when the first change, the main thread's unless it is kept, is refused,
+// which leaves the process as it was.
+bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice,
+                    const std::function<bool(long)>& kept, QString& refusal)
 {
-    if (setpriority(PRIO_PROCESS, static_cast<id_t>(process), nice) != 0) {
+    long first = process;
+    if (kept(first)) {
+        const std::vector<long> threads = NumberedEntries(taskFolder);
+        const auto other = std::find_if_not(threads.begin(), threads.end(), kept);
+        if (other == threads.end()) {
+            return true;
+        }
+        first = *other;
+    }
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(first), nice) != 0) {
         refusal = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     // Twice: a thread made meanwhile by one not yet changed starts with the old value.
     for (int pass = 0; pass < 2; ++pass) {
         for (const long thread : NumberedEntries(taskFolder)) {
+            if (kept(thread)) {
+                continue;
+            }
             errno = 0;
             const int now = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
             if (errno == 0 && now != nice) {
@@ -243,8 +260,12 @@ bool LinuxProcessPriorities::setPriorityClass(qint64 process, qint32 priorityCla
         refusal = QStringLiteral("no such priority class");
         return false;
     }
-    return SetEveryThread(m_proc + '/' + QByteArray::number(process) + "/task", process, *nice,
-                          refusal);
+    // Only this program's own threads can be kept ones: a thread id of another process that
+    // matches a kept id left behind must still change.
+    const bool own = process == getpid();
+    return SetEveryThread(
+        m_proc + '/' + QByteArray::number(process) + "/task", process, *nice,
+        [own](long thread) { return own && isKeptNiceThread(thread); }, refusal);
 }
 
 } // namespace zonarium

@@ -1,5 +1,6 @@
 #include "platform/LinuxProcessPriorities.h"
 
+#include "platform/KeptNiceThreads.h"
 #include "support/TempFolder.h"
 #include "support/ThreadNices.h"
 #include "support/WithoutRootFileAccess.h"
@@ -11,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -157,6 +162,68 @@ TEST_F(ThreadedProcess, RaisedClassThatTheSystemRefusesLeavesEveryThreadAsItWas)
     EXPECT_FALSE(refusal.isEmpty());
     EXPECT_EQ(threadNices(), m_threads);
     EXPECT_EQ(processes.priorityClass(m_child.processId()), ClassOfNice(*m_threads.begin()));
+}
+
+TEST(KeptNiceThreads, ThreadThatStartsProgramsKeepsItsNiceWhileTheProgramsOthersChange)
+{
+    const long main = gettid();
+    const int start = getpriority(PRIO_PROCESS, static_cast<id_t>(main));
+    std::mutex lock;
+    std::condition_variable changed;
+    int step = 0;
+    long kept = 0;
+    const auto waitFor = [&](int wanted) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return step >= wanted; });
+    };
+    const auto go = [&](int next) {
+        {
+            const std::lock_guard guard(lock);
+            step = next;
+        }
+        changed.notify_all();
+    };
+    std::thread starter([&] {
+        keepNiceOfThisThread();
+        {
+            const std::lock_guard guard(lock);
+            kept = gettid();
+        }
+        go(1);
+        waitFor(2);
+        releaseNiceOfThisThread();
+        go(3);
+        waitFor(4);
+    });
+    std::thread other([&] { waitFor(4); });
+    waitFor(1);
+    EXPECT_TRUE(isKeptNiceThread(kept));
+    EXPECT_FALSE(isKeptNiceThread(main));
+
+    LinuxProcessPriorities processes;
+    QString refusal;
+    ASSERT_TRUE(processes.setPriorityClass(getpid(), IdlePriorityClass, refusal))
+        << refusal.toStdString();
+    std::multiset<int> nices = test::ThreadNices(getpid());
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(kept)), start);
+    nices.erase(nices.find(start));
+    EXPECT_EQ(nices.count(19), nices.size());
+
+    // Once released the thread changes with the others.
+    go(2);
+    waitFor(3);
+    EXPECT_FALSE(isKeptNiceThread(kept));
+    ASSERT_TRUE(processes.setPriorityClass(getpid(), IdlePriorityClass, refusal));
+    nices = test::ThreadNices(getpid());
+    EXPECT_EQ(nices.count(19), nices.size());
+
+    go(4);
+    starter.join();
+    other.join();
+    // Back where the test program was, where the system lets it go back (as root).
+    if (const std::optional<qint32> before = ClassOfNice(start)) {
+        processes.setPriorityClass(getpid(), *before, refusal);
+    }
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+#include "platform/KeptNiceThreads.h"
+
+#include <mutex>
+#include <set>
+
+#include <unistd.h>
+
+namespace zonarium {
+
+namespace {
+
+struct KeptThreads
+{
+    std::mutex lock;
+    std::set<long> ids;
+};
+
+KeptThreads& Kept()
+{
+    static KeptThreads kept;
+    return kept;
+}
+
+} // namespace
+
+void keepNiceOfThisThread()
+{
+    KeptThreads& kept = Kept();
+    const std::lock_guard guard(kept.lock);
+    kept.ids.insert(gettid());
+}
+
+void releaseNiceOfThisThread()
+{
+    KeptThreads& kept = Kept();
+    const std::lock_guard guard(kept.lock);
+    kept.ids.erase(gettid());
+}
+
+bool isKeptNiceThread(long threadId)
+{
+    KeptThreads& kept = Kept();
+    const std::lock_guard guard(kept.lock);
+    return kept.ids.contains(threadId);
+}
+
+} // namespace zonarium
