@@ -1,5 +1,6 @@
 // One tick of the priority timer while no game runs, on a machine with a few hundred
 // processes: the search of /proc is all it costs, and it runs every second.
+#include "game/Registry.h"
 #include "platform/LinuxProcessPriorities.h"
 #include "priorities/PrioritySwitcher.h"
 #include "settings/AppSettings.h"
@@ -56,7 +57,7 @@ private:
 void BM_PriorityTickNoGame(benchmark::State& state)
 {
     const ExtraProcesses extra;
-    LinuxProcessPriorities processes;
+    LinuxProcessPriorities processes(WinePrefixFolder());
     int styleReads = 0;
     PrioritySwitcher switcher(
         processes,
