@@ -2,6 +2,7 @@
 // processes: the search of /proc is all it costs, and it runs every second.
 #include "game/Registry.h"
 #include "platform/LinuxProcessPriorities.h"
+#include "platform/SystemClock.h"
 #include "priorities/PrioritySwitcher.h"
 #include "settings/AppSettings.h"
 
@@ -58,12 +59,13 @@ void BM_PriorityTickNoGame(benchmark::State& state)
 {
     const ExtraProcesses extra;
     LinuxProcessPriorities processes(WinePrefixFolder());
+    const SystemClock clock;
     int styleReads = 0;
     PrioritySwitcher switcher(
-        processes,
-        [&] {
+        processes, clock,
+        [&](const PrioritySwitcher::StyleReply& reply) {
             ++styleReads;
-            return 0;
+            reply(0);
         },
         [](const QString&) {});
     ProgramOptions options;

@@ -42,8 +42,12 @@ void frmZonarium::UpdatePriorityTimer()
 void frmZonarium::tmrChangePriorities_Timer()
 {
     if (!m_prioritySwitcher) {
+        // Answered at once for now: 0 when the game has no window or its style is unreadable.
         m_prioritySwitcher = std::make_unique<PrioritySwitcher>(
-            *m_platform.processes, [this] { return gameSide().gameWindowStyle(); },
+            *m_platform.processes, *m_platform.clock,
+            [this](const PrioritySwitcher::StyleReply& reply) {
+                reply(gameSide().gameWindowStyle());
+            },
             [this](const QString& reason) { reportPriorityRefusal(reason); });
     }
     m_prioritySwitcher->tick(m_options);
