@@ -5,6 +5,7 @@
 #include "directory/DownloadController.h"
 #include "dirserver/DirectoryServer.h"
 #include "dirserver/ZoneListing.h"
+#include "game/Registry.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ QByteArray listEntry(int i)
 void BM_MergeZoneList(benchmark::State& state)
 {
     const int zones = static_cast<int>(state.range(0));
-    frmZonarium window(Platform::system());
+    frmZonarium window(Platform::system(WinePrefixFolder()));
     window.show();
     QByteArray data("\x01", 1);
     for (int i = 1000; i < zones + 1000; ++i) {
@@ -82,7 +83,7 @@ void BM_LoopbackDownload(benchmark::State& state)
         dirserver::generateZones(static_cast<int>(state.range(0)), random),
         dirserver::SessionOptions{}, 7);
     server.listen(QHostAddress::LocalHost, 0, nullptr);
-    frmZonarium window(Platform::system());
+    frmZonarium window(Platform::system(WinePrefixFolder()));
     window.download().client().DefaultVariables();
     window.options().DownloadTime = 255;
     window.show();

@@ -1,6 +1,8 @@
 // One tick of the priority timer while no game runs, on a machine with a few hundred
 // processes: the search of /proc is all it costs, and it runs every second.
+#include "game/Registry.h"
 #include "platform/LinuxProcessPriorities.h"
+#include "platform/SystemClock.h"
 #include "priorities/PrioritySwitcher.h"
 #include "settings/AppSettings.h"
 
@@ -56,10 +58,11 @@ private:
 void BM_PriorityTickNoGame(benchmark::State& state)
 {
     const ExtraProcesses extra;
-    LinuxProcessPriorities processes;
+    LinuxProcessPriorities processes(WinePrefixFolder());
+    const SystemClock clock;
     int styleReads = 0;
     PrioritySwitcher switcher(
-        processes,
+        processes, clock,
         [&](const PrioritySwitcher::StyleReply& reply) {
             ++styleReads;
             reply(0);

@@ -2,6 +2,7 @@
 // per-zone table, through the real main window.
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
+#include "game/Registry.h"
 #include "platform/Platform.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
@@ -78,7 +79,7 @@ struct ScratchSettings
 void BM_LoadSettings(benchmark::State& state)
 {
     ScratchSettings scratch(static_cast<int>(state.range(0)));
-    frmZonarium window(Platform::system());
+    frmZonarium window(Platform::system(WinePrefixFolder()));
     for (auto _ : state) {
         window.LoadINI();
     }
@@ -89,7 +90,7 @@ BENCHMARK(BM_LoadSettings)->Arg(30000)->Unit(benchmark::kMillisecond);
 void BM_SaveSettings(benchmark::State& state)
 {
     ScratchSettings scratch(static_cast<int>(state.range(0)));
-    frmZonarium window(Platform::system());
+    frmZonarium window(Platform::system(WinePrefixFolder()));
     window.LoadINI();
     for (auto _ : state) {
         // Every save really writes: one zone's count changes between saves.

@@ -1,5 +1,6 @@
 // Zonarium: a desktop companion for SubSpace that keeps the player's zone list.
 #include "app/frmZonarium.h"
+#include "game/Registry.h"
 #include "platform/ChildStartThread.h"
 #include "platform/TerminationSignals.h"
 #include "settings/SettingsFile.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(u"Zonarium"_s);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    zonarium::Platform platform = zonarium::Platform::system();
+    zonarium::Platform platform = zonarium::Platform::system(zonarium::WinePrefixFolder());
     zonarium::TerminationSignals terminationSignals;
     zonarium::SettingsLock lock(zonarium::SettingsFilePath());
     {

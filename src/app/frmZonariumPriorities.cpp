@@ -42,10 +42,11 @@ void frmZonarium::UpdatePriorityTimer()
 void frmZonarium::tmrChangePriorities_Timer()
 {
     if (!m_prioritySwitcher) {
+        // Answered later, from the helper's thread: Wine may take seconds.
         m_prioritySwitcher = std::make_unique<PrioritySwitcher>(
-            *m_platform.processes,
-            [this](PrioritySwitcher::StyleReply reply) {
-                gameSide().gameWindowStyle(this, std::move(reply));
+            *m_platform.processes, *m_platform.clock,
+            [this](const PrioritySwitcher::StyleReply& reply) {
+                gameSide().gameWindowStyle(this, reply);
             },
             [this](const QString& reason) { reportPriorityRefusal(reason); });
     }

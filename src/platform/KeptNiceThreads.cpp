@@ -1,8 +1,7 @@
 #include "platform/KeptNiceThreads.h"
 
-#include <algorithm>
 #include <mutex>
-#include <vector>
+#include <set>
 
 #include <unistd.h>
 
@@ -10,36 +9,41 @@ namespace zonarium {
 
 namespace {
 
-std::mutex& Lock()
+struct KeptThreads
 {
-    static std::mutex lock;
-    return lock;
-}
+    std::mutex lock;
+    std::set<long> ids;
+};
 
-std::vector<long>& Kept()
+// Never destroyed: a thread that ends during the program's exit still releases itself after
+// the statics made before it are gone.
+KeptThreads& Kept()
 {
-    static std::vector<long> kept;
-    return kept;
+    static auto* kept = new KeptThreads;
+    return *kept;
 }
 
 } // namespace
 
 void keepNiceOfThisThread()
 {
-    const std::lock_guard guard(Lock());
-    Kept().push_back(static_cast<long>(gettid()));
+    KeptThreads& kept = Kept();
+    const std::lock_guard guard(kept.lock);
+    kept.ids.insert(gettid());
 }
 
 void releaseNiceOfThisThread()
 {
-    const std::lock_guard guard(Lock());
-    std::erase(Kept(), static_cast<long>(gettid()));
+    KeptThreads& kept = Kept();
+    const std::lock_guard guard(kept.lock);
+    kept.ids.erase(gettid());
 }
 
 bool isKeptNiceThread(long threadId)
 {
-    const std::lock_guard guard(Lock());
-    return std::ranges::find(Kept(), threadId) != Kept().end();
+    KeptThreads& kept = Kept();
+    const std::lock_guard guard(kept.lock);
+    return kept.ids.contains(threadId);
 }
 
 } // namespace zonarium

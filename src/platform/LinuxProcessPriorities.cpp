@@ -1,15 +1,22 @@
 #include "platform/LinuxProcessPriorities.h"
 
+#include "platform/KeptNiceThreads.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace zonarium {
@@ -77,17 +84,31 @@ bool HoldsGameName(QByteArrayView text)
     return QByteArray(text.data(), text.size()).toLower().contains(GameName);
 }
 
-// Every thread's nice value set to nice; false with errno's reason when the main thread's
-// change is refused, which leaves the process as it was.
-bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice, QString& refusal)
+// Every thread's nice value set to nice, but for the threads that keep theirs; false with
+// errno's reason when the first change, the main thread's unless it is kept, is refused,
+// which leaves the process as it was.
+bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice,
+                    const std::function<bool(long)>& kept, QString& refusal)
 {
-    if (setpriority(PRIO_PROCESS, static_cast<id_t>(process), nice) != 0) {
+    long first = process;
+    if (kept(first)) {
+        const std::vector<long> threads = NumberedEntries(taskFolder);
+        const auto other = std::find_if_not(threads.begin(), threads.end(), kept);
+        if (other == threads.end()) {
+            return true;
+        }
+        first = *other;
+    }
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(first), nice) != 0) {
         refusal = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     // Twice: a thread made meanwhile by one not yet changed starts with the old value.
     for (int pass = 0; pass < 2; ++pass) {
         for (const long thread : NumberedEntries(taskFolder)) {
+            if (kept(thread)) {
+                continue;
+            }
             errno = 0;
             const int now = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
             if (errno == 0 && now != nice) {
@@ -96,6 +117,19 @@ bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice, QStr
         }
     }
     return true;
+}
+
+// A handle of the process that stays its own when the process ends and its id is reused;
+// -1 where the kernel has none (before Linux 5.3).
+int OpenPidfd(qint64 process)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(process), 0U));
+}
+
+bool HasEnded(int pidfd)
+{
+    pollfd ended{pidfd, POLLIN, 0};
+    return poll(&ended, 1, 0) > 0 && (ended.revents & POLLIN) != 0;
 }
 
 } // namespace
@@ -132,8 +166,43 @@ bool IsGameProcess(QByteArrayView comm, QByteArrayView commandLine)
     return HoldsGameName(first);
 }
 
-LinuxProcessPriorities::LinuxProcessPriorities(const QString& procFolder)
-    : m_proc(QFile::encodeName(procFolder))
+bool IsOwnProcessInPrefix(const QString& processFolder, const QString& prefix)
+{
+    struct stat folder
+    {
+    };
+    if (stat(QFile::encodeName(processFolder).constData(), &folder) != 0 ||
+        folder.st_uid != getuid()) {
+        return false;
+    }
+    QFile environ(processFolder + QStringLiteral("/environ"));
+    if (!environ.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QString own = QDir::homePath() + QStringLiteral("/.wine");
+    for (const QByteArray& entry : environ.readAll().split('\0')) {
+        if (entry.startsWith("WINEPREFIX=") && entry.size() > 11) {
+            own = QFile::decodeName(entry.mid(11));
+        }
+    }
+    return QDir::cleanPath(own) == QDir::cleanPath(prefix);
+}
+
+bool IsGameInPrefix(const QString& processFolder, const QString& prefix)
+{
+    QFile comm(processFolder + QStringLiteral("/comm"));
+    QFile commandLine(processFolder + QStringLiteral("/cmdline"));
+    if (!comm.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray name = comm.readAll().trimmed();
+    const QByteArray line = commandLine.open(QIODevice::ReadOnly) ? commandLine.readAll() : "";
+    return IsGameProcess(name, line) && IsOwnProcessInPrefix(processFolder, prefix);
+}
+
+LinuxProcessPriorities::LinuxProcessPriorities(const QString& prefix, const QString& procFolder)
+    : m_proc(QFile::encodeName(procFolder)), m_prefix(prefix),
+      m_systemProc(QDir::cleanPath(procFolder) == QStringLiteral("/proc"))
 {
 }
 
@@ -144,79 +213,151 @@ LinuxProcessPriorities::~LinuxProcessPriorities()
             close(watched.comm);
         }
     }
+    holdGame(std::nullopt);
 }
 
-void LinuxProcessPriorities::forget(std::map<long, Watched>::iterator process)
+LinuxProcessPriorities::Watched& LinuxProcessPriorities::watch(int proc, long process, bool& isNew)
 {
-    if (process->second.comm >= 0) {
-        close(process->second.comm);
+    auto [entry, made] = m_watched.try_emplace(process);
+    isNew = made;
+    Watched& watched = entry->second;
+    if (made) {
+        char path[48];
+        char stat[1024];
+        std::snprintf(path, sizeof path, "%ld/stat", process);
+        const qsizetype size = ReadSmall(proc, path, stat, sizeof stat);
+        watched.kernel = size > 0 && IsKernelThread(QByteArrayView(stat, size));
+        // Within a bound, so that a machine of thousands of processes keeps the program's
+        // own files openable.
+        if (!watched.kernel && m_openComms < MaxOpenComms) {
+            std::snprintf(path, sizeof path, "%ld/comm", process);
+            watched.comm = openat(proc, path, O_RDONLY | O_CLOEXEC);
+            m_openComms += watched.comm >= 0 ? 1 : 0;
+        }
+    }
+    return watched;
+}
+
+void LinuxProcessPriorities::forget(long process)
+{
+    const auto entry = m_watched.find(process);
+    if (entry == m_watched.end()) {
+        return;
+    }
+    if (entry->second.comm >= 0) {
+        close(entry->second.comm);
         --m_openComms;
     }
-    m_watched.erase(process);
+    m_watched.erase(entry);
+}
+
+QString LinuxProcessPriorities::processFolder(qint64 process) const
+{
+    return QFile::decodeName(m_proc) + u'/' + QString::number(process);
 }
 
 std::optional<qint64> LinuxProcessPriorities::findGameProcess()
 {
     const int proc = open(m_proc.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) {
+        holdGame(std::nullopt);
         return std::nullopt;
     }
     const std::vector<long> running = NumberedEntries(m_proc);
     // Processes that ended are forgotten, so that a reused id is looked at anew.
     for (auto watched = m_watched.begin(); watched != m_watched.end();) {
-        const auto next = std::next(watched);
-        if (!std::binary_search(running.begin(), running.end(), watched->first)) {
-            forget(watched);
+        const long process = watched->first;
+        ++watched;
+        if (!std::binary_search(running.begin(), running.end(), process)) {
+            forget(process);
         }
-        watched = next;
     }
     std::optional<qint64> found;
     char path[48];
     char text[4096];
-    for (const long process : running) {
-        auto [entry, isNew] = m_watched.try_emplace(process);
-        Watched& watched = entry->second;
-        if (isNew) {
-            std::snprintf(path, sizeof path, "%ld/stat", process);
-            const qsizetype size = ReadSmall(proc, path, text, sizeof text - 1);
-            watched.kernel = size > 0 && IsKernelThread(QByteArrayView(text, size));
-            std::snprintf(path, sizeof path, "%ld/comm", process);
-            // Within a bound, so that a machine of thousands of processes keeps the program's
-            // own files openable.
-            if (!watched.kernel && m_openComms < MaxOpenComms) {
-                watched.comm = openat(proc, path, O_RDONLY | O_CLOEXEC);
-                m_openComms += watched.comm >= 0 ? 1 : 0;
-            }
+    const auto readComm = [&](long process, const Watched& watched) -> qsizetype {
+        if (watched.comm >= 0) {
+            return pread(watched.comm, text, 64, 0);
         }
-        if (watched.kernel) {
+        std::snprintf(path, sizeof path, "%ld/comm", process);
+        return ReadSmall(proc, path, text, 64);
+    };
+    for (const long process : running) {
+        bool isNew = false;
+        Watched* watched = &watch(proc, process, isNew);
+        if (watched->kernel) {
             continue;
         }
-        qsizetype commSize = 0;
-        if (watched.comm >= 0) {
-            commSize = pread(watched.comm, text, 64, 0);
-        } else {
-            std::snprintf(path, sizeof path, "%ld/comm", process);
-            commSize = ReadSmall(proc, path, text, 64);
+        qsizetype commSize = readComm(process, *watched);
+        if (commSize < 0 && !isNew) {
+            // The file was kept for a process that ended; its id now names another one.
+            forget(process);
+            watched = &watch(proc, process, isNew);
+            if (watched->kernel) {
+                continue;
+            }
+            commSize = readComm(process, *watched);
         }
         if (commSize < 0) {
-            continue; // Ended meanwhile.
+            forget(process); // Ended meanwhile.
+            continue;
         }
         const QByteArrayView comm = QByteArrayView(text, commSize).trimmed();
-        if (isNew || comm != watched.lastComm) {
-            watched.lastComm = comm.toByteArray();
+        if (isNew || comm != watched->lastComm) {
+            watched->lastComm = comm.toByteArray();
             std::snprintf(path, sizeof path, "%ld/cmdline", process);
             // The name is at the start of the command line; a longer line's rest is not needed.
             const qsizetype lineSize = ReadSmall(proc, path, text, sizeof text);
-            watched.commandLineIsGame =
+            watched->commandLineIsGame =
                 IsGameProcess({}, QByteArrayView(text, std::max<qsizetype>(lineSize, 0)));
         }
-        if (watched.commandLineIsGame || IsGameProcess(watched.lastComm, {})) {
+        // Only a process named like the game has its owner and environment read: a tick
+        // without a game stays a few reads of small files.
+        if ((watched->commandLineIsGame || IsGameProcess(watched->lastComm, {})) &&
+            IsOwnProcessInPrefix(processFolder(process), m_prefix)) {
             found = process;
             break;
         }
     }
     close(proc);
-    return found;
+    holdGame(found);
+    return m_game >= 0 ? std::optional<qint64>(m_game) : std::nullopt;
+}
+
+void LinuxProcessPriorities::holdGame(std::optional<qint64> game)
+{
+    if (game && *game == m_game && (m_gamePidfd < 0 || !HasEnded(m_gamePidfd))) {
+        return;
+    }
+    if (m_gamePidfd >= 0) {
+        close(m_gamePidfd);
+        m_gamePidfd = -1;
+    }
+    m_game = game.value_or(-1);
+    if (!game || !m_systemProc) {
+        return;
+    }
+    m_gamePidfd = OpenPidfd(*game);
+    // The id may have gone to another process between the search and the handle: the comm
+    // file kept since the search still reads only while the process it was opened for runs.
+    const auto watched = m_watched.find(static_cast<long>(*game));
+    char comm[64];
+    if (m_gamePidfd >= 0 && watched != m_watched.end() && watched->second.comm >= 0 &&
+        pread(watched->second.comm, comm, sizeof comm, 0) < 0) {
+        holdGame(std::nullopt);
+    }
+}
+
+bool LinuxProcessPriorities::isStillGame(qint64 process)
+{
+    if (process < 0 || process != m_game) {
+        return false;
+    }
+    if (m_gamePidfd >= 0) {
+        return !HasEnded(m_gamePidfd);
+    }
+    // Without a handle the id is looked at again.
+    return IsGameInPrefix(processFolder(process), m_prefix);
 }
 
 qint64 LinuxProcessPriorities::ownProcess() const
@@ -243,8 +384,12 @@ bool LinuxProcessPriorities::setPriorityClass(qint64 process, qint32 priorityCla
         refusal = QStringLiteral("no such priority class");
         return false;
     }
-    return SetEveryThread(m_proc + '/' + QByteArray::number(process) + "/task", process, *nice,
-                          refusal);
+    // Only this program's own threads can be kept ones: a thread id of another process that
+    // matches a kept id left behind must still change.
+    const bool own = process == getpid();
+    return SetEveryThread(
+        m_proc + '/' + QByteArray::number(process) + "/task", process, *nice,
+        [own](long thread) { return own && isKeptNiceThread(thread); }, refusal);
 }
 
 } // namespace zonarium

@@ -13,14 +13,14 @@
 
 namespace zonarium {
 
-Platform Platform::system()
+Platform Platform::system(const QString& gamePrefix)
 {
     Platform platform;
     platform.messageBoxes = std::make_unique<QtMessageBoxes>();
     platform.clock = std::make_unique<SystemClock>();
     platform.programs = std::make_unique<LinuxPrograms>();
     platform.fileDialogs = std::make_unique<QtFileDialogs>();
-    platform.processes = std::make_unique<LinuxProcessPriorities>();
+    platform.processes = std::make_unique<LinuxProcessPriorities>(gamePrefix);
     platform.quit = [](int status) {
         if (QApplication::activeModalWidget() != nullptr ||
             QApplication::activePopupWidget() != nullptr) {

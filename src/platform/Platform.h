@@ -6,6 +6,8 @@
 #include "platform/ProcessPriorities.h"
 #include "platform/Programs.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -25,7 +27,8 @@ struct Platform
     // so that no dialog's caller runs on after the close.
     std::function<void(int)> quit;
 
-    static Platform system();
+    // gamePrefix: the Wine prefix the game runs in; the priority switch looks for it there.
+    static Platform system(const QString& gamePrefix);
 };
 
 } // namespace zonarium

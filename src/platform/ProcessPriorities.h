@@ -23,8 +23,11 @@ class ProcessPriorities
 public:
     virtual ~ProcessPriorities() = default;
     // The first process, in ascending id order, whose name holds "subspace.bin" in any letter
-    // case; none when there is none.
+    // case among the player's own processes in the game's Wine prefix; none when there is none.
     virtual std::optional<qint64> findGameProcess() = 0;
+    // Whether the id the last search gave is still that game: between a search and a change
+    // the game may end and its id go to another process.
+    virtual bool isStillGame(qint64 process) = 0;
     // This program's own process.
     virtual qint64 ownProcess() const = 0;
     // The process's class; none when it cannot be read or is none of the four.

@@ -1,11 +1,11 @@
 #include "wine/GameLauncher.h"
 
 #include "game/Registry.h"
+#include "platform/LinuxProcessPriorities.h"
 #include "wine/AsyncWineHelper.h"
 #include "wine/WineHelperClient.h"
 
 #include <QDir>
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -90,49 +90,13 @@ int WineGameSide::pendingRequests() const
     return m_helper->pending();
 }
 
-namespace {
-
-// Whether the process runs in the prefix: a game of another prefix is not ours to wait for.
-bool InPrefix(const QString& processFolder, const QString& prefix)
-{
-    QFile environ(processFolder + u"/environ"_s);
-    if (!environ.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    QString own = QDir::homePath() + u"/.wine"_s;
-    for (const QByteArray& entry : environ.readAll().split('\0')) {
-        if (entry.startsWith("WINEPREFIX=") && entry.size() > 11) {
-            own = QFile::decodeName(entry.mid(11));
-        }
-    }
-    return QDir::cleanPath(own) == QDir::cleanPath(prefix);
-}
-
-} // namespace
-
 bool GameProcessRunning(const QString& prefix, const QString& procFolder)
 {
-    const QString game = u"subspace.bin"_s;
     const QDir proc(procFolder);
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         entry.toLongLong(&number);
-        if (!number || !InPrefix(proc.filePath(entry), prefix)) {
-            continue;
-        }
-        QFile comm(proc.filePath(entry + u"/comm"_s));
-        if (comm.open(QIODevice::ReadOnly) &&
-            QString::fromUtf8(comm.readAll().trimmed()).compare(game, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-        QFile cmdline(proc.filePath(entry + u"/cmdline"_s));
-        if (!cmdline.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QByteArray all = cmdline.readAll();
-        QString first = QString::fromUtf8(all.left(all.indexOf('\0')));
-        first = first.mid(qMax(first.lastIndexOf(u'/'), first.lastIndexOf(u'\\')) + 1);
-        if (first.compare(game, Qt::CaseInsensitive) == 0) {
+        if (number && IsGameInPrefix(proc.filePath(entry), prefix)) {
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/LinuxProcessPriorities.h"
 
+#include "platform/KeptNiceThreads.h"
 #include "support/TempFolder.h"
 #include "support/ThreadNices.h"
 #include "support/WithoutRootFileAccess.h"
@@ -11,9 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -65,34 +72,42 @@ TEST(LinuxProcessPriorities, GameIsFoundByCommOrTheFileNameOfTheFirstWord)
     }
 }
 
-// A /proc of our own making: each process a folder with comm and cmdline.
+// A /proc of our own making: each process a folder with comm, cmdline and environ.
 TEST(LinuxProcessPriorities, FirstGameInAscendingIdOrderIsFound)
 {
     test::TempFolder proc;
-    const auto add = [&](const QString& id, const QByteArray& comm, const QByteArray& line) {
+    const QByteArray inPrefix("WINEPREFIX=/games/prefix\0", 25);
+    const auto add = [&](const QString& id, const QByteArray& comm, const QByteArray& line,
+                         const QByteArray& environment) {
         ASSERT_TRUE(QDir(proc.path()).mkpath(id));
-        QFile commFile(proc.file(id + u"/comm"_s));
-        ASSERT_TRUE(commFile.open(QIODevice::WriteOnly));
-        commFile.write(comm + '\n');
-        QFile lineFile(proc.file(id + u"/cmdline"_s));
-        ASSERT_TRUE(lineFile.open(QIODevice::WriteOnly));
-        lineFile.write(line);
+        for (const auto& [name, bytes] :
+             {std::pair{"comm", QByteArray(comm + '\n')}, std::pair{"cmdline", line},
+              std::pair{"environ", environment}}) {
+            QFile file(proc.file(id + u'/' + QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
     };
-    LinuxProcessPriorities processes(proc.path());
-    add(u"1"_s, "systemd", QByteArray("/sbin/init\0", 11));
-    add(u"self"_s, "subspace.bin", "");
+    LinuxProcessPriorities processes(u"/games/prefix/"_s, proc.path());
+    add(u"1"_s, "systemd", QByteArray("/sbin/init\0", 11), inPrefix);
+    add(u"self"_s, "subspace.bin", "", inPrefix);
     EXPECT_EQ(processes.findGameProcess(), std::nullopt);
 
-    // 12 is listed before 7 as text, but 7 is the lower id.
-    add(u"12"_s, "subspace.bin", "");
-    add(u"7"_s, "wine64-preload", QByteArray("Z:\\g\\subspace.bin\0", 18));
+    // 12 is listed before 7 as text, but 7 is the lower id; the games of another prefix and
+    // of ~/.wine (no WINEPREFIX) at 4 and 5 are not this prefix's.
+    add(u"12"_s, "subspace.bin", "", inPrefix);
+    add(u"7"_s, "wine64-preload", QByteArray("Z:\\g\\subspace.bin\0", 18), inPrefix);
+    add(u"4"_s, "subspace.bin", "", QByteArray("WINEPREFIX=/games/other\0", 24));
+    add(u"5"_s, "subspace.bin", "", QByteArray("HOME=/root\0", 11));
     ASSERT_TRUE(QDir(proc.path()).mkpath(u"3"_s)); // Ended meanwhile: no files.
     EXPECT_EQ(processes.findGameProcess(), 7);
+    EXPECT_EQ(LinuxProcessPriorities(QDir::homePath() + u"/.wine"_s, proc.path()).findGameProcess(),
+              5);
 
     // A process that renames itself (as Wine's loader does) is seen at the next search, and a
     // kernel thread is never the game.
-    add(u"1"_s, "SubSpace.bin", QByteArray("/sbin/init\0", 11));
-    add(u"2"_s, "subspace.bin", "");
+    add(u"1"_s, "SubSpace.bin", QByteArray("/sbin/init\0", 11), inPrefix);
+    add(u"2"_s, "subspace.bin", "", inPrefix);
     QFile stat(proc.file(u"2/stat"_s));
     ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
     stat.write("2 (sub) (space)) S 0 0 0 0 -1 2129984 0 0");
@@ -100,7 +115,132 @@ TEST(LinuxProcessPriorities, FirstGameInAscendingIdOrderIsFound)
     EXPECT_EQ(processes.findGameProcess(), 1);
     ASSERT_TRUE(QDir(proc.file(u"1"_s)).removeRecursively());
     EXPECT_EQ(processes.findGameProcess(), 7);
-    EXPECT_EQ(LinuxProcessPriorities(proc.file(u"missing"_s)).findGameProcess(), std::nullopt);
+    EXPECT_EQ(LinuxProcessPriorities(u"/games/prefix"_s, proc.file(u"missing"_s)).findGameProcess(),
+              std::nullopt);
+}
+
+// Copies of the threaded sleeper named like the game, started in a Wine prefix of their own.
+class GameStandins : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Another user runs a copy too: the folder and the copies are everyone's to run.
+        ASSERT_TRUE(QFile::setPermissions(m_folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ReadOther |
+                                                               QFile::ExeOther | QFile::ReadGroup |
+                                                               QFile::ExeGroup));
+        const QString sleeper =
+            QCoreApplication::applicationDirPath() + u"/zonarium_threaded_sleeper"_s;
+        ASSERT_TRUE(QFile::copy(sleeper, game()));
+        ASSERT_TRUE(QFile::copy(sleeper, m_folder.file(u"other-program"_s)));
+        ASSERT_TRUE(QDir().mkpath(prefix()));
+    }
+    void TearDown() override
+    {
+        for (auto& process : m_processes) {
+            process->closeWriteChannel();
+            process->waitForFinished(10000);
+        }
+    }
+    QString prefix() const { return m_folder.file(u"prefix"_s); }
+    QString game() const { return m_folder.file(u"subspace.bin"_s); }
+    QString otherProgram() const { return m_folder.file(u"other-program"_s); }
+
+    // A copy started with WINEPREFIX set to winePrefix (none: unset), after the command's
+    // words; its id once its threads run, 0 when it did not start.
+    qint64 start(const QString& program, const std::optional<QString>& winePrefix,
+                 QStringList command = {}, const QStringList& arguments = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"WINEPREFIX"_s);
+        if (winePrefix) {
+            environment.insert(u"WINEPREFIX"_s, *winePrefix);
+        }
+        auto& process = m_processes.emplace_back(std::make_unique<QProcess>());
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(m_folder.path());
+        command << program << arguments;
+        process->start(command.takeFirst(), command);
+        if (!process->waitForStarted(10000) || !process->waitForReadyRead(10000) ||
+            process->readLine().trimmed() != "ready") {
+            ADD_FAILURE() << command.join(u' ').toStdString() << " did not start";
+            return 0;
+        }
+        return process->processId();
+    }
+    // Ends the copy of the id.
+    void end(qint64 id)
+    {
+        for (auto& process : m_processes) {
+            if (process->processId() == id) {
+                process->closeWriteChannel();
+                EXPECT_TRUE(process->waitForFinished(10000));
+            }
+        }
+    }
+
+    test::TempFolder m_folder;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+TEST_F(GameStandins, OnlyThePlayersOwnGameInTheGamesPrefixIsFound)
+{
+    // Started first, so that each has a lower id than the game that is ours.
+    const qint64 otherUsers =
+        ::getuid() == 0
+            ? start(game(), prefix(),
+                    {u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s})
+            : start(game(), prefix(), {}, {u"undumpable"_s});
+    const qint64 otherPrefix = start(game(), m_folder.file(u"other-prefix"_s));
+    const qint64 defaultPrefix = start(game(), std::nullopt);
+    const qint64 ours = start(game(), prefix() + u'/');
+    ASSERT_TRUE(otherUsers != 0 && otherPrefix != 0 && defaultPrefix != 0 && ours != 0);
+
+    LinuxProcessPriorities processes(prefix());
+    EXPECT_EQ(processes.findGameProcess(), ours);
+    EXPECT_TRUE(processes.isStillGame(ours));
+    EXPECT_FALSE(processes.isStillGame(otherUsers));
+    // Without WINEPREFIX a process runs in ~/.wine.
+    EXPECT_EQ(LinuxProcessPriorities(QDir::homePath() + u"/.wine"_s).findGameProcess(),
+              defaultPrefix);
+
+    end(ours);
+    EXPECT_FALSE(processes.isStillGame(ours));
+    EXPECT_EQ(processes.findGameProcess(), std::nullopt);
+}
+
+TEST_F(GameStandins, GameThatTakesTheIdOfAnEndedProcessIsFoundAndTheEndedOneIsNoLongerIt)
+{
+    if (test::RanInOwnPidNamespace()) {
+        return;
+    }
+    // The next process started gets the id: nothing else starts processes here.
+    const auto startWithId = [&](const QString& program, qint64 id) {
+        QFile lastId(u"/proc/sys/kernel/ns_last_pid"_s);
+        EXPECT_TRUE(lastId.open(QIODevice::WriteOnly));
+        lastId.write(QByteArray::number(id - 1));
+        lastId.close();
+        EXPECT_EQ(start(program, prefix()), id);
+    };
+    LinuxProcessPriorities processes(prefix());
+    const qint64 id = start(otherProgram(), prefix());
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(processes.findGameProcess(), std::nullopt);
+
+    // The program ends and the game starts under its id before the next search.
+    end(id);
+    startWithId(game(), id);
+    EXPECT_EQ(processes.findGameProcess(), id);
+    EXPECT_TRUE(processes.isStillGame(id));
+
+    // Between a search and a change the game ends and another takes its id: the id is no
+    // longer the game that was found, until a search finds the new one.
+    end(id);
+    startWithId(game(), id);
+    EXPECT_FALSE(processes.isStillGame(id));
+    EXPECT_EQ(processes.findGameProcess(), id);
+    EXPECT_TRUE(processes.isStillGame(id));
 }
 
 class ThreadedProcess : public ::testing::Test
@@ -129,7 +269,7 @@ protected:
 
 TEST_F(ThreadedProcess, EveryThreadTakesTheClassAndTheMainThreadTellsIt)
 {
-    LinuxProcessPriorities processes;
+    LinuxProcessPriorities processes(QString{});
     const qint64 child = m_child.processId();
     // The child starts at the test's own nice value (0 unless the tests run under nice).
     EXPECT_EQ(processes.priorityClass(child), ClassOfNice(*m_threads.begin()));
@@ -151,12 +291,74 @@ TEST_F(ThreadedProcess, RaisedClassThatTheSystemRefusesLeavesEveryThreadAsItWas)
     if (test::RanWithoutPriorityPrivilege()) {
         return;
     }
-    LinuxProcessPriorities processes;
+    LinuxProcessPriorities processes(QString{});
     QString refusal;
     EXPECT_FALSE(processes.setPriorityClass(m_child.processId(), HighPriorityClass, refusal));
     EXPECT_FALSE(refusal.isEmpty());
     EXPECT_EQ(threadNices(), m_threads);
     EXPECT_EQ(processes.priorityClass(m_child.processId()), ClassOfNice(*m_threads.begin()));
+}
+
+TEST(KeptNiceThreads, ThreadThatStartsProgramsKeepsItsNiceWhileTheProgramsOthersChange)
+{
+    const long main = gettid();
+    const int start = getpriority(PRIO_PROCESS, static_cast<id_t>(main));
+    std::mutex lock;
+    std::condition_variable changed;
+    int step = 0;
+    long kept = 0;
+    const auto waitFor = [&](int wanted) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return step >= wanted; });
+    };
+    const auto go = [&](int next) {
+        {
+            const std::lock_guard guard(lock);
+            step = next;
+        }
+        changed.notify_all();
+    };
+    std::thread starter([&] {
+        keepNiceOfThisThread();
+        {
+            const std::lock_guard guard(lock);
+            kept = gettid();
+        }
+        go(1);
+        waitFor(2);
+        releaseNiceOfThisThread();
+        go(3);
+        waitFor(4);
+    });
+    std::thread other([&] { waitFor(4); });
+    waitFor(1);
+    EXPECT_TRUE(isKeptNiceThread(kept));
+    EXPECT_FALSE(isKeptNiceThread(main));
+
+    LinuxProcessPriorities processes(QString{});
+    QString refusal;
+    ASSERT_TRUE(processes.setPriorityClass(getpid(), IdlePriorityClass, refusal))
+        << refusal.toStdString();
+    std::multiset<int> nices = test::ThreadNices(getpid(), true);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(kept)), start);
+    nices.erase(nices.find(start));
+    EXPECT_EQ(nices.count(19), nices.size());
+
+    // Once released the thread changes with the others.
+    go(2);
+    waitFor(3);
+    EXPECT_FALSE(isKeptNiceThread(kept));
+    ASSERT_TRUE(processes.setPriorityClass(getpid(), IdlePriorityClass, refusal));
+    nices = test::ThreadNices(getpid());
+    EXPECT_EQ(nices.count(19), nices.size());
+
+    go(4);
+    starter.join();
+    other.join();
+    // Back where the test program was, where the system lets it go back (as root).
+    if (const std::optional<qint32> before = ClassOfNice(start)) {
+        processes.setPriorityClass(getpid(), *before, refusal);
+    }
 }
 
 } // namespace

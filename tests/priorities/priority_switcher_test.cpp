@@ -1,6 +1,7 @@
 #include "priorities/PrioritySwitcher.h"
 
 #include "settings/AppSettings.h"
+#include "support/FakeClock.h"
 #include "support/FakeProcessPriorities.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,37 @@ struct PrioritySwitcherTest : ::testing::Test
         options.OurAppPriorityNotInZone = NormalPriorityClass;
     }
 
+    // Answers a request with the style at once, or keeps it for the test to answer later.
+    void request(const PrioritySwitcher::StyleReply& reply)
+    {
+        ++styleReads;
+        if (answerLater) {
+            pending.push_back(reply);
+        } else {
+            reply(style);
+        }
+    }
+    // Answers the request kept first.
+    void answer(std::optional<qint32> reply)
+    {
+        ASSERT_FALSE(pending.empty());
+        const PrioritySwitcher::StyleReply first = pending.front();
+        pending.erase(pending.begin());
+        first(reply);
+    }
+    void after(qint64 milliseconds) { clock.set(clock.now().addMSecs(milliseconds)); }
+
     FakeProcessPriorities processes;
+    test::FakeClock clock;
     ProgramOptions options;
-    qint32 style = 0;
+    std::optional<qint32> style = 0;
+    bool answerLater = false;
+    std::vector<PrioritySwitcher::StyleReply> pending;
     int styleReads = 0;
     QStringList refusals;
-    PrioritySwitcher switcher{processes,
-                              [this](const PrioritySwitcher::StyleReply& reply) {
-                                  ++styleReads;
-                                  reply(style);
-                              },
-                              [this](const QString& why) { refusals << why; }};
+    std::unique_ptr<PrioritySwitcher> switcher = std::make_unique<PrioritySwitcher>(
+        processes, clock, [this](const PrioritySwitcher::StyleReply& reply) { request(reply); },
+        [this](const QString& why) { refusals << why; });
 };
 
 TEST_F(PrioritySwitcherTest, EachChangeOfTheGameWindowsStyleAppliesTheClassesOfItsSituation)
@@ -64,9 +85,9 @@ TEST_F(PrioritySwitcherTest, EachChangeOfTheGameWindowsStyleAppliesTheClassesOfI
         processes.game = tick.gameRuns ? std::optional<qint64>(Game) : std::nullopt;
         style = tick.style;
         processes.changes.clear();
-        switcher.tick(options);
+        switcher->tick(options);
         EXPECT_EQ(processes.changes, tick.changes);
-        EXPECT_EQ(switcher.LastGameExStyle(), tick.style);
+        EXPECT_EQ(switcher->LastGameExStyle(), tick.style);
     }
     EXPECT_TRUE(refusals.isEmpty());
 }
@@ -74,7 +95,7 @@ TEST_F(PrioritySwitcherTest, EachChangeOfTheGameWindowsStyleAppliesTheClassesOfI
 TEST_F(PrioritySwitcherTest, WithoutAGameProcessTheWindowIsNeverAsked)
 {
     for (int i = 0; i < 3; ++i) {
-        switcher.tick(options);
+        switcher->tick(options);
     }
     EXPECT_EQ(styleReads, 0);
     EXPECT_EQ(processes.searches, 3);
@@ -83,7 +104,7 @@ TEST_F(PrioritySwitcherTest, WithoutAGameProcessTheWindowIsNeverAsked)
     // Enabling while the game is already in a zone applies the in-zone classes at once.
     processes.game = Game;
     style = InZoneExStyle;
-    switcher.tick(options);
+    switcher->tick(options);
     EXPECT_EQ(processes.changes, (Changes{{Game, 128}, {Own, 256}}));
     EXPECT_EQ(styleReads, 1);
 }
@@ -93,16 +114,95 @@ TEST_F(PrioritySwitcherTest, RefusedClassIsReportedAndNotTriedAgainUntilTheNextC
     processes.refused[HighPriorityClass] = u"Permission denied"_s;
     processes.game = Game;
     style = InZoneExStyle;
-    switcher.tick(options);
+    switcher->tick(options);
     EXPECT_EQ(processes.classes[Game], NormalPriorityClass);
     EXPECT_EQ(processes.classes[Own], RealTimePriorityClass);
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_EQ(refusals.front(), u"SubSpace could not be given priority High: Permission denied"_s);
 
     processes.changes.clear();
-    switcher.tick(options);
+    switcher->tick(options);
     EXPECT_TRUE(processes.changes.empty());
     EXPECT_EQ(refusals.size(), 1);
+}
+
+TEST_F(PrioritySwitcherTest, ReplyThatComesLaterAppliesAndTicksMeanwhileAskNothing)
+{
+    answerLater = true;
+    processes.game = Game;
+    switcher->tick(options);
+    switcher->tick(options);
+    switcher->tick(options);
+    EXPECT_EQ(styleReads, 1);
+    EXPECT_EQ(processes.searches, 1);
+    EXPECT_TRUE(processes.changes.empty());
+
+    answer(InZoneExStyle);
+    EXPECT_EQ(processes.changes, (Changes{{Game, 128}, {Own, 256}}));
+    EXPECT_EQ(switcher->LastGameExStyle(), InZoneExStyle);
+    switcher->tick(options);
+    EXPECT_EQ(styleReads, 2);
+}
+
+TEST_F(PrioritySwitcherTest, FailedReadsBackOffDoublingToAMinuteAndChangeNothing)
+{
+    processes.game = Game;
+    style = std::nullopt;
+    // Each wait after a failed read, the next twice as long up to a minute: a tick just
+    // before its end asks nothing, one at its end asks again (and fails again).
+    for (const qint64 wait : {2000, 4000, 8000, 16000, 32000, 60000, 60000}) {
+        SCOPED_TRACE(wait);
+        const int reads = styleReads;
+        switcher->tick(options);
+        EXPECT_EQ(styleReads, reads + 1);
+        after(wait - 1);
+        switcher->tick(options);
+        EXPECT_EQ(styleReads, reads + 1);
+        after(1);
+    }
+    EXPECT_TRUE(processes.changes.empty());
+    EXPECT_EQ(switcher->LastGameExStyle(), 0);
+
+    // A read that succeeds ends the waits.
+    style = InZoneExStyle;
+    switcher->tick(options);
+    EXPECT_EQ(processes.changes, (Changes{{Game, 128}, {Own, 256}}));
+    style = std::nullopt;
+    switcher->tick(options);
+    after(2000);
+    switcher->tick(options);
+    EXPECT_EQ(styleReads, 10);
+
+    // A clock set back does not stop the requests.
+    after(-3600 * 1000);
+    switcher->tick(options);
+    EXPECT_EQ(styleReads, 11);
+}
+
+TEST_F(PrioritySwitcherTest, ReplyForAGameThatEndedMeanwhileChangesNothing)
+{
+    answerLater = true;
+    processes.game = Game;
+    switcher->tick(options);
+    // The game ends and another process (a new game, say) takes its place before the reply.
+    processes.game = Game + 1;
+    answer(InZoneExStyle);
+    EXPECT_TRUE(processes.changes.empty());
+    EXPECT_EQ(switcher->LastGameExStyle(), 0);
+
+    switcher->tick(options);
+    answer(InZoneExStyle);
+    EXPECT_EQ(processes.changes, (Changes{{Game + 1, 128}, {Own, 256}}));
+}
+
+TEST_F(PrioritySwitcherTest, ReplyAfterTheSwitcherIsGoneDoesNothing)
+{
+    answerLater = true;
+    processes.game = Game;
+    switcher->tick(options);
+    switcher.reset();
+    answer(InZoneExStyle);
+    EXPECT_TRUE(processes.changes.empty());
 }
 
 } // namespace

@@ -32,6 +32,7 @@ public:
         ++searches;
         return game;
     }
+    bool isStillGame(qint64 process) override { return game == process; }
     qint64 ownProcess() const override { return OwnId; }
     std::optional<qint32> priorityClass(qint64 process) override
     {

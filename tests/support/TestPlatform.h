@@ -24,6 +24,8 @@ struct TestPlatform
     // None when realProcesses is set: the tests of priorities on real processes use /proc.
     FakeProcessPriorities* processes = nullptr;
     bool realProcesses = false;
+    // The Wine prefix the real processes' game is looked for in.
+    QString gamePrefix;
     std::shared_ptr<std::vector<int>> quitCalls = std::make_shared<std::vector<int>>();
     // Runs on each new set of fakes, before a window uses them: answers for its start-up.
     std::function<void(TestPlatform&)> whenMade;
@@ -45,7 +47,7 @@ struct TestPlatform
         platform.fileDialogs = std::move(dialogs);
         if (realProcesses) {
             processes = nullptr;
-            platform.processes = std::make_unique<LinuxProcessPriorities>();
+            platform.processes = std::make_unique<LinuxProcessPriorities>(gamePrefix);
         } else {
             auto fakeProcesses = std::make_unique<FakeProcessPriorities>();
             processes = fakeProcesses.get();

@@ -83,4 +83,16 @@ bool RanWithoutPriorityPrivilege()
     return true;
 }
 
+bool RanInOwnPidNamespace()
+{
+    // The first process of a pid namespace has the id 1.
+    if (::getpid() == 1) {
+        return false;
+    }
+    RunAgainInChild({u"unshare"_s, u"--user"_s, u"--map-root-user"_s, u"--pid"_s, u"--fork"_s,
+                     u"--mount-proc"_s},
+                    "in a pid namespace of its own");
+    return true;
+}
+
 } // namespace zonarium::test

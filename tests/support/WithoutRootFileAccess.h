@@ -15,4 +15,10 @@ bool RanWithoutRootFileAccess();
 // CAP_SYS_NICE, prlimit sets RLIMIT_NICE to 0) and this returns true.
 bool RanWithoutPriorityPrivilege();
 
+// For a test that must choose the id of the next process it starts (a reused id): outside a
+// pid namespace of its own, the calling test runs again in a child in a new user and pid
+// namespace (unshare), where nothing else starts processes and /proc/sys/kernel/ns_last_pid
+// is the test's to set, and this returns true.
+bool RanInOwnPidNamespace();
+
 } // namespace zonarium::test

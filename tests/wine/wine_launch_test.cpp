@@ -70,7 +70,7 @@ protected:
         platform.messageBoxes = std::make_unique<FakeMessageBoxes>();
         platform.clock = std::make_unique<FakeClock>();
         platform.programs = std::make_unique<LinuxPrograms>();
-        platform.processes = std::make_unique<LinuxProcessPriorities>();
+        platform.processes = std::make_unique<LinuxProcessPriorities>(m_prefix);
         platform.quit = [](int) {};
         m_window = std::make_unique<frmZonarium>(std::move(platform));
         m_window->start();
@@ -312,7 +312,7 @@ TEST_F(WinePrioritiesTest, GameAndProgramFollowTheGameIntoAndOutOfAZone)
     ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 1))
         << statusLines().join(u'\n').toStdString();
     m_ticks = 0;
-    const std::optional<qint64> game = LinuxProcessPriorities().findGameProcess();
+    const std::optional<qint64> game = LinuxProcessPriorities(m_prefix).findGameProcess();
     ASSERT_TRUE(game.has_value());
     // The stand-in's own threads stand for the game's sound and drawing threads.
     ASSERT_GT(ThreadNices(*game).size(), 1u);
