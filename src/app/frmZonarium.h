@@ -2,12 +2,12 @@
 
 #include "app/FormLayout.h"
 #include "app/WindowPlacement.h"
+#include "core/PerZoneTables.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "directory/DownloadView.h"
 #include "platform/Platform.h"
 #include "settings/AppSettings.h"
-#include "zonelists/PerZoneTables.h"
 
 #include <QFont>
 #include <QMainWindow>
