@@ -5,7 +5,7 @@
 #include "directory/DownloadController.h"
 #include "dirserver/DirectoryServer.h"
 #include "dirserver/ZoneListing.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // per-zone table, through the real main window.
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
 

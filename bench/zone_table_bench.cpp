@@ -1,7 +1,7 @@
 #include "app/ZoneListView.h"
 #include "app/frmZonarium.h"
 #include "core/ZoneTable.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 
 #include <QAction>
 #include <QApplication>

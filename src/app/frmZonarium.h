@@ -6,7 +6,7 @@
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "directory/DownloadView.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
 
 #include <QFont>
