@@ -6,7 +6,7 @@
 #include "dirserver/DirectoryServer.h"
 #include "dirserver/ZoneListing.h"
 #include "game/Registry.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
 #include "game/Registry.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
 

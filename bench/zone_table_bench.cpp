@@ -2,7 +2,7 @@
 #include "app/frmZonarium.h"
 #include "core/ZoneTable.h"
 #include "game/Registry.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 
 #include <QAction>
 #include <QApplication>

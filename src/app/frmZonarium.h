@@ -2,12 +2,12 @@
 
 #include "app/FormLayout.h"
 #include "app/WindowPlacement.h"
+#include "core/PerZoneTables.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "directory/DownloadView.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
-#include "zonelists/PerZoneTables.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -39,7 +39,7 @@ class RegistryStore;
 class StatusLogView;
 class ZoneListModel;
 class ZoneListView;
-class frmFileComment;
+class FileCommentWindow;
 struct DownloadSettings;
 enum class ZoneFileKind;
 
@@ -244,7 +244,7 @@ private:
     // that a restart does not grow the window by its frame each time.
     void rememberOuterBounds();
     std::optional<OuterBoundsTwips> m_wantedBounds;
-    QPointer<frmFileComment> m_fileComment;
+    QPointer<FileCommentWindow> m_fileComment;
     // The per-zone windows: modeless, one of each at a time, editing the tables in place.
     void mnuPasswordList_Click();
     void mnuFonts_Click();

@@ -2,10 +2,10 @@
 // the hate list and automatic download.
 #include "app/frmZonarium.h"
 
+#include "app/FileCommentWindow.h"
 #include "core/ListedIn.h"
 #include "directory/DownloadController.h"
 #include "settings/SettingsFile.h"
-#include "settings/frmFileComment.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -93,7 +93,7 @@ bool frmZonarium::openInEditor(const std::function<QString()>& file, const QStri
 void frmZonarium::mnuFileComment_Click()
 {
     if (m_fileComment.isNull()) {
-        m_fileComment = new frmFileComment(m_options.FileComment, this);
+        m_fileComment = new FileCommentWindow(m_options.FileComment, this);
     }
     m_fileComment->show();
     m_fileComment->raise();

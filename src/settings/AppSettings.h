@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/OuterBounds.h"
+#include "core/PerZoneTables.h"
 #include "core/ZoneTable.h"
-#include "zonelists/PerZoneTables.h"
 
 #include <QRect>
 #include <QString>

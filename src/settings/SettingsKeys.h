@@ -1,7 +1,7 @@
 #pragma once
 
 // The settings file's sections, keys and the small helpers that loading and saving share.
-#include "zonelists/PerZoneTables.h"
+#include "core/PerZoneTables.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/PerZoneTables.h"
 #include "core/ZoneTable.h"
-#include "zonelists/PerZoneTables.h"
 
 #include <QDeadlineTimer>
 #include <QList>

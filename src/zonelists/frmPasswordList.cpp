@@ -1,8 +1,8 @@
 #include "zonelists/frmPasswordList.h"
 
+#include "core/PerZoneTables.h"
 #include "core/Twips.h"
 #include "dialogs/PictureButton.h"
-#include "zonelists/PerZoneTables.h"
 #include "zonelists/ZoneListPictures.h"
 
 #include <QAbstractItemView>

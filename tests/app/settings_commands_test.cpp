@@ -1,10 +1,10 @@
 // The File menu's commands over the settings file, the hate list, and the file comment.
 #include "MainWindowFixture.h"
 
+#include "app/FileCommentWindow.h"
 #include "app/StatusLogView.h"
 #include "dialogs/frmMyInputBox.h"
 #include "settings/ProfileStore.h"
-#include "settings/frmFileComment.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -143,7 +143,7 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 {
     window->options().FileComment = u"one\u00fetwo"_s;
     driver().trigger("mnuFileComment");
-    auto* comment = driver().find<frmFileComment>("frmFileComment");
+    auto* comment = driver().find<FileCommentWindow>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(),
               u"one\ntwo"_s);
@@ -153,7 +153,7 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
     // Opening it again only brings it to the front: typed text stays.
     driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"a\nb\nc"_s);
     driver().trigger("mnuFileComment");
-    EXPECT_EQ(window->findChildren<frmFileComment*>().size(), 1);
+    EXPECT_EQ(window->findChildren<FileCommentWindow*>().size(), 1);
     EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(),
               u"a\nb\nc"_s);
 
@@ -162,7 +162,7 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
     EXPECT_EQ(window->options().FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
 
     driver().trigger("mnuFileComment");
-    comment = driver().find<frmFileComment>("frmFileComment");
+    comment = driver().find<FileCommentWindow>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"a\nb\nc"_s);
     QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), Qt::Key_Return,
@@ -173,7 +173,7 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 TEST_F(SettingsCommands, FileCommentKeysAndLayout)
 {
     driver().trigger("mnuFileComment");
-    auto* comment = driver().find<frmFileComment>("frmFileComment");
+    auto* comment = driver().find<FileCommentWindow>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->size(), QSize(5430 / 15, 2610 / 15));
     EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->geometry(),
@@ -189,7 +189,7 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
     EXPECT_EQ(window->options().FileComment, u"\u00fex"_s);
 
     driver().trigger("mnuFileComment");
-    comment = driver().find<frmFileComment>("frmFileComment");
+    comment = driver().find<FileCommentWindow>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"changed"_s);
     driver().control<QPushButton>(*comment, "chkClose")->setFocus();

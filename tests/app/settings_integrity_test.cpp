@@ -3,12 +3,12 @@
 // file, and a long text comes back as typed.
 #include "MainWindowFixture.h"
 
+#include "app/FileCommentWindow.h"
 #include "app/StatusLogView.h"
 #include "core/Cp1252.h"
 #include "dialogs/frmMyInputBox.h"
 #include "directory/ByteText.h"
 #include "settings/ProfileStore.h"
-#include "settings/frmFileComment.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,7 +184,7 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
 
     // A line break is one character of the file's comment, stored as one þ.
     driver().trigger("mnuFileComment");
-    auto* comment = driver().find<frmFileComment>("frmFileComment");
+    auto* comment = driver().find<FileCommentWindow>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     driver().control<QPlainTextEdit>(*comment, "txtFileComment")->insertPlainText(typed);
     QTest::keyClicks(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), u"xyz"_s);
@@ -206,7 +206,7 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
     restart();
     EXPECT_EQ(window->options().HateList, hated);
     driver().trigger("mnuFileComment");
-    comment = driver().find<frmFileComment>("frmFileComment");
+    comment = driver().find<FileCommentWindow>("frmFileComment");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(), shown);
 }

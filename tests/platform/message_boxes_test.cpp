@@ -1,5 +1,5 @@
 // The real message boxes, answered by a timer as a person would answer them.
-#include "platform/QtMessageBoxes.h"
+#include "platform/widgets/QtMessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -7,7 +7,7 @@
 #include "support/FakePrograms.h"
 
 #include "platform/LinuxProcessPriorities.h"
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 
 #include <functional>
 #include <vector>

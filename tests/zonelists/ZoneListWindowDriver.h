@@ -2,7 +2,7 @@
 
 // Opens either per-zone list window over a table of its own and drives it by its controls'
 // names, as a player would.
-#include "zonelists/PerZoneTables.h"
+#include "core/PerZoneTables.h"
 #include "zonelists/frmChatChannelsList.h"
 #include "zonelists/frmPasswordList.h"
 

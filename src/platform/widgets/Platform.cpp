@@ -1,10 +1,10 @@
-#include "platform/Platform.h"
+#include "platform/widgets/Platform.h"
 
 #include "platform/LinuxProcessPriorities.h"
 #include "platform/LinuxPrograms.h"
-#include "platform/QtFileDialogs.h"
-#include "platform/QtMessageBoxes.h"
 #include "platform/SystemClock.h"
+#include "platform/widgets/QtFileDialogs.h"
+#include "platform/widgets/QtMessageBoxes.h"
 
 #include <QApplication>
 

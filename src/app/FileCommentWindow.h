@@ -9,13 +9,13 @@ namespace zonarium {
 
 // A free note about the settings file. Modeless and without a close box: the check mark
 // stores the text and closes, the cross closes without storing.
-class frmFileComment final : public QWidget
+class FileCommentWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
     // comment is the program's FileComment, read when the window opens and written by OK.
-    frmFileComment(QString& comment, QWidget* parent);
+    FileCommentWindow(QString& comment, QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

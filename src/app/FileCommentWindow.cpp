@@ -1,4 +1,4 @@
-#include "settings/frmFileComment.h"
+#include "app/FileCommentWindow.h"
 
 #include "core/Twips.h"
 #include "settings/ProfileText.h"
@@ -34,7 +34,7 @@ bool isEnter(const QKeyEvent* key)
 
 } // namespace
 
-frmFileComment::frmFileComment(QString& comment, QWidget* parent)
+FileCommentWindow::FileCommentWindow(QString& comment, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_comment(comment)
 {
     setObjectName(u"frmFileComment"_s);
@@ -50,15 +50,15 @@ frmFileComment::frmFileComment(QString& comment, QWidget* parent)
     txtFileComment->setObjectName(u"txtFileComment"_s);
     txtFileComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFileComment->move(ToPixels(60), ToPixels(510));
-    connect(txtFileComment, &QPlainTextEdit::textChanged, this, &frmFileComment::capText);
+    connect(txtFileComment, &QPlainTextEdit::textChanged, this, &FileCommentWindow::capText);
     txtFileComment->setPlainText(FileCommentToText(m_comment));
 
     for (QWidget* widget : {static_cast<QWidget*>(chkOK), static_cast<QWidget*>(chkClose),
                             static_cast<QWidget*>(txtFileComment)}) {
         widget->installEventFilter(this);
     }
-    connect(chkOK, &QPushButton::clicked, this, &frmFileComment::chkOK_Click);
-    connect(chkClose, &QPushButton::clicked, this, &frmFileComment::chkClose_Click);
+    connect(chkOK, &QPushButton::clicked, this, &FileCommentWindow::chkOK_Click);
+    connect(chkClose, &QPushButton::clicked, this, &FileCommentWindow::chkClose_Click);
 
     resize(ToPixels(5430), ToPixels(2610));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -66,13 +66,13 @@ frmFileComment::frmFileComment(QString& comment, QWidget* parent)
     }
 }
 
-void frmFileComment::chkOK_Click()
+void FileCommentWindow::chkOK_Click()
 {
     m_comment = TextToFileComment(txtFileComment->toPlainText());
     close();
 }
 
-void frmFileComment::capText()
+void FileCommentWindow::capText()
 {
     // Each line break is one þ in the file, as each is one character here, and a read gives
     // at most 1023 characters: a longer comment would come back cut at the next start.
@@ -91,12 +91,12 @@ void frmFileComment::capText()
     cursor.removeSelectedText();
 }
 
-void frmFileComment::chkClose_Click()
+void FileCommentWindow::chkClose_Click()
 {
     close();
 }
 
-bool frmFileComment::eventFilter(QObject* watched, QEvent* event)
+bool FileCommentWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
@@ -124,7 +124,7 @@ bool frmFileComment::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmFileComment::resizeEvent(QResizeEvent* event)
+void FileCommentWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Fill the window below the buttons, 60 twips from the right and bottom edges; a size

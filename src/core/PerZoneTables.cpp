@@ -1,4 +1,4 @@
-#include "zonelists/PerZoneTables.h"
+#include "core/PerZoneTables.h"
 
 #include "core/ListedIn.h"
 

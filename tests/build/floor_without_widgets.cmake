@@ -1,0 +1,88 @@
+# Checks that the libraries below the windows stay free of Qt Widgets, so that a program
+# without a display can be built on them: none of their sources is compiled with a Qt Widgets
+# include folder or define (so none links Qt6::Widgets or a window library, directly or
+# through another), and none of their archives refers to a Qt Widgets class.
+# cmake -DCOMPILE_COMMANDS=... -DNM=... -DWIDGETS_INCLUDES=dir|dir -DLIBRARIES=lib|lib
+#       -D<lib>_ARCHIVE=... -P floor_without_widgets.cmake
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" widgetsIncludes "${WIDGETS_INCLUDES}")
+string(REPLACE "|" ";" libraries "${LIBRARIES}")
+
+# Every public class of Qt Widgets has a header of its own name, without a suffix.
+set(widgetClasses "")
+foreach(dir IN LISTS widgetsIncludes)
+    file(GLOB headers LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/Q*")
+    foreach(header IN LISTS headers)
+        if(NOT header MATCHES "\\.")
+            list(APPEND widgetClasses ${header})
+        endif()
+    endforeach()
+endforeach()
+foreach(needed QWidget QDialog QApplication QAbstractButton QLayout)
+    if(NOT needed IN_LIST widgetClasses)
+        message(FATAL_ERROR "No ${needed} among the headers of ${WIDGETS_INCLUDES}")
+    endif()
+endforeach()
+
+# (a) Each compile of a library's objects, found by its object folder.
+file(READ "${COMPILE_COMMANDS}" commands)
+string(JSON commandCount LENGTH "${commands}")
+math(EXPR lastCommand "${commandCount} - 1")
+set(failures "")
+set(compiledLibraries "")
+foreach(i RANGE ${lastCommand})
+    string(JSON command GET "${commands}" ${i} command)
+    if(NOT command MATCHES "-o [^ ]*CMakeFiles/([^/ ]+)\\.dir/")
+        continue()
+    endif()
+    set(library "${CMAKE_MATCH_1}")
+    if(NOT library IN_LIST libraries)
+        continue()
+    endif()
+    list(APPEND compiledLibraries ${library})
+    string(JSON source GET "${commands}" ${i} file)
+    separate_arguments(arguments UNIX_COMMAND "${command}")
+    set(widgetArguments "")
+    foreach(argument IN LISTS arguments)
+        string(REGEX REPLACE "^(-I|-isystem)" "" folder "${argument}")
+        if(argument STREQUAL "-DQT_WIDGETS_LIB" OR folder IN_LIST widgetsIncludes)
+            list(APPEND widgetArguments "${argument}")
+        endif()
+    endforeach()
+    if(widgetArguments)
+        list(JOIN widgetArguments " " shown)
+        list(APPEND failures "${library}: ${source} is compiled with ${shown}")
+    endif()
+endforeach()
+
+foreach(library IN LISTS libraries)
+    if(NOT library IN_LIST compiledLibraries)
+        list(APPEND failures "${library}: no compile command in ${COMPILE_COMMANDS}")
+    endif()
+
+    # (b) Every name the archive leaves to other libraries, checked against the classes.
+    set(archive "${${library}_ARCHIVE}")
+    execute_process(COMMAND "${NM}" -C --undefined-only "${archive}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE symbols ERROR_VARIABLE error)
+    if(NOT result EQUAL 0)
+        list(APPEND failures "${library}: nm could not read ${archive}: ${error}")
+        continue()
+    endif()
+    string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" names "${symbols}")
+    list(REMOVE_DUPLICATES names)
+    foreach(class IN LISTS widgetClasses)
+        if(class IN_LIST names)
+            string(REGEX MATCH "[^\n]*[^A-Za-z0-9_]${class}[^A-Za-z0-9_][^\n]*" example "${symbols}")
+            string(STRIP "${example}" example)
+            list(APPEND failures "${library}: ${archive} refers to ${class} (${example})")
+        endif()
+    endforeach()
+endforeach()
+
+if(failures)
+    list(JOIN failures "\n" report)
+    message(FATAL_ERROR "A library below the windows uses Qt Widgets:\n${report}")
+endif()
+list(JOIN libraries ", " checked)
+message(STATUS "No Qt Widgets in ${checked}")
