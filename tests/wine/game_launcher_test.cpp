@@ -153,6 +153,26 @@ TEST_F(GameLauncherTest, WithoutAMatchTheDefaultsAreWrittenAndNoEnterIsSentInMod
     EXPECT_EQ(m_status, QStringList{QStringLiteral("Starting SubSpace")});
 }
 
+TEST_F(GameLauncherTest, ANamelessZoneGetsTheDefaultsNotTheFirstRow)
+{
+    m_perZone.PLZCount = 1;
+    m_perZone.ZonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
+                                  QStringLiteral("beta")};
+    m_perZone.CLZCount = 1;
+    m_perZone.ZoneChannels(1) = {QStringLiteral("beta-chat"), QStringLiteral("beta")};
+    for (const QString& name : {QString(), QStringLiteral("  ")}) {
+        m_side.log.clear();
+        ZoneRecord zone = alpha();
+        zone.Name = name;
+        launch(LaunchMode::WithZone, zone);
+        ASSERT_TRUE(waitUntilDone());
+        EXPECT_EQ(m_side.log, (QStringList{QStringLiteral("Dialog PlayerName=Default (1)"),
+                                           QStringLiteral("Dialog PlayerPassword=pw0 (1)"),
+                                           QStringLiteral("Messages ChatName=?chat=all (1)")}))
+            << '"' << name.toStdString() << '"';
+    }
+}
+
 TEST_F(GameLauncherTest, GameOnlyStartsTheGameAndTouchesNothingElse)
 {
     m_side.window = 7;
