@@ -430,6 +430,10 @@ QByteArray ProfileStore::toBytes() const
 bool ProfileStore::save(QString* error)
 {
     if (!m_modified) {
+        // Nothing to write, yet the file holds passwords all the same.
+        if (!m_unreadable) {
+            keepFileToOwner(m_filePath);
+        }
         return true;
     }
     if (m_unreadable) {
