@@ -1,12 +1,12 @@
 // Merging a downloaded list into a full table, through the real main window.
+#include "BenchPlatform.h"
+
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
 #include "directory/ByteText.h"
 #include "directory/DownloadController.h"
 #include "dirserver/DirectoryServer.h"
 #include "dirserver/ZoneListing.h"
-#include "game/Registry.h"
-#include "platform/widgets/Platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +49,8 @@ QByteArray listEntry(int i)
 void BM_MergeZoneList(benchmark::State& state)
 {
     const int zones = static_cast<int>(state.range(0));
-    frmZonarium window(Platform::system(WinePrefixFolder()));
+    bench::BenchPlatform platform;
+    frmZonarium window(platform.make());
     window.show();
     QByteArray data("\x01", 1);
     for (int i = 1000; i < zones + 1000; ++i) {
@@ -83,7 +84,8 @@ void BM_LoopbackDownload(benchmark::State& state)
         dirserver::generateZones(static_cast<int>(state.range(0)), random),
         dirserver::SessionOptions{}, 7);
     server.listen(QHostAddress::LocalHost, 0, nullptr);
-    frmZonarium window(Platform::system(WinePrefixFolder()));
+    bench::BenchPlatform platform;
+    frmZonarium window(platform.make());
     window.download().client().DefaultVariables();
     window.options().DownloadTime = 255;
     window.show();

@@ -1,12 +1,13 @@
 // Loading and saving a settings file of a full zone list and a thousand rows in each
 // per-zone table, through the real main window.
+#include "BenchPlatform.h"
+
 #include "app/frmZonarium.h"
 #include "core/Cp1252.h"
-#include "game/Registry.h"
-#include "platform/widgets/Platform.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -16,10 +17,13 @@ using namespace zonarium;
 
 namespace {
 
-QByteArray largeSettingsFile(int zones, int perZoneRows)
+// gameFolder is an existing folder for the SubSpace Path, so the load asks for none; the
+// warning about Favorite.lst was given.
+QByteArray largeSettingsFile(int zones, int perZoneRows, const QString& gameFolder)
 {
     const QString thorn = QString(QChar(0xFE));
     QStringList lines;
+    lines << u"[Misc]"_s << u"WarningGiven=True"_s << u"SubSpace Path="_s + gameFolder + u'/';
     lines << u"[Directory Servers]"_s << u"Server1=sscentral.sscuservers.net"_s << u"Current=0"_s
           << u"[Zones]"_s;
     for (int i = 1; i <= zones; ++i) {
@@ -66,9 +70,10 @@ struct ScratchSettings
     {
         qputenv("WINEPREFIX", QFile::encodeName(folder.filePath(u"wine"_s)));
         SetSettingsFilePathOverride(folder.filePath(u"Zonarium.ini"_s));
+        QDir(folder.path()).mkdir(u"SubSpace"_s);
         QFile file(SettingsFilePath());
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(largeSettingsFile(zones, 1000));
+            file.write(largeSettingsFile(zones, 1000, folder.filePath(u"SubSpace"_s)));
         }
     }
     ~ScratchSettings() { SetSettingsFilePathOverride(QString()); }
@@ -79,24 +84,28 @@ struct ScratchSettings
 void BM_LoadSettings(benchmark::State& state)
 {
     ScratchSettings scratch(static_cast<int>(state.range(0)));
-    frmZonarium window(Platform::system(WinePrefixFolder()));
+    bench::BenchPlatform platform;
+    frmZonarium window(platform.make());
     for (auto _ : state) {
         window.LoadINI();
     }
     state.counters["zones"] = window.zones().ZoneCount();
+    platform.requireNoQuestion(state);
 }
 BENCHMARK(BM_LoadSettings)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSettings(benchmark::State& state)
 {
     ScratchSettings scratch(static_cast<int>(state.range(0)));
-    frmZonarium window(Platform::system(WinePrefixFolder()));
+    bench::BenchPlatform platform;
+    frmZonarium window(platform.make());
     window.LoadINI();
     for (auto _ : state) {
         // Every save really writes: one zone's count changes between saves.
         window.zones().setPlayers(1, QString::number(state.iterations()));
         window.SaveINI();
     }
+    platform.requireNoQuestion(state);
 }
 BENCHMARK(BM_SaveSettings)->Arg(30000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
+#include "BenchPlatform.h"
+
 #include "app/ZoneListView.h"
 #include "app/frmZonarium.h"
 #include "core/ZoneTable.h"
-#include "game/Registry.h"
-#include "platform/widgets/Platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,7 +58,8 @@ BENCHMARK(BM_HaveZone)->Arg(30000)->Unit(benchmark::kMillisecond);
 // Rebuilding the list of the real window from a full table, and showing its last page.
 void BM_FillZoneList(benchmark::State& state)
 {
-    frmZonarium window(Platform::system(WinePrefixFolder()));
+    bench::BenchPlatform platform;
+    frmZonarium window(platform.make());
     window.show();
     fill(window.zones(), static_cast<int>(state.range(0)));
     auto* list = window.findChild<ZoneListView*>(u"lstZones"_s);
@@ -73,7 +74,8 @@ BENCHMARK(BM_FillZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
 // "Remove offline zones" on a full table where every other zone is offline.
 void BM_RemoveOfflineZones(benchmark::State& state)
 {
-    frmZonarium window(Platform::system(WinePrefixFolder()));
+    bench::BenchPlatform platform;
+    frmZonarium window(platform.make());
     window.show();
     QAction* removeOffline = window.findChild<QAction*>(u"mnuRemoveOfflineZones"_s);
     for (auto _ : state) {

@@ -74,6 +74,8 @@ public:
     const ProgramOptions& options() const { return m_options; }
     // Every setting as the window holds it now.
     AppSettings settings() const;
+    // The same but for the zone list, which stays empty.
+    AppSettings settingsBesideZones() const;
     // Applies settings in the start-up's fixed order: servers, window, list look, panes,
     // the zone list and where it stands, the hate list, the per-zone tables.
     void applySettings(AppSettings settings);

@@ -82,7 +82,9 @@ void frmZonarium::SaveINI()
 {
     ProfileStore ini(SettingsFilePath());
     ini.load();
-    SaveSettings(settings(), ini);
+    // The zones are written straight from the table: copying all of them into the settings
+    // value first made the save a third slower.
+    SaveSettings(settingsBesideZones(), m_zones.rows(), ini);
     m_saveError.clear();
     if (!ini.save(&m_saveError)) {
         // The old file stays whole; say so without showing any setting's value.
@@ -92,13 +94,16 @@ void frmZonarium::SaveINI()
 
 AppSettings frmZonarium::settings() const
 {
+    AppSettings current = settingsBesideZones();
+    current.Zones.assign(m_zones.rows().begin(), m_zones.rows().end());
+    return current;
+}
+
+AppSettings frmZonarium::settingsBesideZones() const
+{
     AppSettings current;
     current.Window = windowSettings();
     current.Options = m_options;
-    current.Zones.reserve(static_cast<std::size_t>(m_zones.ZoneCount()));
-    for (int row = 1; row <= m_zones.ZoneCount(); ++row) {
-        current.Zones.push_back(m_zones.row(row));
-    }
     current.OnlineZones = m_zones.OnlineCount();
     current.PerZone = m_perZone;
     return current;

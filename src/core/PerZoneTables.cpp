@@ -22,6 +22,11 @@ template <typename T> T& grownTo(std::vector<T>& rows, int index)
 template <typename Row>
 int findRow(const std::vector<Row>& rows, int count, const QString& zoneName)
 {
+    // A nameless zone is "listed in" every text, so it would take the first row's account:
+    // it gets the defaults instead.
+    if (zoneName.trimmed().isEmpty()) {
+        return 0;
+    }
     const int last = std::min(count, static_cast<int>(rows.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         if (IsListedIn(zoneName, rows[static_cast<std::size_t>(i)].ZoneName)) {

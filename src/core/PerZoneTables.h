@@ -57,7 +57,8 @@ public:
     const QString& KnownChannels(int entry) const;
 
     // The first row from 1 up whose ZoneName, lower-cased, contains the lower-cased zone
-    // name; 0 (the default row) when none does. Nothing is trimmed.
+    // name; 0 (the default row) when none does, or when the name is empty or only blanks.
+    // Nothing is trimmed otherwise.
     int FindZonePasswordRow(const QString& zoneName) const;
     int FindZoneChannelRow(const QString& zoneName) const;
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 namespace zonarium {
@@ -63,6 +64,8 @@ public:
     bool isFull() const { return m_rows.size() >= Capacity; }
 
     const ZoneRecord& row(int row) const { return m_rows[static_cast<std::size_t>(row - 1)]; }
+    // Rows 1 to ZoneCount in order, for reading them all without copying any.
+    std::span<const ZoneRecord> rows() const { return m_rows; }
 
     // The first row (from row 1 up) with exactly this address text and port, or 0.
     qint16 HaveZone(const QString& address, quint16 port) const;

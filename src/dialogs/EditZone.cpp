@@ -2,6 +2,7 @@
 
 #include "core/TextToNumber.h"
 #include "core/ZoneTable.h"
+#include "core/ZoneText.h"
 #include "dialogs/frmEditZone.h"
 
 #include <QLineEdit>
@@ -36,6 +37,14 @@ void EditZone(const ZoneEditorContext& context, QString& ZoneName, QString& Zone
     Accepted = 1;
 }
 
+void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& description,
+                    const QString& address)
+{
+    zone.Name = CleanZoneText(name);
+    zone.Description = CleanZoneText(description);
+    zone.Address = CleanZoneText(address);
+}
+
 int EditSelectedZone(const ZoneEditorContext& context, int position)
 {
     ZoneTable& zones = context.zones;
@@ -56,9 +65,7 @@ int EditSelectedZone(const ZoneEditorContext& context, int position)
 
     // Only the four fields the player sees change; the player count and seen mark stay.
     ZoneRecord zone = zones.row(index + 1);
-    zone.Name = name;
-    zone.Description = comment;
-    zone.Address = address;
+    setEditedTexts(zone, name, comment, address);
     // The dialog refuses a port outside 0 to 65535 on OK, so this always has a value.
     zone.Port = ToWhole<quint16>(port).value_or(zone.Port);
     zones.setRecord(index + 1, zone);
@@ -87,10 +94,8 @@ int AddCustomZone(const ZoneEditorContext& context)
     }
 
     ZoneRecord zone;
-    zone.Name = name;
-    zone.Description = comment;
-    zone.Address = address;
-    // A port outside 0 to 65535 leaves 0, and the zone is added all the same.
+    setEditedTexts(zone, name, comment, address);
+    // The dialog refuses a port outside 0 to 65535 on OK, so this always has a value.
     zone.Port = ToWhole<quint16>(port).value_or(0);
     zone.Players = u"---"_s;
     zone.Seen = false;

@@ -8,6 +8,7 @@ namespace zonarium {
 
 class MessageBoxes;
 class ZoneTable;
+struct ZoneRecord;
 
 // What the main window does while the zone editor works on its zone list. List positions
 // count from 0; zone p is ZoneTable row p + 1. The list's lines follow the table by
@@ -42,14 +43,21 @@ struct ZoneEditorContext
 void EditZone(const ZoneEditorContext& context, QString& ZoneName, QString& ZoneComment,
               QString& ZoneIP, double& ZonePort, int& Index, int& Accepted);
 
+// Puts the editor's texts into zone as the zone table keeps them (CleanZoneText), as
+// downloads and imports do: a line break typed with Ctrl+Enter would otherwise reach
+// Favorite.lst.
+void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& description,
+                    const QString& address);
+
 // "Edit Zone...": edits the zone at list position p, letting the player step to others.
 // On OK the shown values are stored into the zone finally shown, keeping its player count
 // and seen mark, and that position is returned; -1 when cancelled or p is not a zone.
 int EditSelectedZone(const ZoneEditorContext& context, int position);
 
 // "Add Custom Zone...": asks for a new zone, proposing 127.0.0.1 port 3600, and appends it
-// with "---" players, unseen. Returns the new zone's list position, or -1 when cancelled or
-// when the list is full (a status line says so, and no dialog is shown).
+// with "---" players, unseen; a port outside 0 to 65535 is refused as in Edit Zone. Returns
+// the new zone's list position, or -1 when cancelled or when the list is full (a status line
+// says so, and no dialog is shown).
 int AddCustomZone(const ZoneEditorContext& context);
 
 } // namespace zonarium

@@ -153,7 +153,7 @@ QString frmEditZone::commentText() const
 void frmEditZone::cmdOK_Click()
 {
     quint16 port = 0;
-    if (!m_addMode && !readPort(port)) {
+    if (!readPort(port)) {
         return;
     }
     Tag = u"1"_s;
@@ -176,9 +176,7 @@ void frmEditZone::cmdUpdate_Click()
     }
     const int row = m_shownPosition + 1;
     ZoneRecord zone = m_zones.row(row);
-    zone.Name = txtZoneName->text();
-    zone.Description = commentText();
-    zone.Address = txtZoneIP->text();
+    setEditedTexts(zone, txtZoneName->text(), commentText(), txtZoneIP->text());
     zone.Port = port;
     m_zones.setRecord(row, zone);
     m_loadedComment = zone.Description;

@@ -9,10 +9,24 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
+namespace {
+
+// A field of the zone line. The game splits that line at its commas, so a comma in a name
+// would hand the rest of the name to the game as the address and port.
+QString zoneLineField(const QString& text)
+{
+    QString field = CleanZoneText(text);
+    field.replace(u',', u' ');
+    return field;
+}
+
+} // namespace
+
 QByteArray FavoriteListBytes(const ZoneRecord& zone)
 {
-    const QString text = zone.Name + u',' + zone.Address + u", "_s + QString::number(zone.Port) +
-                         u" \r\n#"_s + zone.Description + u"\r\n"_s;
+    const QString text = zoneLineField(zone.Name) + u',' + zoneLineField(zone.Address) + u", "_s +
+                         QString::number(zone.Port) + u" \r\n#"_s +
+                         CleanZoneText(zone.Description) + u"\r\n"_s;
     return EncodeCp1252(text);
 }
 

@@ -21,8 +21,10 @@ enum class ZoneFileKind
 };
 
 // Favorite.lst as a launch writes it, with the zone alone: "name,address, port " and
-// "#description", each ending in CR LF. Fields go in character for character; a character
-// Windows-1252 lacks becomes '?'.
+// "#description", each ending in CR LF. Texts go in as the zone table keeps them
+// (CleanZoneText), so each stays on its line, and a comma in the name or address becomes a
+// blank, so the fields stay where the game looks for them; a character Windows-1252 lacks
+// becomes '?'.
 QByteArray FavoriteListBytes(const ZoneRecord& zone);
 
 struct ImportedZone

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zonarium {
@@ -100,6 +101,10 @@ void LoadSettings(const ProfileStore& ini, AppSettings& settings);
 // Writes every setting, and removes the numbered keys past each list's end: what a list no
 // longer holds (a removed password) must not stay in the file.
 void SaveSettings(const AppSettings& settings, ProfileStore& ini);
+// The same with the zone list read from zones instead of settings.Zones, so that a caller
+// that holds the list already does not copy every zone into the value first.
+void SaveSettings(const AppSettings& settings, std::span<const ZoneRecord> zones,
+                  ProfileStore& ini);
 
 // Public SubSpace directory servers, as the zone servers' own sample configuration lists them.
 QStringList BuiltInDirectoryServers();

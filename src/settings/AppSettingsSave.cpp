@@ -45,6 +45,12 @@ private:
 
 void SaveSettings(const AppSettings& settings, ProfileStore& ini)
 {
+    SaveSettings(settings, settings.Zones, ini);
+}
+
+void SaveSettings(const AppSettings& settings, std::span<const ZoneRecord> zoneList,
+                  ProfileStore& ini)
+{
     const SettingsWriter write(ini);
     const WindowSettings& window = settings.Window;
     for (int i = 0; i < window.Servers.size(); ++i) {
@@ -56,9 +62,9 @@ void SaveSettings(const AppSettings& settings, ProfileStore& ini)
     ForEachPlainSetting(settings, SettingsRun::BeforeZones, write);
 
     NumberedKey zoneKey(u"Zone"_s);
-    const int zones = static_cast<int>(settings.Zones.size());
+    const int zones = static_cast<int>(zoneList.size());
     for (int i = 1; i <= zones; ++i) {
-        write(Zones, zoneKey(i), FormatZoneRow(settings.Zones[static_cast<std::size_t>(i - 1)]));
+        write(Zones, zoneKey(i), FormatZoneRow(zoneList[static_cast<std::size_t>(i - 1)]));
     }
     write(Zones, u"NumZones"_s, zones);
     ini.removeNumberedKeys(Zones, u"Zone"_s, zones);

@@ -26,10 +26,11 @@ namespace {
 // it had to change.
 QStringView FileText(const QString& given, QString& storage)
 {
-    QStringView text = CutAtNul(given);
-    if (profile::IsPlainLine(text)) {
-        return text;
+    // Nearly every text is one plain line, which a single pass tells.
+    if (profile::IsPlainLine(given)) {
+        return given;
     }
+    QStringView text = CutAtNul(given);
     if (!FitsCp1252(text)) {
         storage = DecodeCp1252(EncodeCp1252(text));
         text = storage;
@@ -56,8 +57,7 @@ QStringView FileName(const QString& given, QString& storage)
 // Whether key is stem followed by a decimal number above last, letter case aside.
 bool IsNumberedAbove(QStringView key, QStringView stem, int last)
 {
-    if (key.size() <= stem.size() ||
-        key.first(stem.size()).compare(stem, Qt::CaseInsensitive) != 0) {
+    if (key.size() <= stem.size() || !profile::equalFolded(key.first(stem.size()), stem)) {
         return false;
     }
     const QStringView digits = key.sliced(stem.size());
@@ -430,6 +430,10 @@ QByteArray ProfileStore::toBytes() const
 bool ProfileStore::save(QString* error)
 {
     if (!m_modified) {
+        // Nothing to write, yet the file holds passwords all the same.
+        if (!m_unreadable) {
+            keepFileToOwner(m_filePath);
+        }
         return true;
     }
     if (m_unreadable) {

@@ -60,8 +60,9 @@ public:
     bool isModified() const { return m_modified; }
     // The whole file as save() would write it.
     QByteArray toBytes() const;
-    // Writes the file atomically when a write changed it. On failure the old file stays
-    // whole and the result is false, with the reason in error when given.
+    // Writes the file atomically when a write changed it; either way the file is left
+    // readable by its owner only. On failure the old file stays whole and the result is
+    // false, with the reason in error when given.
     bool save(QString* error = nullptr);
 
     const QString& filePath() const { return m_filePath; }

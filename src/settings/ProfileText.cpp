@@ -48,9 +48,11 @@ bool HasLineBreak(QStringView text)
 
 bool IsPlainLine(QStringView text)
 {
+    // Printable ASCII or the upper half of Latin-1, as two range tests the compiler
+    // vectorizes; a control character (a tab too) is left to the exact checks.
     return !AnyUnit(text, [](char16_t c) {
-        const bool outsideLatin1 = (c >= 0x80) & (static_cast<char16_t>(c - 0xA0) >= 0x60);
-        return static_cast<unsigned>(outsideLatin1 | (c == u'\r') | (c == u'\n'));
+        return static_cast<unsigned>((static_cast<char16_t>(c - 0x20) >= 0x60) &
+                                     (static_cast<char16_t>(c - 0xA0) >= 0x60));
     });
 }
 
@@ -78,19 +80,24 @@ FoldedName::FoldedName(QStringView name) : text(name), hash(0)
     hash = static_cast<size_t>(mixed);
 }
 
-bool operator==(const FoldedName& a, const FoldedName& b) noexcept
+bool equalFolded(QStringView a, QStringView b) noexcept
 {
-    if (a.hash != b.hash || a.text.size() != b.text.size()) {
+    if (a.size() != b.size()) {
         return false;
     }
-    const char16_t* x = a.text.utf16();
-    const char16_t* y = b.text.utf16();
-    for (qsizetype i = 0; i < a.text.size(); ++i) {
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i) {
         if (x[i] != y[i] && Fold(x[i]) != Fold(y[i])) {
             return false;
         }
     }
     return true;
+}
+
+bool operator==(const FoldedName& a, const FoldedName& b) noexcept
+{
+    return a.hash == b.hash && equalFolded(a.text, b.text);
 }
 
 } // namespace zonarium::profile

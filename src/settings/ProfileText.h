@@ -26,8 +26,9 @@ QStringView ValueOf(QStringView afterEquals);
 
 // Whether text holds a CR or an LF, either of which would end a line of the file.
 bool HasLineBreak(QStringView text);
-// True when text holds no line break and only characters of the Latin-1 part of the code
-// page, so that it goes into the file as it stands; false leaves it to the exact checks.
+// True when text holds only printable characters of the Latin-1 part of the code page (no
+// line break, no NUL), so that it goes into the file as it stands; false leaves it to the
+// exact checks.
 bool IsPlainLine(QStringView text);
 
 // A text handed to the store ends at its first NUL.
@@ -45,6 +46,9 @@ struct FoldedName
 };
 
 bool operator==(const FoldedName& a, const FoldedName& b) noexcept;
+
+// Whether two names are the same regardless of letter case, as FoldedName compares them.
+bool equalFolded(QStringView a, QStringView b) noexcept;
 
 inline size_t qHash(const FoldedName& name, size_t seed = 0) noexcept
 {

@@ -53,6 +53,8 @@ QString TemporaryPrefix(const QFileInfo& target)
 }
 constexpr qsizetype TemporarySuffixLength = 6;
 
+constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
+
 bool WriteAll(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
@@ -134,21 +136,17 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     }
 
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    mode_t mode = S_IRUSR | S_IWUSR;
-    struct stat old = {};
-    if (::stat(targetName.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    }
 
-    // mkstemp creates the file as 0600 whatever the umask, so nobody else can read it
-    // before fchmod gives it the old file's bits.
+    // The file holds passwords: it is its owner's alone whatever the old one allowed (a
+    // portable one made with touch is readable by everyone). mkstemp starts it so already;
+    // fchmod says it outright rather than trust that.
     QByteArray tempName = QFile::encodeName(folder + u'/' + TemporaryPrefix(target) +
                                             QString(TemporarySuffixLength, u'X'));
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         return fail(qt_error_string(errno));
     }
-    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, OwnerOnly) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     int reason = errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -164,6 +162,16 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     }
     SyncFolder(QFile::encodeName(folder));
     return true;
+}
+
+void keepFileToOwner(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 07777) != OwnerOnly) {
+        ::chmod(name.constData(), OwnerOnly);
+    }
 }
 
 void RemoveLeftoverTemporaryFiles(const QString& path)

@@ -22,11 +22,16 @@ QString SavedFilePath(const QString& path);
 
 // Replaces the file at path with bytes in one step: a temporary file in the same folder is
 // written, flushed to disk and renamed over the old one, so a reader sees the old file or the
-// new one and never half of either. A new file is readable by its owner only (it holds
-// passwords); a replaced one keeps its permission bits. A symbolic link is followed. Missing
-// folders are created. On any failure the old file stays whole, the temporary file is removed
-// and the result is false, with the reason in error when given.
+// new one and never half of either. The file is written readable and writable by its owner
+// only (it holds passwords), whatever the bits of the file it replaces. A symbolic link is
+// followed. Missing folders are created. On any failure the old file stays whole, the
+// temporary file is removed and the result is false, with the reason in error when given.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Makes the file at path (a link's target) readable and writable by its owner only, as
+// WriteFileAtomically writes it: for a save that finds nothing to write. A missing file or
+// one whose bits can't be changed is left as it is.
+void keepFileToOwner(const QString& path);
 
 // Removes the temporary files that WriteFileAtomically left beside path when the program was
 // killed in the middle of a save: only regular files named exactly as it names them. Run it

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -32,24 +33,28 @@ SettingsLock::Outcome SettingsLock::tryLock()
 {
     // The first start with settings in the config folder makes that folder here.
     QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
-    if (m_lock.tryLock(0)) {
-        return Outcome::Locked;
-    }
-    if (m_lock.error() != QLockFile::LockFailedError) {
+    bool locked = m_lock.tryLock(0);
+    if (!locked && m_lock.error() != QLockFile::LockFailedError) {
         return Outcome::Unavailable;
     }
-    // A lock file that names no process was cut short by a kill or a power loss while it was
-    // written. Only an old one is taken over: a new one may be another copy's, half-written.
-    qint64 holder = 0;
-    QString host;
-    QString application;
-    const QDateTime written = QFileInfo(m_lockPath).lastModified();
-    if (!m_lock.getLockInfo(&holder, &host, &application) &&
-        written.secsTo(QDateTime::currentDateTime()) > BrokenLockAgeSeconds &&
-        m_lock.removeStaleLockFile() && m_lock.tryLock(0)) {
-        return Outcome::Locked;
+    if (!locked) {
+        // A lock file that names no process was cut short by a kill or a power loss while it
+        // was written. Only an old one is taken over: a new one may be another copy's,
+        // half-written.
+        qint64 holder = 0;
+        QString host;
+        QString application;
+        const QDateTime written = QFileInfo(m_lockPath).lastModified();
+        locked = !m_lock.getLockInfo(&holder, &host, &application) &&
+                 written.secsTo(QDateTime::currentDateTime()) > BrokenLockAgeSeconds &&
+                 m_lock.removeStaleLockFile() && m_lock.tryLock(0);
     }
-    return Outcome::HeldByAnother;
+    if (!locked) {
+        return Outcome::HeldByAnother;
+    }
+    // Everything the program keeps beside its settings is its owner's alone, as they are.
+    QFile::setPermissions(m_lockPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Outcome::Locked;
 }
 
 bool ClaimSettingsFile(SettingsLock& lock, MessageBoxes& messageBoxes)

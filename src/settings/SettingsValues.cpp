@@ -88,11 +88,14 @@ QString FormatZoneRow(const ZoneRecord& zone)
                FormatBoolean(seen);
     };
     // A field never holds a separator or a control character, whatever door its text came
-    // through. Nearly every row is clean, which one look at the whole row tells.
+    // through. Nearly every row is clean, which one pass over the whole row tells: it weighs
+    // exactly its five separators, a control character weighing more than all of them.
     QString row =
         join(zone.Players, zone.Name, zone.Address, zone.Port, zone.Description, zone.Seen);
-    if (row.count(Thorn) == 5 &&
-        !AnyUnit(row, [](char16_t c) { return static_cast<unsigned>(c < 0x20); })) {
+    const qsizetype weight = SumUnits(row, [](char16_t c) {
+        return static_cast<unsigned>(c == Thorn.unicode()) | (static_cast<unsigned>(c < 0x20) << 3);
+    });
+    if (weight == 5) {
         return row;
     }
     return join(CleanZoneText(zone.Players), CleanZoneText(zone.Name), CleanZoneText(zone.Address),

@@ -15,6 +15,8 @@
 #include <iostream>
 #include <random>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
@@ -108,6 +110,41 @@ TEST(ProgramSettings, SaveOverTheFileSizeLimitFailsKeepsTheOldFileAndExitsWithOn
     EXPECT_EQ(ReadBytes(settings), old);
     EXPECT_TRUE(TemporaryFilesIn(folder.path()).isEmpty())
         << TemporaryFilesIn(folder.path()).join(u' ').toStdString();
+}
+
+// A portable copy starts from a file made with touch, readable by everyone. Once the program
+// ran, that file holds passwords: it, and the lock beside it, are the player's alone, and no
+// other copy of the settings (a backup, a temporary file) stays beside them.
+TEST(ProgramSettings, TheSettingsAndTheLockAreTheOwnersAloneWhateverTheFileWas)
+{
+    const test::TempFolder folder;
+    const QString settings = folder.file(u"Zonarium.ini"_s);
+    const auto modeOf = [](const QString& path) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                       : mode_t{0};
+    };
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "a save that writes" : "a save with nothing to write");
+        if (changed) {
+            WriteBytes(settings, SettingsWithZones(3, folder.path()));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0644), 0);
+        const QByteArray before = ReadBytes(settings);
+
+        const auto program = test::StartProgramIn(folder.path());
+        ASSERT_TRUE(program->waitForStarted(10000));
+        WaitUntilItHoldsTheLock(folder.path(), *program);
+        // The lock is made readable by all, then narrowed at once.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return modeOf(folder.file(u"Zonarium.ini.lock"_s)) == mode_t{0600}; }, 10000));
+        EXPECT_EQ(Terminate(*program), 0);
+        EXPECT_EQ(ReadBytes(settings) != before, changed);
+        EXPECT_EQ(modeOf(settings), mode_t{0600});
+        EXPECT_EQ(
+            QDir(folder.path()).entryList({u"*Zonarium.ini*"_s}, QDir::AllEntries | QDir::Hidden),
+            QStringList{u"Zonarium.ini"_s});
+    }
 }
 
 TEST(ProgramSettings, SecondCopyWithTheSameSettingsSaysSoAndEnds)

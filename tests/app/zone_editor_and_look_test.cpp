@@ -7,11 +7,13 @@
 #include "appearance/frmMyColorPalette.h"
 #include "appearance/frmMyFontBox.h"
 #include "dialogs/frmEditZone.h"
+#include "game/ZoneFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -100,4 +102,37 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Base), back);
     EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Text), QColor(1, 2, 3));
     EXPECT_EQ(fileBytes(settingsPath()).contains("Fore Color=197121"), true);
+}
+
+// A zone typed into Add Custom Zone goes into Favorite.lst as the same zone: its commas and
+// line breaks change no field the game reads, and a port out of range is refused first.
+TEST_F(ZoneEditorAndLook, AnOwnZoneKeepsTheFieldsOfFavoriteLst)
+{
+    addZones({u"Alpha"_s});
+    Answer<frmEditZone>([](frmEditZone& editor) {
+        editor.txtZoneName->setText(u"Mine,6.6.6.6,7000 ,"_s);
+        editor.txtZoneComment->setFocus();
+        QTest::keyClicks(editor.txtZoneComment, u"first"_s);
+        QTest::keyClick(editor.txtZoneComment, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(editor.txtZoneComment, u"Beta,1.2.3.4,1"_s);
+        editor.txtZoneIP->setText(u"10.0.0.9"_s);
+        editor.txtZonePort->setText(u"99999"_s);
+        editor.cmdOK->click();
+        ASSERT_TRUE(editor.isVisible()) << "port 99999 was taken";
+        editor.txtZonePort->setText(u"7001"_s);
+        editor.cmdOK->click();
+    });
+    driver().trigger("mnuAddCustomZone");
+    ASSERT_EQ(fakes.messageBoxes->asked().size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->asked()[0].text, u"The port must be a number from 0 to 65535."_s);
+    ASSERT_EQ(window->zones().ZoneCount(), 2);
+
+    const QByteArray favorite = FavoriteListBytes(window->zones().row(2));
+    EXPECT_EQ(favorite,
+              QByteArray("Mine 6.6.6.6 7000  ,10.0.0.9, 7001 \r\n#first Beta,1.2.3.4,1\r\n"));
+    const ZoneFileContents read = ReadZoneFile(favorite, ZoneFileKind::FavoriteLst);
+    ASSERT_EQ(read.zones.size(), 1u);
+    EXPECT_EQ(read.zones[0].Address, u"10.0.0.9"_s);
+    EXPECT_EQ(read.zones[0].Port, 7001);
+    EXPECT_EQ(read.zones[0].Description, u"first Beta,1.2.3.4,1"_s);
 }

@@ -39,12 +39,24 @@ TEST(PerZoneTables, LookUpTheFirstRowThatNamesTheZone)
     } cases[] = {
         {u"ALPHA"_s, 2},  {u"beta"_s, 2},
         {u"Zone"_s, 3},   {u"Alpha Zone"_s, 0},
-        {u"delta"_s, 0},  {u""_s, 2} /* the first non-empty row */,
-        {u"gamma "_s, 4}, {u" gamma"_s, 0} /* blanks count */,
+        {u"delta"_s, 0},  {u"gamma "_s, 4},
+        {u" gamma"_s, 0} /* blanks count */,
+        // A nameless zone is in every text, yet it names no row: the defaults serve it.
+        {u""_s, 0},       {u" "_s, 0},
+        {u"  \t "_s, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tables.FindZonePasswordRow(c.zone), c.row) << c.zone.toStdString();
     }
+}
+
+TEST(PerZoneTables, ANamelessZoneGetsTheDefaultChannels)
+{
+    PerZoneTables tables;
+    tables.ZoneChannels(tables.appendZoneChannel()).ZoneName = u"alpha, beta"_s;
+    EXPECT_EQ(tables.FindZoneChannelRow(u"beta"_s), 1);
+    EXPECT_EQ(tables.FindZoneChannelRow(u""_s), 0);
+    EXPECT_EQ(tables.FindZoneChannelRow(u" "_s), 0);
 }
 
 TEST(PerZoneTables, OnlyRowsUpToTheCountAreSearched)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -445,33 +446,98 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
     EXPECT_TRUE(view.updated.empty());
 }
 
-TEST_F(EditZoneTest, AddModeTakesAnyPortAndCancelAddsNothing)
+TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
 {
+    // What Edit Zone says of a port it refuses.
+    edit(0, [&](frmEditZone& f) {
+        f.txtZonePort->setText(u"70000"_s);
+        f.cmdOK->click();
+        f.cmdCancel->click();
+    });
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    const MsgBoxRequest refusal = boxes.asked()[0];
+    EXPECT_EQ(refusal.text, u"The port must be a number from 0 to 65535."_s);
+
     const struct
     {
         const char* name;
         QString port;
-        bool ok;
-        int ZoneCount;
-        quint16 Port;
+        bool ok; // OK, else Cancel
+        bool refused;
+        std::optional<quint16> added; // the port of the zone added, if one is
     } cases[] = {
-        {"port 70000 gives 0", u"70000"_s, true, 7, 0},
-        {"port -5 gives 0", u"-5"_s, true, 8, 0},
-        {"port 80.5 rounds to even", u"80.5"_s, true, 9, 80},
-        {"Cancel", u"81"_s, false, 9, 80},
+        {"port 70000", u"70000"_s, true, true, std::nullopt},
+        {"port -5", u"-5"_s, true, true, std::nullopt},
+        {"port 99999", u"99999"_s, true, true, std::nullopt},
+        {"port 80.5 rounds to even", u"80.5"_s, true, false, 80},
+        {"Cancel", u"81"_s, false, false, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        boxes = {};
+        const int before = zones.ZoneCount();
         add([&](frmEditZone& f) {
             f.txtZoneName->setText(u"Home"_s);
             f.txtZonePort->setText(c.port);
             (c.ok ? f.cmdOK : f.cmdCancel)->click();
+            if (c.refused) {
+                ASSERT_TRUE(f.isVisible());
+                EXPECT_EQ(f.focusWidget(), f.txtZonePort);
+                EXPECT_EQ(f.txtZonePort->selectedText(), c.port);
+                f.cmdCancel->click();
+            }
         });
-        EXPECT_TRUE(boxes.asked().empty());
-        ASSERT_EQ(zones.ZoneCount(), c.ZoneCount);
-        EXPECT_EQ(zones.row(c.ZoneCount).Port, c.Port);
-        EXPECT_EQ(zones.row(c.ZoneCount).Name, u"Home"_s);
+        ASSERT_EQ(boxes.asked().size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(boxes.asked()[0].text, refusal.text);
+            EXPECT_EQ(boxes.asked()[0].icon, refusal.icon);
+            EXPECT_EQ(boxes.asked()[0].buttons, refusal.buttons);
+        }
+        ASSERT_EQ(zones.ZoneCount(), before + (c.added ? 1 : 0));
+        if (c.added) {
+            EXPECT_EQ(zones.row(before + 1).Port, *c.added);
+            EXPECT_EQ(zones.row(before + 1).Name, u"Home"_s);
+        }
     }
+}
+
+// Ctrl+Enter starts a new line in the description box, yet what is stored keeps to one line,
+// as a downloaded or imported zone does, whichever button stores it.
+TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
+{
+    const auto type = [](frmEditZone& f) {
+        f.txtZoneName->setText(u"Tab\there \u00fe"_s);
+        f.txtZoneIP->setText(u"10.0.0.9\r"_s);
+        f.txtZoneComment->setFocus();
+        f.txtZoneComment->selectAll();
+        QTest::keyClicks(f.txtZoneComment, u"first"_s);
+        QTest::keyClick(f.txtZoneComment, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(f.txtZoneComment, u"#second"_s);
+        ASSERT_EQ(f.txtZoneComment->toPlainText(), u"first\n#second"_s);
+    };
+    const auto expectClean = [](const ZoneRecord& zone) {
+        EXPECT_EQ(zone.Name, u"Tab here ?"_s);
+        EXPECT_EQ(zone.Address, u"10.0.0.9 "_s);
+        EXPECT_EQ(zone.Description, u"first #second"_s);
+    };
+
+    edit(1, [&](frmEditZone& f) {
+        type(f);
+        f.cmdUpdate->click();
+        expectClean(zones.row(2));
+        f.cmdCancel->click();
+    });
+    edit(2, [&](frmEditZone& f) {
+        type(f);
+        f.cmdOK->click();
+    });
+    expectClean(zones.row(3));
+    add([&](frmEditZone& f) {
+        type(f);
+        f.cmdOK->click();
+    });
+    ASSERT_EQ(zones.ZoneCount(), 7);
+    expectClean(zones.row(7));
 }
 
 TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)

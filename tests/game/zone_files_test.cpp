@@ -37,6 +37,38 @@ TEST(FavoriteList, ALaunchWritesTheZoneAloneInTwoLines)
     EXPECT_EQ(FavoriteListBytes({}), QByteArray(",, 0 \r\n#\r\n"));
 }
 
+TEST(FavoriteList, NoTextOfTheZoneChangesTheFieldsTheGameReads)
+{
+    const struct
+    {
+        const char* what;
+        ZoneRecord zone;
+        QByteArray bytes;
+        ImportedZone readBack;
+    } cases[] = {
+        {"commas in the name would make it another zone",
+         {u"10.0.0.5"_s, 5000, u"Alpha,6.6.6.6,7000 ,"_s, u"d"_s, {}, false},
+         "Alpha 6.6.6.6 7000  ,10.0.0.5, 5000 \r\n#d\r\n",
+         imported(u"Alpha 6.6.6.6 7000  "_s, u"10.0.0.5"_s, 5000, u"d"_s)},
+        {"a comma in the address",
+         {u"10.0.0.5,1"_s, 5000, u"A"_s, {}, {}, false},
+         "A,10.0.0.5 1, 5000 \r\n#\r\n",
+         imported(u"A"_s, u"10.0.0.5 1"_s, 5000, {})},
+        {"line breaks in the description and name stay on their lines; its commas stay",
+         {u"10.0.0.5"_s, 5000, u"Two\r\nlines"_s, u"one,\r\nB,6.6.6.6,7000\r\n#x"_s, {}, false},
+         "Two  lines,10.0.0.5, 5000 \r\n#one,  B,6.6.6.6,7000  #x\r\n",
+         imported(u"Two  lines"_s, u"10.0.0.5"_s, 5000, u"one,  B,6.6.6.6,7000  #x"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = FavoriteListBytes(c.zone);
+        EXPECT_EQ(bytes, c.bytes);
+        const ZoneFileContents read = ReadZoneFile(bytes, ZoneFileKind::FavoriteLst);
+        expectZones(read, {c.readBack});
+        EXPECT_EQ(read.skipped, 0);
+    }
+}
+
 TEST(ZoneFileRead, PairsLinesAsTheGameWritesThem)
 {
     const struct

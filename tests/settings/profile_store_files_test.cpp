@@ -47,6 +47,29 @@ TEST(ProfileStoreFiles, MissingFileGivesDefaultsAndIsCreatedOnSave)
     EXPECT_FALSE(store.isModified());
 }
 
+// A portable file made with touch is readable by everyone; it holds passwords after any save,
+// including one that finds nothing to change.
+TEST(ProfileStoreFiles, EverySaveLeavesTheFileToItsOwnerAlone)
+{
+    const test::TempFolder folder;
+    const QString path = folder.file(u"Zonarium.ini"_s);
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "a save that writes" : "a save with nothing to write");
+        WriteBytes(path, QByteArray("[Password List]\r\nPlayerPassword0=secret\r\n"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        ProfileStore store(path);
+        store.load();
+        if (change) {
+            store.WriteINI(u"Zones"_s, u"NumZones"_s, u"0"_s);
+        }
+        ASSERT_TRUE(store.save());
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_TRUE(ReadBytes(path).startsWith("[Password List]\r\nPlayerPassword0=secret\r\n"));
+    }
+}
+
 TEST(ProfileStoreFiles, RewrittenWindowsFileIsSavedByteForByte)
 {
     const QByteArray original("[Window]\r\nState=0\r\nWidth=6900\r\n\r\n"

@@ -48,16 +48,19 @@ TEST(SettingsFile, NewFileIsForItsOwnerOnlyWhateverTheUmask)
     EXPECT_EQ(ModeOf(path), mode_t{0600});
 }
 
-TEST(SettingsFile, ReplacedFileKeepsItsPermissions)
+// A portable file made with touch is readable by everyone; once saved it holds passwords.
+TEST(SettingsFile, ReplacedFileIsForItsOwnerOnlyWhateverItsOldMode)
 {
     const test::TempFolder folder;
     const QString path = folder.file(u"Zonarium.ini"_s);
-    for (const mode_t mode : {mode_t{0644}, mode_t{0640}, mode_t{0600}}) {
+    for (const mode_t mode : {mode_t{0644}, mode_t{0666}, mode_t{0640}, mode_t{0604}, mode_t{0755},
+                              mode_t{0400}, mode_t{0600}}) {
+        SCOPED_TRACE(mode);
         ASSERT_TRUE(WriteFileAtomically(path, QByteArray("old")));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         ASSERT_TRUE(WriteFileAtomically(path, QByteArray("new")));
         EXPECT_EQ(ReadBytes(path), QByteArray("new"));
-        EXPECT_EQ(ModeOf(path), mode);
+        EXPECT_EQ(ModeOf(path), mode_t{0600});
     }
     EXPECT_EQ(EntriesOf(folder.path()), QStringList{u"Zonarium.ini"_s});
 }
@@ -69,9 +72,11 @@ TEST(SettingsFile, SymbolicLinkIsFollowed)
     const QString link = folder.file(u"Zonarium.ini"_s);
     ASSERT_TRUE(WriteFileAtomically(target, QByteArray("old")));
     ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
     ASSERT_TRUE(WriteFileAtomically(link, QByteArray("new")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadBytes(target), QByteArray("new"));
+    EXPECT_EQ(ModeOf(target), mode_t{0600});
 }
 
 TEST(SettingsFile, FolderInThePlaceOfTheFileFailsAndStays)

@@ -216,6 +216,26 @@ TEST_F(GameLauncherTest, WithoutAMatchTheDefaultsAreWrittenAndNoEnterIsSentInMod
     EXPECT_EQ(m_outcomes, QList<bool>{true});
 }
 
+TEST_F(GameLauncherTest, ANamelessZoneGetsTheDefaultsNotTheFirstRow)
+{
+    m_perZone.PLZCount = 1;
+    m_perZone.ZonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
+                                  QStringLiteral("beta")};
+    m_perZone.CLZCount = 1;
+    m_perZone.ZoneChannels(1) = {QStringLiteral("beta-chat"), QStringLiteral("beta")};
+    for (const QString& name : {QString(), QStringLiteral("  ")}) {
+        m_side.log.clear();
+        ZoneRecord zone = alpha();
+        zone.Name = name;
+        launch(LaunchMode::WithZone, zone);
+        ASSERT_TRUE(waitUntilDone());
+        EXPECT_EQ(m_side.log, (QStringList{QStringLiteral("Dialog PlayerName=Default"),
+                                           QStringLiteral("Dialog PlayerPassword=pw0"),
+                                           QStringLiteral("Messages ChatName=?chat=all")}))
+            << '"' << name.toStdString() << '"';
+    }
+}
+
 TEST_F(GameLauncherTest, GameOnlyStartsTheGameAndTouchesNothingElse)
 {
     m_side.windows = {7};
