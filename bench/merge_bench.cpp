@@ -1,7 +1,7 @@
 // Merging a downloaded list into a full table, through the real main window.
 #include "BenchPlatform.h"
 
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 #include "core/Cp1252.h"
 #include "directory/ByteText.h"
 #include "directory/DownloadController.h"
@@ -50,7 +50,7 @@ void BM_MergeZoneList(benchmark::State& state)
 {
     const int zones = static_cast<int>(state.range(0));
     bench::BenchPlatform platform;
-    frmZonarium window(platform.make());
+    MainWindow window(platform.make());
     window.show();
     QByteArray data("\x01", 1);
     for (int i = 1000; i < zones + 1000; ++i) {
@@ -68,7 +68,7 @@ void BM_MergeZoneList(benchmark::State& state)
         }
         window.zones().HaveZone(QString(), 0); // the index is built, as after any search
         state.ResumeTiming();
-        window.GenerateZonarium(data);
+        window.mergeDownloadedList(data);
         QApplication::processEvents();
     }
     state.counters["rows"] = window.zones().ZoneCount();
@@ -85,13 +85,13 @@ void BM_LoopbackDownload(benchmark::State& state)
         dirserver::SessionOptions{}, 7);
     server.listen(QHostAddress::LocalHost, 0, nullptr);
     bench::BenchPlatform platform;
-    frmZonarium window(platform.make());
-    window.download().client().DefaultVariables();
+    MainWindow window(platform.make());
+    window.download().client().resetVariables();
     window.options().DownloadTime = 255;
     window.show();
-    window.findChild<QComboBox*>(u"cmbDirectoryServer"_s)->setEditText(u"127.0.0.1"_s);
+    window.findChild<QComboBox*>(u"directoryServerBox"_s)->setEditText(u"127.0.0.1"_s);
     window.options().DirectoryPort = static_cast<qint16>(server.port());
-    QAction* download = window.findChild<QAction*>(u"mnuDownload"_s);
+    QAction* download = window.findChild<QAction*>(u"actionDownload"_s);
     for (auto _ : state) {
         download->trigger();
         while (window.download().started()) {
@@ -108,12 +108,12 @@ namespace {
 struct ListOnlyView final : DownloadView
 {
     qsizetype listBytes = 0;
-    void AddStatus(const QString&) override {}
+    void appendStatus(const QString&) override {}
     void setDownloadColor(DownloadColor) override {}
     void setDownloadCaption(const QString&) override {}
     void setBusyPointer(bool) override {}
     void rememberDirectoryServer() override {}
-    void GenerateZonarium(const QByteArray& data) override { listBytes = data.size(); }
+    void mergeDownloadedList(const QByteArray& data) override { listBytes = data.size(); }
 };
 
 QByteArray listPiece(quint32 id, quint32 total, qsizetype dataBytes)
@@ -142,7 +142,7 @@ void BM_CollectPieces(benchmark::State& state)
         ListOnlyView view;
         DownloadController controller(view);
         DirectoryClient& client = controller.client();
-        client.DefaultVariables();
+        client.resetVariables();
         for (const QByteArray& packet : packets) {
             client.ProcessPacket(packet);
         }

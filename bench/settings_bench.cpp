@@ -2,7 +2,7 @@
 // per-zone table, through the real main window.
 #include "BenchPlatform.h"
 
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 #include "core/Cp1252.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsValues.h"
@@ -85,9 +85,9 @@ void BM_LoadSettings(benchmark::State& state)
 {
     ScratchSettings scratch(static_cast<int>(state.range(0)));
     bench::BenchPlatform platform;
-    frmZonarium window(platform.make());
+    MainWindow window(platform.make());
     for (auto _ : state) {
-        window.LoadINI();
+        window.loadSettings();
     }
     state.counters["zones"] = window.zones().ZoneCount();
     platform.requireNoQuestion(state);
@@ -98,12 +98,12 @@ void BM_SaveSettings(benchmark::State& state)
 {
     ScratchSettings scratch(static_cast<int>(state.range(0)));
     bench::BenchPlatform platform;
-    frmZonarium window(platform.make());
-    window.LoadINI();
+    MainWindow window(platform.make());
+    window.loadSettings();
     for (auto _ : state) {
         // Every save really writes: one zone's count changes between saves.
         window.zones().setPlayers(1, QString::number(state.iterations()));
-        window.SaveINI();
+        window.saveSettings();
     }
     platform.requireNoQuestion(state);
 }

@@ -1,7 +1,7 @@
 #include "BenchPlatform.h"
 
 #include "app/ZoneListView.h"
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 #include "core/ZoneTable.h"
 
 #include <QAction>
@@ -59,12 +59,12 @@ BENCHMARK(BM_HaveZone)->Arg(30000)->Unit(benchmark::kMillisecond);
 void BM_FillZoneList(benchmark::State& state)
 {
     bench::BenchPlatform platform;
-    frmZonarium window(platform.make());
+    MainWindow window(platform.make());
     window.show();
     fill(window.zones(), static_cast<int>(state.range(0)));
-    auto* list = window.findChild<ZoneListView*>(u"lstZones"_s);
+    auto* list = window.findChild<ZoneListView*>(u"zoneList"_s);
     for (auto _ : state) {
-        window.FilllstZones();
+        window.refillZoneList();
         list->setTopIndex(window.zones().ZoneCount() - 1);
         QApplication::processEvents();
     }
@@ -75,9 +75,9 @@ BENCHMARK(BM_FillZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
 void BM_RemoveOfflineZones(benchmark::State& state)
 {
     bench::BenchPlatform platform;
-    frmZonarium window(platform.make());
+    MainWindow window(platform.make());
     window.show();
-    QAction* removeOffline = window.findChild<QAction*>(u"mnuRemoveOfflineZones"_s);
+    QAction* removeOffline = window.findChild<QAction*>(u"actionRemoveOfflineZones"_s);
     for (auto _ : state) {
         state.PauseTiming();
         window.zones().clear();

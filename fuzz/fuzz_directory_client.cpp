@@ -10,12 +10,12 @@ namespace {
 struct SilentView final : zonarium::DownloadView
 {
     int lists = 0;
-    void AddStatus(const QString&) override {}
+    void appendStatus(const QString&) override {}
     void setDownloadColor(zonarium::DownloadColor) override {}
     void setDownloadCaption(const QString&) override {}
     void setBusyPointer(bool) override {}
     void rememberDirectoryServer() override {}
-    void GenerateZonarium(const QByteArray& data) override
+    void mergeDownloadedList(const QByteArray& data) override
     {
         ++lists;
         zonarium::fuzz::Require(data.size() < 64 * 1024 * 1024);
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SilentView view;
     DownloadController controller(view);
     DirectoryClient& client = controller.client();
-    client.DefaultVariables();
+    client.resetVariables();
     client.DownloadState = 1;
     if (!input.isEmpty()) {
         // An odd first byte: the server answered with a key of its own, so what follows is

@@ -1,5 +1,5 @@
 // Zonarium: a desktop companion for SubSpace that keeps the player's zone list.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 #include "game/Registry.h"
 #include "platform/ChildStartThread.h"
 #include "platform/TerminationSignals.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         }
     }
 
-    zonarium::frmZonarium window(std::move(platform));
+    zonarium::MainWindow window(std::move(platform));
     QObject::connect(&terminationSignals, &zonarium::TerminationSignals::received, &window,
                      [&window](int) { window.closeForSignal(); });
     // The desktop session ending closes the window like its close box does.

@@ -37,28 +37,28 @@ bool isEnter(const QKeyEvent* key)
 FileCommentWindow::FileCommentWindow(QString& comment, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_comment(comment)
 {
-    setObjectName(u"frmFileComment"_s);
+    setObjectName(u"FileCommentWindow"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"File Comment"_s);
 
     // Check mark and cross, from a font every desktop has.
-    chkOK = glyphButton(QString(QChar(0x2714)), u"chkOK"_s, this);
-    chkOK->setGeometry(ToPixels(TwipsRect{60, 75, 390, 360}));
-    chkClose = glyphButton(QString(QChar(0x2718)), u"chkClose"_s, this);
-    chkClose->setGeometry(ToPixels(TwipsRect{450, 75, 390, 360}));
-    txtFileComment = new QPlainTextEdit(this);
-    txtFileComment->setObjectName(u"txtFileComment"_s);
-    txtFileComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtFileComment->move(ToPixels(60), ToPixels(510));
-    connect(txtFileComment, &QPlainTextEdit::textChanged, this, &FileCommentWindow::capText);
-    txtFileComment->setPlainText(FileCommentToText(m_comment));
+    m_okButton = glyphButton(QString(QChar(0x2714)), u"okButton"_s, this);
+    m_okButton->setGeometry(ToPixels(TwipsRect{60, 75, 390, 360}));
+    m_closeButton = glyphButton(QString(QChar(0x2718)), u"closeButton"_s, this);
+    m_closeButton->setGeometry(ToPixels(TwipsRect{450, 75, 390, 360}));
+    m_commentEdit = new QPlainTextEdit(this);
+    m_commentEdit->setObjectName(u"commentEdit"_s);
+    m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_commentEdit->move(ToPixels(60), ToPixels(510));
+    connect(m_commentEdit, &QPlainTextEdit::textChanged, this, &FileCommentWindow::capText);
+    m_commentEdit->setPlainText(FileCommentToText(m_comment));
 
-    for (QWidget* widget : {static_cast<QWidget*>(chkOK), static_cast<QWidget*>(chkClose),
-                            static_cast<QWidget*>(txtFileComment)}) {
+    for (QWidget* widget : {static_cast<QWidget*>(m_okButton), static_cast<QWidget*>(m_closeButton),
+                            static_cast<QWidget*>(m_commentEdit)}) {
         widget->installEventFilter(this);
     }
-    connect(chkOK, &QPushButton::clicked, this, &FileCommentWindow::chkOK_Click);
-    connect(chkClose, &QPushButton::clicked, this, &FileCommentWindow::chkClose_Click);
+    connect(m_okButton, &QPushButton::clicked, this, &FileCommentWindow::storeComment);
+    connect(m_closeButton, &QPushButton::clicked, this, &FileCommentWindow::closeWithoutStoring);
 
     resize(ToPixels(5430), ToPixels(2610));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -66,9 +66,9 @@ FileCommentWindow::FileCommentWindow(QString& comment, QWidget* parent)
     }
 }
 
-void FileCommentWindow::chkOK_Click()
+void FileCommentWindow::storeComment()
 {
-    m_comment = TextToFileComment(txtFileComment->toPlainText());
+    m_comment = TextToFileComment(m_commentEdit->toPlainText());
     close();
 }
 
@@ -76,13 +76,13 @@ void FileCommentWindow::capText()
 {
     // Each line break is one þ in the file, as each is one character here, and a read gives
     // at most 1023 characters: a longer comment would come back cut at the next start.
-    const qsizetype excess = txtFileComment->toPlainText().size() - profile::MaxValueLength;
+    const qsizetype excess = m_commentEdit->toPlainText().size() - profile::MaxValueLength;
     if (excess <= 0) {
         return;
     }
     // What was just typed or pasted ends at the cursor and is what goes; a text set from
     // outside leaves the cursor at its start and loses its end.
-    QTextCursor cursor = txtFileComment->textCursor();
+    QTextCursor cursor = m_commentEdit->textCursor();
     const int end = cursor.position() >= excess
                         ? cursor.position()
                         : static_cast<int>(profile::MaxValueLength + excess);
@@ -91,7 +91,7 @@ void FileCommentWindow::capText()
     cursor.removeSelectedText();
 }
 
-void FileCommentWindow::chkClose_Click()
+void FileCommentWindow::closeWithoutStoring()
 {
     close();
 }
@@ -103,21 +103,21 @@ bool FileCommentWindow::eventFilter(QObject* watched, QEvent* event)
     }
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool escape = key->key() == Qt::Key_Escape;
-    if (watched == chkOK && (isEnter(key) || escape)) {
-        escape ? chkClose->click() : chkOK->click();
+    if (watched == m_okButton && (isEnter(key) || escape)) {
+        escape ? m_closeButton->click() : m_okButton->click();
         return true;
     }
-    if (watched == chkClose && (isEnter(key) || escape)) {
-        chkClose->click();
+    if (watched == m_closeButton && (isEnter(key) || escape)) {
+        m_closeButton->click();
         return true;
     }
-    if (watched == txtFileComment) {
+    if (watched == m_commentEdit) {
         if (escape) {
-            chkClose->click();
+            m_closeButton->click();
             return true;
         }
         if (isEnter(key) && key->modifiers() == Qt::AltModifier) {
-            chkOK->click();
+            m_okButton->click();
             return true;
         }
     }
@@ -132,7 +132,7 @@ void FileCommentWindow::resizeEvent(QResizeEvent* event)
     const int boxWidth = ToTwips(width()) - 60 - 60;
     const int boxHeight = ToTwips(height()) - 510 - 60;
     if (boxWidth > 0 && boxHeight > 0) {
-        txtFileComment->resize(ToPixels(boxWidth), ToPixels(boxHeight));
+        m_commentEdit->resize(ToPixels(boxWidth), ToPixels(boxHeight));
     }
 }
 

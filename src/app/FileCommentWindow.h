@@ -22,15 +22,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void chkOK_Click();
-    void chkClose_Click();
+    void storeComment();
+    void closeWithoutStoring();
     // Keeps the comment within what the settings file reads back.
     void capText();
 
     // Controls, also by these object names.
-    QPushButton* chkOK = nullptr;
-    QPushButton* chkClose = nullptr;
-    QPlainTextEdit* txtFileComment = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPlainTextEdit* m_commentEdit = nullptr;
     QString& m_comment;
 };
 

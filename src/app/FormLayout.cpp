@@ -8,19 +8,19 @@ void LayOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool vi
 {
     constexpr int Margin = 30;
     constexpr int Gap = 60;
-    layout.chkAutoDownload.left = W - Margin - layout.chkAutoDownload.width;
-    layout.chkDownload.left = layout.chkAutoDownload.left - Gap - layout.chkDownload.width;
-    layout.cmbDirectoryServer.width =
-        std::abs(layout.chkDownload.left - Gap - layout.cmbDirectoryServer.left);
-    layout.txtComment.width = std::abs(W - 2 * layout.txtComment.left);
-    layout.lstStatus.width = std::abs(W - 2 * layout.lstStatus.left);
-    layout.lstStatus.top = std::abs(H - Margin - layout.lstStatus.height);
-    layout.lstZones.width = std::abs(W - layout.lstZones.left - Margin);
-    const int b1 = viewStatus ? layout.lstStatus.top : H;
+    layout.m_autoDownloadButton.left = W - Margin - layout.m_autoDownloadButton.width;
+    layout.m_downloadButton.left = layout.m_autoDownloadButton.left - Gap - layout.m_downloadButton.width;
+    layout.m_directoryServerBox.width =
+        std::abs(layout.m_downloadButton.left - Gap - layout.m_directoryServerBox.left);
+    layout.m_commentPane.width = std::abs(W - 2 * layout.m_commentPane.left);
+    layout.m_statusLog.width = std::abs(W - 2 * layout.m_statusLog.left);
+    layout.m_statusLog.top = std::abs(H - Margin - layout.m_statusLog.height);
+    layout.m_zoneList.width = std::abs(W - layout.m_zoneList.left - Margin);
+    const int b1 = viewStatus ? layout.m_statusLog.top : H;
     // No absolute value here: in a very low window the comment box may rise above the top.
-    layout.txtComment.top = b1 - Margin - layout.txtComment.height;
-    const int b2 = viewComment ? layout.txtComment.top : b1;
-    layout.lstZones.height = std::abs(b2 - Margin - layout.lstZones.top);
+    layout.m_commentPane.top = b1 - Margin - layout.m_commentPane.height;
+    const int b2 = viewComment ? layout.m_commentPane.top : b1;
+    layout.m_zoneList.height = std::abs(b2 - Margin - layout.m_zoneList.top);
 }
 
 } // namespace zonarium

@@ -10,12 +10,12 @@ struct MainLayout
     static constexpr int DesignWidth = 6780;
     static constexpr int DesignHeight = 9060;
 
-    TwipsRect cmbDirectoryServer{30, 45, 2895, 315};
-    TwipsRect chkDownload{2985, 45, 1560, 315};
-    TwipsRect chkAutoDownload{4605, 45, 420, 315};
-    TwipsRect lstZones{30, 420, 6210, 2940};
-    TwipsRect txtComment{30, 3420, 5880, 780};
-    TwipsRect lstStatus{30, 4440, 4020, 450};
+    TwipsRect m_directoryServerBox{30, 45, 2895, 315};
+    TwipsRect m_downloadButton{2985, 45, 1560, 315};
+    TwipsRect m_autoDownloadButton{4605, 45, 420, 315};
+    TwipsRect m_zoneList{30, 420, 6210, 2940};
+    TwipsRect m_commentPane{30, 3420, 5880, 780};
+    TwipsRect m_statusLog{30, 4440, 4020, 450};
 };
 
 // Lays the controls out for a client area of W x H twips. The View check marks decide,

@@ -1,6 +1,6 @@
 #include "appearance/MyColorPalette.h"
 
-#include "appearance/frmMyColorPalette.h"
+#include "appearance/ColorPaletteDialog.h"
 
 #include <QScrollBar>
 
@@ -13,13 +13,13 @@ namespace zonarium {
 ColorValue MyColorPalette(QWidget* parent, const QString& Title, ColorValue Color, int& Result)
 {
     // A new dialog per call, so no highlight or marker survives from an earlier choice.
-    const auto form = std::make_unique<frmMyColorPalette>(parent);
+    const auto form = std::make_unique<ColorPaletteDialog>(parent);
     form->setWindowTitle(Title);
     // One slider after the other, each running its handler: a colour on the way that is a
     // basic colour (pure red after the first) moves the highlight there.
-    form->scrlRGB[0]->setValue(static_cast<int>(Color & 0xFFu));
-    form->scrlRGB[1]->setValue(static_cast<int>((Color >> 8) & 0xFFu));
-    form->scrlRGB[2]->setValue(static_cast<int>((Color >> 16) & 0xFFu));
+    form->m_componentSliders[0]->setValue(static_cast<int>(Color & 0xFFu));
+    form->m_componentSliders[1]->setValue(static_cast<int>((Color >> 8) & 0xFFu));
+    form->m_componentSliders[2]->setValue(static_cast<int>((Color >> 16) & 0xFFu));
 
     form->exec();
 

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace zonarium {
 
-// Lets the user pick a colour in a fresh modal frmMyColorPalette captioned Title, starting
+// Lets the user pick a colour in a fresh modal ColorPaletteDialog captioned Title, starting
 // from Color. After OK returns the sliders' colour with Result = 1; after Cancel or a close
 // returns Color unchanged with Result = 0.
 ColorValue MyColorPalette(QWidget* parent, const QString& Title, ColorValue Color, int& Result);

@@ -1,7 +1,7 @@
 #include "appearance/MyFontBox.h"
 
 #include "appearance/FontChoice.h"
-#include "appearance/frmMyFontBox.h"
+#include "appearance/ListFontDialog.h"
 #include "settings/AppSettings.h"
 
 #include <QApplication>
@@ -34,22 +34,22 @@ void MyFontBox(QWidget* parent, const QString& Title, QString& FontName, QString
                int MaxSize, bool& Bold, bool& Italic, bool& Underline, bool& Strikethru,
                int& Result)
 {
-    const auto form = std::make_unique<frmMyFontBox>(parent);
+    const auto form = std::make_unique<ListFontDialog>(parent);
     {
         const BusyCursor busy;
         form->setWindowTitle(Title);
 
-        form->cmbFontName->addItems(InstalledFontNames());
+        form->m_fontNameBox->addItems(InstalledFontNames());
         int named = -1;
-        for (int i = 0; i < form->cmbFontName->count(); ++i) {
-            if (QString::compare(form->cmbFontName->itemText(i), FontName, Qt::CaseInsensitive) ==
+        for (int i = 0; i < form->m_fontNameBox->count(); ++i) {
+            if (QString::compare(form->m_fontNameBox->itemText(i), FontName, Qt::CaseInsensitive) ==
                 0) {
                 named = i;
                 break;
             }
         }
         // Filling the box selected its first name; an unknown font leaves the box empty.
-        form->cmbFontName->setCurrentIndex(named);
+        form->m_fontNameBox->setCurrentIndex(named);
         if (named >= 0) {
             form->UpdateFontSample();
         }
@@ -58,13 +58,13 @@ void MyFontBox(QWidget* parent, const QString& Title, QString& FontName, QString
         for (int size = 1; size <= MaxSize; ++size) {
             sizes.append(QString::number(size));
         }
-        form->cmbFontSize->addItems(sizes);
-        form->cmbFontSize->setEditText(FontSize);
+        form->m_fontSizeBox->addItems(sizes);
+        form->m_fontSizeBox->setEditText(FontSize);
 
-        form->chkFontBold->setChecked(Bold);
-        form->chkFontItalic->setChecked(Italic);
-        form->chkFontUnderline->setChecked(Underline);
-        form->chkFontStrikeThru->setChecked(Strikethru);
+        form->m_boldBox->setChecked(Bold);
+        form->m_italicBox->setChecked(Italic);
+        form->m_underlineBox->setChecked(Underline);
+        form->m_strikeOutBox->setChecked(Strikethru);
         // The sample starts out as the boxes stand, whichever styles happen to be on.
         form->UpdateFontSample();
     }
@@ -72,12 +72,12 @@ void MyFontBox(QWidget* parent, const QString& Title, QString& FontName, QString
     form->exec();
 
     if (form->Tag == u"1"_s) {
-        FontName = form->cmbFontName->currentText();
-        FontSize = form->cmbFontSize->currentText();
-        Bold = form->chkFontBold->isChecked();
-        Italic = form->chkFontItalic->isChecked();
-        Underline = form->chkFontUnderline->isChecked();
-        Strikethru = form->chkFontStrikeThru->isChecked();
+        FontName = form->m_fontNameBox->currentText();
+        FontSize = form->m_fontSizeBox->currentText();
+        Bold = form->m_boldBox->isChecked();
+        Italic = form->m_italicBox->isChecked();
+        Underline = form->m_underlineBox->isChecked();
+        Strikethru = form->m_strikeOutBox->isChecked();
         Result = 1;
         return;
     }

@@ -10,7 +10,7 @@ namespace zonarium {
 
 struct ListFontSettings;
 
-// Lets the user pick a font in a fresh modal frmMyFontBox captioned Title, offering the sizes
+// Lets the user pick a font in a fresh modal ListFontDialog captioned Title, offering the sizes
 // 1 to MaxSize. After OK: FontName and FontSize are the two boxes' texts as they stand, the
 // four flags the check boxes, Result = 1. After Cancel or a close nothing changes, Result = 0.
 void MyFontBox(QWidget* parent, const QString& Title, QString& FontName, QString& FontSize,

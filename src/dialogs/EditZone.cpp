@@ -3,7 +3,7 @@
 #include "core/TextToNumber.h"
 #include "core/ZoneTable.h"
 #include "core/ZoneText.h"
-#include "dialogs/frmEditZone.h"
+#include "dialogs/EditZoneDialog.h"
 
 #include <QLineEdit>
 
@@ -18,7 +18,7 @@ void EditZone(const ZoneEditorContext& context, QString& ZoneName, QString& Zone
               QString& ZoneIP, double& ZonePort, int& Index, int& Accepted)
 {
     // A new dialog per call, so nothing typed or marked survives from an earlier one.
-    const auto form = std::make_unique<frmEditZone>(context.zones, context.messageBoxes,
+    const auto form = std::make_unique<EditZoneDialog>(context.zones, context.messageBoxes,
                                                     context.view, context.parent);
     form->setValues(ZoneName, ZoneComment, ZoneIP, ZonePort, Index);
 
@@ -28,10 +28,10 @@ void EditZone(const ZoneEditorContext& context, QString& ZoneName, QString& Zone
         Accepted = 0;
         return;
     }
-    ZoneName = form->txtZoneName->text();
+    ZoneName = form->m_zoneNameEdit->text();
     ZoneComment = form->commentText();
-    ZoneIP = form->txtZoneIP->text();
-    ZonePort = TextToNumber(form->txtZonePort->text());
+    ZoneIP = form->m_addressEdit->text();
+    ZonePort = TextToNumber(form->m_portEdit->text());
     // The position whose zone the boxes hold, which is what the index box shows once left.
     Index = form->isAddMode() ? Index : form->shownPosition();
     Accepted = 1;
@@ -78,7 +78,7 @@ int AddCustomZone(const ZoneEditorContext& context)
     ZoneTable& zones = context.zones;
     // Asked before the dialog opens, so no zone is typed in only to be thrown away.
     if (zones.isFull()) {
-        context.view.addStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) +
+        context.view.appendStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) +
                                u" zones)"_s);
         return -1;
     }

@@ -24,7 +24,7 @@ public:
     // A zone was appended at position p: select it, refresh the comment pane and the caption.
     virtual void zoneAdded(int position) = 0;
     // A line for the status log.
-    virtual void addStatus(const QString& message) = 0;
+    virtual void appendStatus(const QString& message) = 0;
 };
 
 // Everything the editor works on besides the zone itself.

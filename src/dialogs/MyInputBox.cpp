@@ -1,6 +1,6 @@
 #include "dialogs/MyInputBox.h"
 
-#include "dialogs/frmMyInputBox.h"
+#include "dialogs/InputDialog.h"
 
 #include <QLineEdit>
 
@@ -15,18 +15,18 @@ QString MyInputBox(QWidget* parent, const QString& Title, const QString& Message
                    int& Accepted)
 {
     // A new dialog per call, so no text or marker survives from an earlier prompt.
-    const auto form = std::make_unique<frmMyInputBox>(parent);
+    const auto form = std::make_unique<InputDialog>(parent);
     form->setWindowTitle(Title);
     form->setMessage(Message);
-    form->txtInput->setText(DefaultText);
+    form->m_inputEdit->setText(DefaultText);
     form->setPasswordChar(PasswordChar);
-    form->txtInput->setReadOnly(Locked);
+    form->m_inputEdit->setReadOnly(Locked);
 
     form->exec();
 
     if (form->Tag == u"1"_s) {
         Accepted = 1;
-        return form->txtInput->text();
+        return form->m_inputEdit->text();
     }
     Accepted = 0;
     return DefaultText;

@@ -26,7 +26,7 @@ DirectoryClient::~DirectoryClient()
     }
 }
 
-void DirectoryClient::DefaultVariables()
+void DirectoryClient::resetVariables()
 {
     m_listRequest = QByteArray("\x00\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00", 11);
     m_syncRequest = QByteArray("\x00\x05\x8B\xF3\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00", 14);

@@ -54,7 +54,7 @@ public:
     explicit DirectoryClient(DirectoryEvents& events, QObject* parent = nullptr);
     ~DirectoryClient() override;
 
-    void DefaultVariables();
+    void resetVariables();
 
     // How long a download may run before it is ended, saying what was missing; zero or
     // less leaves it unlimited. Applies from the next connection on.

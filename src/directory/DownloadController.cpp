@@ -13,7 +13,7 @@ namespace zonarium {
 DownloadController::DownloadController(DownloadView& view, QObject* parent)
     : QObject(parent), m_view(view), m_client(*this), m_autoTimer(new QTimer(this))
 {
-    m_autoTimer->setObjectName(u"tmrAutoDownload"_s);
+    m_autoTimer->setObjectName(u"autoDownloadTimer"_s);
     m_autoTimer->setInterval(1000);
 }
 
@@ -42,7 +42,7 @@ void DownloadController::start(const DownloadSettings& settings)
     // Each download gets the whole time and is followed by the whole pause.
     m_downloadSeconds = 0;
     m_pauseSeconds = 0;
-    m_view.AddStatus(u"Connecting to server..."_s);
+    m_view.appendStatus(u"Connecting to server..."_s);
     m_view.setBusyPointer(true);
     m_view.setDownloadCaption(u"Stop download"_s);
     m_view.setDownloadColor(DownloadColor::Yellow);
@@ -57,7 +57,7 @@ void DownloadController::start(const DownloadSettings& settings)
 void DownloadController::stop()
 {
     m_client.DisconnectDirectoryServer();
-    m_view.AddStatus(u"Download terminated by user"_s);
+    m_view.appendStatus(u"Download terminated by user"_s);
     showIdle();
     m_started = false;
 }
@@ -94,17 +94,17 @@ void DownloadController::helloSent()
 void DownloadController::keyAccepted()
 {
     m_state = State::Receiving;
-    m_view.AddStatus(u"Sent login packet"_s);
+    m_view.appendStatus(u"Sent login packet"_s);
     m_view.rememberDirectoryServer();
     m_view.setDownloadColor(DownloadColor::Green);
-    m_view.AddStatus(u"Downloading server list"_s);
+    m_view.appendStatus(u"Downloading server list"_s);
 }
 
 void DownloadController::listReceived(const QByteArray& list)
 {
-    m_view.AddStatus(u"Done receiving the server list"_s);
-    m_view.AddStatus(u"Leaving"_s);
-    m_view.GenerateZonarium(list);
+    m_view.appendStatus(u"Done receiving the server list"_s);
+    m_view.appendStatus(u"Leaving"_s);
+    m_view.mergeDownloadedList(list);
     showIdle();
     m_started = false;
     Q_EMIT downloadEnded();
@@ -113,7 +113,7 @@ void DownloadController::listReceived(const QByteArray& list)
 void DownloadController::serverDisconnected()
 {
     m_state = State::Stopping;
-    m_view.AddStatus(u"Disconnected by server"_s);
+    m_view.appendStatus(u"Disconnected by server"_s);
     m_view.setBusyPointer(false);
     m_view.setDownloadColor(DownloadColor::Red);
     m_started = false;
@@ -122,7 +122,7 @@ void DownloadController::serverDisconnected()
 
 void DownloadController::downloadAbandoned(const QString& why)
 {
-    m_view.AddStatus(why);
+    m_view.appendStatus(why);
     showIdle();
     m_started = false;
     Q_EMIT downloadEnded();
@@ -130,7 +130,7 @@ void DownloadController::downloadAbandoned(const QString& why)
 
 void DownloadController::report(const QString& line)
 {
-    m_view.AddStatus(line);
+    m_view.appendStatus(line);
 }
 
 void DownloadController::showIdle()

@@ -60,7 +60,7 @@ public:
 
     DirectoryClient& client() { return m_client; }
 
-    // The automatic-download timer ("tmrAutoDownload"): one tick a second while switched on.
+    // The automatic-download timer ("autoDownloadTimer"): one tick a second while switched on.
     QTimer& autoDownloadTimer() { return *m_autoTimer; }
     void setAutoDownload(bool on);
 

@@ -19,14 +19,14 @@ class DownloadView
 {
 public:
     virtual ~DownloadView() = default;
-    virtual void AddStatus(const QString& message) = 0;
+    virtual void appendStatus(const QString& message) = 0;
     virtual void setDownloadColor(DownloadColor color) = 0;
     virtual void setDownloadCaption(const QString& caption) = 0;
     virtual void setBusyPointer(bool busy) = 0;
     // The server answered: remember its host name in the list of directory servers.
     virtual void rememberDirectoryServer() = 0;
     // A whole list arrived: merge it into the zone list.
-    virtual void GenerateZonarium(const QByteArray& data) = 0;
+    virtual void mergeDownloadedList(const QByteArray& data) = 0;
 };
 
 } // namespace zonarium

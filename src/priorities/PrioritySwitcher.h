@@ -18,7 +18,7 @@ struct ProgramOptions;
 // WS_EX_TOPMOST with WS_EX_WINDOWEDGE.
 inline constexpr qint32 InZoneExStyle = 0x108;
 
-// The work of each tick of tmrChangePriorities: when the game's window style changes, the
+// The work of each tick of m_priorityTimer: when the game's window style changes, the
 // game and the program get the classes the settings give for in a zone or not.
 class PrioritySwitcher final
 {

@@ -59,46 +59,46 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     setFixedSize(ToPixels(clientWidth), ToPixels(ClientHeight));
     const int fullWidth = clientWidth - 2 * Margin;
 
-    Label3 = new QLabel(u"Zone Name"_s, this);
-    Label3->setObjectName(u"Label3"_s);
-    Label3->setGeometry(ToPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
+    m_zoneNameLabel = new QLabel(u"Zone Name"_s, this);
+    m_zoneNameLabel->setObjectName(u"zoneNameLabel"_s);
+    m_zoneNameLabel->setGeometry(ToPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
 
-    txtZoneName = new QLineEdit(this);
-    txtZoneName->setObjectName(u"txtZoneName"_s);
-    txtZoneName->setGeometry(ToPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
-    txtZoneName->installEventFilter(this);
-    connect(txtZoneName, &QLineEdit::textChanged, this, &ZoneListWindow::txtZoneName_Change);
+    m_zoneNameEdit = new QLineEdit(this);
+    m_zoneNameEdit->setObjectName(u"zoneNameEdit"_s);
+    m_zoneNameEdit->setGeometry(ToPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
+    m_zoneNameEdit->installEventFilter(this);
+    connect(m_zoneNameEdit, &QLineEdit::textChanged, this, &ZoneListWindow::zoneNameEdited);
 
-    lstZones = new QListWidget(this);
-    lstZones->setObjectName(u"lstZones"_s);
-    lstZones->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstZones->setGeometry(ToPixels(TwipsRect{Margin, ListTop, fullWidth, ListHeight}));
-    lstZones->installEventFilter(this);
-    connect(lstZones, &QListWidget::currentRowChanged, this, &ZoneListWindow::lstZones_Click);
+    m_zoneList = new QListWidget(this);
+    m_zoneList->setObjectName(u"zoneList"_s);
+    m_zoneList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_zoneList->setGeometry(ToPixels(TwipsRect{Margin, ListTop, fullWidth, ListHeight}));
+    m_zoneList->installEventFilter(this);
+    connect(m_zoneList, &QListWidget::currentRowChanged, this, &ZoneListWindow::rowSelected);
     // A press on the line already selected shows its row afresh as well.
-    connect(lstZones, &QListWidget::itemPressed, this, &ZoneListWindow::lstZones_Click);
-    connect(lstZones, &QListWidget::itemDoubleClicked, this, &ZoneListWindow::lstZones_DblClick);
+    connect(m_zoneList, &QListWidget::itemPressed, this, &ZoneListWindow::rowSelected);
+    connect(m_zoneList, &QListWidget::itemDoubleClicked, this, &ZoneListWindow::rowDoubleClicked);
 
-    chkDeleteZone = new QPushButton(this);
-    chkDeleteZone->setObjectName(u"chkDeleteZone"_s);
-    chkDeleteZone->setCheckable(true);
-    chkDeleteZone->setAutoDefault(false);
-    chkDeleteZone->setIcon(DeleteCrossIcon());
-    chkDeleteZone->setToolTip(u"Delete Zone"_s);
-    chkDeleteZone->setGeometry(ToPixels(TwipsRect{Margin, BottomTop, DeleteSize, DeleteSize}));
-    chkDeleteZone->installEventFilter(this);
-    connect(chkDeleteZone, &QPushButton::toggled, this, &ZoneListWindow::chkDeleteZone_Click);
+    m_deleteRowButton = new QPushButton(this);
+    m_deleteRowButton->setObjectName(u"deleteRowButton"_s);
+    m_deleteRowButton->setCheckable(true);
+    m_deleteRowButton->setAutoDefault(false);
+    m_deleteRowButton->setIcon(DeleteCrossIcon());
+    m_deleteRowButton->setToolTip(u"Delete Zone"_s);
+    m_deleteRowButton->setGeometry(ToPixels(TwipsRect{Margin, BottomTop, DeleteSize, DeleteSize}));
+    m_deleteRowButton->installEventFilter(this);
+    connect(m_deleteRowButton, &QPushButton::toggled, this, &ZoneListWindow::deleteSelectedRow);
 
-    cmdClose = new QPushButton(u"Close"_s, this);
-    cmdClose->setObjectName(u"cmdClose"_s);
-    cmdClose->setAutoDefault(false);
-    cmdClose->setGeometry(
+    m_closeButton = new QPushButton(u"Close"_s, this);
+    m_closeButton->setObjectName(u"closeButton"_s);
+    m_closeButton->setAutoDefault(false);
+    m_closeButton->setGeometry(
         ToPixels(TwipsRect{clientWidth - Margin - CloseWidth, BottomTop, CloseWidth, DeleteSize}));
     // Esc reaches reject(), which closes the window as Close does.
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void ZoneListWindow::Form_Activate()
+void ZoneListWindow::focusZoneName()
 {
     loadPickLists();
     LoadlstZones();
@@ -106,20 +106,20 @@ void ZoneListWindow::Form_Activate()
 
 void ZoneListWindow::LoadlstZones()
 {
-    int selected = lstZones->currentRow();
-    lstZones->clear();
+    int selected = m_zoneList->currentRow();
+    m_zoneList->clear();
     QStringList lines;
     for (int row = 0; row <= lastRow(); ++row) {
         lines << zoneNameOf(row);
     }
-    lstZones->addItems(lines);
+    m_zoneList->addItems(lines);
     FixZoneHighlightPosition(selected);
 }
 
 void ZoneListWindow::FixZoneHighlightPosition(int& desiredposition)
 {
     for (;;) {
-        const int lines = lstZones->count();
+        const int lines = m_zoneList->count();
         if (desiredposition >= lines) {
             desiredposition = lines - 1;
         }
@@ -142,13 +142,13 @@ bool ZoneListWindow::AddBlankZone()
         report(tableFullText());
         return false;
     }
-    lstZones->addItem(QString());
+    m_zoneList->addItem(QString());
     return true;
 }
 
 void ZoneListWindow::AutoAddZone()
 {
-    const int last = lstZones->count() - 1;
+    const int last = m_zoneList->count() - 1;
     if (last >= 0 && selectedRow() == last && !zoneNameOf(last).isEmpty()) {
         AddBlankZone();
     }
@@ -167,9 +167,9 @@ void ZoneListWindow::DoRemoveZone(int desiredposition)
     {
         // The list must not pick a line of its own meanwhile: the selection that follows has to
         // be a change, so that the boxes show the row that moved into place.
-        const QSignalBlocker quiet(lstZones);
-        lstZones->setCurrentRow(-1);
-        delete lstZones->takeItem(desiredposition);
+        const QSignalBlocker quiet(m_zoneList);
+        m_zoneList->setCurrentRow(-1);
+        delete m_zoneList->takeItem(desiredposition);
     }
     FixZoneHighlightPosition(desiredposition);
 }
@@ -181,43 +181,43 @@ void ZoneListWindow::UpdateTextBoxes()
         return;
     }
     showRowInPickBoxes(row);
-    txtZoneName->setText(zoneNameOf(row));
-    txtZoneName->end(false);
-    txtZoneName->setEnabled(row > 0);
+    m_zoneNameEdit->setText(zoneNameOf(row));
+    m_zoneNameEdit->end(false);
+    m_zoneNameEdit->setEnabled(row > 0);
 }
 
 void ZoneListWindow::UpdatechkDeleteZone()
 {
-    chkDeleteZone->setEnabled(selectedRow() >= 0);
+    m_deleteRowButton->setEnabled(selectedRow() >= 0);
 }
 
-void ZoneListWindow::lstZones_Click()
+void ZoneListWindow::rowSelected()
 {
     UpdateTextBoxes();
     UpdatechkDeleteZone();
 }
 
-void ZoneListWindow::lstZones_DblClick()
+void ZoneListWindow::rowDoubleClicked()
 {
     firstPickBox()->setFocus();
 }
 
-void ZoneListWindow::txtZoneName_Change()
+void ZoneListWindow::zoneNameEdited()
 {
     const int row = selectedRow();
     if (row < 0) {
         return;
     }
-    const QString text = txtZoneName->text();
+    const QString text = m_zoneNameEdit->text();
     setZoneNameOf(row, text);
-    QListWidgetItem* line = lstZones->item(row);
+    QListWidgetItem* line = m_zoneList->item(row);
     if (line != nullptr && line->text() != text) {
         line->setText(text);
     }
     AutoAddZone();
 }
 
-bool ZoneListWindow::txtZoneName_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
+bool ZoneListWindow::handleZoneNameKey(int keyCode, Qt::KeyboardModifiers shift)
 {
     const int selected = selectedRow();
     const bool ctrlAlone = (shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -234,13 +234,13 @@ bool ZoneListWindow::txtZoneName_KeyDown(int keyCode, Qt::KeyboardModifiers shif
         line = selected + PageLines;
         passOn = true;
     } else if (keyCode == Qt::Key_End && ctrlAlone) {
-        line = lstZones->count() - 1;
+        line = m_zoneList->count() - 1;
     } else if (keyCode == Qt::Key_Home && ctrlAlone) {
         line = 0;
     } else {
         passOn = true;
     }
-    const int lines = lstZones->count();
+    const int lines = m_zoneList->count();
     if (line >= lines) {
         line = lines - 1;
     }
@@ -251,19 +251,19 @@ bool ZoneListWindow::txtZoneName_KeyDown(int keyCode, Qt::KeyboardModifiers shif
     return passOn;
 }
 
-void ZoneListWindow::chkDeleteZone_Click()
+void ZoneListWindow::deleteSelectedRow()
 {
-    if (!chkDeleteZone->isChecked()) {
+    if (!m_deleteRowButton->isChecked()) {
         return;
     }
-    chkDeleteZone->setChecked(false);
+    m_deleteRowButton->setChecked(false);
     DoRemoveZone(selectedRow());
     UpdatechkDeleteZone();
 }
 
 int ZoneListWindow::selectedRow() const
 {
-    return lstZones->currentRow();
+    return m_zoneList->currentRow();
 }
 
 void ZoneListWindow::report(const QString& line) const
@@ -334,21 +334,21 @@ bool ZoneListWindow::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == txtZoneName) {
-        const bool passOn = txtZoneName_KeyDown(key->key(), key->modifiers());
+    if (watched == m_zoneNameEdit) {
+        const bool passOn = handleZoneNameKey(key->key(), key->modifiers());
         // Enter often brings its character as well, which moves the selection once more.
         if (key->text() == EnterCharacter) {
-            txtZoneName_KeyDown(Qt::Key_Return, Qt::NoModifier);
+            handleZoneNameKey(Qt::Key_Return, Qt::NoModifier);
             return true;
         }
         return !passOn;
     }
-    if (watched == lstZones && isEnter(key->key())) {
-        lstZones_DblClick();
+    if (watched == m_zoneList && isEnter(key->key())) {
+        rowDoubleClicked();
         return true;
     }
-    if (watched == chkDeleteZone && key->text() == EnterCharacter) {
-        chkDeleteZone->setChecked(true);
+    if (watched == m_deleteRowButton && key->text() == EnterCharacter) {
+        m_deleteRowButton->setChecked(true);
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -361,7 +361,7 @@ void ZoneListWindow::showEvent(QShowEvent* event)
         m_shown = true;
         CentreOnScreen(*this);
         // A desktop may show the window without activating it; it must not come up empty.
-        Form_Activate();
+        focusZoneName();
     }
 }
 
@@ -369,13 +369,13 @@ void ZoneListWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        Form_Activate();
+        focusZoneName();
     }
 }
 
 void ZoneListWindow::selectLine(int line)
 {
-    lstZones->setCurrentRow(line);
+    m_zoneList->setCurrentRow(line);
 }
 
 ZoneListWindow::~ZoneListWindow()

@@ -29,14 +29,14 @@ public:
     // Pick lists and the zone list, in twips.
     static constexpr int ClientHeight = 3555;
 
-    QLabel* Label3 = nullptr;
-    QLineEdit* txtZoneName = nullptr;
-    QListWidget* lstZones = nullptr;
-    QPushButton* chkDeleteZone = nullptr;
-    QPushButton* cmdClose = nullptr;
+    QLabel* m_zoneNameLabel = nullptr;
+    QLineEdit* m_zoneNameEdit = nullptr;
+    QListWidget* m_zoneList = nullptr;
+    QPushButton* m_deleteRowButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
 
     // Both pick lists are reloaded, then the zone list; the selected line survives.
-    void Form_Activate();
+    void focusZoneName();
     void LoadlstZones();
     void FixZoneHighlightPosition(int& desiredposition);
     // False when the table is full: no row and no line are added then.
@@ -45,12 +45,12 @@ public:
     void DoRemoveZone(int desiredposition);
     void UpdateTextBoxes();
     void UpdatechkDeleteZone();
-    void lstZones_Click();
-    void lstZones_DblClick();
-    void txtZoneName_Change();
+    void rowSelected();
+    void rowDoubleClicked();
+    void zoneNameEdited();
     // Moves the selection as the key says; true when the key is still for the box.
-    bool txtZoneName_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
-    void chkDeleteZone_Click();
+    bool handleZoneNameKey(int keyCode, Qt::KeyboardModifiers shift);
+    void deleteSelectedRow();
 
 protected:
     ZoneListWindow(const QString& caption, int clientWidth, StatusLine status, Beep beep,

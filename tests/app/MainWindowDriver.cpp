@@ -2,7 +2,7 @@
 
 #include "app/StatusLogView.h"
 #include "app/ZoneListView.h"
-#include "dialogs/frmMyInputBox.h"
+#include "dialogs/InputDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +30,7 @@ template <typename TextAt> QStringList texts(int count, TextAt textAt)
 
 } // namespace
 
-MainWindowDriver::MainWindowDriver(frmZonarium& window, TestPlatform& fakes)
+MainWindowDriver::MainWindowDriver(MainWindow& window, TestPlatform& fakes)
     : m_window(window), m_fakes(fakes)
 {
 }
@@ -84,7 +84,7 @@ void MainWindowDriver::tick(const char* timerName)
 
 void MainWindowDriver::select(int line)
 {
-    lstZones()->setListIndex(line);
+    m_zoneList()->setListIndex(line);
 }
 
 void MainWindowDriver::answerMessageBox(MsgResult answer)
@@ -97,25 +97,25 @@ const std::vector<MsgBoxRequest>& MainWindowDriver::askedMessageBoxes() const
     return m_fakes.messageBoxes->asked();
 }
 
-void MainWindowDriver::answerInputBox(std::function<void(frmMyInputBox&)> act)
+void MainWindowDriver::answerInputBox(std::function<void(InputDialog&)> act)
 {
     // Runs in the box's own event loop, once it is up and waiting.
     QTimer::singleShot(0, [this, act = std::move(act)] {
-        auto* box = qobject_cast<frmMyInputBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<InputDialog*>(QApplication::activeModalWidget());
         if (box == nullptr) {
             ADD_FAILURE() << "no input box was open to answer";
             return;
         }
-        m_lastInputBox = {box->windowTitle(), box->lblMessage->text()};
+        m_lastInputBox = {box->windowTitle(), box->m_messageLabel->text()};
         act(*box);
     });
 }
 
 void MainWindowDriver::answerInputBox(const QString& typed, bool ok)
 {
-    answerInputBox([typed, ok](frmMyInputBox& box) {
-        box.txtInput->setText(typed);
-        (ok ? box.cmdOK : box.cmdCancel)->click();
+    answerInputBox([typed, ok](InputDialog& box) {
+        box.m_inputEdit->setText(typed);
+        (ok ? box.m_okButton : box.m_cancelButton)->click();
     });
 }
 
@@ -127,31 +127,31 @@ QStringList MainWindowDriver::names() const
 
 QStringList MainWindowDriver::listLines() const
 {
-    const QAbstractItemModel* model = lstZones()->model();
+    const QAbstractItemModel* model = m_zoneList()->model();
     return texts(model->rowCount(),
                  [model](int i) { return model->index(i, 0).data().toString(); });
 }
 
 QPoint MainWindowDriver::lineCenter(int line) const
 {
-    const ZoneListView* list = lstZones();
+    const ZoneListView* list = m_zoneList();
     return list->visualRect(list->model()->index(line, 0)).center();
 }
 
 QWidget* MainWindowDriver::viewport() const
 {
-    return lstZones()->viewport();
+    return m_zoneList()->viewport();
 }
 
 QStringList MainWindowDriver::statusLines() const
 {
-    const StatusLogView* log = lstStatus();
+    const StatusLogView* log = m_statusLog();
     return texts(log->count(), [log](int i) { return log->text(i); });
 }
 
 QStringList MainWindowDriver::servers() const
 {
-    const QComboBox* box = cmbDirectoryServer();
+    const QComboBox* box = m_directoryServerBox();
     return texts(box->count(), [box](int i) { return box->itemText(i); });
 }
 
@@ -162,7 +162,7 @@ QString MainWindowDriver::caption() const
 
 QString MainWindowDriver::comment() const
 {
-    return txtComment()->toPlainText();
+    return m_commentPane()->toPlainText();
 }
 
 } // namespace zonarium::test

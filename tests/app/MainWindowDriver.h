@@ -4,7 +4,7 @@
 
 #include "app/StatusLogView.h"
 #include "app/ZoneListView.h"
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace zonarium {
-class frmMyInputBox;
+class InputDialog;
 } // namespace zonarium
 
 namespace zonarium::test {
@@ -31,7 +31,7 @@ namespace zonarium::test {
 class MainWindowDriver final
 {
 public:
-    MainWindowDriver(frmZonarium& window, TestPlatform& fakes);
+    MainWindowDriver(MainWindow& window, TestPlatform& fakes);
 
     // The window's object of that name and type at any depth, or null.
     template <typename T> T* find(const char* name) const
@@ -51,12 +51,12 @@ public:
                                " has no " + T::staticMetaObject.className() + " named " + name);
     }
 
-    QComboBox* cmbDirectoryServer() const { return control<QComboBox>("cmbDirectoryServer"); }
-    QPushButton* chkDownload() const { return control<QPushButton>("chkDownload"); }
-    QPushButton* chkAutoDownload() const { return control<QPushButton>("chkAutoDownload"); }
-    ZoneListView* lstZones() const { return control<ZoneListView>("lstZones"); }
-    QPlainTextEdit* txtComment() const { return control<QPlainTextEdit>("txtComment"); }
-    StatusLogView* lstStatus() const { return control<StatusLogView>("lstStatus"); }
+    QComboBox* m_directoryServerBox() const { return control<QComboBox>("directoryServerBox"); }
+    QPushButton* m_downloadButton() const { return control<QPushButton>("downloadButton"); }
+    QPushButton* m_autoDownloadButton() const { return control<QPushButton>("autoDownloadButton"); }
+    ZoneListView* m_zoneList() const { return control<ZoneListView>("zoneList"); }
+    QPlainTextEdit* m_commentPane() const { return control<QPlainTextEdit>("commentPane"); }
+    StatusLogView* m_statusLog() const { return control<StatusLogView>("statusLog"); }
     QTimer* timer(const char* name) const { return control<QTimer>(name); }
     QMenu* menu(const char* name) const { return control<QMenu>(name); }
     // Entries that share a name (the three launch entries) are told apart by position.
@@ -80,7 +80,7 @@ public:
     const std::vector<MsgBoxRequest>& askedMessageBoxes() const;
     // Acts on the next input box as a person would (types, presses OK or Cancel); the test
     // fails if no input box opens. What the box asked is kept.
-    void answerInputBox(std::function<void(frmMyInputBox&)> act);
+    void answerInputBox(std::function<void(InputDialog&)> act);
     // Types text over what the next input box shows, then presses OK or Cancel.
     void answerInputBox(const QString& typed, bool ok = true);
     struct InputBoxSeen
@@ -100,7 +100,7 @@ public:
     QString comment() const;
 
 private:
-    frmZonarium& m_window;
+    MainWindow& m_window;
     TestPlatform& m_fakes;
     InputBoxSeen m_lastInputBox;
 };

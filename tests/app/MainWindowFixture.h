@@ -5,7 +5,7 @@
 #include "support/TempFolder.h"
 #include "support/TestPlatform.h"
 
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 #include "game/Registry.h"
 #include "settings/SettingsFile.h"
 
@@ -67,7 +67,7 @@ protected:
     void startFirstTime()
     {
         m_driver.reset();
-        window = std::make_unique<frmZonarium>(fakes.make());
+        window = std::make_unique<MainWindow>(fakes.make());
         m_driver.emplace(*window, fakes);
         window->start();
         QApplication::setActiveWindow(window.get());
@@ -125,13 +125,13 @@ protected:
             zone.Address = QStringLiteral("10.0.0.%1").arg(row);
             zone.Port = static_cast<quint16>(5000 + row);
             zone.Players = zone.Seen ? QString::number(row) : QStringLiteral("---");
-            window->AppendZone(zone);
+            window->appendZone(zone);
             if (zone.Seen) {
                 window->zones().setOnlineCount(
                     static_cast<qint16>(window->zones().OnlineCount() + 1));
             }
         }
-        window->UpdateCaption();
+        window->updateCaption();
     }
 
     // Drives the window started last.
@@ -140,7 +140,7 @@ protected:
 
     TempFolder folder;
     TestPlatform fakes;
-    std::unique_ptr<frmZonarium> window;
+    std::unique_ptr<MainWindow> window;
 
 private:
     void writeDefaultSettings()

@@ -112,10 +112,10 @@ protected:
     // Presses Download and waits until the download ends one way or another.
     void download(quint16 port, quint8 downloadTime = 60)
     {
-        driver().cmbDirectoryServer()->setEditText(u"127.0.0.1"_s);
+        driver().m_directoryServerBox()->setEditText(u"127.0.0.1"_s);
         window->options().DirectoryPort = static_cast<qint16>(port);
         window->options().DownloadTime = downloadTime;
-        driver().trigger("mnuDownload");
+        driver().trigger("actionDownload");
         const QDeadlineTimer deadline(30000);
         while (window->download().started() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -136,7 +136,7 @@ protected:
             ASSERT_TRUE(zone.Seen) << "row " << row;
         }
         EXPECT_EQ(window->zones().OnlineCount(), static_cast<int>(expected.size()));
-        EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
+        EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
     }
 
     std::vector<Listed> expected;
@@ -167,7 +167,7 @@ TEST_F(DownloadIntegration, EveryKindOfServerGivesTheExactList)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         window->zones().clear();
-        window->FilllstZones();
+        window->refillZoneList();
         DirectoryServerProcess server(QStringList{u"--zones"_s, zones} + c.options);
         ASSERT_NE(server.port(), 0);
         download(server.port());
@@ -198,10 +198,10 @@ TEST_F(DownloadIntegration, AServerThatDisconnectsHalfwayMergesNothing)
     DirectoryServerProcess server({u"--zones"_s, zones, u"--disconnect-after"_s, u"2"_s});
     download(server.port());
     EXPECT_EQ(window->zones().ZoneCount(), 0);
-    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s);
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
-    driver().trigger("mnuDownload");
-    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
+    driver().trigger("actionDownload");
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
 }
 
 TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
@@ -210,8 +210,8 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
     download(server.port());
     EXPECT_EQ(window->zones().ZoneCount(), 30000);
     EXPECT_EQ(window->zones().OnlineCount(), 30000);
-    EXPECT_EQ(driver().lstZones()->lineCount(), 30000);
-    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
+    EXPECT_EQ(driver().m_zoneList()->lineCount(), 30000);
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
 }
 
 TEST_F(DownloadIntegration, ListsThatEndOnAFullPieceAreComplete)
@@ -232,7 +232,7 @@ TEST_F(DownloadIntegration, ListsThatEndOnAFullPieceAreComplete)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listBytes);
         window->zones().clear();
-        window->FilllstZones();
+        window->refillZoneList();
         const QString zones = writeZonesOfListSize(c.zones, c.listBytes);
         DirectoryServerProcess server(QStringList{u"--zones"_s, zones, u"--no-pad"_s} + c.options);
         ASSERT_NE(server.port(), 0);
@@ -247,7 +247,7 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     DirectoryServerProcess server({u"--zones"_s, zones, u"--drop"_s, u"1"_s});
     download(server.port(), 2);
     EXPECT_FALSE(window->download().started());
-    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window->zones().ZoneCount(), 0);
     const QString last = driver().statusLines().last();

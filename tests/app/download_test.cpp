@@ -46,7 +46,7 @@ protected:
 
     void pointAt(quint16 port)
     {
-        driver().cmbDirectoryServer()->setEditText(u"127.0.0.1"_s);
+        driver().m_directoryServerBox()->setEditText(u"127.0.0.1"_s);
         window->options().DirectoryPort = static_cast<qint16>(port);
     }
 
@@ -56,35 +56,35 @@ protected:
 TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
 {
     pointAt(peer.port());
-    QTest::mouseClick(driver().chkDownload(), Qt::LeftButton);
-    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s);
-    EXPECT_FALSE(driver().chkDownload()->isChecked()) << "it springs back";
+    QTest::mouseClick(driver().m_downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s);
+    EXPECT_FALSE(driver().m_downloadButton()->isChecked()) << "it springs back";
     EXPECT_EQ(window->downloadColor(), DownloadColor::Yellow);
-    const qint64 yellow = driver().chkDownload()->palette().cacheKey();
+    const qint64 yellow = driver().m_downloadButton()->palette().cacheKey();
     EXPECT_TRUE(window->download().started());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_EQ(peer.receive().size(), 8) << "the hello went out";
 
-    driver().openMenu("mnuEdit");
-    driver().closeMenu("mnuEdit");
-    EXPECT_EQ(driver().action("mnuDownload")->text(), u"Stop download"_s);
-    driver().trigger("mnuDownload");
-    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
+    driver().openMenu("editMenu");
+    driver().closeMenu("editMenu");
+    EXPECT_EQ(driver().action("actionDownload")->text(), u"Stop download"_s);
+    driver().trigger("actionDownload");
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(window->download().started());
     EXPECT_EQ(statusTexts(),
               (QStringList{u"Connecting to server..."_s, u"Download terminated by user"_s}));
 
-    driver().chkDownload()->setFocus();
-    QTest::keyClick(driver().chkDownload(), Qt::Key_Return);
-    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s) << "Enter presses the button";
+    driver().m_downloadButton()->setFocus();
+    QTest::keyClick(driver().m_downloadButton(), Qt::Key_Return);
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s) << "Enter presses the button";
     // A palette made anew at every download would give the style's cached pictures of the
     // button a new key each time, and they would pile up.
-    EXPECT_EQ(driver().chkDownload()->palette().cacheKey(), yellow) << "the same palette again";
+    EXPECT_EQ(driver().m_downloadButton()->palette().cacheKey(), yellow) << "the same palette again";
     QTest::keyClick(window.get(), Qt::Key_F5);
-    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s) << "so does F5";
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s) << "so does F5";
 }
 
 TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
@@ -92,7 +92,7 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
     addZones({u"Known"_s});
     window->zones().setRecord(1, {u"10.0.0.1"_s, 5000, u"Known"_s, {}, u"1"_s, false});
     pointAt(peer.port());
-    driver().trigger("mnuDownload");
+    driver().trigger("actionDownload");
     const QByteArray hello = peer.receive();
     const qint32 key = -BytesToLong(hello.sliced(2, 4));
     peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
@@ -107,12 +107,12 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
 
     EXPECT_EQ(driver().listLines(), (QStringList{u" 25\tKnown, renamed"_s, u" 3\tFresh"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 2 total zones"_s);
-    EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(driver().cmbDirectoryServer()->currentText(), u"127.0.0.1"_s);
+    EXPECT_EQ(driver().m_directoryServerBox()->currentText(), u"127.0.0.1"_s);
     EXPECT_EQ(driver().servers().indexOf(u"127.0.0.1"_s) + 1,
-              driver().cmbDirectoryServer()->count())
+              driver().m_directoryServerBox()->count())
         << "an answering server joins the list";
     EXPECT_EQ(statusTexts().mid(1),
               (QStringList{u"Sent login packet"_s, u"Downloading server list"_s,
@@ -122,18 +122,18 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
 TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)
 {
     pointAt(peer.port());
-    driver().trigger("mnuDownload");
+    driver().trigger("actionDownload");
     peer.receive();
     peer.send(QByteArray("\x00\x07", 2), false);
     test::LoopbackPeer::settle(200);
     EXPECT_EQ(statusTexts().last(), u"Disconnected by server"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
-    EXPECT_EQ(driver().chkDownload()->text(), u"Stop download"_s);
+    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s);
     EXPECT_FALSE(window->download().started());
 
-    driver().trigger("mnuDownload");
+    driver().trigger("actionDownload");
     EXPECT_EQ(statusTexts().last(), u"Download terminated by user"_s);
-    driver().trigger("mnuDownload");
+    driver().trigger("actionDownload");
     EXPECT_EQ(statusTexts().last(), u"Connecting to server..."_s);
 }
 
@@ -163,19 +163,19 @@ TEST_F(Download, AutomaticDownloadTicks)
         window->options().DownloadTime = c.downloadTime;
         window->options().DownloadPauseTime = 3;
         window->download().setCounters(c.downloadSeconds, 0);
-        driver().trigger("mnuDownload"); // started at tick 0
+        driver().trigger("actionDownload"); // started at tick 0
         QString events = u"."_s;
         for (int tick = 1; tick < c.ticks; ++tick) {
-            const qsizetype before = driver().lstStatus()->count();
-            driver().tick("tmrAutoDownload");
+            const qsizetype before = driver().m_statusLog()->count();
+            driver().tick("autoDownloadTimer");
             const QStringList added = statusTexts().mid(before);
             events += added.contains(u"Connecting to server..."_s)       ? u'S'
                       : added.contains(u"Download terminated by user"_s) ? u'T'
                                                                          : u'.';
         }
         EXPECT_EQ(events, c.events) << c.what;
-        if (driver().chkDownload()->text() != u"Download"_s) {
-            driver().trigger("mnuDownload");
+        if (driver().m_downloadButton()->text() != u"Download"_s) {
+            driver().trigger("actionDownload");
         }
     }
 }
@@ -193,16 +193,16 @@ TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host.toStdString());
-        driver().cmbDirectoryServer()->setEditText(c.host);
+        driver().m_directoryServerBox()->setEditText(c.host);
         window->options().DirectoryPort = static_cast<qint16>(peer.port()); // nobody answers there
         window->options().DownloadTime = c.downloadTime;
-        driver().trigger("mnuDownload"); // a manual download: no timer runs
+        driver().trigger("actionDownload"); // a manual download: no timer runs
         const QDeadlineTimer deadline(10000);
         while (window->download().started() && !deadline.hasExpired()) {
             test::LoopbackPeer::settle(20);
         }
         EXPECT_FALSE(window->download().started());
-        EXPECT_EQ(driver().chkDownload()->text(), u"Download"_s);
+        EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
         EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(statusTexts().last(), c.lastStatus);
@@ -220,17 +220,17 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
         }
         return data;
     };
-    window->GenerateZonarium(list(150, 0));
+    window->mergeDownloadedList(list(150, 0));
     driver().select(40);
-    driver().lstZones()->setTopIndex(30);
-    ASSERT_EQ(driver().lstZones()->topIndex(), 30) << "the list must scroll for this test";
+    driver().m_zoneList()->setTopIndex(30);
+    ASSERT_EQ(driver().m_zoneList()->topIndex(), 30) << "the list must scroll for this test";
 
-    QAbstractItemModel* model = driver().lstZones()->model();
+    QAbstractItemModel* model = driver().m_zoneList()->model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
     QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
-    window->GenerateZonarium(list(153, 7));
+    window->mergeDownloadedList(list(153, 7));
 
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1) << "only the zone whose players changed";
@@ -239,28 +239,28 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
     ASSERT_EQ(inserts.count(), 1) << "the new zones in one block";
     EXPECT_EQ(inserts[0][1].toInt(), 150);
     EXPECT_EQ(inserts[0][2].toInt(), 152);
-    EXPECT_EQ(driver().lstZones()->listIndex(), 40);
-    EXPECT_EQ(driver().lstZones()->topIndex(), 30);
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 40);
+    EXPECT_EQ(driver().m_zoneList()->topIndex(), 30);
     EXPECT_EQ(driver().listLines()[6], u" 99\tZone 7"_s);
     EXPECT_EQ(driver().listLines().size(), 153);
 }
 
 TEST_F(Download, MenuEntryAndPictureButtonSwitchAutomaticDownloadTogether)
 {
-    driver().trigger("mnuAutoDownload");
-    EXPECT_TRUE(driver().action("mnuAutoDownload")->isChecked());
-    EXPECT_TRUE(driver().chkAutoDownload()->isChecked());
-    EXPECT_TRUE(driver().timer("tmrAutoDownload")->isActive());
+    driver().trigger("actionAutoDownload");
+    EXPECT_TRUE(driver().action("actionAutoDownload")->isChecked());
+    EXPECT_TRUE(driver().m_autoDownloadButton()->isChecked());
+    EXPECT_TRUE(driver().timer("autoDownloadTimer")->isActive());
 
-    QTest::mouseClick(driver().chkAutoDownload(), Qt::LeftButton);
-    EXPECT_FALSE(driver().action("mnuAutoDownload")->isChecked());
-    EXPECT_FALSE(driver().timer("tmrAutoDownload")->isActive());
+    QTest::mouseClick(driver().m_autoDownloadButton(), Qt::LeftButton);
+    EXPECT_FALSE(driver().action("actionAutoDownload")->isChecked());
+    EXPECT_FALSE(driver().timer("autoDownloadTimer")->isActive());
 
-    driver().chkAutoDownload()->setFocus();
-    QTest::keyClick(driver().chkAutoDownload(), Qt::Key_Return);
-    EXPECT_TRUE(driver().action("mnuAutoDownload")->isChecked()) << "Enter toggles it";
+    driver().m_autoDownloadButton()->setFocus();
+    QTest::keyClick(driver().m_autoDownloadButton(), Qt::Key_Return);
+    EXPECT_TRUE(driver().action("actionAutoDownload")->isChecked()) << "Enter toggles it";
     window->close();
-    EXPECT_EQ(driver().action("mnuAutoDownload")->isChecked(), true);
+    EXPECT_EQ(driver().action("actionAutoDownload")->isChecked(), true);
 }
 
 TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
@@ -273,7 +273,7 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
     for (const auto& c : cases) {
         window->options().DownloadTime = 10;
         driver().answerInputBox(QString::fromLatin1(c.typed));
-        driver().trigger("mnuDownloadTime");
+        driver().trigger("actionDownloadTime");
         EXPECT_EQ(window->options().DownloadTime, c.stored) << c.typed;
         EXPECT_EQ(driver().lastInputBox().title, u"Download Time"_s);
         const QString message = driver().lastInputBox().message;
@@ -282,7 +282,7 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
     }
     window->options().DownloadPauseTime = 3;
     driver().answerInputBox(u"9"_s, false);
-    driver().trigger("mnuDownloadPauseTime");
+    driver().trigger("actionDownloadPauseTime");
     EXPECT_EQ(window->options().DownloadPauseTime, 3) << "cancel keeps the value";
 }
 
@@ -290,18 +290,18 @@ TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
 {
     addZones({u"+Beta"_s, u"beta"_s, u"Beta Zone"_s});
     driver().answerInputBox(u"beta"_s, false);
-    driver().trigger("mnuHateList");
+    driver().trigger("actionHateList");
     EXPECT_TRUE(window->options().HateList.isEmpty());
     EXPECT_EQ(driver().names().size(), 3) << "cancel after typing changes nothing";
 
     driver().answerInputBox(u"beta"_s);
-    driver().trigger("mnuHateList");
+    driver().trigger("actionHateList");
     EXPECT_EQ(driver().lastInputBox().title, u"Hate List"_s);
     EXPECT_EQ(window->options().HateList, u"beta"_s);
     EXPECT_EQ(driver().names(), QStringList{u"Beta Zone"_s});
 
     driver().answerInputBox(u"Beta Zone"_s);
-    driver().trigger("mnuHZNPList");
+    driver().trigger("actionHznpList");
     EXPECT_EQ(window->options().HznpList, u"Beta Zone"_s);
     EXPECT_EQ(driver().listLines(), QStringList{u" ---\tBeta Zone"_s});
 }

@@ -59,7 +59,7 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
         bool mustExist;
     };
     const Case cases[] = {
-        {"mnuSubSpacePath",
+        {"actionSubSpacePath",
          FileDialogMode::Open,
          u"SubSpace Path"_s,
          LstFilters,
@@ -68,9 +68,9 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
          {},
          false,
          false},
-        {"mnuBackupFavoritelst", FileDialogMode::Save, u"Backup "_s + favoriteList(), LstFilters,
+        {"actionBackupFavorites", FileDialogMode::Save, u"Backup "_s + favoriteList(), LstFilters,
          own, u"12-31-99-23-59-58"_s, u"lst"_s, true, false},
-        {"mnuRestoreFavoritelst",
+        {"actionRestoreFavorites",
          FileDialogMode::Open,
          u"Restore Favorite.lst"_s,
          LstFilters,
@@ -80,7 +80,7 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
          false,
          true},
         // Naming Favorite.lst for the backup left the setting without its trailing "/".
-        {"ImportSubSpaceFavoriteLst",
+        {"actionImportFavorites",
          FileDialogMode::Open,
          u"Import SubSpace Favorite.lst"_s,
          LstFilters,
@@ -89,7 +89,7 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
          {},
          false,
          false},
-        {"mnuImportContinuumZoneDat",
+        {"actionImportZoneDat",
          FileDialogMode::Open,
          u"Import Continuum Zone.dat"_s,
          DatFilters,
@@ -122,23 +122,23 @@ TEST_F(Favorites, DialogsRememberTheirFolderAndFilterWhileTheProgramRuns)
 {
     const QString chosen = makeFolder(u"Games/SubSpace"_s);
     dialogs().choose(chosen + u"/missing.lst"_s, 1);
-    driver().trigger("mnuSubSpacePath");
+    driver().trigger("actionSubSpacePath");
     EXPECT_EQ(window->options().SubSpacePath, chosen + u'/') << "the chosen file's folder";
 
     // An empty setting falls back to the folder the dialog remembers.
     window->options().SubSpacePath.clear();
-    driver().trigger("ImportSubSpaceFavoriteLst");
+    driver().trigger("actionImportFavorites");
     EXPECT_EQ(lastDialog().initialFolder, chosen + u'/');
     EXPECT_EQ(lastDialog().filterIndex, 1);
 
     // A path with no existing part leaves the setting empty, for the next check to ask.
     dialogs().choose(u"nowhere/Favorite.lst"_s, 0);
-    driver().trigger("mnuSubSpacePath");
+    driver().trigger("actionSubSpacePath");
     EXPECT_EQ(window->options().SubSpacePath, QString());
 
     dialogs().choose(folder.file(u"backup.lst"_s), 1);
-    driver().trigger("mnuBackupFavoritelst");
-    driver().trigger("mnuRestoreFavoritelst");
+    driver().trigger("actionBackupFavorites");
+    driver().trigger("actionRestoreFavorites");
     EXPECT_EQ(lastDialog().filterIndex, 1) << "backup and restore share their slot";
 }
 
@@ -147,13 +147,13 @@ TEST_F(Favorites, WithNoGameFolderTheDialogStartsWhereThePrefixHoldsTheGame)
     window->options().SubSpacePath.clear();
     const QString driveC = prefix() + u"/drive_c"_s;
     QDir().mkpath(driveC + u"/windows/system32"_s);
-    driver().trigger("mnuSubSpacePath");
+    driver().trigger("actionSubSpacePath");
     EXPECT_EQ(lastDialog().initialFolder, driveC + u'/') << "no game in the prefix";
 
     const QString game = driveC + u"/Program Files/Games/SubSpace"_s;
     QDir().mkpath(game);
     writeFile(game + u"/SUBSPACE.EXE"_s, "MZ");
-    driver().trigger("mnuSubSpacePath");
+    driver().trigger("actionSubSpacePath");
     EXPECT_EQ(lastDialog().initialFolder, game + u'/');
 }
 
@@ -163,7 +163,7 @@ TEST_F(Favorites, BackupCopiesFavoriteListUnderTheChosenName)
     const QString backup = folder.file(u"12-13-26-10-15-32.lst"_s);
     writeFile(backup, "an older backup");
     dialogs().choose(backup);
-    driver().trigger("mnuBackupFavoritelst");
+    driver().trigger("actionBackupFavorites");
     EXPECT_EQ(lastDialog().initialName, u"12-13-26-10-15-32"_s);
     EXPECT_EQ(fileBytes(backup), "Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n");
     EXPECT_TRUE(driver().askedMessageBoxes().empty());
@@ -197,7 +197,7 @@ TEST_F(Favorites, FailedBackupSaysWhy)
                                           : QFile::ReadOwner | QFile::ExeOwner);
         const std::size_t before = driver().askedMessageBoxes().size();
         dialogs().choose(target);
-        driver().trigger("mnuBackupFavoritelst");
+        driver().trigger("actionBackupFavorites");
         ASSERT_EQ(driver().askedMessageBoxes().size(), before + 1) << c.what;
         const MsgBoxRequest& box = driver().askedMessageBoxes().back();
         const QString start = u"Couldn't back up Favorite.lst\r\r"_s + c.named + u'\r';
@@ -236,7 +236,7 @@ TEST_F(Favorites, RestoreAsksBeforeReplacingAnExistingFavoriteList)
         if (c.exists) {
             driver().answerMessageBox(c.answer);
         }
-        driver().trigger("mnuRestoreFavoritelst");
+        driver().trigger("actionRestoreFavorites");
         EXPECT_EQ(fileBytes(favoriteList()), c.after) << c.what;
         ASSERT_EQ(driver().askedMessageBoxes().size(), before + c.boxes) << c.what;
         if (c.boxes == 0) {
@@ -248,7 +248,7 @@ TEST_F(Favorites, RestoreAsksBeforeReplacingAnExistingFavoriteList)
         EXPECT_EQ(box.icon, MsgIcon::Warning);
         EXPECT_EQ(box.defaultButton, 0);
         // Whatever the answer, the chosen backup is remembered.
-        driver().trigger("mnuBackupFavoritelst");
+        driver().trigger("actionBackupFavorites");
         EXPECT_EQ(lastDialog().filterIndex, 1) << c.what;
     }
 }
@@ -258,7 +258,7 @@ TEST_F(Favorites, EditOpensTheFileAsOneArgumentAndRetriesAFailedStart)
     fakes.programs->failStartsWith(u"No such file or directory"_s);
     driver().answerMessageBox(MsgResult::Retry);
     driver().answerMessageBox(MsgResult::Cancel);
-    driver().triggerWithoutOpening("mnuEditFavoritelst");
+    driver().triggerWithoutOpening("actionEditFavorites");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 2U) << "Retry tries again";
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
     EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't edit Favorite.lst file"_s);
@@ -267,7 +267,7 @@ TEST_F(Favorites, EditOpensTheFileAsOneArgumentAndRetriesAFailedStart)
     EXPECT_EQ(box.defaultButton, 0);
 
     fakes.programs->failStartsWith(QString());
-    driver().triggerWithoutOpening("mnuEditFavoritelst");
+    driver().triggerWithoutOpening("actionEditFavorites");
     ASSERT_EQ(fakes.programs->started().size(), 1U);
     EXPECT_EQ(fakes.programs->started()[0].program, u"xdg-open"_s);
     EXPECT_EQ(fakes.programs->started()[0].arguments, QStringList{favoriteList()});
@@ -279,7 +279,7 @@ TEST_F(Favorites, EditAsksForAGameFolderFirstWhenThereIsNone)
     window->options().SubSpacePath.clear();
     const QString chosen = makeFolder(u"Game Folder"_s);
     dialogs().choose(chosen + u"/Favorite.lst"_s);
-    driver().triggerWithoutOpening("mnuEditFavoritelst");
+    driver().triggerWithoutOpening("actionEditFavorites");
     ASSERT_EQ(dialogs().asked().size(), 1U);
     EXPECT_EQ(lastDialog().title, u"SubSpace Path"_s);
     ASSERT_EQ(fakes.programs->started().size(), 1U);

@@ -27,12 +27,12 @@ TEST(FormLayout, ClientArea6660x8000)
     for (const Case& c : cases) {
         MainLayout layout;
         LayOutMainWindow(layout, 6660, 8000, c.status, c.comment);
-        EXPECT_EQ(layout.chkAutoDownload, (TwipsRect{6210, 45, 420, 315})) << c.what;
-        EXPECT_EQ(layout.chkDownload, (TwipsRect{4590, 45, 1560, 315})) << c.what;
-        EXPECT_EQ(layout.cmbDirectoryServer, (TwipsRect{30, 45, 4500, 315})) << c.what;
-        EXPECT_EQ(layout.lstStatus, (TwipsRect{30, 7520, 6600, 450})) << c.what;
-        EXPECT_EQ(layout.txtComment, (TwipsRect{30, c.commentTop, 6600, 780})) << c.what;
-        EXPECT_EQ(layout.lstZones, (TwipsRect{30, 420, 6600, c.zonesHeight})) << c.what;
+        EXPECT_EQ(layout.m_autoDownloadButton, (TwipsRect{6210, 45, 420, 315})) << c.what;
+        EXPECT_EQ(layout.m_downloadButton, (TwipsRect{4590, 45, 1560, 315})) << c.what;
+        EXPECT_EQ(layout.m_directoryServerBox, (TwipsRect{30, 45, 4500, 315})) << c.what;
+        EXPECT_EQ(layout.m_statusLog, (TwipsRect{30, 7520, 6600, 450})) << c.what;
+        EXPECT_EQ(layout.m_commentPane, (TwipsRect{30, c.commentTop, 6600, 780})) << c.what;
+        EXPECT_EQ(layout.m_zoneList, (TwipsRect{30, 420, 6600, c.zonesHeight})) << c.what;
     }
 }
 
@@ -40,20 +40,20 @@ TEST(FormLayout, TinyWindowTakesAbsoluteValues)
 {
     MainLayout layout;
     LayOutMainWindow(layout, 600, 900, true, true);
-    EXPECT_EQ(layout.chkAutoDownload.left, 150);
-    EXPECT_EQ(layout.chkDownload.left, 150 - 60 - 1560);
-    EXPECT_EQ(layout.cmbDirectoryServer.width, 1560) << "|-1470 - 60 - 30|";
-    EXPECT_EQ(layout.txtComment.width, 540);
-    EXPECT_EQ(layout.lstStatus.top, 420) << "|900 - 30 - 450|";
-    EXPECT_EQ(layout.txtComment.top, 420 - 30 - 780) << "may lie above the client area";
-    EXPECT_EQ(layout.lstZones.height, 840) << "|-390 - 30 - 420|";
-    EXPECT_EQ(layout.lstZones.width, 540);
+    EXPECT_EQ(layout.m_autoDownloadButton.left, 150);
+    EXPECT_EQ(layout.m_downloadButton.left, 150 - 60 - 1560);
+    EXPECT_EQ(layout.m_directoryServerBox.width, 1560) << "|-1470 - 60 - 30|";
+    EXPECT_EQ(layout.m_commentPane.width, 540);
+    EXPECT_EQ(layout.m_statusLog.top, 420) << "|900 - 30 - 450|";
+    EXPECT_EQ(layout.m_commentPane.top, 420 - 30 - 780) << "may lie above the client area";
+    EXPECT_EQ(layout.m_zoneList.height, 840) << "|-390 - 30 - 420|";
+    EXPECT_EQ(layout.m_zoneList.width, 540);
 
     LayOutMainWindow(layout, 10, 10, false, false);
-    EXPECT_EQ(layout.lstStatus.top, 470);
-    EXPECT_EQ(layout.txtComment.top, -800);
-    EXPECT_EQ(layout.lstZones.height, 440);
-    EXPECT_EQ(layout.txtComment.width, 50);
+    EXPECT_EQ(layout.m_statusLog.top, 470);
+    EXPECT_EQ(layout.m_commentPane.top, -800);
+    EXPECT_EQ(layout.m_zoneList.height, 440);
+    EXPECT_EQ(layout.m_commentPane.width, 50);
 }
 
 TEST(StatusTime, HoursMinutesSecondsInTheLocalesForm)

@@ -13,11 +13,11 @@ TEST_F(MainWindowDriverChecks, WhatAPersonCouldNotDoFailsTheTest)
 {
     addZones({u"A"_s});
     // Nothing is selected, so opening the Edit menu disables Remove.
-    EXPECT_NONFATAL_FAILURE(driver().trigger("mnuRemove"), "the entry mnuRemove is disabled");
+    EXPECT_NONFATAL_FAILURE(driver().trigger("actionRemove"), "the entry actionRemove is disabled");
     EXPECT_EQ(driver().names(), QStringList{u"A"_s}) << "the command did not run";
 
     EXPECT_THROW(driver().control<QTimer>("tmrNoSuchTimer"), std::logic_error);
-    EXPECT_THROW(driver().action("mnuLaunchSubSpace", 3), std::logic_error);
+    EXPECT_THROW(driver().action("actionLaunch", 3), std::logic_error);
 
     EXPECT_NONFATAL_FAILURE(
         {

@@ -38,21 +38,21 @@ QStringList entriesOf(const QMenu* menu)
 
 } // namespace
 
-using MainWindow = MainWindowFixture;
+using MainWindowTest = MainWindowFixture;
 
 TEST(MainWindowDesign, ControlsAtTheirDesignPlacesBeforeTheFirstResize)
 {
     test::TestPlatform fakes;
-    frmZonarium window(fakes.make());
+    MainWindow window(fakes.make());
     test::MainWindowDriver driver(window, fakes);
     const struct
     {
         const char* name;
         QRect twips;
     } controls[] = {
-        {"cmbDirectoryServer", {30, 45, 2895, 315}}, {"chkDownload", {2985, 45, 1560, 315}},
-        {"chkAutoDownload", {4605, 45, 420, 315}},   {"lstZones", {30, 420, 6210, 2940}},
-        {"txtComment", {30, 3420, 5880, 780}},       {"lstStatus", {30, 4440, 4020, 450}},
+        {"directoryServerBox", {30, 45, 2895, 315}}, {"downloadButton", {2985, 45, 1560, 315}},
+        {"autoDownloadButton", {4605, 45, 420, 315}},   {"zoneList", {30, 420, 6210, 2940}},
+        {"commentPane", {30, 3420, 5880, 780}},       {"statusLog", {30, 4440, 4020, 450}},
     };
     for (const auto& control : controls) {
         const auto* widget = window.findChild<QWidget*>(QString::fromLatin1(control.name));
@@ -63,43 +63,43 @@ TEST(MainWindowDesign, ControlsAtTheirDesignPlacesBeforeTheFirstResize)
             << control.name;
     }
     EXPECT_EQ(window.size(), QSize(6780 / 15, 9060 / 15));
-    EXPECT_EQ(driver.chkDownload()->text(), u"Download"_s);
-    EXPECT_TRUE(driver.chkDownload()->isCheckable());
-    EXPECT_EQ(driver.chkAutoDownload()->toolTip(), u"Auto download"_s);
-    EXPECT_FALSE(driver.chkAutoDownload()->icon().isNull());
-    EXPECT_TRUE(driver.cmbDirectoryServer()->isEditable());
-    EXPECT_EQ(driver.cmbDirectoryServer()->currentIndex(), -1);
-    EXPECT_NE(window.findChild<QTimer*>(u"tmrAutoDownload"_s), nullptr);
-    EXPECT_NE(window.findChild<QTimer*>(u"tmrChangePriorities"_s), nullptr);
+    EXPECT_EQ(driver.m_downloadButton()->text(), u"Download"_s);
+    EXPECT_TRUE(driver.m_downloadButton()->isCheckable());
+    EXPECT_EQ(driver.m_autoDownloadButton()->toolTip(), u"Auto download"_s);
+    EXPECT_FALSE(driver.m_autoDownloadButton()->icon().isNull());
+    EXPECT_TRUE(driver.m_directoryServerBox()->isEditable());
+    EXPECT_EQ(driver.m_directoryServerBox()->currentIndex(), -1);
+    EXPECT_NE(window.findChild<QTimer*>(u"autoDownloadTimer"_s), nullptr);
+    EXPECT_NE(window.findChild<QTimer*>(u"priorityTimer"_s), nullptr);
 }
 
-TEST_F(MainWindow, StartsWithItsControlsSetAndAnEmptyList)
+TEST_F(MainWindowTest, StartsWithItsControlsSetAndAnEmptyList)
 {
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 0 total zones"_s);
-    EXPECT_TRUE(driver().txtComment()->isReadOnly());
-    EXPECT_EQ(driver().txtComment()->palette().color(QPalette::Base),
-              driver().txtComment()->palette().color(QPalette::Button));
-    EXPECT_EQ(driver().timer("tmrAutoDownload")->interval(), 1000);
-    EXPECT_EQ(driver().timer("tmrChangePriorities")->interval(), 1000);
-    EXPECT_FALSE(driver().timer("tmrAutoDownload")->isActive());
-    EXPECT_FALSE(driver().timer("tmrChangePriorities")->isActive());
-    EXPECT_EQ(driver().lstZones()->lineCount(), 0);
+    EXPECT_TRUE(driver().m_commentPane()->isReadOnly());
+    EXPECT_EQ(driver().m_commentPane()->palette().color(QPalette::Base),
+              driver().m_commentPane()->palette().color(QPalette::Button));
+    EXPECT_EQ(driver().timer("autoDownloadTimer")->interval(), 1000);
+    EXPECT_EQ(driver().timer("priorityTimer")->interval(), 1000);
+    EXPECT_FALSE(driver().timer("autoDownloadTimer")->isActive());
+    EXPECT_FALSE(driver().timer("priorityTimer")->isActive());
+    EXPECT_EQ(driver().m_zoneList()->lineCount(), 0);
     EXPECT_EQ(window->HaveZone(u"10.0.0.1"_s, 5000), 0);
-    EXPECT_TRUE(driver().txtComment()->isVisible());
-    EXPECT_FALSE(driver().lstStatus()->isVisible());
+    EXPECT_TRUE(driver().m_commentPane()->isVisible());
+    EXPECT_FALSE(driver().m_statusLog()->isVisible());
 }
 
-TEST_F(MainWindow, MenuTreeInOrderWithCaptionsAndShortcuts)
+TEST_F(MainWindowTest, MenuTreeInOrderWithCaptionsAndShortcuts)
 {
     QStringList bar;
     for (const QAction* action : window->menuBar()->actions()) {
         bar << action->text();
     }
     EXPECT_EQ(bar, (QStringList{u"File"_s, u"Edit"_s, u"View"_s, u"Options"_s, u"About..."_s}));
-    EXPECT_EQ(entriesOf(driver().menu("mnuFile")),
+    EXPECT_EQ(entriesOf(driver().menu("fileMenu")),
               (QStringList{u"Default Settings"_s, u"Load Settings"_s, u"Save Settings"_s,
                            u"Edit INI File..."_s, u"File Comment..."_s, u"-"_s, u"Exit"_s}));
-    EXPECT_EQ(entriesOf(driver().menu("mnuEdit")),
+    EXPECT_EQ(entriesOf(driver().menu("editMenu")),
               (QStringList{u"Launch SubSpace && go to Zone"_s,
                            u"Launch SubSpace with Zone"_s,
                            u"Launch SubSpace"_s,
@@ -121,29 +121,29 @@ TEST_F(MainWindow, MenuTreeInOrderWithCaptionsAndShortcuts)
                            u"H.Z.N.P. List..."_s,
                            u"Password List... [F8]"_s,
                            u"Chat Channels List... [F11]"_s}));
-    EXPECT_EQ(entriesOf(driver().menu("mnuView")), (QStringList{u"Status"_s, u"Comment"_s}));
-    EXPECT_EQ(entriesOf(driver().menu("mnuOptions")),
+    EXPECT_EQ(entriesOf(driver().menu("viewMenu")), (QStringList{u"Status"_s, u"Comment"_s}));
+    EXPECT_EQ(entriesOf(driver().menu("optionsMenu")),
               (QStringList{u"SubSpace Path..."_s, u"Fonts..."_s, u"Back Color..."_s,
                            u"Fore Color..."_s, u"-"_s, u"Auto download"_s, u"Download Time..."_s,
                            u"Download Pause Time..."_s, u"-"_s, u"Backup Favorite.lst"_s,
                            u"Restore Favorite.lst"_s, u"Edit Favorite.lst"_s, u"-"_s,
                            u"Priority Changer... [F9]"_s, u"Enable Priorities"_s}));
-    EXPECT_FALSE(driver().action("mnuViewStatus")->isChecked());
-    EXPECT_TRUE(driver().action("mnuViewComment")->isChecked());
+    EXPECT_FALSE(driver().action("actionViewStatus")->isChecked());
+    EXPECT_TRUE(driver().action("actionViewComment")->isChecked());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(driver().action("mnuLaunchSubSpace", i)->objectName(), u"mnuLaunchSubSpace"_s);
+        EXPECT_EQ(driver().action("actionLaunch", i)->objectName(), u"actionLaunch"_s);
     }
-    EXPECT_NE(driver().find<QAction>("ImportSubSpaceFavoriteLst"), nullptr);
-    EXPECT_NE(driver().find<QAction>("mnuEnablePriorities"), nullptr);
+    EXPECT_NE(driver().find<QAction>("actionImportFavorites"), nullptr);
+    EXPECT_NE(driver().find<QAction>("actionEnablePriorities"), nullptr);
 }
 
-TEST_F(MainWindow, LaunchEntriesCallOneHandlerWithTheirIndex)
+TEST_F(MainWindowTest, LaunchEntriesCallOneHandlerWithTheirIndex)
 {
     addZones({u"A"_s});
     driver().select(0);
-    QSignalSpy launches(window.get(), &frmZonarium::launchRequested);
+    QSignalSpy launches(window.get(), &MainWindow::launchRequested);
     for (int i = 0; i < 3; ++i) {
-        driver().trigger("mnuLaunchSubSpace", i);
+        driver().trigger("actionLaunch", i);
     }
     ASSERT_EQ(launches.count(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -151,7 +151,7 @@ TEST_F(MainWindow, LaunchEntriesCallOneHandlerWithTheirIndex)
     }
 }
 
-TEST_F(MainWindow, EditMenuEnablesEntriesByTheSelection)
+TEST_F(MainWindowTest, EditMenuEnablesEntriesByTheSelection)
 {
     struct Case
     {
@@ -175,84 +175,84 @@ TEST_F(MainWindow, EditMenuEnablesEntriesByTheSelection)
         }
         driver().select(c.selected);
         // Opening the menu runs the rules, whether from the bar or as the list's pop-up.
-        driver().openMenu("mnuEdit");
-        EXPECT_EQ(driver().action("mnuLaunchSubSpace", 0)->isEnabled(), c.launch) << c.what;
-        EXPECT_EQ(driver().action("mnuLaunchSubSpace", 1)->isEnabled(), c.launch) << c.what;
-        EXPECT_TRUE(driver().action("mnuLaunchSubSpace", 2)->isEnabled()) << c.what;
-        EXPECT_EQ(driver().action("mnuMoveUp")->isEnabled(), c.moveUp) << c.what;
-        EXPECT_EQ(driver().action("mnuMoveDown")->isEnabled(), c.moveDown) << c.what;
-        EXPECT_EQ(driver().action("mnuRemove")->isEnabled(), c.remove) << c.what;
-        EXPECT_EQ(driver().action("mnuRemoveMatching")->isEnabled(), c.remove) << c.what;
-        EXPECT_EQ(driver().action("mnuEditZone")->isEnabled(), c.launch) << c.what;
-        EXPECT_EQ(driver().action("mnuRemoveOfflineZones")->isEnabled(), c.removeOffline) << c.what;
-        EXPECT_TRUE(driver().action("mnuAddCustomZone")->isEnabled()) << c.what;
-        driver().closeMenu("mnuEdit");
+        driver().openMenu("editMenu");
+        EXPECT_EQ(driver().action("actionLaunch", 0)->isEnabled(), c.launch) << c.what;
+        EXPECT_EQ(driver().action("actionLaunch", 1)->isEnabled(), c.launch) << c.what;
+        EXPECT_TRUE(driver().action("actionLaunch", 2)->isEnabled()) << c.what;
+        EXPECT_EQ(driver().action("actionMoveUp")->isEnabled(), c.moveUp) << c.what;
+        EXPECT_EQ(driver().action("actionMoveDown")->isEnabled(), c.moveDown) << c.what;
+        EXPECT_EQ(driver().action("actionRemove")->isEnabled(), c.remove) << c.what;
+        EXPECT_EQ(driver().action("actionRemoveMatching")->isEnabled(), c.remove) << c.what;
+        EXPECT_EQ(driver().action("actionEditZone")->isEnabled(), c.launch) << c.what;
+        EXPECT_EQ(driver().action("actionRemoveOfflineZones")->isEnabled(), c.removeOffline) << c.what;
+        EXPECT_TRUE(driver().action("actionAddCustomZone")->isEnabled()) << c.what;
+        driver().closeMenu("editMenu");
     }
 }
 
-TEST_F(MainWindow, DownloadEntryTakesTheButtonsCaption)
+TEST_F(MainWindowTest, DownloadEntryTakesTheButtonsCaption)
 {
-    driver().chkDownload()->setText(u"Stop download"_s);
-    driver().openMenu("mnuEdit");
-    driver().closeMenu("mnuEdit");
-    EXPECT_EQ(driver().action("mnuDownload")->text(), u"Stop download"_s);
-    driver().chkDownload()->setText(u"Download"_s);
-    driver().openMenu("mnuEdit");
-    driver().closeMenu("mnuEdit");
-    EXPECT_EQ(driver().action("mnuDownload")->text(), u"Download"_s);
+    driver().m_downloadButton()->setText(u"Stop download"_s);
+    driver().openMenu("editMenu");
+    driver().closeMenu("editMenu");
+    EXPECT_EQ(driver().action("actionDownload")->text(), u"Stop download"_s);
+    driver().m_downloadButton()->setText(u"Download"_s);
+    driver().openMenu("editMenu");
+    driver().closeMenu("editMenu");
+    EXPECT_EQ(driver().action("actionDownload")->text(), u"Download"_s);
 }
 
-TEST_F(MainWindow, ShortcutOfADisabledEntryDoesNothing)
+TEST_F(MainWindowTest, ShortcutOfADisabledEntryDoesNothing)
 {
     addZones({u"A"_s, u"B"_s});
     driver().select(0);
-    driver().openMenu("mnuEdit");
-    driver().closeMenu("mnuEdit");
-    ASSERT_FALSE(driver().action("mnuMoveUp")->isEnabled());
-    driver().lstZones()->setFocus();
-    QTest::keyClick(driver().lstZones(), Qt::Key_A, Qt::ControlModifier);
+    driver().openMenu("editMenu");
+    driver().closeMenu("editMenu");
+    ASSERT_FALSE(driver().action("actionMoveUp")->isEnabled());
+    driver().m_zoneList()->setFocus();
+    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"B"_s}));
 
     // Enabled by an earlier selection: the command checks its own precondition again.
     driver().select(1);
-    driver().openMenu("mnuEdit");
-    driver().closeMenu("mnuEdit");
+    driver().openMenu("editMenu");
+    driver().closeMenu("editMenu");
     driver().select(0);
-    QTest::keyClick(driver().lstZones(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"B"_s}));
 
     driver().select(1);
-    QTest::keyClick(driver().lstZones(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s}));
 }
 
-TEST_F(MainWindow, MenuShortcutsWinOverTheServerFieldsKeys)
+TEST_F(MainWindowTest, MenuShortcutsWinOverTheServerFieldsKeys)
 {
     addZones({u"A"_s, u"B"_s});
     driver().select(1);
-    driver().cmbDirectoryServer()->setFocus();
-    QTest::keyClick(driver().cmbDirectoryServer()->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    driver().m_directoryServerBox()->setFocus();
+    QTest::keyClick(driver().m_directoryServerBox()->focusWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s}));
 }
 
-TEST_F(MainWindow, OptionsMenuRules)
+TEST_F(MainWindowTest, OptionsMenuRules)
 {
-    driver().openMenu("mnuOptions");
-    driver().closeMenu("mnuOptions");
-    EXPECT_FALSE(driver().action("mnuEditFavoritelst")->isEnabled())
+    driver().openMenu("optionsMenu");
+    driver().closeMenu("optionsMenu");
+    EXPECT_FALSE(driver().action("actionEditFavorites")->isEnabled())
         << "no program to open files with";
-    EXPECT_FALSE(driver().action("mnuEnablePriorities")->isChecked());
+    EXPECT_FALSE(driver().action("actionEnablePriorities")->isChecked());
 
     fakes.programs->addProgram(u"xdg-open"_s, u"/usr/bin/xdg-open"_s);
     window->options().EnablePriorities = true;
-    driver().openMenu("mnuOptions");
-    EXPECT_TRUE(driver().action("mnuEditFavoritelst")->isEnabled());
-    EXPECT_TRUE(driver().action("mnuEnablePriorities")->isChecked());
+    driver().openMenu("optionsMenu");
+    EXPECT_TRUE(driver().action("actionEditFavorites")->isEnabled());
+    EXPECT_TRUE(driver().action("actionEnablePriorities")->isChecked());
 }
 
-TEST_F(MainWindow, AboutBox)
+TEST_F(MainWindowTest, AboutBox)
 {
-    driver().trigger("mnuAbout");
+    driver().trigger("actionAbout");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 1u);
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
     EXPECT_EQ(box.icon, MsgIcon::Information);
@@ -264,10 +264,10 @@ TEST_F(MainWindow, AboutBox)
     EXPECT_FALSE(lines[2].isEmpty());
 }
 
-TEST_F(MainWindow, EveryCloseRunsTheUnloadOnceAndEndsWithStatusZero)
+TEST_F(MainWindowTest, EveryCloseRunsTheUnloadOnceAndEndsWithStatusZero)
 {
-    QSignalSpy unloaded(window.get(), &frmZonarium::unloaded);
-    driver().trigger("mnuExit");
+    QSignalSpy unloaded(window.get(), &MainWindow::unloaded);
+    driver().trigger("actionExit");
     EXPECT_EQ(unloaded.count(), 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(*fakes.quitCalls, std::vector<int>{0});
@@ -275,9 +275,9 @@ TEST_F(MainWindow, EveryCloseRunsTheUnloadOnceAndEndsWithStatusZero)
     EXPECT_EQ(unloaded.count(), 1);
 }
 
-TEST_F(MainWindow, CloseWhileAModalDialogIsOpenIsNotRefused)
+TEST_F(MainWindowTest, CloseWhileAModalDialogIsOpenIsNotRefused)
 {
-    QSignalSpy unloaded(window.get(), &frmZonarium::unloaded);
+    QSignalSpy unloaded(window.get(), &MainWindow::unloaded);
     QDialog dialog(window.get());
     bool closedWhileModal = false;
     QTimer::singleShot(0, &dialog, [&] {
@@ -292,20 +292,20 @@ TEST_F(MainWindow, CloseWhileAModalDialogIsOpenIsNotRefused)
     EXPECT_EQ(*fakes.quitCalls, std::vector<int>{0});
 }
 
-TEST_F(MainWindow, StatusLinesCarryTheTimeAndShowTheNewest)
+TEST_F(MainWindowTest, StatusLinesCarryTheTimeAndShowTheNewest)
 {
-    driver().trigger("mnuViewStatus");
+    driver().trigger("actionViewStatus");
     fakes.clock->set(QDateTime(QDate(2026, 1, 2), QTime(10, 15, 32)));
     for (int i = 0; i < 100; ++i) {
-        window->AddStatus(u"message "_s + QString::number(i));
+        window->appendStatus(u"message "_s + QString::number(i));
     }
-    ASSERT_EQ(driver().lstStatus()->count(), 100);
-    EXPECT_EQ(driver().lstStatus()->text(99), StatusTimeText(QTime(10, 15, 32)) + u" message 99"_s);
-    const QRect newest = driver().lstStatus()->lineRect(99);
-    EXPECT_TRUE(driver().lstStatus()->viewport()->rect().intersects(newest));
+    ASSERT_EQ(driver().m_statusLog()->count(), 100);
+    EXPECT_EQ(driver().m_statusLog()->text(99), StatusTimeText(QTime(10, 15, 32)) + u" message 99"_s);
+    const QRect newest = driver().m_statusLog()->lineRect(99);
+    EXPECT_TRUE(driver().m_statusLog()->viewport()->rect().intersects(newest));
 }
 
-TEST_F(MainWindow, FullTableAddsNothingAndSaysSo)
+TEST_F(MainWindowTest, FullTableAddsNothingAndSaysSo)
 {
     ZoneRecord zone;
     for (int i = 0; i < ZoneTable::Capacity; ++i) {
@@ -313,51 +313,51 @@ TEST_F(MainWindow, FullTableAddsNothingAndSaysSo)
         window->zones().append(zone);
     }
     zone.Port = 60000;
-    EXPECT_EQ(window->AppendZone(zone), 0);
+    EXPECT_EQ(window->appendZone(zone), 0);
     EXPECT_EQ(window->zones().ZoneCount(), ZoneTable::Capacity);
-    EXPECT_EQ(driver().lstZones()->lineCount(), ZoneTable::Capacity);
-    ASSERT_EQ(driver().lstStatus()->count(), 1);
-    EXPECT_TRUE(driver().lstStatus()->text(0).endsWith(u" Zone list is full (30000 zones)"_s));
+    EXPECT_EQ(driver().m_zoneList()->lineCount(), ZoneTable::Capacity);
+    ASSERT_EQ(driver().m_statusLog()->count(), 1);
+    EXPECT_TRUE(driver().m_statusLog()->text(0).endsWith(u" Zone list is full (30000 zones)"_s));
     // The last of 30000 lines can be scrolled to.
-    driver().lstZones()->setTopIndex(ZoneTable::Capacity - 1);
-    EXPECT_GT(driver().lstZones()->topIndex(), ZoneTable::Capacity - 100);
+    driver().m_zoneList()->setTopIndex(ZoneTable::Capacity - 1);
+    EXPECT_GT(driver().m_zoneList()->topIndex(), ZoneTable::Capacity - 100);
 }
 
-TEST_F(MainWindow, FillListRebuildsLinesAndClearsTheSelection)
+TEST_F(MainWindowTest, FillListRebuildsLinesAndClearsTheSelection)
 {
     addZones({u"+Alpha"_s, u"Beta"_s});
     driver().select(1);
     ASSERT_FALSE(driver().comment().isEmpty());
-    window->FilllstZones();
-    EXPECT_EQ(driver().lstZones()->listIndex(), -1);
+    window->refillZoneList();
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), -1);
     EXPECT_TRUE(driver().comment().isEmpty());
     EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tAlpha"_s, u" ---\tBeta"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 2 total zones"_s);
 }
 
-TEST_F(MainWindow, ViewEntriesToggleAndLayOutAtOnce)
+TEST_F(MainWindowTest, ViewEntriesToggleAndLayOutAtOnce)
 {
-    const int zonesHeight = window->layoutTwips().lstZones.height;
-    driver().trigger("mnuViewComment");
-    EXPECT_FALSE(driver().action("mnuViewComment")->isChecked());
-    EXPECT_FALSE(driver().txtComment()->isVisible());
-    EXPECT_EQ(window->layoutTwips().lstZones.height, zonesHeight + 780 + 30);
+    const int zonesHeight = window->layoutTwips().m_zoneList.height;
+    driver().trigger("actionViewComment");
+    EXPECT_FALSE(driver().action("actionViewComment")->isChecked());
+    EXPECT_FALSE(driver().m_commentPane()->isVisible());
+    EXPECT_EQ(window->layoutTwips().m_zoneList.height, zonesHeight + 780 + 30);
 
-    driver().trigger("mnuViewStatus");
-    EXPECT_TRUE(driver().action("mnuViewStatus")->isChecked());
-    EXPECT_TRUE(driver().lstStatus()->isVisible());
-    EXPECT_EQ(window->layoutTwips().lstZones.height, zonesHeight + 780 + 30 - 450 - 30);
-    EXPECT_EQ(driver().lstZones()->height() * 15, window->layoutTwips().lstZones.height)
+    driver().trigger("actionViewStatus");
+    EXPECT_TRUE(driver().action("actionViewStatus")->isChecked());
+    EXPECT_TRUE(driver().m_statusLog()->isVisible());
+    EXPECT_EQ(window->layoutTwips().m_zoneList.height, zonesHeight + 780 + 30 - 450 - 30);
+    EXPECT_EQ(driver().m_zoneList()->height() * 15, window->layoutTwips().m_zoneList.height)
         << "applied to the widget";
 }
 
-TEST_F(MainWindow, ResizingLaysOutInTwips)
+TEST_F(MainWindowTest, ResizingLaysOutInTwips)
 {
     window->centralWidget()->resize(444, 533);
     const MainLayout& layout = window->layoutTwips();
-    EXPECT_EQ(layout.chkAutoDownload.left, 6210);
-    EXPECT_EQ(layout.lstStatus.top, 7995 - 30 - 450);
-    EXPECT_EQ(driver().chkAutoDownload()->geometry(), QRect(414, 3, 28, 21));
-    EXPECT_EQ(driver().lstZones()->geometry(),
+    EXPECT_EQ(layout.m_autoDownloadButton.left, 6210);
+    EXPECT_EQ(layout.m_statusLog.top, 7995 - 30 - 450);
+    EXPECT_EQ(driver().m_autoDownloadButton()->geometry(), QRect(414, 3, 28, 21));
+    EXPECT_EQ(driver().m_zoneList()->geometry(),
               QRect(2, 28, 440, (7995 - 30 - 780 - 30 - 420) / 15));
 }

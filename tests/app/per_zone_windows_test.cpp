@@ -2,8 +2,8 @@
 // tables in place, and saying in the main window's status log when a table is full.
 #include "MainWindowFixture.h"
 
-#include "zonelists/frmChatChannelsList.h"
-#include "zonelists/frmPasswordList.h"
+#include "zonelists/ChatChannelsWindow.h"
+#include "zonelists/PasswordListWindow.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,7 +16,7 @@ using PerZoneWindows = zonarium::test::MainWindowFixture;
 namespace {
 
 template <typename Window>
-void OneAtATimeAndModeless(test::MainWindowDriver& driver, frmZonarium& main, const char* entry)
+void OneAtATimeAndModeless(test::MainWindowDriver& driver, MainWindow& main, const char* entry)
 {
     driver.trigger(entry);
     driver.trigger(entry);
@@ -26,7 +26,7 @@ void OneAtATimeAndModeless(test::MainWindowDriver& driver, frmZonarium& main, co
     EXPECT_TRUE(window->isVisible());
     // The main window stays usable while it is open.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    window->cmdClose->click();
+    window->m_closeButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.findChildren<Window*>().isEmpty());
     driver.trigger(entry);
@@ -37,33 +37,33 @@ void OneAtATimeAndModeless(test::MainWindowDriver& driver, frmZonarium& main, co
 
 TEST_F(PerZoneWindows, EachOpensOnceAtATimeWithoutBlockingTheMainWindow)
 {
-    OneAtATimeAndModeless<frmPasswordList>(driver(), *window, "mnuPasswordList");
-    OneAtATimeAndModeless<frmChatChannelsList>(driver(), *window, "mnuChatChannelsList");
-    EXPECT_EQ(driver().action("mnuPasswordList")->shortcut(), QKeySequence(Qt::Key_F8));
+    OneAtATimeAndModeless<PasswordListWindow>(driver(), *window, "actionPasswordList");
+    OneAtATimeAndModeless<ChatChannelsWindow>(driver(), *window, "actionChatChannelsList");
+    EXPECT_EQ(driver().action("actionPasswordList")->shortcut(), QKeySequence(Qt::Key_F8));
 }
 
 TEST_F(PerZoneWindows, RowsTypedInGoIntoTheWindowsTablesAndAFullTableIsSaidInTheStatusLog)
 {
-    driver().trigger("mnuViewStatus");
+    driver().trigger("actionViewStatus");
     PerZoneTables& tables = window->perZone();
-    driver().trigger("mnuPasswordList");
-    auto* passwords = window->findChild<frmPasswordList*>();
+    driver().trigger("actionPasswordList");
+    auto* passwords = window->findChild<PasswordListWindow*>();
     ASSERT_NE(passwords, nullptr);
     // Row 0 alone: a trailing blank row is appended, and it takes what is typed.
     ASSERT_EQ(tables.PLZCount, 1);
-    passwords->lstZones->setCurrentRow(1);
-    QTest::keyClicks(passwords->txtZoneName, u"alpha"_s);
+    passwords->m_zoneList->setCurrentRow(1);
+    QTest::keyClicks(passwords->m_zoneNameEdit, u"alpha"_s);
     EXPECT_EQ(tables.ZonePasswords(1).ZoneName, u"alpha"_s);
     EXPECT_EQ(tables.PLZCount, 2);
-    passwords->cmdClose->click();
+    passwords->m_closeButton->click();
 
     // A table at its capacity takes no further row, and the main window says so.
     tables.CLZCount = PerZoneTables::Capacity;
     tables.ZoneChannels(PerZoneTables::Capacity).ZoneName = u"last"_s;
-    driver().trigger("mnuChatChannelsList");
-    auto* channels = window->findChild<frmChatChannelsList*>();
+    driver().trigger("actionChatChannelsList");
+    auto* channels = window->findChild<ChatChannelsWindow*>();
     ASSERT_NE(channels, nullptr);
-    channels->lstZones->setCurrentRow(channels->lstZones->count() - 1);
+    channels->m_zoneList->setCurrentRow(channels->m_zoneList->count() - 1);
     EXPECT_EQ(tables.CLZCount, PerZoneTables::Capacity);
     EXPECT_FALSE(driver().statusLines().filter(u"full"_s).isEmpty())
         << driver().statusLines().join(u'\n').toStdString();

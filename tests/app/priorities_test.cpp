@@ -3,7 +3,7 @@
 // once per run.
 #include "MainWindowFixture.h"
 
-#include "priorities/frmPriorityChanger.h"
+#include "priorities/PriorityDialog.h"
 #include "settings/ProfileStore.h"
 
 #include <QAction>
@@ -18,10 +18,10 @@ using Priorities = zonarium::test::MainWindowFixture;
 namespace {
 
 // Acts on the priority changer once its own event loop is up and waiting.
-void answerPriorityChanger(std::function<void(frmPriorityChanger&)> act)
+void answerPriorityChanger(std::function<void(PriorityDialog&)> act)
 {
     QTimer::singleShot(0, [act = std::move(act)] {
-        auto* window = qobject_cast<frmPriorityChanger*>(QApplication::activeModalWidget());
+        auto* window = qobject_cast<PriorityDialog*>(QApplication::activeModalWidget());
         if (window == nullptr) {
             ADD_FAILURE() << "no priority changer was open";
             return;
@@ -34,47 +34,47 @@ void answerPriorityChanger(std::function<void(frmPriorityChanger&)> act)
 
 TEST_F(Priorities, EnablePrioritiesRunsTheTimerAndTheMenuShowsIt)
 {
-    QTimer* timer = driver().timer("tmrChangePriorities");
+    QTimer* timer = driver().timer("priorityTimer");
     EXPECT_EQ(timer->interval(), 1000);
     EXPECT_FALSE(timer->isActive());
-    driver().trigger("mnuEnablePriorities");
+    driver().trigger("actionEnablePriorities");
     EXPECT_TRUE(window->options().EnablePriorities);
     EXPECT_TRUE(timer->isActive());
-    driver().openMenu("mnuOptions");
-    EXPECT_TRUE(driver().action("mnuEnablePriorities")->isChecked());
-    driver().closeMenu("mnuOptions");
+    driver().openMenu("optionsMenu");
+    EXPECT_TRUE(driver().action("actionEnablePriorities")->isChecked());
+    driver().closeMenu("optionsMenu");
 
     // The setting reaches the file, and the next start runs the timer from it.
-    window->SaveINI();
+    window->saveSettings();
     startWindow();
     EXPECT_TRUE(window->options().EnablePriorities);
-    EXPECT_TRUE(driver().timer("tmrChangePriorities")->isActive());
+    EXPECT_TRUE(driver().timer("priorityTimer")->isActive());
 
     // Default settings turn priorities off, and the timer with them.
     driver().answerMessageBox(MsgResult::Yes);
-    driver().trigger("mnuDefaultSettings");
+    driver().trigger("actionDefaultSettings");
     EXPECT_FALSE(window->options().EnablePriorities);
-    EXPECT_FALSE(driver().timer("tmrChangePriorities")->isActive());
+    EXPECT_FALSE(driver().timer("priorityTimer")->isActive());
 }
 
 TEST_F(Priorities, PriorityChangerEditsTheSettingsOnOkAndStartsTheTimer)
 {
-    answerPriorityChanger([](frmPriorityChanger& changer) {
-        changer.chkEnablePriorities->click();
-        changer.cmbSubSpacePriorityInZone->setCurrentIndex(3);
-        changer.cmbOurAppPriorityNotInZone->setCurrentIndex(1);
-        changer.cmdOK->click();
+    answerPriorityChanger([](PriorityDialog& changer) {
+        changer.m_enablePrioritiesBox->click();
+        changer.m_gameInZoneBox->setCurrentIndex(3);
+        changer.m_ownNotInZoneBox->setCurrentIndex(1);
+        changer.m_okButton->click();
     });
-    driver().trigger("mnuPriorityChanger");
+    driver().trigger("actionPriorityChanger");
     const ProgramOptions& options = window->options();
     EXPECT_TRUE(options.EnablePriorities);
     EXPECT_EQ(options.SubSpacePriorityInZone, 256);
     EXPECT_EQ(options.SubSpacePriorityNotInZone, 32);
     EXPECT_EQ(options.OurAppPriorityInZone, 32);
     EXPECT_EQ(options.OurAppPriorityNotInZone, 64);
-    EXPECT_TRUE(driver().timer("tmrChangePriorities")->isActive());
+    EXPECT_TRUE(driver().timer("priorityTimer")->isActive());
 
-    window->SaveINI();
+    window->saveSettings();
     ProfileStore saved(settingsPath());
     saved.load();
     EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"SubSpacePriorityInZone"_s, QString()), u"256"_s);
@@ -82,25 +82,25 @@ TEST_F(Priorities, PriorityChangerEditsTheSettingsOnOkAndStartsTheTimer)
     EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"EnablePriorities"_s, QString()), u"True"_s);
 
     // Cancel changes nothing, whatever was picked.
-    answerPriorityChanger([](frmPriorityChanger& changer) {
-        changer.cmdDefault->click();
-        changer.cmdCancel->click();
+    answerPriorityChanger([](PriorityDialog& changer) {
+        changer.m_defaultButton->click();
+        changer.m_cancelButton->click();
     });
-    driver().trigger("mnuPriorityChanger");
+    driver().trigger("actionPriorityChanger");
     EXPECT_EQ(window->options().SubSpacePriorityInZone, 256);
-    EXPECT_TRUE(driver().timer("tmrChangePriorities")->isActive());
+    EXPECT_TRUE(driver().timer("priorityTimer")->isActive());
 }
 
 TEST_F(Priorities, RefusedChangeIsSaidOnceWithWhereToReadHowToAllowIt)
 {
     fakes.processes->refused[HighPriorityClass] = u"Permission denied"_s;
-    driver().trigger("mnuViewStatus");
-    answerPriorityChanger([](frmPriorityChanger& changer) {
-        changer.mnuChangeOurAppPriorityNow_Click(HighPriorityClass);
-        changer.mnuChangeOurAppPriorityNow_Click(HighPriorityClass);
-        changer.cmdCancel->click();
+    driver().trigger("actionViewStatus");
+    answerPriorityChanger([](PriorityDialog& changer) {
+        changer.changeOwnPriorityNow(HighPriorityClass);
+        changer.changeOwnPriorityNow(HighPriorityClass);
+        changer.m_cancelButton->click();
     });
-    driver().trigger("mnuPriorityChanger");
+    driver().trigger("actionPriorityChanger");
     const QStringList refusals = driver().statusLines().filter(u"Permission denied"_s);
     ASSERT_EQ(refusals.size(), 1) << driver().statusLines().join(u'\n').toStdString();
     EXPECT_TRUE(refusals.front().contains(u"\"Allowing higher priorities\""_s));

@@ -3,7 +3,7 @@
 
 #include "app/FileCommentWindow.h"
 #include "app/StatusLogView.h"
-#include "dialogs/frmMyInputBox.h"
+#include "dialogs/InputDialog.h"
 #include "settings/ProfileStore.h"
 
 #include <QComboBox>
@@ -27,29 +27,29 @@ QString savedValue(const QString& path, const QString& section, const QString& k
 
 TEST_F(SettingsCommands, DefaultSettingsAsksFirstAndPutsTheDefaultsBack)
 {
-    driver().trigger("mnuViewStatus");
-    driver().cmbDirectoryServer()->addItem(u"my.server"_s);
+    driver().trigger("actionViewStatus");
+    driver().m_directoryServerBox()->addItem(u"my.server"_s);
     addZones({u"+Kept"_s});
 
     driver().answerMessageBox(MsgResult::No);
-    driver().trigger("mnuDefaultSettings");
+    driver().trigger("actionDefaultSettings");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 1u);
     const MsgBoxRequest& question = driver().askedMessageBoxes().front();
     EXPECT_EQ(question.text, u"Replace current settings with default settings ?"_s);
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(question.icon, MsgIcon::Question);
     EXPECT_EQ(question.defaultButton, 1) << "No is the default";
-    EXPECT_TRUE(driver().lstStatus()->isVisible()) << "No changes nothing";
-    EXPECT_EQ(driver().cmbDirectoryServer()->count(), 1);
+    EXPECT_TRUE(driver().m_statusLog()->isVisible()) << "No changes nothing";
+    EXPECT_EQ(driver().m_directoryServerBox()->count(), 1);
 
     driver().answerMessageBox(MsgResult::Yes);
-    driver().trigger("mnuDefaultSettings");
-    EXPECT_FALSE(driver().action("mnuViewStatus")->isChecked());
-    EXPECT_FALSE(driver().lstStatus()->isVisible());
-    EXPECT_TRUE(driver().txtComment()->isVisible());
-    EXPECT_GE(driver().cmbDirectoryServer()->count(), 5);
-    EXPECT_EQ(driver().cmbDirectoryServer()->currentIndex(), 0);
-    EXPECT_EQ(driver().cmbDirectoryServer()->itemText(0), u"sscentral.sscuservers.net"_s);
+    driver().trigger("actionDefaultSettings");
+    EXPECT_FALSE(driver().action("actionViewStatus")->isChecked());
+    EXPECT_FALSE(driver().m_statusLog()->isVisible());
+    EXPECT_TRUE(driver().m_commentPane()->isVisible());
+    EXPECT_GE(driver().m_directoryServerBox()->count(), 5);
+    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), 0);
+    EXPECT_EQ(driver().m_directoryServerBox()->itemText(0), u"sscentral.sscuservers.net"_s);
     EXPECT_EQ(window->frameGeometry().width() * 15, 6900);
     EXPECT_EQ(window->frameGeometry().height() * 15, 9465);
     EXPECT_EQ(window->zones().ZoneCount(), 1) << "the zone list is not a default";
@@ -60,36 +60,36 @@ TEST_F(SettingsCommands, ServersBeyondTheListLeaveTheFile)
     // Twelve servers saved, then the defaults put back and saved: Server10 to Server12 go,
     // so the next load lists the built-in servers and nothing after them.
     for (int i = 1; i <= 12; ++i) {
-        driver().cmbDirectoryServer()->addItem(u"server"_s + QString::number(i) + u".example"_s);
+        driver().m_directoryServerBox()->addItem(u"server"_s + QString::number(i) + u".example"_s);
     }
-    driver().trigger("mnuSaveSettings");
+    driver().trigger("actionSaveSettings");
     ASSERT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s),
               u"server12.example"_s);
     driver().answerMessageBox(MsgResult::Yes);
-    driver().trigger("mnuDefaultSettings");
+    driver().trigger("actionDefaultSettings");
     const QStringList builtIn = driver().servers();
-    driver().trigger("mnuSaveSettings");
+    driver().trigger("actionSaveSettings");
     EXPECT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server10"_s), u"<missing>"_s);
 
     driver().answerMessageBox(MsgResult::Yes);
-    driver().trigger("mnuLoadSettings");
+    driver().trigger("actionLoadSettings");
     EXPECT_EQ(driver().servers(), builtIn);
 }
 
 TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)
 {
     addZones({u"+Saved"_s});
-    driver().trigger("mnuSaveSettings");
+    driver().trigger("actionSaveSettings");
     addZones({u"Unsaved"_s});
 
     driver().answerMessageBox(MsgResult::No);
-    driver().trigger("mnuLoadSettings");
+    driver().trigger("actionLoadSettings");
     EXPECT_EQ(window->zones().ZoneCount(), 2);
     EXPECT_EQ(driver().askedMessageBoxes().back().text,
               u"Replace current settings with previous settings ?"_s);
 
     driver().answerMessageBox(MsgResult::Yes);
-    driver().trigger("mnuLoadSettings");
+    driver().trigger("actionLoadSettings");
     ASSERT_EQ(window->zones().ZoneCount(), 1);
     EXPECT_EQ(window->zones().row(1).Name, u"Saved"_s);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 1 total zones"_s);
@@ -97,7 +97,7 @@ TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)
 
 TEST_F(SettingsCommands, EditIniFileOpensTheRealFileWithoutAShell)
 {
-    driver().trigger("mnuEditINIFile");
+    driver().trigger("actionEditSettingsFile");
     ASSERT_EQ(fakes.programs->started().size(), 1u);
     EXPECT_EQ(fakes.programs->started()[0].program, u"xdg-open"_s);
     EXPECT_EQ(fakes.programs->started()[0].arguments, QStringList{settingsPath()});
@@ -109,7 +109,7 @@ TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
     fakes.programs->failStartsWith(u"No such file or directory"_s);
     driver().answerMessageBox(MsgResult::Retry);
     driver().answerMessageBox(MsgResult::Cancel);
-    driver().trigger("mnuEditINIFile");
+    driver().trigger("actionEditSettingsFile");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 2u) << "Retry runs the command again";
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
     EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't open Windows' Notepad"_s);
@@ -122,8 +122,8 @@ TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
     addZones({u"+Beta"_s, u"Beta Zone"_s, u"beta"_s, u"Alpha"_s});
     // The list is applied when its input box is accepted as it stands.
     const auto applyHateList = [this] {
-        driver().answerInputBox([](frmMyInputBox& box) { box.cmdOK->click(); });
-        driver().trigger("mnuHateList");
+        driver().answerInputBox([](InputDialog& box) { box.m_okButton->click(); });
+        driver().trigger("actionHateList");
     };
     window->options().HateList = u"beta"_s;
     applyHateList();
@@ -142,57 +142,57 @@ TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
 TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 {
     window->options().FileComment = u"one\u00fetwo"_s;
-    driver().trigger("mnuFileComment");
-    auto* comment = driver().find<FileCommentWindow>("frmFileComment");
+    driver().trigger("actionFileComment");
+    auto* comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
-    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(),
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "commentEdit")->toPlainText(),
               u"one\ntwo"_s);
     EXPECT_EQ(comment->windowTitle(), u"File Comment"_s);
     EXPECT_FALSE(comment->windowFlags() & Qt::WindowCloseButtonHint);
 
     // Opening it again only brings it to the front: typed text stays.
-    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"a\nb\nc"_s);
-    driver().trigger("mnuFileComment");
+    driver().control<QPlainTextEdit>(*comment, "commentEdit")->setPlainText(u"a\nb\nc"_s);
+    driver().trigger("actionFileComment");
     EXPECT_EQ(window->findChildren<FileCommentWindow*>().size(), 1);
-    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(),
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "commentEdit")->toPlainText(),
               u"a\nb\nc"_s);
 
-    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setFocus();
-    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), Qt::Key_Escape);
+    driver().control<QPlainTextEdit>(*comment, "commentEdit")->setFocus();
+    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "commentEdit"), Qt::Key_Escape);
     EXPECT_EQ(window->options().FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
 
-    driver().trigger("mnuFileComment");
-    comment = driver().find<FileCommentWindow>("frmFileComment");
+    driver().trigger("actionFileComment");
+    comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
-    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"a\nb\nc"_s);
-    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), Qt::Key_Return,
+    driver().control<QPlainTextEdit>(*comment, "commentEdit")->setPlainText(u"a\nb\nc"_s);
+    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "commentEdit"), Qt::Key_Return,
                     Qt::AltModifier);
     EXPECT_EQ(window->options().FileComment, u"a\u00feb\u00fec"_s);
 }
 
 TEST_F(SettingsCommands, FileCommentKeysAndLayout)
 {
-    driver().trigger("mnuFileComment");
-    auto* comment = driver().find<FileCommentWindow>("frmFileComment");
+    driver().trigger("actionFileComment");
+    auto* comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->size(), QSize(5430 / 15, 2610 / 15));
-    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->geometry(),
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "commentEdit")->geometry(),
               QRect(4, 34, (5430 - 120) / 15, (2610 - 510 - 60) / 15));
 
-    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setFocus();
-    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), Qt::Key_Return);
-    QTest::keyClicks(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), u"x"_s);
-    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(), u"\nx"_s)
+    driver().control<QPlainTextEdit>(*comment, "commentEdit")->setFocus();
+    QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "commentEdit"), Qt::Key_Return);
+    QTest::keyClicks(driver().control<QPlainTextEdit>(*comment, "commentEdit"), u"x"_s);
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "commentEdit")->toPlainText(), u"\nx"_s)
         << "Enter is a new line";
-    driver().control<QPushButton>(*comment, "chkOK")->setFocus();
-    QTest::keyClick(driver().control<QPushButton>(*comment, "chkOK"), Qt::Key_Return);
+    driver().control<QPushButton>(*comment, "okButton")->setFocus();
+    QTest::keyClick(driver().control<QPushButton>(*comment, "okButton"), Qt::Key_Return);
     EXPECT_EQ(window->options().FileComment, u"\u00fex"_s);
 
-    driver().trigger("mnuFileComment");
-    comment = driver().find<FileCommentWindow>("frmFileComment");
+    driver().trigger("actionFileComment");
+    comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
-    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->setPlainText(u"changed"_s);
-    driver().control<QPushButton>(*comment, "chkClose")->setFocus();
-    QTest::keyClick(driver().control<QPushButton>(*comment, "chkClose"), Qt::Key_Return);
+    driver().control<QPlainTextEdit>(*comment, "commentEdit")->setPlainText(u"changed"_s);
+    driver().control<QPushButton>(*comment, "closeButton")->setFocus();
+    QTest::keyClick(driver().control<QPushButton>(*comment, "closeButton"), Qt::Key_Return);
     EXPECT_EQ(window->options().FileComment, u"\u00fex"_s) << "the cross does not store";
 }

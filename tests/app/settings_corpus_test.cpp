@@ -26,7 +26,7 @@ TEST_F(SettingsCorpus, EachFileLoadedAndSavedGivesItsExpectedBytes)
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         startWithBytes(fileBytes(Corpus + u'/' + name));
-        window->SaveINI();
+        window->saveSettings();
         const QByteArray saved = fileBytes(settingsPath());
         window.reset();
         const QString expected = Corpus + u"/expected/"_s + name;

@@ -6,7 +6,7 @@
 #include "app/FileCommentWindow.h"
 #include "app/StatusLogView.h"
 #include "core/Cp1252.h"
-#include "dialogs/frmMyInputBox.h"
+#include "dialogs/InputDialog.h"
 #include "directory/ByteText.h"
 #include "settings/ProfileStore.h"
 
@@ -71,7 +71,7 @@ TEST_F(SettingsIntegrity, AListFromTheNetworkCannotRewriteTheSettingsFile)
     // The first save writes the zones before the passwords, as the attack needs.
     setGameLogin(u"Alice"_s, u"secret"_s);
     startWindow();
-    window->GenerateZonarium(QByteArray("\x01", 1) +
+    window->mergeDownloadedList(QByteArray("\x01", 1) +
                              listEntry(1, 5000, u"Counter"_s, u"Quiet\r\nNumZones=0"_s) +
                              listEntry(2, 5001, u"Evil\u00FEzone\r"_s,
                                        u"Fine zone\r\n[Password List]\r\nPlayerName0=Mallory\r\n"
@@ -111,8 +111,8 @@ TEST_F(SettingsIntegrity, AFileSavedAsUtf8KeepsItsZonesAndServers)
     EXPECT_FALSE(fileBytes().startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(fileBytes().contains("J\xFCrgen's zone\xFE"));
     EXPECT_TRUE(driver().statusLines().filter(u"UTF-8"_s).isEmpty());
-    ASSERT_EQ(driver().cmbDirectoryServer()->count(), 2);
-    EXPECT_EQ(driver().cmbDirectoryServer()->currentText(), u"ds2.example"_s);
+    ASSERT_EQ(driver().m_directoryServerBox()->count(), 2);
+    EXPECT_EQ(driver().m_directoryServerBox()->currentText(), u"ds2.example"_s);
     ASSERT_EQ(window->zones().ZoneCount(), 1);
     const ZoneRecord& zone = window->zones().row(1);
     EXPECT_EQ(zone.Name, u"J\u00FCrgen's zone"_s);
@@ -163,8 +163,8 @@ TEST_F(SettingsIntegrity, WhatThePlayerRemovedIsGoneFromTheFile)
     perZone.CLZCount = 0;
     perZone.CLCCount = 0;
     driver().select(1);
-    driver().trigger("mnuRemove");
-    driver().cmbDirectoryServer()->removeItem(1);
+    driver().trigger("actionRemove");
+    driver().m_directoryServerBox()->removeItem(1);
     window->close();
 
     const QByteArray saved = fileBytes();
@@ -183,30 +183,30 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
     const QString typed = longText(1500);
 
     // A line break is one character of the file's comment, stored as one þ.
-    driver().trigger("mnuFileComment");
-    auto* comment = driver().find<FileCommentWindow>("frmFileComment");
+    driver().trigger("actionFileComment");
+    auto* comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
-    driver().control<QPlainTextEdit>(*comment, "txtFileComment")->insertPlainText(typed);
-    QTest::keyClicks(driver().control<QPlainTextEdit>(*comment, "txtFileComment"), u"xyz"_s);
+    driver().control<QPlainTextEdit>(*comment, "commentEdit")->insertPlainText(typed);
+    QTest::keyClicks(driver().control<QPlainTextEdit>(*comment, "commentEdit"), u"xyz"_s);
     const QString shown =
-        driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText();
+        driver().control<QPlainTextEdit>(*comment, "commentEdit")->toPlainText();
     EXPECT_EQ(shown, typed.first(1023));
-    driver().control<QPushButton>(*comment, "chkOK")->click();
+    driver().control<QPushButton>(*comment, "okButton")->click();
 
-    driver().answerInputBox([&typed](frmMyInputBox& box) {
-        box.txtInput->clear();
-        box.txtInput->insert(QString(typed).replace(u'\n', u','));
-        QTest::keyClicks(box.txtInput, u"xyz"_s);
-        box.cmdOK->click();
+    driver().answerInputBox([&typed](InputDialog& box) {
+        box.m_inputEdit->clear();
+        box.m_inputEdit->insert(QString(typed).replace(u'\n', u','));
+        QTest::keyClicks(box.m_inputEdit, u"xyz"_s);
+        box.m_okButton->click();
     });
-    driver().trigger("mnuHateList");
+    driver().trigger("actionHateList");
     const QString hated = window->options().HateList;
     EXPECT_EQ(hated.size(), 1023);
 
     restart();
     EXPECT_EQ(window->options().HateList, hated);
-    driver().trigger("mnuFileComment");
-    comment = driver().find<FileCommentWindow>("frmFileComment");
+    driver().trigger("actionFileComment");
+    comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
-    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "txtFileComment")->toPlainText(), shown);
+    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "commentEdit")->toPlainText(), shown);
 }

@@ -63,11 +63,11 @@ TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
     EXPECT_EQ(fakes.fileDialogs->asked()[1].mode, FileDialogMode::Save);
     EXPECT_EQ(driver().askedMessageBoxes().size(), 1U);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 0 total zones"_s);
-    EXPECT_EQ(driver().cmbDirectoryServer()->count(), 0) << "no file names a server";
-    EXPECT_EQ(driver().cmbDirectoryServer()->currentIndex(), -1);
-    EXPECT_EQ(driver().lstZones()->font().family(), u"Terminal"_s);
-    EXPECT_TRUE(driver().txtComment()->isVisible());
-    EXPECT_FALSE(driver().lstStatus()->isVisible());
+    EXPECT_EQ(driver().m_directoryServerBox()->count(), 0) << "no file names a server";
+    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), -1);
+    EXPECT_EQ(driver().m_zoneList()->font().family(), u"Terminal"_s);
+    EXPECT_TRUE(driver().m_commentPane()->isVisible());
+    EXPECT_FALSE(driver().m_statusLog()->isVisible());
     window->close();
 
     const QStringList expected = {
@@ -233,20 +233,20 @@ QStringList windowsWrittenFile()
 TEST_F(Settings, LoadsAFileWrittenOnWindows)
 {
     startWithFile(windowsWrittenFile());
-    EXPECT_EQ(driver().cmbDirectoryServer()->count(), 2) << "a server is listed once, in any case";
-    EXPECT_EQ(driver().cmbDirectoryServer()->currentText(), u"ssdir.playsubspace.com"_s);
+    EXPECT_EQ(driver().m_directoryServerBox()->count(), 2) << "a server is listed once, in any case";
+    EXPECT_EQ(driver().m_directoryServerBox()->currentText(), u"ssdir.playsubspace.com"_s);
     EXPECT_EQ(window->options().DirectoryPort, 4990);
     EXPECT_EQ(window->frameGeometry().width() * 15, 7200) << "the outer width";
     EXPECT_EQ(window->frameGeometry().height() * 15, 8400);
 
-    const QFont font = driver().lstZones()->font();
+    const QFont font = driver().m_zoneList()->font();
     EXPECT_EQ(font.family(), u"Courier New"_s);
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 10.5);
     EXPECT_TRUE(font.bold()) << "Bold=TRUE";
     EXPECT_TRUE(font.underline()) << "Underline=1";
     EXPECT_FALSE(font.italic());
-    EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Base), QColor(255, 255, 255));
-    EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Text), QColor(255, 0, 0));
 
     EXPECT_EQ(window->options().SubSpacePath, u"C:\\Program Files\\SubSpace"_s);
     EXPECT_TRUE(window->options().WarningGiven);
@@ -254,8 +254,8 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     EXPECT_EQ(window->options().DownloadPauseTime, 5);
     EXPECT_EQ(window->options().LaunchSleep, 750);
     EXPECT_EQ(window->options().FileComment, u"My zones\u00feCaf\u00e9 \u20ac"_s);
-    EXPECT_TRUE(driver().lstStatus()->isVisible());
-    EXPECT_FALSE(driver().txtComment()->isVisible());
+    EXPECT_TRUE(driver().m_statusLog()->isVisible());
+    EXPECT_FALSE(driver().m_commentPane()->isVisible());
 
     // The hated zone went at load; two of the three left were seen.
     ASSERT_EQ(window->zones().ZoneCount(), 3);
@@ -268,7 +268,7 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     EXPECT_EQ(first.Description, u"The best \u00e9 zone"_s);
     EXPECT_TRUE(first.Seen);
     EXPECT_EQ(window->zones().row(3).Port, 65535) << "-1 is port 65535";
-    EXPECT_EQ(driver().lstZones()->listIndex(), 1) << "LIndex=2, moved up by the hated zone above";
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1) << "LIndex=2, moved up by the hated zone above";
 
     const PerZoneTables& perZone = window->perZone();
     EXPECT_EQ(perZone.PLZCount, 1);
@@ -358,7 +358,7 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
     EXPECT_EQ(driver().askedMessageBoxes().front().icon, MsgIcon::Warning)
         << "WarningGiven stays false, so the one-time warning comes";
     EXPECT_EQ(window->options().FileComment.size(), 1023);
-    EXPECT_DOUBLE_EQ(driver().lstZones()->font().pointSizeF(), 9);
+    EXPECT_DOUBLE_EQ(driver().m_zoneList()->font().pointSizeF(), 9);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
 
     ASSERT_EQ(window->zones().ZoneCount(), 3) << "a missing row still counts";
@@ -368,7 +368,7 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
     EXPECT_EQ(window->zones().row(2), ZoneRecord{});
     EXPECT_EQ(window->zones().row(3).Port, 0) << "70000 is no 16-bit number";
     EXPECT_FALSE(window->zones().row(3).Seen) << "yes is no Boolean";
-    EXPECT_EQ(driver().lstZones()->listIndex(), -1) << "LIndex beyond the list";
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), -1) << "LIndex beyond the list";
     EXPECT_EQ(window->perZone().PLZCount, 0);
     EXPECT_EQ(window->perZone().PLNCount, 0);
 }
@@ -392,11 +392,11 @@ TEST_F(Settings, ServersWithoutACurrentOneLeaveNoneSelected)
 {
     startWithFile({u"[Directory Servers]"_s, u"Server1=a.example"_s, u"Server2=b.example"_s,
                    u"Server4=not.read"_s});
-    EXPECT_EQ(driver().cmbDirectoryServer()->count(), 2) << "up to the first missing number";
-    EXPECT_EQ(driver().cmbDirectoryServer()->currentIndex(), -1);
+    EXPECT_EQ(driver().m_directoryServerBox()->count(), 2) << "up to the first missing number";
+    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), -1);
     window.reset();
     startWithFile({u"[Directory Servers]"_s, u"Server1=a.example"_s, u"Current=5"_s});
-    EXPECT_EQ(driver().cmbDirectoryServer()->currentIndex(), -1) << "an index beyond the list";
+    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), -1) << "an index beyond the list";
 }
 
 TEST_F(Settings, MaximisedWindowKeepsItsNormalBounds)

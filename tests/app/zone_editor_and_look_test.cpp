@@ -4,9 +4,9 @@
 
 #include "app/ZoneListView.h"
 #include "appearance/BasicColorBox.h"
-#include "appearance/frmMyColorPalette.h"
-#include "appearance/frmMyFontBox.h"
-#include "dialogs/frmEditZone.h"
+#include "appearance/ColorPaletteDialog.h"
+#include "appearance/ListFontDialog.h"
+#include "dialogs/EditZoneDialog.h"
 #include "game/ZoneFiles.h"
 
 #include <QCheckBox>
@@ -43,64 +43,64 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
 {
     addZones({u"Alpha"_s, u"Beta"_s});
 
-    Answer<frmEditZone>([](frmEditZone& editor) {
-        editor.txtZoneName->setText(u"My Zone"_s);
-        editor.cmdOK->click();
+    Answer<EditZoneDialog>([](EditZoneDialog& editor) {
+        editor.m_zoneNameEdit->setText(u"My Zone"_s);
+        editor.m_okButton->click();
     });
-    driver().trigger("mnuAddCustomZone");
+    driver().trigger("actionAddCustomZone");
     ASSERT_EQ(window->zones().ZoneCount(), 3);
     EXPECT_EQ(window->zones().row(3).Name, u"My Zone"_s);
     EXPECT_EQ(window->zones().row(3).Address, u"127.0.0.1"_s);
     EXPECT_EQ(window->zones().row(3).Port, 3600);
-    EXPECT_EQ(driver().lstZones()->listIndex(), 2);
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 2);
 
     driver().select(0);
-    Answer<frmEditZone>([](frmEditZone& editor) {
-        editor.txtZonePort->setText(u"5005"_s);
-        editor.cmdOK->click();
+    Answer<EditZoneDialog>([](EditZoneDialog& editor) {
+        editor.m_portEdit->setText(u"5005"_s);
+        editor.m_okButton->click();
     });
-    driver().trigger("mnuEditZone");
+    driver().trigger("actionEditZone");
     EXPECT_EQ(window->zones().row(1).Port, 5005);
     EXPECT_EQ(window->zones().row(1).Name, u"Alpha"_s);
 
     const QString family = QFontDatabase::families().value(0);
     ASSERT_FALSE(family.isEmpty());
-    Answer<frmMyFontBox>([&family](frmMyFontBox& box) {
-        box.cmbFontName->setCurrentText(family);
-        box.cmbFontSize->setCurrentText(u"14"_s);
-        box.chkFontBold->setChecked(true);
-        box.cmdOK->click();
+    Answer<ListFontDialog>([&family](ListFontDialog& box) {
+        box.m_fontNameBox->setCurrentText(family);
+        box.m_fontSizeBox->setCurrentText(u"14"_s);
+        box.m_boldBox->setChecked(true);
+        box.m_okButton->click();
     });
-    driver().trigger("mnuFonts");
+    driver().trigger("actionFonts");
 
     // Back colour from the grid, fore colour from the sliders: red 1, green 2, blue 3.
-    Answer<frmMyColorPalette>([](frmMyColorPalette& palette) {
-        palette.picBasicColor.at(17)->setFocus();
-        QTest::keyClick(palette.picBasicColor.at(17), Qt::Key_Space);
-        palette.cmdOK->click();
+    Answer<ColorPaletteDialog>([](ColorPaletteDialog& palette) {
+        palette.m_basicColors.at(17)->setFocus();
+        QTest::keyClick(palette.m_basicColors.at(17), Qt::Key_Space);
+        palette.m_okButton->click();
     });
-    driver().trigger("mnuBackColor");
-    Answer<frmMyColorPalette>([](frmMyColorPalette& palette) {
+    driver().trigger("actionBackColor");
+    Answer<ColorPaletteDialog>([](ColorPaletteDialog& palette) {
         for (int i = 0; i < 3; ++i) {
-            palette.scrlRGB.at(static_cast<std::size_t>(i))->setValue(i + 1);
+            palette.m_componentSliders.at(static_cast<std::size_t>(i))->setValue(i + 1);
         }
-        palette.cmdOK->click();
+        palette.m_okButton->click();
     });
-    driver().trigger("mnuForeColor");
-    const QColor back = driver().lstZones()->palette().color(QPalette::Base);
-    EXPECT_EQ(back, ColorFromValue(frmMyColorPalette::BasicColors.at(17)));
+    driver().trigger("actionForeColor");
+    const QColor back = driver().m_zoneList()->palette().color(QPalette::Base);
+    EXPECT_EQ(back, ColorFromValue(ColorPaletteDialog::BasicColors.at(17)));
 
-    window->SaveINI();
+    window->saveSettings();
     startWindow();
     ASSERT_EQ(window->zones().ZoneCount(), 3);
     EXPECT_EQ(window->zones().row(1).Port, 5005);
     EXPECT_EQ(window->zones().row(3).Name, u"My Zone"_s);
-    const QFont font = driver().lstZones()->font();
+    const QFont font = driver().m_zoneList()->font();
     EXPECT_EQ(font.family(), family);
     EXPECT_EQ(font.pointSizeF(), 14.0);
     EXPECT_TRUE(font.bold());
-    EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Base), back);
-    EXPECT_EQ(driver().lstZones()->palette().color(QPalette::Text), QColor(1, 2, 3));
+    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Base), back);
+    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Text), QColor(1, 2, 3));
     EXPECT_EQ(fileBytes(settingsPath()).contains("Fore Color=197121"), true);
 }
 
@@ -109,20 +109,20 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
 TEST_F(ZoneEditorAndLook, AnOwnZoneKeepsTheFieldsOfFavoriteLst)
 {
     addZones({u"Alpha"_s});
-    Answer<frmEditZone>([](frmEditZone& editor) {
-        editor.txtZoneName->setText(u"Mine,6.6.6.6,7000 ,"_s);
-        editor.txtZoneComment->setFocus();
-        QTest::keyClicks(editor.txtZoneComment, u"first"_s);
-        QTest::keyClick(editor.txtZoneComment, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(editor.txtZoneComment, u"Beta,1.2.3.4,1"_s);
-        editor.txtZoneIP->setText(u"10.0.0.9"_s);
-        editor.txtZonePort->setText(u"99999"_s);
-        editor.cmdOK->click();
+    Answer<EditZoneDialog>([](EditZoneDialog& editor) {
+        editor.m_zoneNameEdit->setText(u"Mine,6.6.6.6,7000 ,"_s);
+        editor.m_descriptionEdit->setFocus();
+        QTest::keyClicks(editor.m_descriptionEdit, u"first"_s);
+        QTest::keyClick(editor.m_descriptionEdit, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(editor.m_descriptionEdit, u"Beta,1.2.3.4,1"_s);
+        editor.m_addressEdit->setText(u"10.0.0.9"_s);
+        editor.m_portEdit->setText(u"99999"_s);
+        editor.m_okButton->click();
         ASSERT_TRUE(editor.isVisible()) << "port 99999 was taken";
-        editor.txtZonePort->setText(u"7001"_s);
-        editor.cmdOK->click();
+        editor.m_portEdit->setText(u"7001"_s);
+        editor.m_okButton->click();
     });
-    driver().trigger("mnuAddCustomZone");
+    driver().trigger("actionAddCustomZone");
     ASSERT_EQ(fakes.messageBoxes->asked().size(), 1u);
     EXPECT_EQ(fakes.messageBoxes->asked()[0].text, u"The port must be a number from 0 to 65535."_s);
     ASSERT_EQ(window->zones().ZoneCount(), 2);

@@ -25,7 +25,7 @@ TEST_F(ZoneImport, FavoriteListUpdatesKnownZonesAndAppendsNewOnes)
 {
     addZones({u"+Known"_s, u"Other"_s}); // 10.0.0.1:5001 and 10.0.0.2:5002
     driver().select(1);
-    import("ImportSubSpaceFavoriteLst", u"Favorite.lst"_s,
+    import("actionImportFavorites", u"Favorite.lst"_s,
            "Renamed,10.0.0.1, 5001 \r\n#Now described\r\n"
            "Fresh,10.0.0.9, 40000 \r\n#Fresh one\r\n"
            "Other port,10.0.0.2, 6000 \r\n#same address\r\n"
@@ -47,22 +47,22 @@ TEST_F(ZoneImport, FavoriteListUpdatesKnownZonesAndAppendsNewOnes)
     EXPECT_EQ(window->zones().row(5).Description, u"second wins"_s);
     EXPECT_EQ(driver().listLines().at(0), u" 1\tRenamed"_s);
     EXPECT_EQ(driver().listLines().at(2), u" ---\tFresh"_s);
-    EXPECT_EQ(driver().lstZones()->lineCount(), 6);
+    EXPECT_EQ(driver().m_zoneList()->lineCount(), 6);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 6 total zones"_s)
         << "the online count stays";
-    EXPECT_EQ(driver().lstZones()->listIndex(), 1) << "the selection keeps its place";
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1) << "the selection keeps its place";
     EXPECT_TRUE(driver().askedMessageBoxes().empty());
 }
 
 TEST_F(ZoneImport, ZoneDatExtraFieldsGiveTheSameZoneAsFavoriteList)
 {
-    import("mnuImportContinuumZoneDat", u"Zone.dat"_s,
+    import("actionImportZoneDat", u"Zone.dat"_s,
            "Alpha,10.0.0.5,5000,1,0,extra,fields\r\n#Fast action\r\n"
            "Two commas,10.0.0.6,6000\r\n#needs a third\r\n");
     const std::vector<ZoneRecord> fromZoneDat = {window->zones().row(1)};
     EXPECT_EQ(window->zones().ZoneCount(), 1);
     window->zones().clear();
-    import("ImportSubSpaceFavoriteLst", u"Favorite.lst"_s,
+    import("actionImportFavorites", u"Favorite.lst"_s,
            "Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n");
     ASSERT_EQ(window->zones().ZoneCount(), 1);
     EXPECT_EQ(window->zones().row(1), fromZoneDat[0]);
@@ -78,7 +78,7 @@ TEST_F(ZoneImport, ChoosingZoneDatMovesTheContinuumFolderEvenWhenItCantBeRead)
     const QString zoneDat = elsewhere + u"/Zone.dat"_s;
     fakes.fileDialogs->choose(zoneDat, 1);
     driver().answerMessageBox(MsgResult::Cancel);
-    driver().trigger("mnuImportContinuumZoneDat");
+    driver().trigger("actionImportZoneDat");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 1U);
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
     EXPECT_TRUE(box.text.startsWith(zoneDat + u'\r')) << qPrintable(box.text);
@@ -90,7 +90,7 @@ TEST_F(ZoneImport, ChoosingZoneDatMovesTheContinuumFolderEvenWhenItCantBeRead)
     EXPECT_EQ(driver().names(), QStringList{u"A"_s}) << "Cancel leaves the table";
 
     window->options().ContinuumPath.clear();
-    driver().trigger("mnuImportContinuumZoneDat");
+    driver().trigger("actionImportZoneDat");
     EXPECT_EQ(fakes.fileDialogs->asked().back().initialFolder, elsewhere + u'/');
     EXPECT_EQ(fakes.fileDialogs->asked().back().filterIndex, 1);
 }
@@ -101,7 +101,7 @@ TEST_F(ZoneImport, RetryReadsTheFileOnceItCanBeOpened)
     fakes.fileDialogs->choose(path);
     fakes.messageBoxes->whileShown([&] { writeFile(path, "Later,10.0.0.4, 4 \r\n#\r\n"); });
     driver().answerMessageBox(MsgResult::Retry);
-    driver().trigger("ImportSubSpaceFavoriteLst");
+    driver().trigger("actionImportFavorites");
     EXPECT_EQ(driver().askedMessageBoxes().size(), 1U);
     EXPECT_EQ(driver().names(), QStringList{u"Later"_s});
 }
@@ -115,12 +115,12 @@ TEST_F(ZoneImport, AFullTableStopsTheImport)
             {u"10.1.%1.%2"_s.arg(row / 250).arg(row % 250), 1, u"Z"_s, {}, u"---"_s, false});
     }
     zones.endBatch();
-    import("ImportSubSpaceFavoriteLst", u"Favorite.lst"_s,
+    import("actionImportFavorites", u"Favorite.lst"_s,
            "Last,10.0.0.1, 1 \r\n#fits\r\n"
            "Over,10.0.0.2, 2 \r\n#does not\r\n"
            "Renamed,10.1.0.1, 1 \r\n#after the stop\r\n");
     EXPECT_EQ(zones.ZoneCount(), ZoneTable::Capacity);
-    EXPECT_EQ(driver().lstZones()->lineCount(), ZoneTable::Capacity);
+    EXPECT_EQ(driver().m_zoneList()->lineCount(), ZoneTable::Capacity);
     EXPECT_EQ(zones.row(ZoneTable::Capacity).Name, u"Last"_s);
     EXPECT_EQ(zones.row(1).Name, u"Z"_s) << "nothing after the stop is read";
     ASSERT_FALSE(driver().statusLines().isEmpty());

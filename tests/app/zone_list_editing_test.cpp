@@ -23,12 +23,12 @@ TEST_F(Editing, RemoveLowersTheOnlineCountOnlyForASeenZone)
         window->zones().clear();
         addZones({u"+A"_s, u"+B"_s, u"C"_s});
         driver().select(c.line);
-        driver().trigger("mnuRemove");
+        driver().trigger("actionRemove");
         EXPECT_EQ(driver().names(), c.left) << c.what;
         EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.caption)) << c.what;
-        EXPECT_EQ(driver().lstZones()->listIndex(), -1) << c.what;
+        EXPECT_EQ(driver().m_zoneList()->listIndex(), -1) << c.what;
         EXPECT_TRUE(driver().comment().isEmpty()) << c.what;
-        EXPECT_EQ(driver().lstZones()->lineCount(), 2) << c.what;
+        EXPECT_EQ(driver().m_zoneList()->lineCount(), 2) << c.what;
     }
 }
 
@@ -36,10 +36,10 @@ TEST_F(Editing, RemoveWithoutSelectionDoesNothing)
 {
     addZones({u"A"_s});
     // As their shortcuts would, before any opening of the menu disabled them.
-    driver().triggerWithoutOpening("mnuRemove");
-    driver().triggerWithoutOpening("mnuRemoveMatching");
-    driver().triggerWithoutOpening("mnuMoveUp");
-    driver().triggerWithoutOpening("mnuMoveDown");
+    driver().triggerWithoutOpening("actionRemove");
+    driver().triggerWithoutOpening("actionRemoveMatching");
+    driver().triggerWithoutOpening("actionMoveUp");
+    driver().triggerWithoutOpening("actionMoveDown");
     EXPECT_EQ(driver().names(), QStringList{u"A"_s});
 }
 
@@ -48,11 +48,11 @@ TEST_F(Editing, RemoveMatchingKeepsOnlyTheSelectedZoneOfThatName)
     addZones({u"+Alpha"_s, u"ALPHA"_s, u"alpha"_s, u"+Beta"_s, u"aLPHA"_s, u"Alpha 2"_s});
     driver().select(2);
     const ZoneRecord selected = window->zones().row(3);
-    driver().trigger("mnuRemoveMatching");
+    driver().trigger("actionRemoveMatching");
     EXPECT_EQ(driver().names(), (QStringList{u"alpha"_s, u"Beta"_s, u"Alpha 2"_s}))
         << "whole names only";
     EXPECT_EQ(window->zones().row(1), selected);
-    EXPECT_EQ(driver().lstZones()->listIndex(), 0);
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 0);
     EXPECT_EQ(driver().comment(), CommentText(selected));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 3 total zones"_s);
     EXPECT_EQ(window->HaveZone(u"10.0.0.3"_s, 5003), 1) << "the index follows the removal";
@@ -62,15 +62,15 @@ TEST_F(Editing, RemoveOfflineZonesRemovesEveryUnseenZone)
 {
     addZones({u"A"_s, u"+B"_s, u"C"_s, u"+D"_s, u"E"_s});
     driver().select(3);
-    driver().trigger("mnuRemoveOfflineZones");
+    driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"D"_s}));
-    EXPECT_EQ(driver().lstZones()->listIndex(), 1) << "the selected zone stays selected";
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1) << "the selected zone stays selected";
     EXPECT_EQ(driver().comment(), u"[10.0.0.4:5004]"_s);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 2 total zones"_s);
     EXPECT_EQ(driver().listLines(), (QStringList{u" 2\tB"_s, u" 4\tD"_s}));
 
     // All seen: nothing changes.
-    driver().trigger("mnuRemoveOfflineZones");
+    driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"D"_s}));
 }
 
@@ -78,9 +78,9 @@ TEST_F(Editing, RemoveOfflineZonesDropsTheSelectionWithTheSelectedZone)
 {
     addZones({u"+A"_s, u"B"_s});
     driver().select(1);
-    driver().trigger("mnuRemoveOfflineZones");
+    driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(driver().names(), QStringList{u"A"_s});
-    EXPECT_EQ(driver().lstZones()->listIndex(), -1);
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), -1);
     EXPECT_TRUE(driver().comment().isEmpty());
 }
 
@@ -90,23 +90,23 @@ TEST_F(Editing, MovesExchangeWholeRowsAndFollowTheZone)
     window->zones().setDescription(2, u"bee"_s);
     const ZoneRecord b = window->zones().row(2);
     driver().select(1);
-    driver().lstZones()->setFocus();
+    driver().m_zoneList()->setFocus();
 
-    QTest::keyClick(driver().lstZones(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(driver().m_zoneList(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
     EXPECT_EQ(window->zones().row(3), b) << "all six fields move";
-    EXPECT_EQ(driver().lstZones()->listIndex(), 2);
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 2);
     EXPECT_EQ(driver().comment(), CommentText(b));
     EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tA"_s, u" 3\tC"_s, u" ---\tB"_s}));
 
-    QTest::keyClick(driver().lstZones(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(driver().m_zoneList(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s})) << "the last line stays";
 
-    driver().trigger("mnuMoveUp");
-    driver().trigger("mnuMoveUp");
+    driver().trigger("actionMoveUp");
+    driver().trigger("actionMoveUp");
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
-    EXPECT_EQ(driver().lstZones()->listIndex(), 0);
-    QTest::keyClick(driver().lstZones(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(driver().m_zoneList()->listIndex(), 0);
+    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s, u"C"_s})) << "the first line stays";
     EXPECT_EQ(window->HaveZone(b.Address, b.Port), 1);
 }
@@ -115,8 +115,8 @@ TEST_F(Editing, AMovedUnseenZoneIsTheOneRemovedAsOffline)
 {
     addZones({u"Unseen"_s, u"+Seen"_s});
     driver().select(0);
-    driver().trigger("mnuMoveDown");
-    driver().trigger("mnuRemoveOfflineZones");
+    driver().trigger("actionMoveDown");
+    driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(driver().names(), QStringList{u"Seen"_s});
 }
 
@@ -125,10 +125,10 @@ TEST_F(Editing, RemovingManyRowsKeepsTheTopLine)
     for (int i = 0; i < 300; ++i) {
         addZones({(i % 2 ? u"+Z"_s : u"Z"_s) + QString::number(i)});
     }
-    driver().lstZones()->setTopIndex(100);
-    ASSERT_EQ(driver().lstZones()->topIndex(), 100);
-    driver().trigger("mnuRemoveOfflineZones");
+    driver().m_zoneList()->setTopIndex(100);
+    ASSERT_EQ(driver().m_zoneList()->topIndex(), 100);
+    driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(window->zones().ZoneCount(), 150);
-    EXPECT_EQ(driver().lstZones()->topIndex(), 50) << "the same zone stays at the top";
+    EXPECT_EQ(driver().m_zoneList()->topIndex(), 50) << "the same zone stays at the top";
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 150 online, 150 total zones"_s);
 }

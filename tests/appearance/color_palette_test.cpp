@@ -2,7 +2,7 @@
 // timer for what it returns, the dialog shown on its own for its keys and its painting.
 #include "appearance/BasicColorBox.h"
 #include "appearance/MyColorPalette.h"
-#include "appearance/frmMyColorPalette.h"
+#include "appearance/ColorPaletteDialog.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,17 +23,17 @@ using namespace zonarium;
 
 namespace {
 
-using Act = std::function<void(frmMyColorPalette&)>;
+using Act = std::function<void(ColorPaletteDialog&)>;
 
 constexpr ColorValue Rgb(quint32 red, quint32 green, quint32 blue)
 {
     return red | (green << 8) | (blue << 16);
 }
 
-frmMyColorPalette* shownPalette()
+ColorPaletteDialog* shownPalette()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<frmMyColorPalette*>(widget); form && form->isVisible()) {
+        if (auto* form = qobject_cast<ColorPaletteDialog*>(widget); form && form->isVisible()) {
             return form;
         }
     }
@@ -49,9 +49,9 @@ struct Answer
 // Calls MyColorPalette; once the dialog is up, act handles it and is expected to end it.
 Answer askColor(const QString& title, ColorValue start, const Act& act)
 {
-    QPointer<frmMyColorPalette> seen;
+    QPointer<ColorPaletteDialog> seen;
     QTimer::singleShot(0, [&] {
-        frmMyColorPalette* form = shownPalette();
+        ColorPaletteDialog* form = shownPalette();
         if (form == nullptr) {
             ADD_FAILURE() << "no colour dialog is shown";
             return;
@@ -72,10 +72,10 @@ Answer askColor(const QString& title, ColorValue start, const Act& act)
 }
 
 // The boxes that show the highlight (a border and the larger size); exactly one is expected.
-std::vector<int> highlighted(const frmMyColorPalette& f)
+std::vector<int> highlighted(const ColorPaletteDialog& f)
 {
     std::vector<int> found;
-    for (const BasicColorBox* box : f.picBasicColor) {
+    for (const BasicColorBox* box : f.m_basicColors) {
         if (box->hasBorder()) {
             found.push_back(box->index());
             EXPECT_EQ(box->size(), QSize(23, 23));
@@ -94,7 +94,7 @@ QColor pixelOf(QWidget& widget, QPoint at)
 // A dialog shown on its own, active, so that focus moves between its boxes as with a person.
 struct ShownPalette
 {
-    frmMyColorPalette form;
+    ColorPaletteDialog form;
     int beeps = 0;
 
     ShownPalette()
@@ -127,22 +127,22 @@ TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ColorValue color = c.start & 0xFFFFFFu;
-        askColor(u"Fore Color"_s, c.start, [&](frmMyColorPalette& f) {
+        askColor(u"Fore Color"_s, c.start, [&](ColorPaletteDialog& f) {
             EXPECT_EQ(f.windowTitle(), u"Fore Color"_s);
             EXPECT_EQ(highlighted(f), std::vector<int>{c.highlightedBox});
             EXPECT_EQ(f.CurrentBasicColor, c.highlightedBox);
-            EXPECT_EQ(f.txtRGB[0]->text(), c.red);
-            EXPECT_EQ(f.txtRGB[1]->text(), c.green);
-            EXPECT_EQ(f.txtRGB[2]->text(), c.blue);
+            EXPECT_EQ(f.m_componentEdits[0]->text(), c.red);
+            EXPECT_EQ(f.m_componentEdits[1]->text(), c.green);
+            EXPECT_EQ(f.m_componentEdits[2]->text(), c.blue);
             EXPECT_EQ(f.sliderColor(), color);
-            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblSelectedColor), color);
-            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblNearestSolidColor), color);
+            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_selectedColorLabel), color);
+            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_nearestSolidColorLabel), color);
             for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblRGB[static_cast<size_t>(k)]),
+                EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_componentLabels[static_cast<size_t>(k)]),
                           color & (0xFFu << (8 * k)));
             }
             EXPECT_EQ(f.FocusBasicColor, -1);
-            f.cmdCancel->click();
+            f.m_cancelButton->click();
         });
     }
 }
@@ -150,20 +150,20 @@ TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
 TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
 {
     const auto clickBox = [](int i) {
-        return [i](frmMyColorPalette& f) {
-            QTest::mouseClick(f.picBasicColor[static_cast<size_t>(i)], Qt::LeftButton);
+        return [i](ColorPaletteDialog& f) {
+            QTest::mouseClick(f.m_basicColors[static_cast<size_t>(i)], Qt::LeftButton);
         };
     };
     const auto clickFrameEdge = [](int i) {
-        return [i](frmMyColorPalette& f) {
-            QTest::mouseClick(f.lblBasicColor[static_cast<size_t>(i)], Qt::LeftButton, {},
+        return [i](ColorPaletteDialog& f) {
+            QTest::mouseClick(f.m_basicColorsLabel[static_cast<size_t>(i)], Qt::LeftButton, {},
                               QPoint(0, 0));
         };
     };
     const auto spaceOnBox = [](int i) {
-        return [i](frmMyColorPalette& f) {
-            f.picBasicColor[static_cast<size_t>(i)]->setFocus();
-            QTest::keyClick(f.picBasicColor[static_cast<size_t>(i)], Qt::Key_Space);
+        return [i](ColorPaletteDialog& f) {
+            f.m_basicColors[static_cast<size_t>(i)]->setFocus();
+            QTest::keyClick(f.m_basicColors[static_cast<size_t>(i)], Qt::Key_Space);
         };
     };
     const struct
@@ -181,12 +181,12 @@ TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](frmMyColorPalette& f) {
+        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](ColorPaletteDialog& f) {
             c.pick(f);
             EXPECT_EQ(highlighted(f), std::vector<int>{c.box});
-            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblSelectedColor), c.expected);
-            EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblNearestSolidColor), c.expected);
-            f.cmdOK->click();
+            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_selectedColorLabel), c.expected);
+            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_nearestSolidColorLabel), c.expected);
+            f.m_okButton->click();
         });
         EXPECT_EQ(answer.Result, 1);
         EXPECT_EQ(answer.color, c.expected);
@@ -195,22 +195,22 @@ TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
 
 TEST(ColorPalette, SliderMadeColourIsReturnedExactly)
 {
-    const Answer answer = askColor(u"Back Color"_s, 0, [](frmMyColorPalette& f) {
-        QTest::keyClicks(f.txtRGB[0], u"16"_s);
-        QTest::keyClicks(f.txtRGB[1], u"208"_s);
+    const Answer answer = askColor(u"Back Color"_s, 0, [](ColorPaletteDialog& f) {
+        QTest::keyClicks(f.m_componentEdits[0], u"16"_s);
+        QTest::keyClicks(f.m_componentEdits[1], u"208"_s);
         // A click beside the thumb steps by 10, one on an arrow by 1.
-        f.scrlRGB[2]->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        f.m_componentSliders[2]->triggerAction(QAbstractSlider::SliderPageStepAdd);
         for (int i = 0; i < 3; ++i) {
-            f.scrlRGB[2]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            f.m_componentSliders[2]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         }
-        EXPECT_EQ(f.scrlRGB[0]->value(), 16);
-        EXPECT_EQ(f.scrlRGB[1]->value(), 208);
-        EXPECT_EQ(f.txtRGB[2]->text(), u"13"_s);
-        EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblRGB[1]), Rgb(0, 208, 0));
-        EXPECT_EQ(frmMyColorPalette::fillOf(*f.lblSelectedColor), Rgb(16, 208, 13));
+        EXPECT_EQ(f.m_componentSliders[0]->value(), 16);
+        EXPECT_EQ(f.m_componentSliders[1]->value(), 208);
+        EXPECT_EQ(f.m_componentEdits[2]->text(), u"13"_s);
+        EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_componentLabels[1]), Rgb(0, 208, 0));
+        EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_selectedColorLabel), Rgb(16, 208, 13));
         // No basic colour equals it, so the highlight stays on black.
         EXPECT_EQ(highlighted(f), std::vector<int>{40});
-        QTest::keyClick(f.txtRGB[2], Qt::Key_Return);
+        QTest::keyClick(f.m_componentEdits[2], Qt::Key_Return);
     });
     EXPECT_EQ(answer.Result, 1);
     EXPECT_EQ(answer.color, 905232u);
@@ -219,12 +219,12 @@ TEST(ColorPalette, SliderMadeColourIsReturnedExactly)
 TEST(ColorPalette, SlidersMovingOntoABasicColourHighlightIt)
 {
     ShownPalette shown;
-    frmMyColorPalette& f = shown.form;
-    f.scrlRGB[0]->setValue(192);
+    ColorPaletteDialog& f = shown.form;
+    f.m_componentSliders[0]->setValue(192);
     EXPECT_EQ(highlighted(f), std::vector<int>{25}); // 192,0,0
-    f.scrlRGB[1]->setValue(64);
+    f.m_componentSliders[1]->setValue(64);
     EXPECT_EQ(highlighted(f), std::vector<int>{26}); // 192,64,0
-    f.scrlRGB[2]->setValue(1);
+    f.m_componentSliders[2]->setValue(1);
     EXPECT_EQ(highlighted(f), std::vector<int>{26});
     EXPECT_EQ(f.CurrentBasicColor, 26);
 }
@@ -260,12 +260,12 @@ TEST(ColorPalette, ComponentBoxesTakeDigitsUpTo255)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShownPalette shown;
-        QLineEdit& text = *shown.form.txtRGB[1];
+        QLineEdit& text = *shown.form.m_componentEdits[1];
         text.setFocus();
         text.end(false);
         c.type(text);
         EXPECT_EQ(text.text(), c.text);
-        EXPECT_EQ(shown.form.scrlRGB[1]->value(), c.slider);
+        EXPECT_EQ(shown.form.m_componentSliders[1]->value(), c.slider);
         EXPECT_EQ(shown.beeps, c.beeps);
         EXPECT_EQ(text.cursorPosition(), text.text().size());
     }
@@ -284,13 +284,13 @@ TEST(ColorPalette, ArrowKeysMoveTheFocusRoundTheGridWithoutChoosing)
         {7, Qt::Key_Up, 46}, {40, Qt::Key_Down, 1},
     };
     ShownPalette shown;
-    frmMyColorPalette& f = shown.form;
+    ColorPaletteDialog& f = shown.form;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
-        f.picBasicColor[static_cast<size_t>(c.from)]->setFocus();
-        QTest::keyClick(f.picBasicColor[static_cast<size_t>(c.from)], c.key);
+        f.m_basicColors[static_cast<size_t>(c.from)]->setFocus();
+        QTest::keyClick(f.m_basicColors[static_cast<size_t>(c.from)], c.key);
         EXPECT_EQ(f.FocusBasicColor, c.to);
-        EXPECT_TRUE(f.picBasicColor[static_cast<size_t>(c.to)]->hasFocus());
+        EXPECT_TRUE(f.m_basicColors[static_cast<size_t>(c.to)]->hasFocus());
         EXPECT_EQ(highlighted(f), std::vector<int>{40});
     }
 }
@@ -298,9 +298,9 @@ TEST(ColorPalette, ArrowKeysMoveTheFocusRoundTheGridWithoutChoosing)
 TEST(ColorPalette, FocusedBoxShowsOneMarkOnePixelIn)
 {
     ShownPalette shown;
-    frmMyColorPalette& f = shown.form;
-    BasicColorBox& plain = *f.picBasicColor[18]; // 255,128,0
-    BasicColorBox& lit = *f.picBasicColor[40];   // black, highlighted
+    ColorPaletteDialog& f = shown.form;
+    BasicColorBox& plain = *f.m_basicColors[18]; // 255,128,0
+    BasicColorBox& lit = *f.m_basicColors[40];   // black, highlighted
     const QColor orange(255, 128, 0);
 
     plain.setFocus();
@@ -325,14 +325,14 @@ TEST(ColorPalette, FocusedBoxShowsOneMarkOnePixelIn)
     EXPECT_EQ(pixelOf(lit, {20, 20}), QColor(255, 255, 255));
     EXPECT_EQ(pixelOf(lit, {10, 10}), QColor(0, 0, 0));
 
-    f.cmdCancel->setFocus();
+    f.m_cancelButton->setFocus();
     EXPECT_EQ(f.FocusBasicColor, -1);
     EXPECT_FALSE(lit.showsFocusMark());
 
     // Pressing on a frame label gives its box the focus.
-    QTest::mousePress(f.lblBasicColor[5], Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mousePress(f.m_basicColorsLabel[5], Qt::LeftButton, {}, QPoint(0, 0));
     EXPECT_EQ(f.FocusBasicColor, 5);
-    QTest::mouseRelease(f.lblBasicColor[5], Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mouseRelease(f.m_basicColorsLabel[5], Qt::LeftButton, {}, QPoint(0, 0));
     EXPECT_EQ(highlighted(f), std::vector<int>{5});
 }
 
@@ -344,25 +344,25 @@ TEST(ColorPalette, TheWayItIsClosedDecidesTheAnswer)
         Act leave;
         bool accepted;
     } cases[] = {
-        {"OK", [](frmMyColorPalette& f) { f.cmdOK->click(); }, true},
+        {"OK", [](ColorPaletteDialog& f) { f.m_okButton->click(); }, true},
         {"Enter on a box",
-         [](frmMyColorPalette& f) { QTest::keyClick(f.picBasicColor[3], Qt::Key_Return); }, true},
-        {"Cancel", [](frmMyColorPalette& f) { f.cmdCancel->click(); }, false},
+         [](ColorPaletteDialog& f) { QTest::keyClick(f.m_basicColors[3], Qt::Key_Return); }, true},
+        {"Cancel", [](ColorPaletteDialog& f) { f.m_cancelButton->click(); }, false},
         {"Esc in a component box",
-         [](frmMyColorPalette& f) { QTest::keyClick(f.txtRGB[0], Qt::Key_Escape); }, false},
-        {"close box", [](frmMyColorPalette& f) { f.close(); }, false},
+         [](ColorPaletteDialog& f) { QTest::keyClick(f.m_componentEdits[0], Qt::Key_Escape); }, false},
+        {"close box", [](ColorPaletteDialog& f) { f.close(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](frmMyColorPalette& f) {
-            QTest::mouseClick(f.picBasicColor[3], Qt::LeftButton); // 255,255,192
+        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](ColorPaletteDialog& f) {
+            QTest::mouseClick(f.m_basicColors[3], Qt::LeftButton); // 255,255,192
             c.leave(f);
         });
         EXPECT_EQ(answer.Result, c.accepted ? 1 : 0);
         EXPECT_EQ(answer.color, c.accepted ? Rgb(255, 255, 192) : 1102079u);
         QTimer::singleShot(0, [&] {
-            if (frmMyColorPalette* form = shownPalette()) {
-                QTest::mouseClick(form->picBasicColor[3], Qt::LeftButton);
+            if (ColorPaletteDialog* form = shownPalette()) {
+                QTest::mouseClick(form->m_basicColors[3], Qt::LeftButton);
                 c.leave(*form);
             }
         });
@@ -373,33 +373,33 @@ TEST(ColorPalette, TheWayItIsClosedDecidesTheAnswer)
 
 TEST(ColorPalette, FollowsItsLayout)
 {
-    askColor(u"Back Color"_s, 0, [](frmMyColorPalette& f) {
+    askColor(u"Back Color"_s, 0, [](ColorPaletteDialog& f) {
         // 9630 x 2760 twips are 642 x 184 pixels, frame included.
         EXPECT_EQ(f.frameGeometry().size(), QSize(642, 184));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
         // Box 13 is row 1, column 5; its frame lies behind it, two pixels out each way.
-        EXPECT_EQ(f.picBasicColor[13]->geometry(), QRect(140, 50, 21, 21));
-        EXPECT_EQ(f.lblBasicColor[13]->geometry(), QRect(138, 48, 25, 25));
-        EXPECT_EQ(f.picBasicColor[40]->geometry(), QRect(10, 154, 23, 23));
-        EXPECT_EQ(f.childAt(139, 49), f.lblBasicColor[13]);
-        EXPECT_EQ(f.childAt(150, 60), f.picBasicColor[13]);
-        EXPECT_EQ(f.scrlRGB[1]->geometry(), QRect(272, 59, 170, 18));
-        EXPECT_EQ(f.scrlRGB[1]->pageStep(), 10);
-        EXPECT_EQ(f.scrlRGB[1]->maximum(), 255);
-        EXPECT_EQ(f.txtRGB[2]->geometry(), QRect(448, 90, 32, 20));
-        EXPECT_EQ(f.lblRGB[0]->geometry(), QRect(485, 26, 32, 20));
-        EXPECT_EQ(f.lblSelectedColor->geometry(), QRect(282, 139, 80, 38));
-        EXPECT_EQ(f.lblNearestSolidColor->geometry(), QRect(387, 139, 80, 38));
-        EXPECT_EQ(f.cmdOK->geometry(), QRect(547, 13, 87, 24));
-        EXPECT_EQ(f.cmdCancel->geometry(), QRect(547, 44, 87, 24));
-        EXPECT_TRUE(f.cmdOK->isDefault());
+        EXPECT_EQ(f.m_basicColors[13]->geometry(), QRect(140, 50, 21, 21));
+        EXPECT_EQ(f.m_basicColorsLabel[13]->geometry(), QRect(138, 48, 25, 25));
+        EXPECT_EQ(f.m_basicColors[40]->geometry(), QRect(10, 154, 23, 23));
+        EXPECT_EQ(f.childAt(139, 49), f.m_basicColorsLabel[13]);
+        EXPECT_EQ(f.childAt(150, 60), f.m_basicColors[13]);
+        EXPECT_EQ(f.m_componentSliders[1]->geometry(), QRect(272, 59, 170, 18));
+        EXPECT_EQ(f.m_componentSliders[1]->pageStep(), 10);
+        EXPECT_EQ(f.m_componentSliders[1]->maximum(), 255);
+        EXPECT_EQ(f.m_componentEdits[2]->geometry(), QRect(448, 90, 32, 20));
+        EXPECT_EQ(f.m_componentLabels[0]->geometry(), QRect(485, 26, 32, 20));
+        EXPECT_EQ(f.m_selectedColorLabel->geometry(), QRect(282, 139, 80, 38));
+        EXPECT_EQ(f.m_nearestSolidColorLabel->geometry(), QRect(387, 139, 80, 38));
+        EXPECT_EQ(f.m_okButton->geometry(), QRect(547, 13, 87, 24));
+        EXPECT_EQ(f.m_cancelButton->geometry(), QRect(547, 44, 87, 24));
+        EXPECT_TRUE(f.m_okButton->isDefault());
         // The sunken frame round a slider: grey above, white below.
         const QImage face = f.grab().toImage();
         EXPECT_EQ(face.pixelColor(300, 58), QColor(128, 128, 128));
         EXPECT_EQ(face.pixelColor(300, 77), QColor(255, 255, 255));
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
-        f.cmdCancel->click();
+        f.m_cancelButton->click();
     });
 }

@@ -2,7 +2,7 @@
 // timer, and the choice carried into the settings file.
 #include "appearance/FontChoice.h"
 #include "appearance/MyFontBox.h"
-#include "appearance/frmMyFontBox.h"
+#include "appearance/ListFontDialog.h"
 #include "settings/AppSettings.h"
 #include "settings/ProfileStore.h"
 
@@ -27,7 +27,7 @@ using namespace zonarium;
 
 namespace {
 
-using Act = std::function<void(frmMyFontBox&)>;
+using Act = std::function<void(ListFontDialog&)>;
 
 struct FontCall
 {
@@ -40,10 +40,10 @@ struct FontCall
     int Result = -1;
 };
 
-frmMyFontBox* shownFontBox()
+ListFontDialog* shownFontBox()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<frmMyFontBox*>(widget); form && form->isVisible()) {
+        if (auto* form = qobject_cast<ListFontDialog*>(widget); form && form->isVisible()) {
             return form;
         }
     }
@@ -53,9 +53,9 @@ frmMyFontBox* shownFontBox()
 // Runs call; once the dialog is up, act handles it and is expected to end it.
 void whileShown(const Act& act, const std::function<void()>& call)
 {
-    QPointer<frmMyFontBox> seen;
+    QPointer<ListFontDialog> seen;
     QTimer::singleShot(0, [&] {
-        frmMyFontBox* form = shownFontBox();
+        ListFontDialog* form = shownFontBox();
         if (form == nullptr) {
             ADD_FAILURE() << "no font box is shown";
             return;
@@ -110,8 +110,8 @@ TEST(FontBox, OffersEveryInstalledFontSortedAndTheSizesUpToTheLargest)
 {
     const QStringList installed = QFontDatabase::families();
     ASSERT_FALSE(installed.isEmpty()) << "the test needs at least one installed font";
-    askFont({u"x"_s, u"9"_s}, [&](frmMyFontBox& f) {
-        const QStringList names = itemsOf(*f.cmbFontName);
+    askFont({u"x"_s, u"9"_s}, [&](ListFontDialog& f) {
+        const QStringList names = itemsOf(*f.m_fontNameBox);
         EXPECT_EQ(names.size(), installed.size());
         for (const QString& family : installed) {
             EXPECT_TRUE(names.contains(family)) << family.toStdString();
@@ -124,8 +124,8 @@ TEST(FontBox, OffersEveryInstalledFontSortedAndTheSizesUpToTheLargest)
         for (int size = 1; size <= 120; ++size) {
             sizes.append(QString::number(size));
         }
-        EXPECT_EQ(itemsOf(*f.cmbFontSize), sizes);
-        f.cmdCancel->click();
+        EXPECT_EQ(itemsOf(*f.m_fontSizeBox), sizes);
+        f.m_cancelButton->click();
     });
 }
 
@@ -146,16 +146,16 @@ TEST(FontBox, OpensOnTheCurrentFontWhateverItsLetterCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        askFont(c.start, [&](frmMyFontBox& f) {
+        askFont(c.start, [&](ListFontDialog& f) {
             EXPECT_EQ(f.windowTitle(), u"Fonts"_s);
-            EXPECT_EQ(f.cmbFontName->currentText(), c.shownName);
-            EXPECT_EQ(f.cmbFontSize->currentText(), c.shownSize);
-            EXPECT_EQ(f.chkFontBold->isChecked(), c.start.Bold);
-            EXPECT_EQ(f.chkFontItalic->isChecked(), c.start.Italic);
-            EXPECT_EQ(f.chkFontUnderline->isChecked(), c.start.Underline);
-            EXPECT_EQ(f.chkFontStrikeThru->isChecked(), c.start.Strikethru);
+            EXPECT_EQ(f.m_fontNameBox->currentText(), c.shownName);
+            EXPECT_EQ(f.m_fontSizeBox->currentText(), c.shownSize);
+            EXPECT_EQ(f.m_boldBox->isChecked(), c.start.Bold);
+            EXPECT_EQ(f.m_italicBox->isChecked(), c.start.Italic);
+            EXPECT_EQ(f.m_underlineBox->isChecked(), c.start.Underline);
+            EXPECT_EQ(f.m_strikeOutBox->isChecked(), c.start.Strikethru);
             // The sample starts out as the boxes stand.
-            const QFont sample = f.lblFontSample->font();
+            const QFont sample = f.m_sampleLabel->font();
             EXPECT_DOUBLE_EQ(sample.pointSizeF(), c.shownSize.toDouble());
             EXPECT_EQ(sample.bold(), c.start.Bold);
             EXPECT_EQ(sample.underline(), c.start.Underline);
@@ -163,42 +163,42 @@ TEST(FontBox, OpensOnTheCurrentFontWhateverItsLetterCase)
             if (!c.shownName.isEmpty()) {
                 EXPECT_EQ(sample.family(), c.shownName);
             }
-            f.cmdCancel->click();
+            f.m_cancelButton->click();
         });
     }
 }
 
 TEST(FontBox, SampleFollowsPicksAndTicksButNotTyping)
 {
-    askFont({someInstalledFont(), u"12"_s}, [](frmMyFontBox& f) {
-        const QFont before = f.lblFontSample->font();
-        typeInto(*f.cmbFontSize, u"33"_s);
-        typeInto(*f.cmbFontName, u"Typed Name"_s);
-        EXPECT_EQ(f.lblFontSample->font(), before);
+    askFont({someInstalledFont(), u"12"_s}, [](ListFontDialog& f) {
+        const QFont before = f.m_sampleLabel->font();
+        typeInto(*f.m_fontSizeBox, u"33"_s);
+        typeInto(*f.m_fontNameBox, u"Typed Name"_s);
+        EXPECT_EQ(f.m_sampleLabel->font(), before);
 
         // A pick from the size list by keyboard is a click.
-        f.cmbFontSize->setFocus();
-        QTest::keyClick(f.cmbFontSize, Qt::Key_Down);
-        const QString picked = f.cmbFontSize->currentText();
+        f.m_fontSizeBox->setFocus();
+        QTest::keyClick(f.m_fontSizeBox, Qt::Key_Down);
+        const QString picked = f.m_fontSizeBox->currentText();
         EXPECT_NE(picked, u"33"_s);
-        EXPECT_DOUBLE_EQ(f.lblFontSample->font().pointSizeF(), picked.toDouble());
+        EXPECT_DOUBLE_EQ(f.m_sampleLabel->font().pointSizeF(), picked.toDouble());
         // The typed name went to the sample with that click, as the box now reads it.
-        EXPECT_EQ(f.lblFontSample->font().family(), u"Typed Name"_s);
+        EXPECT_EQ(f.m_sampleLabel->font().family(), u"Typed Name"_s);
 
-        QTest::mouseClick(f.chkFontBold, Qt::LeftButton);
-        EXPECT_TRUE(f.lblFontSample->font().bold());
-        QTest::mouseClick(f.chkFontStrikeThru, Qt::LeftButton);
-        EXPECT_TRUE(f.lblFontSample->font().strikeOut());
-        QTest::mouseClick(f.chkFontBold, Qt::LeftButton);
-        EXPECT_FALSE(f.lblFontSample->font().bold());
+        QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
+        EXPECT_TRUE(f.m_sampleLabel->font().bold());
+        QTest::mouseClick(f.m_strikeOutBox, Qt::LeftButton);
+        EXPECT_TRUE(f.m_sampleLabel->font().strikeOut());
+        QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
+        EXPECT_FALSE(f.m_sampleLabel->font().bold());
 
         // A size that is no number leaves the sample's size alone.
-        const double size = f.lblFontSample->font().pointSizeF();
-        typeInto(*f.cmbFontSize, u"big"_s);
-        QTest::mouseClick(f.chkFontItalic, Qt::LeftButton);
-        EXPECT_TRUE(f.lblFontSample->font().italic());
-        EXPECT_DOUBLE_EQ(f.lblFontSample->font().pointSizeF(), size);
-        f.cmdCancel->click();
+        const double size = f.m_sampleLabel->font().pointSizeF();
+        typeInto(*f.m_fontSizeBox, u"big"_s);
+        QTest::mouseClick(f.m_italicBox, Qt::LeftButton);
+        EXPECT_TRUE(f.m_sampleLabel->font().italic());
+        EXPECT_DOUBLE_EQ(f.m_sampleLabel->font().pointSizeF(), size);
+        f.m_cancelButton->click();
     });
 }
 
@@ -207,9 +207,9 @@ TEST(FontBox, TheWayItIsClosedDecidesTheAnswer)
     const QString font = someInstalledFont();
     const FontCall start{u"Terminal"_s, u"9"_s};
     // Each act types a new size, ticks bold and leaves the dialog its own way.
-    const auto change = [](frmMyFontBox& f) {
-        typeInto(*f.cmbFontSize, u"10.5"_s);
-        QTest::mouseClick(f.chkFontBold, Qt::LeftButton);
+    const auto change = [](ListFontDialog& f) {
+        typeInto(*f.m_fontSizeBox, u"10.5"_s);
+        QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
     };
     const struct
     {
@@ -217,17 +217,17 @@ TEST(FontBox, TheWayItIsClosedDecidesTheAnswer)
         Act leave;
         bool accepted;
     } cases[] = {
-        {"OK", [](frmMyFontBox& f) { f.cmdOK->click(); }, true},
+        {"OK", [](ListFontDialog& f) { f.m_okButton->click(); }, true},
         {"Enter in the size box",
-         [](frmMyFontBox& f) { QTest::keyClick(f.cmbFontSize->lineEdit(), Qt::Key_Return); }, true},
-        {"Cancel", [](frmMyFontBox& f) { f.cmdCancel->click(); }, false},
-        {"Esc", [](frmMyFontBox& f) { QTest::keyClick(f.cmbFontSize->lineEdit(), Qt::Key_Escape); },
+         [](ListFontDialog& f) { QTest::keyClick(f.m_fontSizeBox->lineEdit(), Qt::Key_Return); }, true},
+        {"Cancel", [](ListFontDialog& f) { f.m_cancelButton->click(); }, false},
+        {"Esc", [](ListFontDialog& f) { QTest::keyClick(f.m_fontSizeBox->lineEdit(), Qt::Key_Escape); },
          false},
-        {"close box", [](frmMyFontBox& f) { f.close(); }, false},
+        {"close box", [](ListFontDialog& f) { f.close(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FontCall answer = askFont(start, [&](frmMyFontBox& f) {
+        const FontCall answer = askFont(start, [&](ListFontDialog& f) {
             change(f);
             c.leave(f);
         });
@@ -288,13 +288,13 @@ TEST(FontBox, ListFontTakesWhatIsUsableAndSaysWhatIsKept)
         QStringList said;
         int result = -1;
         whileShown(
-            [&](frmMyFontBox& f) {
-                typeInto(*f.cmbFontName, c.typedName);
-                typeInto(*f.cmbFontSize, c.typedSize);
-                QTest::mouseClick(f.chkFontBold, Qt::LeftButton);
-                QTest::mouseClick(f.chkFontItalic, Qt::LeftButton);
-                QTest::mouseClick(f.chkFontUnderline, Qt::LeftButton);
-                f.cmdOK->click();
+            [&](ListFontDialog& f) {
+                typeInto(*f.m_fontNameBox, c.typedName);
+                typeInto(*f.m_fontSizeBox, c.typedSize);
+                QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
+                QTest::mouseClick(f.m_italicBox, Qt::LeftButton);
+                QTest::mouseClick(f.m_underlineBox, Qt::LeftButton);
+                f.m_okButton->click();
             },
             [&] {
                 result = ChooseListFont(nullptr, chosen,
@@ -325,19 +325,19 @@ TEST(FontBox, ChosenFontReachesTheSettingsFileAndCancelChangesNothing)
     const ListFontSettings before = settings.Window.ListFont;
     const auto noStatus = [](const QString& line) { ADD_FAILURE() << line.toStdString(); };
 
-    whileShown([](frmMyFontBox& f) { f.cmdCancel->click(); },
+    whileShown([](ListFontDialog& f) { f.m_cancelButton->click(); },
                [&] { EXPECT_EQ(ChooseListFont(nullptr, settings.Window.ListFont, noStatus), 0); });
     EXPECT_EQ(settings.Window.ListFont.Font, before.Font);
     EXPECT_EQ(settings.Window.ListFont.Size, before.Size);
     EXPECT_EQ(settings.Window.ListFont.Strikethru, before.Strikethru);
 
     whileShown(
-        [&](frmMyFontBox& f) {
-            EXPECT_EQ(f.cmbFontSize->currentText(), u"8.25"_s);
-            typeInto(*f.cmbFontName, font);
-            typeInto(*f.cmbFontSize, u"10.5"_s);
-            QTest::mouseClick(f.chkFontItalic, Qt::LeftButton);
-            QTest::keyClick(f.cmbFontName->lineEdit(), Qt::Key_Return);
+        [&](ListFontDialog& f) {
+            EXPECT_EQ(f.m_fontSizeBox->currentText(), u"8.25"_s);
+            typeInto(*f.m_fontNameBox, font);
+            typeInto(*f.m_fontSizeBox, u"10.5"_s);
+            QTest::mouseClick(f.m_italicBox, Qt::LeftButton);
+            QTest::keyClick(f.m_fontNameBox->lineEdit(), Qt::Key_Return);
         },
         [&] { EXPECT_EQ(ChooseListFont(nullptr, settings.Window.ListFont, noStatus), 1); });
 
@@ -352,23 +352,23 @@ TEST(FontBox, ChosenFontReachesTheSettingsFileAndCancelChangesNothing)
 
 TEST(FontBox, FollowsItsLayout)
 {
-    askFont({u"Terminal"_s, u"9"_s}, [](frmMyFontBox& f) {
+    askFont({u"Terminal"_s, u"9"_s}, [](ListFontDialog& f) {
         // 6630 x 3255 twips are 442 x 217 pixels, frame included.
         EXPECT_EQ(f.frameGeometry().size(), QSize(442, 217));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
-        EXPECT_EQ(f.cmbFontName->geometry(), QRect(8, 25, 218, 21));
-        EXPECT_EQ(f.cmbFontSize->geometry(), QRect(232, 25, 55, 21));
+        EXPECT_EQ(f.m_fontNameBox->geometry(), QRect(8, 25, 218, 21));
+        EXPECT_EQ(f.m_fontSizeBox->geometry(), QRect(232, 25, 55, 21));
         EXPECT_EQ(f.F1->geometry(), QRect(8, 82, 297, 127));
-        EXPECT_EQ(f.lblFontSample->geometry(), QRect(8, 18, 281, 103));
-        EXPECT_EQ(f.cmdOK->geometry(), QRect(340, 20, 90, 24));
-        EXPECT_EQ(f.cmdCancel->geometry(), QRect(340, 49, 90, 24));
-        EXPECT_EQ(f.chkFontItalic->pos(), QPoint(65, 57));
+        EXPECT_EQ(f.m_sampleLabel->geometry(), QRect(8, 18, 281, 103));
+        EXPECT_EQ(f.m_okButton->geometry(), QRect(340, 20, 90, 24));
+        EXPECT_EQ(f.m_cancelButton->geometry(), QRect(340, 49, 90, 24));
+        EXPECT_EQ(f.m_italicBox->pos(), QPoint(65, 57));
         EXPECT_EQ(f.L2->text(), u"Size:"_s);
-        EXPECT_EQ(f.chkFontUnderline->text(), u"Underlined"_s);
-        EXPECT_TRUE(f.cmdOK->isDefault());
+        EXPECT_EQ(f.m_underlineBox->text(), u"Underlined"_s);
+        EXPECT_TRUE(f.m_okButton->isDefault());
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
-        f.cmdCancel->click();
+        f.m_cancelButton->click();
     });
 }

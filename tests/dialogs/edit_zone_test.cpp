@@ -3,7 +3,7 @@
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "dialogs/ScrollPicture.h"
-#include "dialogs/frmEditZone.h"
+#include "dialogs/EditZoneDialog.h"
 #include "support/FakeMessageBoxes.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ public:
     void zoneShown(int position) override { shown.push_back(position); }
     void zoneUpdated(int position) override { updated.push_back(position); }
     void zoneAdded(int position) override { added.push_back(position); }
-    void addStatus(const QString& message) override { status.push_back(message); }
+    void appendStatus(const QString& message) override { status.push_back(message); }
 
     std::vector<int> shown;
     std::vector<int> updated;
@@ -69,10 +69,10 @@ ZoneRecord SampleZone(int p)
             u"About zone "_s + n, QString::number(10 + p),        true};
 }
 
-frmEditZone* shownEditor()
+EditZoneDialog* shownEditor()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<frmEditZone*>(widget); form && form->isVisible()) {
+        if (auto* form = qobject_cast<EditZoneDialog*>(widget); form && form->isVisible()) {
             return form;
         }
     }
@@ -92,11 +92,11 @@ protected:
     ZoneEditorContext context() { return {nullptr, zones, boxes, view}; }
 
     // Runs the command; once the dialog is up, act handles it and is expected to end it.
-    int run(const std::function<int()>& command, const std::function<void(frmEditZone&)>& act)
+    int run(const std::function<int()>& command, const std::function<void(EditZoneDialog&)>& act)
     {
-        QPointer<frmEditZone> seen;
+        QPointer<EditZoneDialog> seen;
         QTimer::singleShot(0, [&] {
-            frmEditZone* form = shownEditor();
+            EditZoneDialog* form = shownEditor();
             if (form == nullptr) {
                 ADD_FAILURE() << "no zone editor is shown";
                 return;
@@ -107,8 +107,8 @@ protected:
             form->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(form));
             // The real timer stays out of the way; tests tick the pictures themselves.
-            form->imgVScrollUp->setRepeatInterval(3600 * 1000);
-            form->imgVScrollDown->setRepeatInterval(3600 * 1000);
+            form->m_previousZoneButton->setRepeatInterval(3600 * 1000);
+            form->m_nextZoneButton->setRepeatInterval(3600 * 1000);
             act(*form);
             if (form->isVisible()) {
                 ADD_FAILURE() << "the zone editor is still open";
@@ -120,12 +120,12 @@ protected:
         return result;
     }
 
-    int edit(int position, const std::function<void(frmEditZone&)>& act)
+    int edit(int position, const std::function<void(EditZoneDialog&)>& act)
     {
         return run([&] { return EditSelectedZone(context(), position); }, act);
     }
 
-    int add(const std::function<void(frmEditZone&)>& act)
+    int add(const std::function<void(EditZoneDialog&)>& act)
     {
         return run([&] { return AddCustomZone(context()); }, act);
     }
@@ -135,14 +135,14 @@ protected:
     RecordingView view;
 };
 
-void ExpectShows(const frmEditZone& f, int p)
+void ExpectShows(const EditZoneDialog& f, int p)
 {
     const ZoneRecord zone = SampleZone(p);
-    EXPECT_EQ(f.txtIndex->text(), QString::number(p));
-    EXPECT_EQ(f.txtZoneName->text(), zone.Name);
-    EXPECT_EQ(f.txtZoneComment->toPlainText(), zone.Description);
-    EXPECT_EQ(f.txtZoneIP->text(), zone.Address);
-    EXPECT_EQ(f.txtZonePort->text(), QString::number(zone.Port));
+    EXPECT_EQ(f.m_indexEdit->text(), QString::number(p));
+    EXPECT_EQ(f.m_zoneNameEdit->text(), zone.Name);
+    EXPECT_EQ(f.m_descriptionEdit->toPlainText(), zone.Description);
+    EXPECT_EQ(f.m_addressEdit->text(), zone.Address);
+    EXPECT_EQ(f.m_portEdit->text(), QString::number(zone.Port));
 }
 
 void Press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
@@ -195,24 +195,24 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         view = {};
-        edit(c.start, [&](frmEditZone& f) {
-            f.txtIndex->setFocus();
-            EXPECT_FALSE(f.cmdOK->isDefault());
+        edit(c.start, [&](EditZoneDialog& f) {
+            f.m_indexEdit->setFocus();
+            EXPECT_FALSE(f.m_okButton->isDefault());
             if (!c.typed.isEmpty()) {
-                f.txtIndex->setText(c.typed);
+                f.m_indexEdit->setText(c.typed);
             }
-            const QString before = f.txtIndex->text();
-            QTest::keyClick(f.txtIndex, static_cast<Qt::Key>(c.key), c.modifiers);
+            const QString before = f.m_indexEdit->text();
+            QTest::keyClick(f.m_indexEdit, static_cast<Qt::Key>(c.key), c.modifiers);
             ASSERT_TRUE(f.isVisible()) << "a key in the index box closed the dialog";
             if (c.shown < 0) {
-                EXPECT_EQ(f.txtIndex->text(), before);
+                EXPECT_EQ(f.m_indexEdit->text(), before);
                 EXPECT_TRUE(view.shown.empty());
             } else {
                 ExpectShows(f, c.shown);
-                EXPECT_EQ(f.txtIndex->selectedText(), f.txtIndex->text());
+                EXPECT_EQ(f.m_indexEdit->selectedText(), f.m_indexEdit->text());
                 EXPECT_EQ(view.shown, std::vector<int>{c.shown});
             }
-            f.cmdCancel->click();
+            f.m_cancelButton->click();
         });
     }
     // Looking around stores nothing.
@@ -223,23 +223,23 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
 
 TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
 {
-    edit(2, [&](frmEditZone& f) {
-        f.txtZoneName->setFocus();
-        f.txtZoneName->setText(u"Typed but not stored"_s);
-        f.txtZonePort->setText(u"99999"_s);
-        f.txtIndex->setFocus();
-        EXPECT_FALSE(f.cmdOK->isDefault());
-        f.txtZoneComment->setFocus();
-        EXPECT_TRUE(f.cmdOK->isDefault());
+    edit(2, [&](EditZoneDialog& f) {
+        f.m_zoneNameEdit->setFocus();
+        f.m_zoneNameEdit->setText(u"Typed but not stored"_s);
+        f.m_portEdit->setText(u"99999"_s);
+        f.m_indexEdit->setFocus();
+        EXPECT_FALSE(f.m_okButton->isDefault());
+        f.m_descriptionEdit->setFocus();
+        EXPECT_TRUE(f.m_okButton->isDefault());
         ExpectShows(f, 2);
         EXPECT_EQ(view.shown, std::vector<int>{2});
 
         // A typed position is taken up when the box is left.
-        f.txtIndex->setFocus();
-        f.txtIndex->setText(u"4"_s);
-        f.txtZoneName->setFocus();
+        f.m_indexEdit->setFocus();
+        f.m_indexEdit->setText(u"4"_s);
+        f.m_zoneNameEdit->setFocus();
         ExpectShows(f, 4);
-        f.cmdCancel->click();
+        f.m_cancelButton->click();
     });
     EXPECT_EQ(zones.row(3), SampleZone(2));
 }
@@ -247,21 +247,21 @@ TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
 TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
 {
     zones.setSeen(4, false);
-    const int stored = edit(1, [&](frmEditZone& f) {
+    const int stored = edit(1, [&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Edit Zone"_s);
         ExpectShows(f, 1);
-        Press(f.imgVScrollDown);
-        f.imgVScrollDown->repeatTick();
-        f.imgVScrollDown->repeatTick();
-        Release(f.imgVScrollDown, QPoint(10, 5));
+        Press(f.m_nextZoneButton);
+        f.m_nextZoneButton->repeatTick();
+        f.m_nextZoneButton->repeatTick();
+        Release(f.m_nextZoneButton, QPoint(10, 5));
         ExpectShows(f, 3);
 
-        f.txtZoneName->setText(u"Renamed"_s);
-        f.txtZoneComment->selectAll();
-        QTest::keyClicks(f.txtZoneComment, u"New words"_s);
-        f.txtZoneIP->setText(u"192.168.1.9"_s);
-        f.txtZonePort->setText(u" 7000.5 "_s);
-        QTest::keyClick(f.txtZoneComment, Qt::Key_Return);
+        f.m_zoneNameEdit->setText(u"Renamed"_s);
+        f.m_descriptionEdit->selectAll();
+        QTest::keyClicks(f.m_descriptionEdit, u"New words"_s);
+        f.m_addressEdit->setText(u"192.168.1.9"_s);
+        f.m_portEdit->setText(u" 7000.5 "_s);
+        QTest::keyClick(f.m_descriptionEdit, Qt::Key_Return);
     });
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(zones.row(4), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
@@ -274,17 +274,17 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
 
 TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
 {
-    const int stored = edit(0, [&](frmEditZone& f) {
-        f.txtZoneName->setText(u"First, updated"_s);
-        f.cmdUpdate->click();
+    const int stored = edit(0, [&](EditZoneDialog& f) {
+        f.m_zoneNameEdit->setText(u"First, updated"_s);
+        f.m_updateButton->click();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(zones.row(1).Name, u"First, updated"_s);
         EXPECT_EQ(view.updated, std::vector<int>{0});
 
-        QTest::keyClick(f.txtIndex, Qt::Key_Down);
-        f.txtZonePort->setText(u"abc"_s);
-        f.cmdUpdate->click();
-        f.txtZoneName->setText(u"Typed after Update"_s);
+        QTest::keyClick(f.m_indexEdit, Qt::Key_Down);
+        f.m_portEdit->setText(u"abc"_s);
+        f.m_updateButton->click();
+        f.m_zoneNameEdit->setText(u"Typed after Update"_s);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     EXPECT_EQ(stored, -1);
@@ -314,22 +314,22 @@ TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
         SCOPED_TRACE(c.name);
         boxes = {};
         view = {};
-        const int stored = edit(2, [&](frmEditZone& f) {
-            f.txtZoneName->setText(u"Refused"_s);
-            f.txtZonePort->setText(c.port);
-            (c.ok ? f.cmdOK : f.cmdUpdate)->click();
+        const int stored = edit(2, [&](EditZoneDialog& f) {
+            f.m_zoneNameEdit->setText(u"Refused"_s);
+            f.m_portEdit->setText(c.port);
+            (c.ok ? f.m_okButton : f.m_updateButton)->click();
             ASSERT_TRUE(f.isVisible());
             ASSERT_EQ(boxes.asked().size(), 1u);
             EXPECT_TRUE(boxes.asked()[0].text.contains(u"0 to 65535"_s));
-            EXPECT_EQ(f.focusWidget(), f.txtZonePort);
-            EXPECT_EQ(f.txtZonePort->selectedText(), c.port);
+            EXPECT_EQ(f.focusWidget(), f.m_portEdit);
+            EXPECT_EQ(f.m_portEdit->selectedText(), c.port);
             EXPECT_TRUE(f.Tag.isEmpty());
 
             // Mended, the same button goes through.
-            f.txtZonePort->setText(u"65535"_s);
-            (c.ok ? f.cmdOK : f.cmdUpdate)->click();
+            f.m_portEdit->setText(u"65535"_s);
+            (c.ok ? f.m_okButton : f.m_updateButton)->click();
             if (f.isVisible()) {
-                f.cmdCancel->click();
+                f.m_cancelButton->click();
             }
         });
         EXPECT_EQ(stored, c.ok ? 2 : -1);
@@ -342,8 +342,8 @@ TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
 
 TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
 {
-    edit(1, [&](frmEditZone& f) {
-        ScrollPicture* down = f.imgVScrollDown;
+    edit(1, [&](EditZoneDialog& f) {
+        ScrollPicture* down = f.m_nextZoneButton;
         Press(down);
         EXPECT_TRUE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Scrolling);
@@ -352,13 +352,13 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
         down->repeatTick();
         ExpectShows(f, 2);
 
-        f.txtZoneName->setText(u"Dropped by the next step"_s);
+        f.m_zoneNameEdit->setText(u"Dropped by the next step"_s);
         MoveHeld(down, QPoint(down->width() + 1, 5));
         EXPECT_FALSE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Paused);
         down->repeatTick();
-        EXPECT_EQ(f.txtIndex->text(), u"2"_s);
-        EXPECT_EQ(f.txtZoneName->text(), u"Dropped by the next step"_s);
+        EXPECT_EQ(f.m_indexEdit->text(), u"2"_s);
+        EXPECT_EQ(f.m_zoneNameEdit->text(), u"Dropped by the next step"_s);
 
         // Back on the edge: the step that fell due meanwhile comes at once.
         MoveHeld(down, QPoint(down->width(), down->height()));
@@ -379,7 +379,7 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
         ExpectShows(f, 5);
 
         // Let go before the first interval: no step at all.
-        ScrollPicture* up = f.imgVScrollUp;
+        ScrollPicture* up = f.m_previousZoneButton;
         Press(up);
         EXPECT_EQ(up->LastReleasedButton(), 0);
         Release(up, QPoint(10, 5));
@@ -398,45 +398,45 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
         up->repeatTick();
         Release(up, QPoint(10, 5));
         ExpectShows(f, 4);
-        f.cmdCancel->click();
+        f.m_cancelButton->click();
     });
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3, 4, 5, 5, 4}));
 }
 
 TEST_F(EditZoneTest, TheRepeatTimerDrivesAHeldArrow)
 {
-    edit(5, [&](frmEditZone& f) {
-        ScrollPicture* up = f.imgVScrollUp;
+    edit(5, [&](EditZoneDialog& f) {
+        ScrollPicture* up = f.m_previousZoneButton;
         up->setRepeatInterval(5);
         Press(up);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.txtIndex->text() == u"3"_s; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.m_indexEdit->text() == u"3"_s; }, 5000));
         Release(up, QPoint(10, 5));
-        const QString stoppedAt = f.txtIndex->text();
+        const QString stoppedAt = f.m_indexEdit->text();
         QTest::qWait(50);
-        EXPECT_EQ(f.txtIndex->text(), stoppedAt);
-        f.cmdCancel->click();
+        EXPECT_EQ(f.m_indexEdit->text(), stoppedAt);
+        f.m_cancelButton->click();
     });
 }
 
 TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
 {
-    const int position = add([&](frmEditZone& f) {
+    const int position = add([&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Add Custom Zone"_s);
-        EXPECT_EQ(f.txtIndex->text(), u"-1"_s);
-        EXPECT_EQ(f.txtZoneIP->text(), u"127.0.0.1"_s);
-        EXPECT_EQ(f.txtZonePort->text(), u"3600"_s);
-        EXPECT_TRUE(f.txtZoneName->text().isEmpty());
+        EXPECT_EQ(f.m_indexEdit->text(), u"-1"_s);
+        EXPECT_EQ(f.m_addressEdit->text(), u"127.0.0.1"_s);
+        EXPECT_EQ(f.m_portEdit->text(), u"3600"_s);
+        EXPECT_TRUE(f.m_zoneNameEdit->text().isEmpty());
         for (QWidget* w :
-             {static_cast<QWidget*>(f.imgVScrollUp), static_cast<QWidget*>(f.txtIndex),
-              static_cast<QWidget*>(f.imgVScrollDown), static_cast<QWidget*>(f.cmdUpdate)}) {
+             {static_cast<QWidget*>(f.m_previousZoneButton), static_cast<QWidget*>(f.m_indexEdit),
+              static_cast<QWidget*>(f.m_nextZoneButton), static_cast<QWidget*>(f.m_updateButton)}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         }
         // Disabled, the arrows and Update do nothing.
-        Press(f.imgVScrollDown);
-        f.imgVScrollDown->repeatTick();
-        f.cmdUpdate->click();
-        EXPECT_EQ(f.txtIndex->text(), u"-1"_s);
-        QTest::keyClick(f.txtZoneName, Qt::Key_Return);
+        Press(f.m_nextZoneButton);
+        f.m_nextZoneButton->repeatTick();
+        f.m_updateButton->click();
+        EXPECT_EQ(f.m_indexEdit->text(), u"-1"_s);
+        QTest::keyClick(f.m_zoneNameEdit, Qt::Key_Return);
     });
     EXPECT_EQ(position, 6);
     ASSERT_EQ(zones.ZoneCount(), 7);
@@ -449,10 +449,10 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
 TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
 {
     // What Edit Zone says of a port it refuses.
-    edit(0, [&](frmEditZone& f) {
-        f.txtZonePort->setText(u"70000"_s);
-        f.cmdOK->click();
-        f.cmdCancel->click();
+    edit(0, [&](EditZoneDialog& f) {
+        f.m_portEdit->setText(u"70000"_s);
+        f.m_okButton->click();
+        f.m_cancelButton->click();
     });
     ASSERT_EQ(boxes.asked().size(), 1u);
     const MsgBoxRequest refusal = boxes.asked()[0];
@@ -476,15 +476,15 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
         SCOPED_TRACE(c.name);
         boxes = {};
         const int before = zones.ZoneCount();
-        add([&](frmEditZone& f) {
-            f.txtZoneName->setText(u"Home"_s);
-            f.txtZonePort->setText(c.port);
-            (c.ok ? f.cmdOK : f.cmdCancel)->click();
+        add([&](EditZoneDialog& f) {
+            f.m_zoneNameEdit->setText(u"Home"_s);
+            f.m_portEdit->setText(c.port);
+            (c.ok ? f.m_okButton : f.m_cancelButton)->click();
             if (c.refused) {
                 ASSERT_TRUE(f.isVisible());
-                EXPECT_EQ(f.focusWidget(), f.txtZonePort);
-                EXPECT_EQ(f.txtZonePort->selectedText(), c.port);
-                f.cmdCancel->click();
+                EXPECT_EQ(f.focusWidget(), f.m_portEdit);
+                EXPECT_EQ(f.m_portEdit->selectedText(), c.port);
+                f.m_cancelButton->click();
             }
         });
         ASSERT_EQ(boxes.asked().size(), c.refused ? 1u : 0u);
@@ -505,15 +505,15 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
 // as a downloaded or imported zone does, whichever button stores it.
 TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
 {
-    const auto type = [](frmEditZone& f) {
-        f.txtZoneName->setText(u"Tab\there \u00fe"_s);
-        f.txtZoneIP->setText(u"10.0.0.9\r"_s);
-        f.txtZoneComment->setFocus();
-        f.txtZoneComment->selectAll();
-        QTest::keyClicks(f.txtZoneComment, u"first"_s);
-        QTest::keyClick(f.txtZoneComment, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(f.txtZoneComment, u"#second"_s);
-        ASSERT_EQ(f.txtZoneComment->toPlainText(), u"first\n#second"_s);
+    const auto type = [](EditZoneDialog& f) {
+        f.m_zoneNameEdit->setText(u"Tab\there \u00fe"_s);
+        f.m_addressEdit->setText(u"10.0.0.9\r"_s);
+        f.m_descriptionEdit->setFocus();
+        f.m_descriptionEdit->selectAll();
+        QTest::keyClicks(f.m_descriptionEdit, u"first"_s);
+        QTest::keyClick(f.m_descriptionEdit, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(f.m_descriptionEdit, u"#second"_s);
+        ASSERT_EQ(f.m_descriptionEdit->toPlainText(), u"first\n#second"_s);
     };
     const auto expectClean = [](const ZoneRecord& zone) {
         EXPECT_EQ(zone.Name, u"Tab here ?"_s);
@@ -521,20 +521,20 @@ TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
         EXPECT_EQ(zone.Description, u"first #second"_s);
     };
 
-    edit(1, [&](frmEditZone& f) {
+    edit(1, [&](EditZoneDialog& f) {
         type(f);
-        f.cmdUpdate->click();
+        f.m_updateButton->click();
         expectClean(zones.row(2));
-        f.cmdCancel->click();
+        f.m_cancelButton->click();
     });
-    edit(2, [&](frmEditZone& f) {
+    edit(2, [&](EditZoneDialog& f) {
         type(f);
-        f.cmdOK->click();
+        f.m_okButton->click();
     });
     expectClean(zones.row(3));
-    add([&](frmEditZone& f) {
+    add([&](EditZoneDialog& f) {
         type(f);
-        f.cmdOK->click();
+        f.m_okButton->click();
     });
     ASSERT_EQ(zones.ZoneCount(), 7);
     expectClean(zones.row(7));
@@ -554,7 +554,7 @@ TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)
 
 TEST_F(EditZoneTest, EditZoneHandsValuesBackOnlyOnOk)
 {
-    const auto call = [&](const std::function<void(frmEditZone&)>& act) {
+    const auto call = [&](const std::function<void(EditZoneDialog&)>& act) {
         struct
         {
             QString name = u"n"_s, comment = u"line one\r\nline two"_s, address = u"a"_s;
@@ -570,8 +570,8 @@ TEST_F(EditZoneTest, EditZoneHandsValuesBackOnlyOnOk)
             act);
         return v;
     };
-    const auto cancelled = call([](frmEditZone& f) {
-        f.txtZoneName->setText(u"typed"_s);
+    const auto cancelled = call([](EditZoneDialog& f) {
+        f.m_zoneNameEdit->setText(u"typed"_s);
         f.close();
     });
     EXPECT_EQ(cancelled.accepted, 0);
@@ -579,10 +579,10 @@ TEST_F(EditZoneTest, EditZoneHandsValuesBackOnlyOnOk)
     EXPECT_EQ(cancelled.port, 4000);
 
     // An untouched description comes back exactly, line breaks and all.
-    const auto accepted = call([](frmEditZone& f) {
-        EXPECT_EQ(f.txtZonePort->text(), u"4000"_s);
-        f.txtZonePort->setText(u"12.25"_s);
-        f.cmdOK->click();
+    const auto accepted = call([](EditZoneDialog& f) {
+        EXPECT_EQ(f.m_portEdit->text(), u"4000"_s);
+        f.m_portEdit->setText(u"12.25"_s);
+        f.m_okButton->click();
     });
     EXPECT_EQ(accepted.accepted, 1);
     EXPECT_EQ(accepted.comment, u"line one\r\nline two"_s);
@@ -592,7 +592,7 @@ TEST_F(EditZoneTest, EditZoneHandsValuesBackOnlyOnOk)
 
 TEST_F(EditZoneTest, TheDialogFollowsItsLayout)
 {
-    edit(0, [](frmEditZone& f) {
+    edit(0, [](EditZoneDialog& f) {
         // 5160 x 2625 twips are 344 x 175 pixels, frame included.
         EXPECT_EQ(f.frameGeometry().size(), QSize(344, 175));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
@@ -600,28 +600,28 @@ TEST_F(EditZoneTest, TheDialogFollowsItsLayout)
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
 
-        EXPECT_EQ(f.txtZoneComment->size(), QSize(258, 101));
-        EXPECT_EQ(f.imgVScrollUp->size(), QSize(49, 14));
-        EXPECT_EQ(f.imgVScrollDown->size(), QSize(49, 14));
-        EXPECT_EQ(f.txtIndex->width(), 43);
-        EXPECT_EQ(frmEditZone::layoutOf(f.txtIndex).width, 645);
+        EXPECT_EQ(f.m_descriptionEdit->size(), QSize(258, 101));
+        EXPECT_EQ(f.m_previousZoneButton->size(), QSize(49, 14));
+        EXPECT_EQ(f.m_nextZoneButton->size(), QSize(49, 14));
+        EXPECT_EQ(f.m_indexEdit->width(), 43);
+        EXPECT_EQ(EditZoneDialog::layoutOf(f.m_indexEdit).width, 645);
         // The index box sits between the arrows, all three on the right.
-        EXPECT_LT(f.imgVScrollUp->geometry().bottom(), f.txtIndex->y());
-        EXPECT_LT(f.txtIndex->geometry().bottom(), f.imgVScrollDown->y());
-        EXPECT_GT(f.imgVScrollUp->x(), f.txtZoneComment->geometry().right());
+        EXPECT_LT(f.m_previousZoneButton->geometry().bottom(), f.m_indexEdit->y());
+        EXPECT_LT(f.m_indexEdit->geometry().bottom(), f.m_nextZoneButton->y());
+        EXPECT_GT(f.m_previousZoneButton->x(), f.m_descriptionEdit->geometry().right());
         for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
         }
 
-        EXPECT_EQ(f.Label4->text(), u"Zone Name:"_s);
-        EXPECT_EQ(f.Label6->text(), u"IP Address:"_s);
-        EXPECT_EQ(f.Label7->text(), u"Port:"_s);
-        EXPECT_EQ(f.cmdOK->text(), u"OK"_s);
-        EXPECT_EQ(f.cmdOK->toolTip(), u"Set values and close dialog"_s);
-        EXPECT_EQ(f.cmdCancel->text(), u"Cancel"_s);
-        EXPECT_EQ(f.cmdUpdate->text(), u"Update"_s);
-        EXPECT_TRUE(f.cmdOK->isDefault());
-        EXPECT_EQ(f.focusWidget(), f.txtZoneName);
-        f.cmdCancel->click();
+        EXPECT_EQ(f.m_zoneNameLabel->text(), u"Zone Name:"_s);
+        EXPECT_EQ(f.m_addressLabel->text(), u"IP Address:"_s);
+        EXPECT_EQ(f.m_portLabel->text(), u"Port:"_s);
+        EXPECT_EQ(f.m_okButton->text(), u"OK"_s);
+        EXPECT_EQ(f.m_okButton->toolTip(), u"Set values and close dialog"_s);
+        EXPECT_EQ(f.m_cancelButton->text(), u"Cancel"_s);
+        EXPECT_EQ(f.m_updateButton->text(), u"Update"_s);
+        EXPECT_TRUE(f.m_okButton->isDefault());
+        EXPECT_EQ(f.focusWidget(), f.m_zoneNameEdit);
+        f.m_cancelButton->click();
     });
 }

@@ -1,6 +1,6 @@
 // The input box, driven offscreen as a person would: the real modal dialog, answered by a timer.
 #include "dialogs/MyInputBox.h"
-#include "dialogs/frmMyInputBox.h"
+#include "dialogs/InputDialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,10 +34,10 @@ struct Answer
     int Accepted = -1;
 };
 
-frmMyInputBox* shownInputBox()
+InputDialog* shownInputBox()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<frmMyInputBox*>(widget); form && form->isVisible()) {
+        if (auto* form = qobject_cast<InputDialog*>(widget); form && form->isVisible()) {
             return form;
         }
     }
@@ -45,11 +45,11 @@ frmMyInputBox* shownInputBox()
 }
 
 // Calls MyInputBox; once the dialog is up, act handles it and is expected to end it.
-Answer ask(const Prompt& prompt, const std::function<void(frmMyInputBox&)>& act)
+Answer ask(const Prompt& prompt, const std::function<void(InputDialog&)>& act)
 {
-    QPointer<frmMyInputBox> seen;
+    QPointer<InputDialog> seen;
     QTimer::singleShot(0, [&] {
-        frmMyInputBox* form = shownInputBox();
+        InputDialog* form = shownInputBox();
         if (form == nullptr) {
             ADD_FAILURE() << "no input box is shown";
             return;
@@ -77,43 +77,43 @@ TEST(InputBox, TheWayItIsClosedDecidesTheAnswer)
     const struct
     {
         const char* name;
-        std::function<void(frmMyInputBox&)> act;
+        std::function<void(InputDialog&)> act;
         QString text;
         int Accepted;
     } cases[] = {
         {"OK with an emptied box",
-         [](frmMyInputBox& f) {
-             f.txtInput->clear();
-             f.cmdOK->click();
+         [](InputDialog& f) {
+             f.m_inputEdit->clear();
+             f.m_okButton->click();
          },
          u""_s, 1},
         {"OK with typed text",
-         [](frmMyInputBox& f) {
-             QTest::keyClicks(f.txtInput, u"15"_s);
-             f.cmdOK->click();
+         [](InputDialog& f) {
+             QTest::keyClicks(f.m_inputEdit, u"15"_s);
+             f.m_okButton->click();
          },
          u"15"_s, 1},
         {"Enter presses OK",
-         [](frmMyInputBox& f) {
-             QTest::keyClicks(f.txtInput, u"42"_s);
-             QTest::keyClick(f.txtInput, Qt::Key_Return);
+         [](InputDialog& f) {
+             QTest::keyClicks(f.m_inputEdit, u"42"_s);
+             QTest::keyClick(f.m_inputEdit, Qt::Key_Return);
          },
          u"42"_s, 1},
         {"Cancel",
-         [](frmMyInputBox& f) {
-             QTest::keyClicks(f.txtInput, u"typed"_s);
-             f.cmdCancel->click();
+         [](InputDialog& f) {
+             QTest::keyClicks(f.m_inputEdit, u"typed"_s);
+             f.m_cancelButton->click();
          },
          u" 60 "_s, 0},
         {"Esc",
-         [](frmMyInputBox& f) {
-             QTest::keyClicks(f.txtInput, u"typed"_s);
-             QTest::keyClick(f.txtInput, Qt::Key_Escape);
+         [](InputDialog& f) {
+             QTest::keyClicks(f.m_inputEdit, u"typed"_s);
+             QTest::keyClick(f.m_inputEdit, Qt::Key_Escape);
          },
          u" 60 "_s, 0},
         {"close box",
-         [](frmMyInputBox& f) {
-             QTest::keyClicks(f.txtInput, u"typed"_s);
+         [](InputDialog& f) {
+             QTest::keyClicks(f.m_inputEdit, u"typed"_s);
              f.close();
          },
          u" 60 "_s, 0},
@@ -130,40 +130,40 @@ TEST(InputBox, EachActivationSelectsTheWholeText)
 {
     Prompt prompt;
     prompt.DefaultText = u"Download Pause 5"_s;
-    ask(prompt, [](frmMyInputBox& f) {
-        EXPECT_EQ(f.txtInput->selectedText(), u"Download Pause 5"_s);
-        EXPECT_EQ(f.focusWidget(), f.txtInput);
-        EXPECT_TRUE(f.cmdOK->isDefault());
+    ask(prompt, [](InputDialog& f) {
+        EXPECT_EQ(f.m_inputEdit->selectedText(), u"Download Pause 5"_s);
+        EXPECT_EQ(f.focusWidget(), f.m_inputEdit);
+        EXPECT_TRUE(f.m_okButton->isDefault());
 
-        f.txtInput->deselect();
+        f.m_inputEdit->deselect();
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&f, &activate);
-        EXPECT_EQ(f.txtInput->selectedText(), u"Download Pause 5"_s);
-        f.cmdCancel->click();
+        EXPECT_EQ(f.m_inputEdit->selectedText(), u"Download Pause 5"_s);
+        f.m_cancelButton->click();
     });
 }
 
 TEST(InputBox, OneLineMessageLeavesTheDesignLayout)
 {
-    ask(Prompt{}, [](frmMyInputBox& f) {
-        EXPECT_EQ(f.txtInputTwips(), (frmMyInputBox::TwipsBox{110, 1080, 4330, 300}));
+    ask(Prompt{}, [](InputDialog& f) {
+        EXPECT_EQ(f.inputEditTwips(), (InputDialog::TwipsBox{110, 1080, 4330, 300}));
         EXPECT_EQ(f.widthTwips(), 4545);
         EXPECT_EQ(f.heightTwips(), 1840);
-        EXPECT_EQ(f.lblMessageTwips().width, 3000);
-        EXPECT_GE(f.lblMessageTwips().height, 195);
+        EXPECT_EQ(f.messageLabelTwips().width, 3000);
+        EXPECT_GE(f.messageLabelTwips().height, 195);
 
         // 4545 x 1840 twips are 303 x 123 pixels, frame included.
         EXPECT_EQ(f.frameGeometry().size(), QSize(303, 123));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
-        EXPECT_EQ(f.txtInput->geometry(), QRect(7, 72, 289, 20));
-        EXPECT_EQ(f.cmdOK->geometry(), QRect(217, 9, 78, 24));
-        EXPECT_EQ(f.cmdCancel->geometry(), QRect(217, 37, 78, 24));
+        EXPECT_EQ(f.m_inputEdit->geometry(), QRect(7, 72, 289, 20));
+        EXPECT_EQ(f.m_okButton->geometry(), QRect(217, 9, 78, 24));
+        EXPECT_EQ(f.m_cancelButton->geometry(), QRect(217, 37, 78, 24));
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
         EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
 
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
-        f.cmdCancel->click();
+        f.m_cancelButton->click();
     });
 }
 
@@ -173,21 +173,21 @@ TEST(InputBox, LongMessageWrapsAndPushesTheTextBoxDown)
     prompt.Message = u"Enter the names of the players whose messages should never reach you, "
                      "separated by commas. Names are compared without regard to case, and "
                      "a name that is not on the list is left as it is."_s;
-    ask(prompt, [](frmMyInputBox& f) {
-        const frmMyInputBox::TwipsBox label = f.lblMessageTwips();
-        const frmMyInputBox::TwipsBox input = f.txtInputTwips();
+    ask(prompt, [](InputDialog& f) {
+        const InputDialog::TwipsBox label = f.messageLabelTwips();
+        const InputDialog::TwipsBox input = f.inputEditTwips();
         EXPECT_EQ(label.width, 3000);
-        EXPECT_EQ(f.lblMessage->width(), 200);
+        EXPECT_EQ(f.m_messageLabel->width(), 200);
         EXPECT_GT(label.height, 3 * 195);
         // The label's own wrapping needs no more room than it was given.
-        EXPECT_LE(f.lblMessage->heightForWidth(200), f.lblMessage->height());
+        EXPECT_LE(f.m_messageLabel->heightForWidth(200), f.m_messageLabel->height());
 
         EXPECT_EQ(input.top, label.top + label.height + 180);
         EXPECT_GT(input.top, 1080);
         EXPECT_EQ(f.heightTwips(), input.top + 300 + 460);
-        EXPECT_EQ(f.txtInput->y(), qRound(input.top / 15.0));
+        EXPECT_EQ(f.m_inputEdit->y(), qRound(input.top / 15.0));
         EXPECT_EQ(f.frameGeometry().height(), qRound(f.heightTwips() / 15.0));
-        f.cmdOK->click();
+        f.m_okButton->click();
     });
 }
 
@@ -204,16 +204,16 @@ TEST(InputBox, CarriageReturnsBreakTheMessage)
         {u"One\nTwo"_s, u"One\nTwo"_s},     // a LF stays
         {u"<b>One</b>"_s, u"<b>One</b>"_s}, // shown as typed, not as markup
     };
-    frmMyInputBox oneLine;
+    InputDialog oneLine;
     oneLine.setMessage(u"One"_s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        frmMyInputBox form;
+        InputDialog form;
         form.setMessage(c.message);
-        EXPECT_EQ(form.lblMessage->text(), c.shown);
-        EXPECT_EQ(form.lblMessage->textFormat(), Qt::PlainText);
+        EXPECT_EQ(form.m_messageLabel->text(), c.shown);
+        EXPECT_EQ(form.m_messageLabel->textFormat(), Qt::PlainText);
         if (c.shown.contains(u'\n')) {
-            EXPECT_GT(form.lblMessageTwips().height, oneLine.lblMessageTwips().height);
+            EXPECT_GT(form.messageLabelTwips().height, oneLine.messageLabelTwips().height);
         }
     }
 }
@@ -235,14 +235,14 @@ TEST(InputBox, CaptionMaskAndLockAreApplied)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.PasswordChar.toStdString() + (c.Locked ? " locked" : ""));
         const Prompt prompt{u"HZNP List"_s, u"Zones:"_s, u"secret"_s, c.PasswordChar, c.Locked};
-        const Answer answer = ask(prompt, [&](frmMyInputBox& f) {
+        const Answer answer = ask(prompt, [&](InputDialog& f) {
             EXPECT_EQ(f.windowTitle(), u"HZNP List"_s);
-            EXPECT_EQ(f.txtInput->isReadOnly(), c.Locked);
-            EXPECT_EQ(f.txtInput->echoMode(), c.echo);
-            f.txtInput->end(false);
-            QTest::keyClicks(f.txtInput, u"x"_s);
-            EXPECT_EQ(f.txtInput->displayText(), c.displayed);
-            f.cmdOK->click();
+            EXPECT_EQ(f.m_inputEdit->isReadOnly(), c.Locked);
+            EXPECT_EQ(f.m_inputEdit->echoMode(), c.echo);
+            f.m_inputEdit->end(false);
+            QTest::keyClicks(f.m_inputEdit, u"x"_s);
+            EXPECT_EQ(f.m_inputEdit->displayText(), c.displayed);
+            f.m_okButton->click();
         });
         EXPECT_EQ(answer.text, c.answer);
         EXPECT_EQ(answer.Accepted, 1);
@@ -253,18 +253,18 @@ TEST(InputBox, EveryCallStartsAfresh)
 {
     Prompt first;
     first.DefaultText = u"first"_s;
-    const Answer accepted = ask(first, [](frmMyInputBox& f) {
-        QTest::keyClicks(f.txtInput, u"typed"_s);
-        f.cmdOK->click();
+    const Answer accepted = ask(first, [](InputDialog& f) {
+        QTest::keyClicks(f.m_inputEdit, u"typed"_s);
+        f.m_okButton->click();
     });
     EXPECT_EQ(accepted.text, u"typed"_s);
 
     Prompt second;
     second.DefaultText = u"second"_s;
-    const Answer cancelled = ask(second, [](frmMyInputBox& f) {
-        EXPECT_EQ(f.txtInput->text(), u"second"_s);
+    const Answer cancelled = ask(second, [](InputDialog& f) {
+        EXPECT_EQ(f.m_inputEdit->text(), u"second"_s);
         EXPECT_TRUE(f.Tag.isEmpty());
-        f.cmdCancel->click();
+        f.m_cancelButton->click();
     });
     EXPECT_EQ(cancelled.text, u"second"_s);
     EXPECT_EQ(cancelled.Accepted, 0);

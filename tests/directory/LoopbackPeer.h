@@ -94,12 +94,12 @@ struct RecordingView final : DownloadView
     std::vector<QByteArray> lists;
     int ended = 0;
 
-    void AddStatus(const QString& message) override { statuses << message; }
+    void appendStatus(const QString& message) override { statuses << message; }
     void setDownloadColor(DownloadColor color) override { colors.push_back(color); }
     void setDownloadCaption(const QString& text) override { caption = text; }
     void setBusyPointer(bool isBusy) override { busy = isBusy; }
     void rememberDirectoryServer() override { ++remembered; }
-    void GenerateZonarium(const QByteArray& data) override { lists.push_back(data); }
+    void mergeDownloadedList(const QByteArray& data) override { lists.push_back(data); }
 
     // Counts the downloads the controller sees end by themselves.
     void watch(DownloadController& controller)

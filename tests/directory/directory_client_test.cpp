@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         view.watch(controller);
-        client.DefaultVariables();
+        client.resetVariables();
         client.DownloadState = 1;
     }
 
@@ -404,7 +404,7 @@ TEST_F(DirectoryClientTest, AListHoldsAtMost65536Pieces)
         RecordingView capped;
         DownloadController controller(capped);
         DirectoryClient& fresh = controller.client();
-        fresh.DefaultVariables();
+        fresh.resetVariables();
         fresh.DownloadState = 1;
         for (quint32 id = 0; id + 1 < pieces; ++id) {
             fresh.ProcessPacket(Reliable(id, QByteArray(486, 'x')));

@@ -50,7 +50,7 @@ protected:
         view.caption = u"Download"_s;
         view.busy = false;
         view.watch(controller);
-        controller.client().DefaultVariables();
+        controller.client().resetVariables();
     }
 
     DownloadSettings at(const QString& host, quint16 port, quint8 downloadTime = 10)

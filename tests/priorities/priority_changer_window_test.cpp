@@ -1,6 +1,6 @@
 // The priority changer window, driven offscreen by its controls' names: what it loads, what
 // OK, Default and Cancel leave in the options, and what the "Change now" pop-ups show and do.
-#include "priorities/frmPriorityChanger.h"
+#include "priorities/PriorityDialog.h"
 
 #include "dialogs/PictureButton.h"
 #include "settings/AppSettings.h"
@@ -54,9 +54,9 @@ void PrintTo(const Priorities& p, std::ostream* out)
          << p.ourAppNotInZone << (p.enabled ? " enabled" : " disabled");
 }
 
-const std::array<const char*, 4> ListNames{"cmbSubSpacePriorityInZone",
-                                           "cmbSubSpacePriorityNotInZone",
-                                           "cmbOurAppPriorityInZone", "cmbOurAppPriorityNotInZone"};
+const std::array<const char*, 4> ListNames{"gameInZoneBox",
+                                           "gameNotInZoneBox",
+                                           "ownInZoneBox", "ownNotInZoneBox"};
 
 class PriorityChangerWindow : public ::testing::Test
 {
@@ -77,9 +77,9 @@ protected:
         options.EnablePriorities = p.enabled;
     }
 
-    frmPriorityChanger& open()
+    PriorityDialog& open()
     {
-        window = std::make_unique<frmPriorityChanger>(
+        window = std::make_unique<PriorityDialog>(
             options, processes, boxes,
             [this] {
                 ++timerUpdates;
@@ -124,7 +124,7 @@ protected:
     {
         auto* button = control<QPushButton>(name);
         QTest::mousePress(button, Qt::LeftButton);
-        auto* shown = control<QMenu>(menu == 0 ? "mnuGetPriority0" : "mnuGetPriority1");
+        auto* shown = control<QMenu>(menu == 0 ? "priorityMenu0" : "priorityMenu1");
         EXPECT_TRUE(shown->isVisible());
         EXPECT_FALSE(button->isDown());
         QTest::mouseRelease(button, Qt::LeftButton);
@@ -149,12 +149,12 @@ protected:
     int timerUpdates = 0;
     std::optional<Priorities> storedWhenTimerUpdated;
     QStringList refusals;
-    std::unique_ptr<frmPriorityChanger> window;
+    std::unique_ptr<PriorityDialog> window;
 };
 
 TEST_F(PriorityChangerWindow, LooksAsDesigned)
 {
-    frmPriorityChanger& form = open();
+    PriorityDialog& form = open();
     EXPECT_EQ(form.windowTitle(), u"Priority Changer"_s);
     EXPECT_TRUE(form.isModal());
     // 7635 by 2310 twips of client area, and no way to resize, minimise or maximise it.
@@ -174,13 +174,13 @@ TEST_F(PriorityChangerWindow, LooksAsDesigned)
         }
         EXPECT_EQ(items, (QStringList{u"Normal"_s, u"Idle"_s, u"High"_s, u"Real Time"_s}));
     }
-    for (const char* name : {"chkChangeSubSpacePriorityNow", "chkChangeOurAppPriorityNow"}) {
+    for (const char* name : {"changeGameNowButton", "changeOwnNowButton"}) {
         EXPECT_EQ(control<QPushButton>(name)->text(), u"Change now"_s);
     }
-    EXPECT_EQ(control<QPushButton>("chkEnablePriorities")->toolTip(),
+    EXPECT_EQ(control<QPushButton>("enablePrioritiesBox")->toolTip(),
               u"Priorities take effect after entering/leaving zones"_s);
-    EXPECT_TRUE(control<QPushButton>("cmdOK")->isDefault());
-    EXPECT_EQ(control<PictureButton>("imgPriorityChangerHelp")->toolTip(),
+    EXPECT_TRUE(control<QPushButton>("okButton")->isDefault());
+    EXPECT_EQ(control<PictureButton>("helpButton")->toolTip(),
               u"Priority Changer Help"_s);
 }
 
@@ -208,9 +208,9 @@ TEST_F(PriorityChangerWindow, ShowsTheStoredClassesAndOkStoresThemBack)
         timerUpdates = 0;
         open();
         EXPECT_EQ(shownClasses(), c.shown);
-        EXPECT_EQ(control<QPushButton>("chkEnablePriorities")->isChecked(), c.stored.enabled);
+        EXPECT_EQ(control<QPushButton>("enablePrioritiesBox")->isChecked(), c.stored.enabled);
 
-        QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("okButton"), Qt::LeftButton);
         EXPECT_EQ(prioritiesOf(options), c.afterOk);
         EXPECT_EQ(timerUpdates, 1);
         EXPECT_EQ(storedWhenTimerUpdated, c.afterOk);
@@ -228,7 +228,7 @@ TEST_F(PriorityChangerWindow, TheListsAreEnabledExactlyWhilePrioritiesAreEnabled
         setStored({128, 32, 32, 32, stored});
         open();
         EXPECT_TRUE(listsEnabled(stored));
-        auto* enable = control<QPushButton>("chkEnablePriorities");
+        auto* enable = control<QPushButton>("enablePrioritiesBox");
         QTest::mouseClick(enable, Qt::LeftButton);
         EXPECT_EQ(enable->isChecked(), !stored);
         EXPECT_TRUE(listsEnabled(!stored));
@@ -244,23 +244,23 @@ TEST_F(PriorityChangerWindow, ChangesAreKeptOnlyWhenOkIsPressed)
     {
         const char* name;
         // Run after Default and one list changed by hand.
-        std::function<void(frmPriorityChanger&)> close;
+        std::function<void(PriorityDialog&)> close;
         Priorities after;
         int timerUpdates;
     } cases[] = {
-        {"Cancel", [](frmPriorityChanger& f) { QTest::mouseClick(f.cmdCancel, Qt::LeftButton); },
+        {"Cancel", [](PriorityDialog& f) { QTest::mouseClick(f.m_cancelButton, Qt::LeftButton); },
          stored, 0},
-        {"Escape", [](frmPriorityChanger& f) { QTest::keyClick(&f, Qt::Key_Escape); }, stored, 0},
+        {"Escape", [](PriorityDialog& f) { QTest::keyClick(&f, Qt::Key_Escape); }, stored, 0},
         {"OK",
-         [](frmPriorityChanger& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); },
+         [](PriorityDialog& f) { QTest::mouseClick(f.m_okButton, Qt::LeftButton); },
          {128, 32, 32, 256, false},
          1},
         // Enter belongs to OK, even from a "Change now" button, which opens no pop-up for it.
         {"Enter on a Change now button",
-         [](frmPriorityChanger& f) {
-             f.chkChangeOurAppPriorityNow->setFocus();
-             QTest::keyClick(f.chkChangeOurAppPriorityNow, Qt::Key_Return);
-             EXPECT_FALSE(f.mnuGetPriority[1]->isVisible());
+         [](PriorityDialog& f) {
+             f.m_changeOwnNowButton->setFocus();
+             QTest::keyClick(f.m_changeOwnNowButton, Qt::Key_Return);
+             EXPECT_FALSE(f.m_priorityMenu[1]->isVisible());
          },
          {128, 32, 32, 256, false},
          1},
@@ -269,14 +269,14 @@ TEST_F(PriorityChangerWindow, ChangesAreKeptOnlyWhenOkIsPressed)
         SCOPED_TRACE(c.name);
         setStored(stored);
         timerUpdates = 0;
-        frmPriorityChanger& form = open();
-        QTest::mouseClick(control<QPushButton>("cmdDefault"), Qt::LeftButton);
+        PriorityDialog& form = open();
+        QTest::mouseClick(control<QPushButton>("defaultButton"), Qt::LeftButton);
         EXPECT_EQ(shownClasses(), (QStringList{u"High"_s, u"Normal"_s, u"Normal"_s, u"Normal"_s}));
-        EXPECT_FALSE(control<QPushButton>("chkEnablePriorities")->isChecked());
+        EXPECT_FALSE(control<QPushButton>("enablePrioritiesBox")->isChecked());
         EXPECT_TRUE(listsEnabled(false));
         EXPECT_EQ(prioritiesOf(options), stored) << "Default alone stores nothing";
 
-        control<QComboBox>("cmbOurAppPriorityNotInZone")->setCurrentIndex(3);
+        control<QComboBox>("ownNotInZoneBox")->setCurrentIndex(3);
         c.close(form);
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(prioritiesOf(options), c.after);
@@ -289,7 +289,7 @@ TEST_F(PriorityChangerWindow, ChangesAreKeptOnlyWhenOkIsPressed)
 
 TEST_F(PriorityChangerWindow, APopUpChecksTheClassTheProcessHasNow)
 {
-    frmPriorityChanger& form = open();
+    PriorityDialog& form = open();
     const struct
     {
         const char* name;
@@ -300,32 +300,32 @@ TEST_F(PriorityChangerWindow, APopUpChecksTheClassTheProcessHasNow)
         QStringList checked;
     } cases[] = {
         {"game at High",
-         "chkChangeSubSpacePriorityNow",
+         "changeGameNowButton",
          0,
          FakeProcessPriorities::GameId,
          {{FakeProcessPriorities::GameId, 128}, {FakeProcessPriorities::OwnId, 32}},
          {u"High"_s}},
         // Follows the row above, so a check left from the last opening would show here.
         {"no game running",
-         "chkChangeSubSpacePriorityNow",
+         "changeGameNowButton",
          0,
          std::nullopt,
          {{FakeProcessPriorities::GameId, 128}, {FakeProcessPriorities::OwnId, 32}},
          {}},
         {"game at a class that is none of the four",
-         "chkChangeSubSpacePriorityNow",
+         "changeGameNowButton",
          0,
          FakeProcessPriorities::GameId,
          {{FakeProcessPriorities::GameId, 16384}, {FakeProcessPriorities::OwnId, 32}},
          {}},
         {"own process at Idle, no game",
-         "chkChangeOurAppPriorityNow",
+         "changeOwnNowButton",
          1,
          std::nullopt,
          {{FakeProcessPriorities::GameId, 128}, {FakeProcessPriorities::OwnId, 64}},
          {u"Idle"_s}},
         {"own process at Real Time",
-         "chkChangeOurAppPriorityNow",
+         "changeOwnNowButton",
          1,
          FakeProcessPriorities::GameId,
          {{FakeProcessPriorities::GameId, 128}, {FakeProcessPriorities::OwnId, 256}},
@@ -404,9 +404,9 @@ TEST_F(PriorityChangerWindow, ChoosingAnItemSetsThatClassOnTheRowsProcessAtOnce)
         refusals.clear();
         open();
         QMenu* menu = popUp(
-            c.menu == 0 ? "chkChangeSubSpacePriorityNow" : "chkChangeOurAppPriorityNow", c.menu);
+            c.menu == 0 ? "changeGameNowButton" : "changeOwnNowButton", c.menu);
         const QString itemName =
-            (c.menu == 0 ? u"mnuChangeSubSpacePriorityNow"_s : u"mnuChangeOurAppPriorityNow"_s) +
+            (c.menu == 0 ? u"changeGameNowMenu"_s : u"changeOwnNowMenu"_s) +
             QString::number(c.chosen);
         auto* item = menu->findChild<QAction*>(itemName);
         ASSERT_NE(item, nullptr) << itemName.toStdString();
@@ -430,7 +430,7 @@ TEST_F(PriorityChangerWindow, TheMenuTakesAChoiceWithEitherMouseButton)
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         SCOPED_TRACE(button);
         processes.changes.clear();
-        QMenu* menu = popUp("chkChangeSubSpacePriorityNow", 0);
+        QMenu* menu = popUp("changeGameNowButton", 0);
         QAction* high = menu->actions().at(2);
         QTest::mouseClick(menu, button, {}, menu->actionGeometry(high).center());
         EXPECT_EQ(processes.changes,
@@ -442,7 +442,7 @@ TEST_F(PriorityChangerWindow, TheMenuTakesAChoiceWithEitherMouseButton)
 TEST_F(PriorityChangerWindow, TheHelpButtonExplainsRealTimeOnALeftClick)
 {
     open();
-    auto* help = control<PictureButton>("imgPriorityChangerHelp");
+    auto* help = control<PictureButton>("helpButton");
     QTest::mouseClick(help, Qt::RightButton);
     EXPECT_TRUE(boxes.asked().empty());
 

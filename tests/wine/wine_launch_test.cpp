@@ -4,7 +4,7 @@
 #include "WineHelperFixture.h"
 #include "app/StatusLogView.h"
 #include "app/ZoneListView.h"
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 #include "core/Cp1252.h"
 #include "game/Registry.h"
 #include "platform/LinuxProcessPriorities.h"
@@ -14,8 +14,8 @@
 #include "support/FakeMessageBoxes.h"
 #include "support/ThreadNices.h"
 #include "wine/PrefixRegistry.h"
-#include "zonelists/frmChatChannelsList.h"
-#include "zonelists/frmPasswordList.h"
+#include "zonelists/ChatChannelsWindow.h"
+#include "zonelists/PasswordListWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,9 +72,9 @@ protected:
         platform.programs = std::make_unique<LinuxPrograms>();
         platform.processes = std::make_unique<LinuxProcessPriorities>(m_prefix);
         platform.quit = [](int) {};
-        m_window = std::make_unique<frmZonarium>(std::move(platform));
+        m_window = std::make_unique<MainWindow>(std::move(platform));
         m_window->start();
-        m_list = m_window->findChild<ZoneListView*>(u"lstZones"_s);
+        m_list = m_window->findChild<ZoneListView*>(u"zoneList"_s);
         ASSERT_NE(m_list, nullptr);
     }
     void TearDown() override
@@ -139,7 +139,7 @@ protected:
     }
     QStringList statusLines() const
     {
-        const auto* log = m_window->findChild<StatusLogView*>(u"lstStatus"_s);
+        const auto* log = m_window->findChild<StatusLogView*>(u"statusLog"_s);
         QStringList lines;
         for (int i = 0; log != nullptr && i < log->count(); ++i) {
             lines << log->text(i);
@@ -185,7 +185,7 @@ protected:
     QString m_game;
     bool m_enablePriorities = false;
     QProcessEnvironment m_oldEnvironment;
-    std::unique_ptr<frmZonarium> m_window;
+    std::unique_ptr<MainWindow> m_window;
     ZoneListView* m_list = nullptr;
 };
 
@@ -228,7 +228,7 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
 }
 
 // What a player does: a new row in each per-zone window, typed in by hand, for the zone Gamma.
-template <typename Window> Window* openWithNewRow(frmZonarium& main, const char* entry)
+template <typename Window> Window* openWithNewRow(MainWindow& main, const char* entry)
 {
     main.findChild<QAction*>(QString::fromLatin1(entry))->trigger();
     auto* window = main.findChild<Window*>();
@@ -236,23 +236,23 @@ template <typename Window> Window* openWithNewRow(frmZonarium& main, const char*
         return nullptr;
     }
     // Showing the named last row appends the trailing blank row, which takes the new zone.
-    window->lstZones->setCurrentRow(window->lstZones->count() - 1);
-    window->lstZones->setCurrentRow(window->lstZones->count() - 1);
-    QTest::keyClicks(window->txtZoneName, u"gamma"_s);
+    window->m_zoneList->setCurrentRow(window->m_zoneList->count() - 1);
+    window->m_zoneList->setCurrentRow(window->m_zoneList->count() - 1);
+    QTest::keyClicks(window->m_zoneNameEdit, u"gamma"_s);
     return window;
 }
 
 TEST_F(WineLaunchTest, AccountAndChannelTypedIntoTheWindowsReachTheGameAndSurviveARestart)
 {
-    auto* passwords = openWithNewRow<frmPasswordList>(*m_window, "mnuPasswordList");
+    auto* passwords = openWithNewRow<PasswordListWindow>(*m_window, "actionPasswordList");
     ASSERT_NE(passwords, nullptr);
-    QTest::keyClicks(passwords->cmbPlayerName->lineEdit(), u"Gus"_s);
-    QTest::keyClicks(passwords->cmbPlayerPassword->lineEdit(), u"gamma pw"_s);
-    passwords->cmdClose->click();
-    auto* channels = openWithNewRow<frmChatChannelsList>(*m_window, "mnuChatChannelsList");
+    QTest::keyClicks(passwords->m_playerNameBox->lineEdit(), u"Gus"_s);
+    QTest::keyClicks(passwords->m_playerPasswordBox->lineEdit(), u"gamma pw"_s);
+    passwords->m_closeButton->click();
+    auto* channels = openWithNewRow<ChatChannelsWindow>(*m_window, "actionChatChannelsList");
     ASSERT_NE(channels, nullptr);
-    QTest::keyClicks(channels->cmbChatChannel->lineEdit(), u"gammachat"_s);
-    channels->cmdClose->click();
+    QTest::keyClicks(channels->m_chatChannelBox->lineEdit(), u"gammachat"_s);
+    channels->m_closeButton->click();
 
     m_list->setFocus();
     m_list->setCurrentIndex(m_list->model()->index(2, 0));
@@ -263,7 +263,7 @@ TEST_F(WineLaunchTest, AccountAndChannelTypedIntoTheWindowsReachTheGameAndSurviv
                                           "?chat=gammachat"));
 
     // Saved at close and read at the next start.
-    m_window->SaveINI();
+    m_window->saveSettings();
     startWindow();
     const PerZoneTables& tables = m_window->perZone();
     const int passwordRow = tables.FindZonePasswordRow(u"Gamma"_s);
@@ -283,7 +283,7 @@ protected:
         m_enablePriorities = true;
         WineLaunchTest::SetUp();
         // Counted after the window's own tick has run.
-        QObject::connect(m_window->findChild<QTimer*>(u"tmrChangePriorities"_s), &QTimer::timeout,
+        QObject::connect(m_window->findChild<QTimer*>(u"priorityTimer"_s), &QTimer::timeout,
                          [this] { ++m_ticks; });
     }
     // Whether every thread of the process got the nice value, and within two ticks of the

@@ -3,8 +3,8 @@
 // Opens either per-zone list window over a table of its own and drives it by its controls'
 // names, as a player would.
 #include "core/PerZoneTables.h"
-#include "zonelists/frmChatChannelsList.h"
-#include "zonelists/frmPasswordList.h"
+#include "zonelists/ChatChannelsWindow.h"
+#include "zonelists/PasswordListWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,24 +30,24 @@ namespace zonarium::test {
 // The zone rows of each window's table, so one test can run over both.
 struct PasswordRows
 {
-    using Window = frmPasswordList;
+    using Window = PasswordListWindow;
     static qint16& last(PerZoneTables& tables) { return tables.PLZCount; }
     static QString& zoneName(PerZoneTables& tables, int row)
     {
         return tables.ZonePasswords(row).ZoneName;
     }
-    static QComboBox* firstBox(Window& window) { return window.cmbPlayerName; }
+    static QComboBox* firstBox(Window& window) { return window.m_playerNameBox; }
 };
 
 struct ChannelRows
 {
-    using Window = frmChatChannelsList;
+    using Window = ChatChannelsWindow;
     static qint16& last(PerZoneTables& tables) { return tables.CLZCount; }
     static QString& zoneName(PerZoneTables& tables, int row)
     {
         return tables.ZoneChannels(row).ZoneName;
     }
-    static QComboBox* firstBox(Window& window) { return window.cmbChatChannel; }
+    static QComboBox* firstBox(Window& window) { return window.m_chatChannelBox; }
 };
 
 template <typename Rows> class ZoneListWindowDriver : public ::testing::Test
@@ -83,8 +83,8 @@ protected:
     QStringList lines() const
     {
         QStringList shown;
-        for (int i = 0; i < window->lstZones->count(); ++i) {
-            shown << window->lstZones->item(i)->text();
+        for (int i = 0; i < window->m_zoneList->count(); ++i) {
+            shown << window->m_zoneList->item(i)->text();
         }
         return shown;
     }
@@ -98,7 +98,7 @@ protected:
         return names;
     }
 
-    int selected() const { return window->lstZones->currentRow(); }
+    int selected() const { return window->m_zoneList->currentRow(); }
 
     // A key as the desktop delivers it: a press carrying its character (if any), then the release.
     static void key(QWidget* target, Qt::Key code, Qt::KeyboardModifiers modifiers = {},

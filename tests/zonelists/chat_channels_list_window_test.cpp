@@ -69,18 +69,18 @@ TEST_F(ChatChannelsList, AChannelKnownInAnyLetterCaseCannotBeAddedAndCanBeRemove
         setRows({u"Alpha"_s});
         setKnown(start);
         auto& window = open();
-        window.lstZones->setCurrentRow(1);
-        type(window.cmbChatChannel, c.typed);
+        window.m_zoneList->setCurrentRow(1);
+        type(window.m_chatChannelBox, c.typed);
         EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
 
-        QTest::mouseClick(window.imgAddChatChannel, Qt::LeftButton);
+        QTest::mouseClick(window.m_addChannelButton, Qt::LeftButton);
         EXPECT_EQ(known(), c.knownAfterAdd);
-        QTest::mouseClick(window.imgDeleteChatChannel, Qt::LeftButton);
+        QTest::mouseClick(window.m_removeChannelButton, Qt::LeftButton);
         EXPECT_EQ(known(), c.knownAfterRemove);
-        EXPECT_EQ(window.cmbChatChannel->count(), c.knownAfterRemove.size());
+        EXPECT_EQ(window.m_chatChannelBox->count(), c.knownAfterRemove.size());
         // The pick list only: the row keeps its channel, the box shows it.
         EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
-        EXPECT_EQ(window.cmbChatChannel->currentText(), c.typed);
+        EXPECT_EQ(window.m_chatChannelBox->currentText(), c.typed);
         delete this->window.data();
     }
 }
@@ -90,16 +90,16 @@ TEST_F(ChatChannelsList, PickingTheThirdItemWritesItIntoTheSelectedRow)
     setRows({u"Alpha"_s, u"Beta"_s});
     setKnown({u"one"_s, u"two"_s, u"three"_s, u"four"_s});
     auto& window = open();
-    window.lstZones->setCurrentRow(2);
-    window.cmbChatChannel->showPopup();
-    window.cmbChatChannel->view()->setCurrentIndex(window.cmbChatChannel->model()->index(2, 0));
-    QTest::keyClick(window.cmbChatChannel->view(), Qt::Key_Return);
+    window.m_zoneList->setCurrentRow(2);
+    window.m_chatChannelBox->showPopup();
+    window.m_chatChannelBox->view()->setCurrentIndex(window.m_chatChannelBox->model()->index(2, 0));
+    QTest::keyClick(window.m_chatChannelBox->view(), Qt::Key_Return);
 
-    EXPECT_EQ(window.cmbChatChannel->currentText(), u"three"_s);
+    EXPECT_EQ(window.m_chatChannelBox->currentText(), u"three"_s);
     EXPECT_EQ(tables.ZoneChannels(2).ChatChannel, u"three"_s);
     EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, u""_s);
-    EXPECT_FALSE(window.imgAddChatChannel->isEnabled());
-    EXPECT_TRUE(window.imgDeleteChatChannel->isEnabled());
+    EXPECT_FALSE(window.m_addChannelButton->isEnabled());
+    EXPECT_TRUE(window.m_removeChannelButton->isEnabled());
 }
 
 TEST(ShakeOffset, ScalesToThirtyRoundsHalvesToEvenAndCentresOnZero)
@@ -139,13 +139,13 @@ TEST_F(ChatChannelsList, TheShakeMovesThePictureAboutAndPutsItBackExactly)
     int draws = 0;
     auto& window =
         open([&] { return numbers[static_cast<std::size_t>(draws++) % numbers.size()]; });
-    const QPoint home = window.imgIamBored->pos();
+    const QPoint home = window.m_channelPicture->pos();
     MoveRecorder recorder;
-    window.imgIamBored->installEventFilter(&recorder);
+    window.m_channelPicture->installEventFilter(&recorder);
 
-    QTest::mouseClick(window.imgIamBored, Qt::LeftButton);
-    EXPECT_EQ(draws, 2 * frmChatChannelsList::ShakeMoves);
-    EXPECT_EQ(window.imgIamBored->pos(), home);
+    QTest::mouseClick(window.m_channelPicture, Qt::LeftButton);
+    EXPECT_EQ(draws, 2 * ChatChannelsWindow::ShakeMoves);
+    EXPECT_EQ(window.m_channelPicture->pos(), home);
     ASSERT_GE(recorder.places.size(), 3);
     EXPECT_EQ(recorder.places.last(), home);
     // 15 twips is a pixel: every step stays within one pixel of home.

@@ -84,16 +84,16 @@ TEST_F(PasswordList, SelectingARowShowsItsPairAndTypingWritesIntoIt)
     tables.ZonePasswords(0) = {u"Main"_s, u"m41n"_s, u"[All zones]"_s};
     tables.ZonePasswords(1) = {u"Alt"_s, u"alt-pw"_s, u"Alpha"_s};
     auto& window = open();
-    EXPECT_EQ(window.cmbPlayerName->currentText(), u"Main"_s);
-    EXPECT_EQ(window.cmbPlayerPassword->currentText(), u"m41n"_s);
+    EXPECT_EQ(window.m_playerNameBox->currentText(), u"Main"_s);
+    EXPECT_EQ(window.m_playerPasswordBox->currentText(), u"m41n"_s);
 
-    window.lstZones->setCurrentRow(1);
-    EXPECT_EQ(window.cmbPlayerName->currentText(), u"Alt"_s);
-    EXPECT_EQ(window.cmbPlayerPassword->currentText(), u"alt-pw"_s);
+    window.m_zoneList->setCurrentRow(1);
+    EXPECT_EQ(window.m_playerNameBox->currentText(), u"Alt"_s);
+    EXPECT_EQ(window.m_playerPasswordBox->currentText(), u"alt-pw"_s);
     // Row 0's pair can be edited like any row's.
-    window.lstZones->setCurrentRow(0);
-    type(window.cmbPlayerName, u"Other"_s);
-    type(window.cmbPlayerPassword, u"pw2"_s);
+    window.m_zoneList->setCurrentRow(0);
+    type(window.m_playerNameBox, u"Other"_s);
+    type(window.m_playerPasswordBox, u"pw2"_s);
     EXPECT_EQ(rowPair(tables.ZonePasswords(0)), u"Other/pw2"_s);
     EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Alt/alt-pw"_s);
     EXPECT_EQ(tables.ZonePasswords(0).ZoneName, u"[All zones]"_s);
@@ -124,26 +124,26 @@ TEST_F(PasswordList, APairKnownInAnyLetterCaseCannotBeAddedAndCanBeRemoved)
         setRows({u"Alpha"_s});
         setKnown({{u"Ann"_s, u"a"_s}, {u"Bob"_s, u"Secret"_s}, {u"Cid"_s, u"c"_s}});
         auto& window = open();
-        window.lstZones->setCurrentRow(1);
-        type(window.cmbPlayerName, c.playerName);
-        type(window.cmbPlayerPassword, c.password);
-        EXPECT_EQ(window.imgAddPlayerNamePassword->isEnabled(), c.canAdd);
-        EXPECT_EQ(window.imgDeletePlayerNamePassword->isEnabled(), c.removes > 0);
-        EXPECT_EQ(window.imgAddPlayerNamePassword->face(),
+        window.m_zoneList->setCurrentRow(1);
+        type(window.m_playerNameBox, c.playerName);
+        type(window.m_playerPasswordBox, c.password);
+        EXPECT_EQ(window.m_addPairButton->isEnabled(), c.canAdd);
+        EXPECT_EQ(window.m_removePairButton->isEnabled(), c.removes > 0);
+        EXPECT_EQ(window.m_addPairButton->face(),
                   c.canAdd ? PictureButton::Face::Raised : PictureButton::Face::Disabled);
 
-        QTest::mouseClick(window.imgDeletePlayerNamePassword, Qt::LeftButton);
+        QTest::mouseClick(window.m_removePairButton, Qt::LeftButton);
         if (c.removes > 0) {
             EXPECT_EQ(known(), (std::vector<std::pair<QString, QString>>{{u"Ann"_s, u"a"_s},
                                                                          {u"Cid"_s, u"c"_s}}));
-            EXPECT_EQ(items(window.cmbPlayerName), (QStringList{u"Ann"_s, u"Cid"_s}));
-            EXPECT_EQ(items(window.cmbPlayerPassword), (QStringList{u"a"_s, u"c"_s}));
+            EXPECT_EQ(items(window.m_playerNameBox), (QStringList{u"Ann"_s, u"Cid"_s}));
+            EXPECT_EQ(items(window.m_playerPasswordBox), (QStringList{u"a"_s, u"c"_s}));
             // The pick list only: the row and the boxes keep the pair.
             EXPECT_EQ(rowPair(tables.ZonePasswords(1)), c.playerName + u'/' + c.password);
-            EXPECT_EQ(window.cmbPlayerName->currentText(), c.playerName);
-            EXPECT_EQ(window.cmbPlayerPassword->currentText(), c.password);
-            EXPECT_TRUE(window.imgAddPlayerNamePassword->isEnabled());
-            EXPECT_FALSE(window.imgDeletePlayerNamePassword->isEnabled());
+            EXPECT_EQ(window.m_playerNameBox->currentText(), c.playerName);
+            EXPECT_EQ(window.m_playerPasswordBox->currentText(), c.password);
+            EXPECT_TRUE(window.m_addPairButton->isEnabled());
+            EXPECT_FALSE(window.m_removePairButton->isEnabled());
         } else {
             EXPECT_EQ(tables.PLNCount, 3);
         }
@@ -156,20 +156,20 @@ TEST_F(PasswordList, AddingAPairAppendsAndSelectsIt)
     setRows({u"Alpha"_s});
     setKnown({{u"Ann"_s, u"a"_s}});
     auto& window = open();
-    window.lstZones->setCurrentRow(1);
-    type(window.cmbPlayerName, u"Dee"_s);
-    type(window.cmbPlayerPassword, u"d-pw"_s);
-    QTest::mouseClick(window.imgAddPlayerNamePassword, Qt::LeftButton);
+    window.m_zoneList->setCurrentRow(1);
+    type(window.m_playerNameBox, u"Dee"_s);
+    type(window.m_playerPasswordBox, u"d-pw"_s);
+    QTest::mouseClick(window.m_addPairButton, Qt::LeftButton);
 
     EXPECT_EQ(known(), (std::vector<std::pair<QString, QString>>{{u"Ann"_s, u"a"_s},
                                                                  {u"Dee"_s, u"d-pw"_s}}));
-    EXPECT_EQ(items(window.cmbPlayerName), (QStringList{u"Ann"_s, u"Dee"_s}));
-    EXPECT_EQ(items(window.cmbPlayerPassword), (QStringList{u"a"_s, u"d-pw"_s}));
-    EXPECT_EQ(window.cmbPlayerName->currentIndex(), 1);
-    EXPECT_EQ(window.cmbPlayerPassword->currentIndex(), 1);
+    EXPECT_EQ(items(window.m_playerNameBox), (QStringList{u"Ann"_s, u"Dee"_s}));
+    EXPECT_EQ(items(window.m_playerPasswordBox), (QStringList{u"a"_s, u"d-pw"_s}));
+    EXPECT_EQ(window.m_playerNameBox->currentIndex(), 1);
+    EXPECT_EQ(window.m_playerPasswordBox->currentIndex(), 1);
     EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Dee/d-pw"_s);
-    EXPECT_FALSE(window.imgAddPlayerNamePassword->isEnabled());
-    EXPECT_TRUE(window.imgDeletePlayerNamePassword->isEnabled());
+    EXPECT_FALSE(window.m_addPairButton->isEnabled());
+    EXPECT_TRUE(window.m_removePairButton->isEnabled());
     EXPECT_TRUE(statusLines.isEmpty());
 }
 
@@ -182,15 +182,15 @@ TEST_F(PasswordList, PickingTheThirdItemOfEitherListSelectsItInBothAndWritesTheR
         setKnown({{u"Ann"_s, u"a"_s}, {u"Bob"_s, u"b"_s}, {u"Cid"_s, u"c"_s}, {u"Dee"_s, u"d"_s}});
         tables.ZonePasswords(2) = {u"Ann"_s, u"a"_s, u"Beta"_s};
         auto& window = open();
-        window.lstZones->setCurrentRow(2);
+        window.m_zoneList->setCurrentRow(2);
         // Typed over the password: the lists no longer agree on item 2 by text alone.
-        type(window.cmbPlayerPassword, u"typed"_s);
+        type(window.m_playerPasswordBox, u"typed"_s);
 
-        pick(fromPasswords ? window.cmbPlayerPassword : window.cmbPlayerName, 2);
-        EXPECT_EQ(window.cmbPlayerName->currentIndex(), 2);
-        EXPECT_EQ(window.cmbPlayerPassword->currentIndex(), 2);
-        EXPECT_EQ(window.cmbPlayerName->currentText(), u"Cid"_s);
-        EXPECT_EQ(window.cmbPlayerPassword->currentText(), u"c"_s);
+        pick(fromPasswords ? window.m_playerPasswordBox : window.m_playerNameBox, 2);
+        EXPECT_EQ(window.m_playerNameBox->currentIndex(), 2);
+        EXPECT_EQ(window.m_playerPasswordBox->currentIndex(), 2);
+        EXPECT_EQ(window.m_playerNameBox->currentText(), u"Cid"_s);
+        EXPECT_EQ(window.m_playerPasswordBox->currentText(), u"c"_s);
         EXPECT_EQ(rowPair(tables.ZonePasswords(2)), u"Cid/c"_s);
         EXPECT_EQ(tables.ZonePasswords(2).ZoneName, u"Beta"_s);
         EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"/"_s);
@@ -203,28 +203,28 @@ TEST_F(PasswordList, PasswordsShowAsDotsUntilShowIsTicked)
     setKnown({{u"Ann"_s, u"abc"_s}, {u"Bob"_s, u"s3cret"_s}});
     tables.ZonePasswords(0) = {u"Bob"_s, u"s3cret"_s, u"[All zones]"_s};
     auto& window = open();
-    QLineEdit* box = window.cmbPlayerPassword->lineEdit();
+    QLineEdit* box = window.m_playerPasswordBox->lineEdit();
     const QString sixDots = QString(6, box->displayText().at(0));
     ASSERT_NE(sixDots.at(0), u's');
 
-    EXPECT_FALSE(window.chkShowPassword->isChecked());
+    EXPECT_FALSE(window.m_showPasswordBox->isChecked());
     EXPECT_EQ(box->text(), u"s3cret"_s);
     EXPECT_EQ(box->displayText(), sixDots);
-    EXPECT_EQ(dotted(window.cmbPlayerPassword, 1), sixDots);
-    EXPECT_EQ(dotted(window.cmbPlayerPassword, 0), sixDots.left(3));
+    EXPECT_EQ(dotted(window.m_playerPasswordBox, 1), sixDots);
+    EXPECT_EQ(dotted(window.m_playerPasswordBox, 0), sixDots.left(3));
     // The names are never hidden.
-    EXPECT_EQ(window.cmbPlayerName->lineEdit()->displayText(), u"Bob"_s);
+    EXPECT_EQ(window.m_playerNameBox->lineEdit()->displayText(), u"Bob"_s);
 
-    QTest::mouseClick(window.chkShowPassword, Qt::LeftButton);
+    QTest::mouseClick(window.m_showPasswordBox, Qt::LeftButton);
     EXPECT_EQ(box->displayText(), u"s3cret"_s);
-    EXPECT_EQ(dotted(window.cmbPlayerPassword, 1), u"s3cret"_s);
+    EXPECT_EQ(dotted(window.m_playerPasswordBox, 1), u"s3cret"_s);
 
-    QTest::mouseClick(window.chkShowPassword, Qt::LeftButton);
+    QTest::mouseClick(window.m_showPasswordBox, Qt::LeftButton);
     EXPECT_EQ(box->displayText(), sixDots);
-    EXPECT_EQ(dotted(window.cmbPlayerPassword, 1), sixDots);
+    EXPECT_EQ(dotted(window.m_playerPasswordBox, 1), sixDots);
     // Stored and listed as typed.
     EXPECT_EQ(tables.KnownPlayers(2).PlayerPasswordList, u"s3cret"_s);
-    EXPECT_EQ(window.cmbPlayerPassword->itemText(1), u"s3cret"_s);
+    EXPECT_EQ(window.m_playerPasswordBox->itemText(1), u"s3cret"_s);
 }
 
 TEST_F(PasswordList, AFullListOfPairsTakesNoMoreAndSaysSoWithoutThePassword)
@@ -232,13 +232,13 @@ TEST_F(PasswordList, AFullListOfPairsTakesNoMoreAndSaysSoWithoutThePassword)
     tables.PLNCount = PerZoneTables::Capacity;
     tables.KnownPlayers(PerZoneTables::Capacity) = {u"Last"_s, u"l"_s};
     auto& window = open();
-    type(window.cmbPlayerName, u"New"_s);
-    type(window.cmbPlayerPassword, u"hunter2"_s);
-    QTest::mouseClick(window.imgAddPlayerNamePassword, Qt::LeftButton);
+    type(window.m_playerNameBox, u"New"_s);
+    type(window.m_playerPasswordBox, u"hunter2"_s);
+    QTest::mouseClick(window.m_addPairButton, Qt::LeftButton);
 
     EXPECT_EQ(tables.PLNCount, PerZoneTables::Capacity);
     EXPECT_EQ(tables.KnownPlayers(PerZoneTables::Capacity).PlayerNameList, u"Last"_s);
-    EXPECT_EQ(window.cmbPlayerName->count(), PerZoneTables::Capacity);
+    EXPECT_EQ(window.m_playerNameBox->count(), PerZoneTables::Capacity);
     ASSERT_EQ(statusLines.size(), 1);
     EXPECT_TRUE(statusLines.first().contains(u"full"_s)) << statusLines.first().toStdString();
     EXPECT_FALSE(statusLines.first().contains(u"hunter2"_s));

@@ -46,9 +46,9 @@ TYPED_TEST(ZoneListWindow, OpeningSelectsRowZeroAndKeepsABlankRowAfterANamedLast
         EXPECT_EQ(TypeParam::last(this->tables), c.lastAfter);
         EXPECT_EQ(this->zoneNames(), c.lines);
         EXPECT_EQ(this->selected(), 0);
-        EXPECT_EQ(window.txtZoneName->text(), c.lines.first());
-        EXPECT_FALSE(window.txtZoneName->isEnabled());
-        EXPECT_TRUE(window.chkDeleteZone->isEnabled());
+        EXPECT_EQ(window.m_zoneNameEdit->text(), c.lines.first());
+        EXPECT_FALSE(window.m_zoneNameEdit->isEnabled());
+        EXPECT_TRUE(window.m_deleteRowButton->isEnabled());
         delete this->window.data();
     }
 }
@@ -60,13 +60,13 @@ TYPED_TEST(ZoneListWindow, TypingIntoTheTrailingBlankRowNamesItAndAppendsAnother
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"Alpha"_s}));
 
     // Showing the named last row appends the blank row below it.
-    window.lstZones->setCurrentRow(1);
+    window.m_zoneList->setCurrentRow(1);
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"Alpha"_s, u""_s}));
-    EXPECT_TRUE(window.txtZoneName->isEnabled());
+    EXPECT_TRUE(window.m_zoneNameEdit->isEnabled());
 
-    window.lstZones->setCurrentRow(2);
-    window.txtZoneName->setFocus();
-    QTest::keyClicks(window.txtZoneName, u"Be"_s);
+    window.m_zoneList->setCurrentRow(2);
+    window.m_zoneNameEdit->setFocus();
+    QTest::keyClicks(window.m_zoneNameEdit, u"Be"_s);
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"Alpha"_s, u"Be"_s, u""_s}));
     EXPECT_EQ(this->zoneNames(), this->lines());
     EXPECT_EQ(TypeParam::last(this->tables), 3);
@@ -107,18 +107,18 @@ TYPED_TEST(ZoneListWindow, RemovingARowSelectsTheOneInItsPlaceAndRowZeroOnlyBeep
         this->beeps = 0;
         this->setRows(c.rows);
         auto& window = this->open();
-        window.lstZones->setCurrentRow(c.line);
+        window.m_zoneList->setCurrentRow(c.line);
         if (c.byEnter) {
-            window.chkDeleteZone->setFocus();
-            this->key(window.chkDeleteZone, Qt::Key_Return, {}, u"\r"_s);
+            window.m_deleteRowButton->setFocus();
+            this->key(window.m_deleteRowButton, Qt::Key_Return, {}, u"\r"_s);
         } else {
-            QTest::mouseClick(window.chkDeleteZone, Qt::LeftButton);
+            QTest::mouseClick(window.m_deleteRowButton, Qt::LeftButton);
         }
         EXPECT_EQ(this->lines(), c.after);
         EXPECT_EQ(this->zoneNames(), c.after);
         EXPECT_EQ(this->selected(), c.selectedAfter);
-        EXPECT_EQ(window.txtZoneName->text(), c.after.at(c.selectedAfter));
-        EXPECT_FALSE(window.chkDeleteZone->isChecked());
+        EXPECT_EQ(window.m_zoneNameEdit->text(), c.after.at(c.selectedAfter));
+        EXPECT_FALSE(window.m_deleteRowButton->isChecked());
         EXPECT_EQ(this->beeps, c.beeps);
         delete this->window.data();
     }
@@ -182,42 +182,42 @@ TYPED_TEST(ZoneListWindow, KeysInTheZoneNameBoxMoveTheSelection)
     names << QString();
     this->setRows(names);
     auto& window = this->open();
-    ASSERT_EQ(window.lstZones->count(), 13);
+    ASSERT_EQ(window.m_zoneList->count(), 13);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.lstZones->setCurrentRow(c.from);
-        window.txtZoneName->setFocus();
-        window.txtZoneName->setCursorPosition(2);
-        this->key(window.txtZoneName, c.code, c.modifiers, c.text);
+        window.m_zoneList->setCurrentRow(c.from);
+        window.m_zoneNameEdit->setFocus();
+        window.m_zoneNameEdit->setCursorPosition(2);
+        this->key(window.m_zoneNameEdit, c.code, c.modifiers, c.text);
         EXPECT_EQ(this->selected(), c.to);
         const QString expected = c.boxAfter.isEmpty() ? this->lines().at(c.to) : c.boxAfter;
-        EXPECT_EQ(window.txtZoneName->text(), expected);
+        EXPECT_EQ(window.m_zoneNameEdit->text(), expected);
         if (c.caret >= 0) {
-            EXPECT_EQ(window.txtZoneName->cursorPosition(), c.caret);
+            EXPECT_EQ(window.m_zoneNameEdit->cursorPosition(), c.caret);
         }
         if (!c.boxAfter.isEmpty()) {
             // Put back what the letter typed.
-            window.txtZoneName->setText(u"Zone %1"_s.arg(c.from));
+            window.m_zoneNameEdit->setText(u"Zone %1"_s.arg(c.from));
         }
     }
-    EXPECT_EQ(window.lstZones->count(), 13);
+    EXPECT_EQ(window.m_zoneList->count(), 13);
 }
 
 TYPED_TEST(ZoneListWindow, ListEnterAndDoubleClickGoToTheFirstBox)
 {
     this->setRows({u"A"_s});
     auto& window = this->open();
-    window.lstZones->setFocus();
-    this->key(window.lstZones, Qt::Key_Return, {}, u"\r"_s);
+    window.m_zoneList->setFocus();
+    this->key(window.m_zoneList, Qt::Key_Return, {}, u"\r"_s);
     EXPECT_TRUE(TypeParam::firstBox(window)->hasFocus())
         << QApplication::focusWidget()->metaObject()->className();
     EXPECT_TRUE(window.isVisible());
 
-    window.lstZones->setFocus();
-    const QRect line = window.lstZones->visualItemRect(window.lstZones->item(1));
+    window.m_zoneList->setFocus();
+    const QRect line = window.m_zoneList->visualItemRect(window.m_zoneList->item(1));
     // A double click comes after the first click's press and release.
-    QTest::mouseClick(window.lstZones->viewport(), Qt::LeftButton, {}, line.center());
-    QTest::mouseDClick(window.lstZones->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseClick(window.m_zoneList->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(window.m_zoneList->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_TRUE(TypeParam::firstBox(window)->hasFocus());
     EXPECT_EQ(this->selected(), 1);
 }
@@ -226,7 +226,7 @@ TYPED_TEST(ZoneListWindow, ReturningToTheWindowShowsChangesMadeElsewhere)
 {
     this->setRows({u"A"_s, u"B"_s, u"C"_s});
     auto& window = this->open();
-    window.lstZones->setCurrentRow(3);
+    window.m_zoneList->setCurrentRow(3);
     EXPECT_EQ(this->lines().size(), 5);
 
     QWidget elsewhere;
@@ -242,7 +242,7 @@ TYPED_TEST(ZoneListWindow, ReturningToTheWindowShowsChangesMadeElsewhere)
     // The selection clamps to the new last row, which is named: a blank row follows it.
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"A"_s, u"Beta"_s, u""_s}));
     EXPECT_EQ(this->selected(), 2);
-    EXPECT_EQ(window.txtZoneName->text(), u"Beta"_s);
+    EXPECT_EQ(window.m_zoneNameEdit->text(), u"Beta"_s);
 }
 
 TYPED_TEST(ZoneListWindow, AFullTableTakesNoBlankRowAndSaysSo)
@@ -250,13 +250,13 @@ TYPED_TEST(ZoneListWindow, AFullTableTakesNoBlankRowAndSaysSo)
     TypeParam::last(this->tables) = PerZoneTables::Capacity;
     TypeParam::zoneName(this->tables, PerZoneTables::Capacity) = u"Last"_s;
     auto& window = this->open();
-    window.lstZones->setCurrentRow(PerZoneTables::Capacity);
-    EXPECT_EQ(window.lstZones->count(), PerZoneTables::Capacity + 1);
+    window.m_zoneList->setCurrentRow(PerZoneTables::Capacity);
+    EXPECT_EQ(window.m_zoneList->count(), PerZoneTables::Capacity + 1);
     EXPECT_EQ(TypeParam::last(this->tables), PerZoneTables::Capacity);
     ASSERT_EQ(this->statusLines.size(), 1);
     EXPECT_TRUE(this->statusLines.first().contains(u"full"_s))
         << this->statusLines.first().toStdString();
-    EXPECT_EQ(window.txtZoneName->text(), u"Last"_s);
+    EXPECT_EQ(window.m_zoneNameEdit->text(), u"Last"_s);
 }
 
 TYPED_TEST(ZoneListWindow, CloseAndEscCloseTheWindowAndFreeIt)
@@ -265,9 +265,9 @@ TYPED_TEST(ZoneListWindow, CloseAndEscCloseTheWindowAndFreeIt)
         SCOPED_TRACE(byEsc ? "Esc" : "Close");
         auto& window = this->open();
         if (byEsc) {
-            QTest::keyClick(window.lstZones, Qt::Key_Escape);
+            QTest::keyClick(window.m_zoneList, Qt::Key_Escape);
         } else {
-            QTest::mouseClick(window.cmdClose, Qt::LeftButton);
+            QTest::mouseClick(window.m_closeButton, Qt::LeftButton);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(this->window.isNull());

@@ -1,4 +1,4 @@
-#include "zonelists/frmChatChannelsList.h"
+#include "zonelists/ChatChannelsWindow.h"
 
 #include "core/PerZoneTables.h"
 #include "core/Twips.h"
@@ -39,71 +39,71 @@ int ShakeOffset(double uniform)
     return static_cast<int>(std::nearbyint(uniform * 30.0)) - 15;
 }
 
-frmChatChannelsList::frmChatChannelsList(PerZoneTables& tables, StatusLine status, Beep beep,
+ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status, Beep beep,
                                          QWidget* parent, std::function<double()> random)
     : ZoneListWindow(u"Chat Channels List"_s, ClientWidth, std::move(status), std::move(beep),
                      parent),
       m_tables(tables), m_random(std::move(random))
 {
-    setObjectName(u"frmChatChannelsList"_s);
+    setObjectName(u"ChatChannelsWindow"_s);
     const QPixmap picture = ChannelPicture();
     setWindowIcon(QIcon(picture));
 
-    Label1 = new QLabel(u"Chat Channel"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(ToPixels(TwipsRect{Margin, LabelTop, 1935, LabelHeight}));
+    m_chatChannelLabel = new QLabel(u"Chat Channel"_s, this);
+    m_chatChannelLabel->setObjectName(u"chatChannelLabel"_s);
+    m_chatChannelLabel->setGeometry(ToPixels(TwipsRect{Margin, LabelTop, 1935, LabelHeight}));
 
-    cmbChatChannel = new QComboBox(this);
-    cmbChatChannel->setObjectName(u"cmbChatChannel"_s);
-    setUpPickList(cmbChatChannel);
-    cmbChatChannel->setGeometry(ToPixels(TwipsRect{Margin, BoxTop, ChannelWidth, BoxHeight}));
+    m_chatChannelBox = new QComboBox(this);
+    m_chatChannelBox->setObjectName(u"chatChannelBox"_s);
+    setUpPickList(m_chatChannelBox);
+    m_chatChannelBox->setGeometry(ToPixels(TwipsRect{Margin, BoxTop, ChannelWidth, BoxHeight}));
 
     const int deleteLeft = Margin + ChannelWidth - PictureWidth;
-    imgAddChatChannel = new PictureButton(this);
-    imgAddChatChannel->setObjectName(u"imgAddChatChannel"_s);
-    imgAddChatChannel->setToolTip(u"Add to Chat Channel List"_s);
-    SetSignFaces(*imgAddChatChannel, ButtonSign::Plus);
-    imgAddChatChannel->setGeometry(ToPixels(
+    m_addChannelButton = new PictureButton(this);
+    m_addChannelButton->setObjectName(u"addChannelButton"_s);
+    m_addChannelButton->setToolTip(u"Add to Chat Channel List"_s);
+    SetSignFaces(*m_addChannelButton, ButtonSign::Plus);
+    m_addChannelButton->setGeometry(ToPixels(
         TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
-    imgDeleteChatChannel = new PictureButton(this);
-    imgDeleteChatChannel->setObjectName(u"imgDeleteChatChannel"_s);
-    imgDeleteChatChannel->setToolTip(u"Remove from Chat Channel List"_s);
-    SetSignFaces(*imgDeleteChatChannel, ButtonSign::Minus);
-    imgDeleteChatChannel->setGeometry(
+    m_removeChannelButton = new PictureButton(this);
+    m_removeChannelButton->setObjectName(u"removeChannelButton"_s);
+    m_removeChannelButton->setToolTip(u"Remove from Chat Channel List"_s);
+    SetSignFaces(*m_removeChannelButton, ButtonSign::Minus);
+    m_removeChannelButton->setGeometry(
         ToPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
 
-    imgIamBored = new PictureButton(this);
-    imgIamBored->setObjectName(u"imgIamBored"_s);
-    imgIamBored->setFaces(picture, picture, picture);
-    imgIamBored->setGeometry(
+    m_channelPicture = new PictureButton(this);
+    m_channelPicture->setObjectName(u"channelPicture"_s);
+    m_channelPicture->setFaces(picture, picture, picture);
+    m_channelPicture->setGeometry(
         ToPixels(TwipsRect{ClientWidth - Margin - BoredSize, PictureTop, BoredSize, BoredSize}));
 
-    connect(cmbChatChannel, &QComboBox::editTextChanged, this,
-            &frmChatChannelsList::cmbChatChannel_Change);
-    connect(cmbChatChannel, &QComboBox::activated, this,
-            &frmChatChannelsList::cmbChatChannel_Click);
-    connect(imgAddChatChannel, &PictureButton::clicked, this,
-            [this] { DoAddChatChannel(cmbChatChannel->currentText()); });
-    connect(imgDeleteChatChannel, &PictureButton::clicked, this,
-            [this] { DoRemoveChatChannel(HaveChatChannel(cmbChatChannel->currentText())); });
-    connect(imgIamBored, &PictureButton::clicked, this, &frmChatChannelsList::imgIamBored_Click);
+    connect(m_chatChannelBox, &QComboBox::editTextChanged, this,
+            &ChatChannelsWindow::chatChannelEdited);
+    connect(m_chatChannelBox, &QComboBox::activated, this,
+            &ChatChannelsWindow::chatChannelPicked);
+    connect(m_addChannelButton, &PictureButton::clicked, this,
+            [this] { DoAddChatChannel(m_chatChannelBox->currentText()); });
+    connect(m_removeChannelButton, &PictureButton::clicked, this,
+            [this] { DoRemoveChatChannel(HaveChatChannel(m_chatChannelBox->currentText())); });
+    connect(m_channelPicture, &PictureButton::clicked, this, &ChatChannelsWindow::shakeChannelPicture);
 
-    setTabOrder(cmbChatChannel, txtZoneName);
-    setTabOrder(txtZoneName, lstZones);
+    setTabOrder(m_chatChannelBox, m_zoneNameEdit);
+    setTabOrder(m_zoneNameEdit, m_zoneList);
     UpdateimgAddChatChannel();
     UpdateimgDeleteChatChannel();
 }
 
-void frmChatChannelsList::LoadcmbChatChannel()
+void ChatChannelsWindow::LoadcmbChatChannel()
 {
     QStringList channels;
     for (int i = 1; i <= m_tables.CLCCount; ++i) {
         channels << m_tables.KnownChannels(i);
     }
-    reloadPickList(cmbChatChannel, channels);
+    reloadPickList(m_chatChannelBox, channels);
 }
 
-qint16 frmChatChannelsList::HaveChatChannel(const QString& NewChatChannel) const
+qint16 ChatChannelsWindow::HaveChatChannel(const QString& NewChatChannel) const
 {
     const QString channel = NewChatChannel.toLower();
     for (int i = 1; i <= m_tables.CLCCount; ++i) {
@@ -114,7 +114,7 @@ qint16 frmChatChannelsList::HaveChatChannel(const QString& NewChatChannel) const
     return 0;
 }
 
-void frmChatChannelsList::DoAddChatChannel(const QString& NewChatChannel)
+void ChatChannelsWindow::DoAddChatChannel(const QString& NewChatChannel)
 {
     const int entry = m_tables.appendKnownChannel();
     if (entry == 0) {
@@ -123,14 +123,14 @@ void frmChatChannelsList::DoAddChatChannel(const QString& NewChatChannel)
         return;
     }
     m_tables.KnownChannels(entry) = NewChatChannel;
-    cmbChatChannel->addItem(NewChatChannel);
-    selectItem(cmbChatChannel, cmbChatChannel->count() - 1);
-    cmbChatChannel_Click();
+    m_chatChannelBox->addItem(NewChatChannel);
+    selectItem(m_chatChannelBox, m_chatChannelBox->count() - 1);
+    chatChannelPicked();
     UpdateimgAddChatChannel();
     UpdateimgDeleteChatChannel();
 }
 
-void frmChatChannelsList::DoRemoveChatChannel(int Index)
+void ChatChannelsWindow::DoRemoveChatChannel(int Index)
 {
     if (Index < 1 || Index > m_tables.CLCCount) {
         return;
@@ -139,71 +139,71 @@ void frmChatChannelsList::DoRemoveChatChannel(int Index)
         m_tables.KnownChannels(i) = m_tables.KnownChannels(i + 1);
     }
     --m_tables.CLCCount;
-    removePickItem(cmbChatChannel, Index - 1);
+    removePickItem(m_chatChannelBox, Index - 1);
     UpdateTextBoxes();
     UpdateimgAddChatChannel();
     UpdateimgDeleteChatChannel();
 }
 
-void frmChatChannelsList::UpdateimgAddChatChannel()
+void ChatChannelsWindow::UpdateimgAddChatChannel()
 {
-    const QString channel = cmbChatChannel->currentText();
-    imgAddChatChannel->setEnabled(HaveChatChannel(channel) == 0 && !channel.isEmpty());
+    const QString channel = m_chatChannelBox->currentText();
+    m_addChannelButton->setEnabled(HaveChatChannel(channel) == 0 && !channel.isEmpty());
 }
 
-void frmChatChannelsList::UpdateimgDeleteChatChannel()
+void ChatChannelsWindow::UpdateimgDeleteChatChannel()
 {
-    imgDeleteChatChannel->setEnabled(HaveChatChannel(cmbChatChannel->currentText()) > 0);
+    m_removeChannelButton->setEnabled(HaveChatChannel(m_chatChannelBox->currentText()) > 0);
 }
 
-void frmChatChannelsList::cmbChatChannel_Change()
+void ChatChannelsWindow::chatChannelEdited()
 {
     if (pickListsChanging()) {
         return;
     }
     if (const int row = selectedRow(); row >= 0) {
-        m_tables.ZoneChannels(row).ChatChannel = cmbChatChannel->currentText();
+        m_tables.ZoneChannels(row).ChatChannel = m_chatChannelBox->currentText();
     }
     UpdateimgAddChatChannel();
     UpdateimgDeleteChatChannel();
 }
 
-void frmChatChannelsList::cmbChatChannel_Click()
+void ChatChannelsWindow::chatChannelPicked()
 {
-    cmbChatChannel_Change();
+    chatChannelEdited();
 }
 
-void frmChatChannelsList::imgIamBored_Click()
+void ChatChannelsWindow::shakeChannelPicture()
 {
-    const QPoint home = imgIamBored->pos();
+    const QPoint home = m_channelPicture->pos();
     const int left = ToTwips(home.x());
     const int top = ToTwips(home.y());
     for (int i = 0; i < ShakeMoves; ++i) {
         const double forLeft = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
         const double forTop = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
-        imgIamBored->move(ToPixels(left + ShakeOffset(forLeft)),
+        m_channelPicture->move(ToPixels(left + ShakeOffset(forLeft)),
                           ToPixels(top + ShakeOffset(forTop)));
     }
     // Back to the very pixel it came from, whatever the twips rounded to.
-    imgIamBored->move(home);
+    m_channelPicture->move(home);
 }
 
-int frmChatChannelsList::lastRow() const
+int ChatChannelsWindow::lastRow() const
 {
     return m_tables.CLZCount;
 }
 
-QString frmChatChannelsList::zoneNameOf(int row) const
+QString ChatChannelsWindow::zoneNameOf(int row) const
 {
     return std::as_const(m_tables).ZoneChannels(row).ZoneName;
 }
 
-void frmChatChannelsList::setZoneNameOf(int row, const QString& zoneName)
+void ChatChannelsWindow::setZoneNameOf(int row, const QString& zoneName)
 {
     m_tables.ZoneChannels(row).ZoneName = zoneName;
 }
 
-bool frmChatChannelsList::appendBlankRow()
+bool ChatChannelsWindow::appendBlankRow()
 {
     // A settings file may leave no row at all; the first blank row is then row 0.
     if (m_tables.CLZCount < 0) {
@@ -214,7 +214,7 @@ bool frmChatChannelsList::appendBlankRow()
     return m_tables.appendZoneChannel() != 0;
 }
 
-void frmChatChannelsList::removeRow(int row)
+void ChatChannelsWindow::removeRow(int row)
 {
     for (int i = row; i < m_tables.CLZCount; ++i) {
         m_tables.ZoneChannels(i) = m_tables.ZoneChannels(i + 1);
@@ -222,28 +222,28 @@ void frmChatChannelsList::removeRow(int row)
     --m_tables.CLZCount;
 }
 
-QString frmChatChannelsList::tableFullText() const
+QString ChatChannelsWindow::tableFullText() const
 {
     return u"Chat Channels List: no zone can be added, the list is full (rows 0 to %1)."_s.arg(
         PerZoneTables::Capacity);
 }
 
-void frmChatChannelsList::showRowInPickBoxes(int row)
+void ChatChannelsWindow::showRowInPickBoxes(int row)
 {
-    showText(cmbChatChannel, std::as_const(m_tables).ZoneChannels(row).ChatChannel);
+    showText(m_chatChannelBox, std::as_const(m_tables).ZoneChannels(row).ChatChannel);
 }
 
-void frmChatChannelsList::loadPickLists()
+void ChatChannelsWindow::loadPickLists()
 {
     LoadcmbChatChannel();
 }
 
-QWidget* frmChatChannelsList::firstPickBox() const
+QWidget* ChatChannelsWindow::firstPickBox() const
 {
-    return cmbChatChannel;
+    return m_chatChannelBox;
 }
 
-frmChatChannelsList::~frmChatChannelsList()
+ChatChannelsWindow::~ChatChannelsWindow()
 {
     disconnectControls();
 }

@@ -1,4 +1,4 @@
-#include "appearance/frmMyColorPalette.h"
+#include "appearance/ColorPaletteDialog.h"
 
 #include "appearance/BasicColorBox.h"
 #include "appearance/FixedDialog.h"
@@ -56,7 +56,7 @@ QLabel* makeSwatch(QWidget* parent, const QString& name, const TwipsRect& place)
 } // namespace
 
 // clang-format off
-const std::array<ColorValue, frmMyColorPalette::BasicColorCount> frmMyColorPalette::BasicColors = {
+const std::array<ColorValue, ColorPaletteDialog::BasicColorCount> ColorPaletteDialog::BasicColors = {
     Rgb(255, 255, 255), Rgb(255, 192, 192), Rgb(255, 224, 192), Rgb(255, 255, 192),
     Rgb(192, 255, 192), Rgb(192, 255, 255), Rgb(192, 192, 255), Rgb(255, 192, 255),
     Rgb(224, 224, 224), Rgb(255, 128, 128), Rgb(255, 192, 128), Rgb(255, 255, 128),
@@ -72,146 +72,146 @@ const std::array<ColorValue, frmMyColorPalette::BasicColorCount> frmMyColorPalet
 };
 // clang-format on
 
-TwipsRect frmMyColorPalette::basicColorBoxPlace(int index, bool highlighted)
+TwipsRect ColorPaletteDialog::basicColorBoxPlace(int index, bool highlighted)
 {
     const int size = highlighted ? HighlightedBoxSize : BoxSize;
     return {150 + 390 * (index % GridColumns), 360 + 390 * (index / GridColumns), size, size};
 }
 
-TwipsRect frmMyColorPalette::basicColorFramePlace(int index)
+TwipsRect ColorPaletteDialog::basicColorFramePlace(int index)
 {
     return {120 + 390 * (index % GridColumns), 330 + 390 * (index / GridColumns), 375, 375};
 }
 
-frmMyColorPalette::frmMyColorPalette(QWidget* parent)
+ColorPaletteDialog::ColorPaletteDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       beep([] { QApplication::beep(); })
 {
-    setObjectName(u"frmMyColorPalette"_s);
+    setObjectName(u"ColorPaletteDialog"_s);
     setModal(true);
 
-    Label99 = makeLabel(this, u"Label99"_s, u"Basic Color"_s, 120, 120);
+    m_blueValueLabel = makeLabel(this, u"blueValueLabel"_s, u"Basic Color"_s, 120, 120);
     buildGrid();
-    Label1 = makeLabel(this, u"Label1"_s, u"Custom Color"_s, 5235, 120);
+    m_basicColorsTitle = makeLabel(this, u"basicColorsTitle"_s, u"Custom Color"_s, 5235, 120);
     buildSliders();
 
-    Label95 = makeLabel(this, u"Label95"_s, u"Selected Color"_s, 4290, 1875);
-    lblSelectedColor = makeSwatch(this, u"lblSelectedColor"_s, {4230, 2085, 1200, 570});
-    setFill(*lblSelectedColor, 0);
-    Label94 = makeLabel(this, u"Label94"_s, u"Nearest Solid Color"_s, 5730, 1875);
-    lblNearestSolidColor = makeSwatch(this, u"lblNearestSolidColor"_s, {5805, 2085, 1200, 570});
-    setFill(*lblNearestSolidColor, 0);
+    m_greenLabel = makeLabel(this, u"greenLabel"_s, u"Selected Color"_s, 4290, 1875);
+    m_selectedColorLabel = makeSwatch(this, u"selectedColorLabel"_s, {4230, 2085, 1200, 570});
+    setFill(*m_selectedColorLabel, 0);
+    m_redLabel = makeLabel(this, u"redLabel"_s, u"Nearest Solid Color"_s, 5730, 1875);
+    m_nearestSolidColorLabel = makeSwatch(this, u"nearestSolidColorLabel"_s, {5805, 2085, 1200, 570});
+    setFill(*m_nearestSolidColorLabel, 0);
 
-    cmdOK = new QPushButton(u"OK"_s, this);
-    cmdOK->setObjectName(u"cmdOK"_s);
-    cmdOK->setDefault(true);
-    cmdOK->setGeometry(ToPixels(TwipsRect{8205, 195, 1300, 360}));
-    cmdCancel = new QPushButton(u"Cancel"_s, this);
-    cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdCancel->setGeometry(ToPixels(TwipsRect{8205, 660, 1300, 360}));
-    connect(cmdOK, &QPushButton::clicked, this, &frmMyColorPalette::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmMyColorPalette::cmdCancel_Click);
+    m_okButton = new QPushButton(u"OK"_s, this);
+    m_okButton->setObjectName(u"okButton"_s);
+    m_okButton->setDefault(true);
+    m_okButton->setGeometry(ToPixels(TwipsRect{8205, 195, 1300, 360}));
+    m_cancelButton = new QPushButton(u"Cancel"_s, this);
+    m_cancelButton->setObjectName(u"cancelButton"_s);
+    m_cancelButton->setGeometry(ToPixels(TwipsRect{8205, 660, 1300, 360}));
+    connect(m_okButton, &QPushButton::clicked, this, &ColorPaletteDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ColorPaletteDialog::cancel);
     // No box holds the focus at first, so no focus mark shows until the grid is entered.
-    cmdOK->setFocus();
+    m_okButton->setFocus();
 
     SetOuterSizeTwips(*this, FormWidth, FormHeight);
 
-    ClickMatchingBasicColor(fillOf(*lblSelectedColor));
+    ClickMatchingBasicColor(fillOf(*m_selectedColorLabel));
     FocusBasicColor = -1;
 }
 
-void frmMyColorPalette::buildGrid()
+void ColorPaletteDialog::buildGrid()
 {
     // The frame labels come first so that they lie behind the boxes they surround.
     for (int i = 0; i < BasicColorCount; ++i) {
         auto* frame = new QLabel(this);
-        frame->setObjectName(u"lblBasicColor%1"_s.arg(i));
+        frame->setObjectName(u"basicColorsLabel%1"_s.arg(i));
         frame->setFrameShape(QFrame::Box);
         frame->setLineWidth(1);
         frame->setGeometry(ToPixels(basicColorFramePlace(i)));
         frame->installEventFilter(this);
-        lblBasicColor[static_cast<size_t>(i)] = frame;
+        m_basicColorsLabel[static_cast<size_t>(i)] = frame;
     }
     for (int i = 0; i < BasicColorCount; ++i) {
         auto* box = new BasicColorBox(i, BasicColors[static_cast<size_t>(i)], this);
         box->setGeometry(ToPixels(basicColorBoxPlace(i, false)));
         box->installEventFilter(this);
-        picBasicColor[static_cast<size_t>(i)] = box;
+        m_basicColors[static_cast<size_t>(i)] = box;
     }
 }
 
-void frmMyColorPalette::buildSliders()
+void ColorPaletteDialog::buildSliders()
 {
-    Label98 = makeLabel(this, u"Label98"_s, u"Red"_s, 3690, 435);
-    Label97 = makeLabel(this, u"Label97"_s, u"Green"_s, 3555, 915);
-    Label96 = makeLabel(this, u"Label96"_s, u"Blue"_s, 3675, 1395);
+    m_greenValueLabel = makeLabel(this, u"greenValueLabel"_s, u"Red"_s, 3690, 435);
+    m_redValueLabel = makeLabel(this, u"redValueLabel"_s, u"Green"_s, 3555, 915);
+    m_blueLabel = makeLabel(this, u"blueLabel"_s, u"Blue"_s, 3675, 1395);
     for (int k = 0; k < 3; ++k) {
         const auto slot = static_cast<size_t>(k);
         auto* slider = new QScrollBar(Qt::Horizontal, this);
-        slider->setObjectName(u"scrlRGB%1"_s.arg(k));
+        slider->setObjectName(u"componentSliders%1"_s.arg(k));
         slider->setRange(0, 255);
         slider->setSingleStep(1);
         slider->setPageStep(10);
         slider->setGeometry(ToPixels(TwipsRect{4080, 405 + 480 * k, 2550, 270}));
         // valueChanged also comes while the thumb is dragged, so the previews follow it.
-        connect(slider, &QScrollBar::valueChanged, this, [this, k] { scrlRGB_Change(k); });
-        scrlRGB[slot] = slider;
+        connect(slider, &QScrollBar::valueChanged, this, [this, k] { sliderMoved(k); });
+        m_componentSliders[slot] = slider;
 
         auto* text = new QLineEdit(u"0"_s, this);
-        text->setObjectName(u"txtRGB%1"_s.arg(k));
+        text->setObjectName(u"componentEdits%1"_s.arg(k));
         text->setGeometry(ToPixels(TwipsRect{6720, 390 + 480 * k, 480, 300}));
         text->installEventFilter(this);
-        connect(text, &QLineEdit::textChanged, this, [this, k] { txtRGB_Change(k); });
-        txtRGB[slot] = text;
+        connect(text, &QLineEdit::textChanged, this, [this, k] { componentTyped(k); });
+        m_componentEdits[slot] = text;
 
-        auto* pure = makeSwatch(this, u"lblRGB%1"_s.arg(k), {7275, 390 + 480 * k, 480, 300});
+        auto* pure = makeSwatch(this, u"componentLabels%1"_s.arg(k), {7275, 390 + 480 * k, 480, 300});
         setFill(*pure, 0);
-        lblRGB[slot] = pure;
+        m_componentLabels[slot] = pure;
     }
 }
 
-ColorValue frmMyColorPalette::sliderColor() const
+ColorValue ColorPaletteDialog::sliderColor() const
 {
-    return Rgb(static_cast<quint32>(scrlRGB[0]->value()), static_cast<quint32>(scrlRGB[1]->value()),
-               static_cast<quint32>(scrlRGB[2]->value()));
+    return Rgb(static_cast<quint32>(m_componentSliders[0]->value()), static_cast<quint32>(m_componentSliders[1]->value()),
+               static_cast<quint32>(m_componentSliders[2]->value()));
 }
 
-ColorValue frmMyColorPalette::fillOf(const QLabel& label)
+ColorValue ColorPaletteDialog::fillOf(const QLabel& label)
 {
     return ValueFromColor(label.palette().color(QPalette::Window));
 }
 
-void frmMyColorPalette::setFill(QLabel& label, ColorValue color)
+void ColorPaletteDialog::setFill(QLabel& label, ColorValue color)
 {
     QPalette palette = label.palette();
     palette.setColor(QPalette::Window, ColorFromValue(color));
     label.setPalette(palette);
 }
 
-void frmMyColorPalette::ClickBasicColor(int index)
+void ColorPaletteDialog::ClickBasicColor(int index)
 {
     if (ChangingColor || index < 0 || index >= BasicColorCount) {
         return;
     }
-    BasicColorBox* previous = picBasicColor[static_cast<size_t>(CurrentBasicColor)];
+    BasicColorBox* previous = m_basicColors[static_cast<size_t>(CurrentBasicColor)];
     previous->setBorder(false);
     previous->setGeometry(ToPixels(basicColorBoxPlace(CurrentBasicColor, false)));
-    BasicColorBox* box = picBasicColor[static_cast<size_t>(index)];
+    BasicColorBox* box = m_basicColors[static_cast<size_t>(index)];
     box->setGeometry(ToPixels(basicColorBoxPlace(index, true)));
     box->setBorder(true);
     CurrentBasicColor = index;
 
     const ColorValue color = box->color();
-    setFill(*lblSelectedColor, color);
+    setFill(*m_selectedColorLabel, color);
     ChangingColor = true;
-    scrlRGB[0]->setValue(static_cast<int>(color & 0xFFu));
-    scrlRGB[1]->setValue(static_cast<int>((color >> 8) & 0xFFu));
-    scrlRGB[2]->setValue(static_cast<int>((color >> 16) & 0xFFu));
+    m_componentSliders[0]->setValue(static_cast<int>(color & 0xFFu));
+    m_componentSliders[1]->setValue(static_cast<int>((color >> 8) & 0xFFu));
+    m_componentSliders[2]->setValue(static_cast<int>((color >> 16) & 0xFFu));
     ChangingColor = false;
 }
 
-void frmMyColorPalette::ClickMatchingBasicColor(ColorValue color)
+void ColorPaletteDialog::ClickMatchingBasicColor(ColorValue color)
 {
     const auto found = std::find(BasicColors.begin(), BasicColors.end(), color);
     if (found != BasicColors.end()) {
@@ -219,62 +219,62 @@ void frmMyColorPalette::ClickMatchingBasicColor(ColorValue color)
     }
 }
 
-void frmMyColorPalette::scrlRGB_Change(int k)
+void ColorPaletteDialog::sliderMoved(int k)
 {
     const auto slot = static_cast<size_t>(k);
     const ColorValue color = sliderColor();
-    setFill(*lblSelectedColor, color);
+    setFill(*m_selectedColorLabel, color);
     ClickMatchingBasicColor(color);
-    setFill(*lblNearestSolidColor, NearestSolidColor(color));
-    const int value = scrlRGB[slot]->value();
-    txtRGB[slot]->setText(QString::number(value));
-    setFill(*lblRGB[slot], static_cast<ColorValue>(value) << (8 * k));
+    setFill(*m_nearestSolidColorLabel, NearestSolidColor(color));
+    const int value = m_componentSliders[slot]->value();
+    m_componentEdits[slot]->setText(QString::number(value));
+    setFill(*m_componentLabels[slot], static_cast<ColorValue>(value) << (8 * k));
 }
 
-void frmMyColorPalette::txtRGB_Change(int k)
+void ColorPaletteDialog::componentTyped(int k)
 {
     const auto slot = static_cast<size_t>(k);
-    QLineEdit* text = txtRGB[slot];
+    QLineEdit* text = m_componentEdits[slot];
     const double number = TextToNumber(text->text());
     if (!(number >= 0 && number <= 255)) {
         beep();
-        text->setText(QString::number(scrlRGB[slot]->value()));
+        text->setText(QString::number(m_componentSliders[slot]->value()));
     } else {
         // Digits alone are typed, but a pasted 255.5 still rounds into the slider's range.
-        scrlRGB[slot]->setValue(std::min(ToWhole<int>(number).value_or(0), 255));
+        m_componentSliders[slot]->setValue(std::min(ToWhole<int>(number).value_or(0), 255));
     }
     text->end(false);
 }
 
-void frmMyColorPalette::cmdOK_Click()
+void ColorPaletteDialog::confirm()
 {
     Tag = u"1"_s;
     hide();
 }
 
-void frmMyColorPalette::cmdCancel_Click()
+void ColorPaletteDialog::cancel()
 {
     close();
 }
 
-bool frmMyColorPalette::eventFilter(QObject* watched, QEvent* event)
+bool ColorPaletteDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (auto* box = qobject_cast<BasicColorBox*>(watched)) {
         return filterBoxEvent(*box, *event);
     }
     for (int i = 0; i < BasicColorCount; ++i) {
-        if (watched == lblBasicColor[static_cast<size_t>(i)]) {
+        if (watched == m_basicColorsLabel[static_cast<size_t>(i)]) {
             return filterFrameEvent(i, *event);
         }
     }
     if (event->type() == QEvent::KeyPress &&
-        std::find(txtRGB.begin(), txtRGB.end(), watched) != txtRGB.end()) {
+        std::find(m_componentEdits.begin(), m_componentEdits.end(), watched) != m_componentEdits.end()) {
         return filterComponentKey(*event);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmMyColorPalette::filterBoxEvent(BasicColorBox& box, QEvent& event)
+bool ColorPaletteDialog::filterBoxEvent(BasicColorBox& box, QEvent& event)
 {
     const int i = box.index();
     switch (event.type()) {
@@ -319,7 +319,7 @@ bool frmMyColorPalette::filterBoxEvent(BasicColorBox& box, QEvent& event)
             // Enter, Esc and Tab go on to the dialog.
             return false;
         }
-        picBasicColor[static_cast<size_t>(next)]->setFocus(Qt::OtherFocusReason);
+        m_basicColors[static_cast<size_t>(next)]->setFocus(Qt::OtherFocusReason);
         return true;
     }
     default:
@@ -327,14 +327,14 @@ bool frmMyColorPalette::filterBoxEvent(BasicColorBox& box, QEvent& event)
     }
 }
 
-bool frmMyColorPalette::filterFrameEvent(int index, QEvent& event)
+bool ColorPaletteDialog::filterFrameEvent(int index, QEvent& event)
 {
     if (event.type() == QEvent::MouseButtonPress) {
-        picBasicColor[static_cast<size_t>(index)]->setFocus(Qt::MouseFocusReason);
+        m_basicColors[static_cast<size_t>(index)]->setFocus(Qt::MouseFocusReason);
     } else if (event.type() == QEvent::MouseButtonRelease) {
         const auto& mouse = static_cast<QMouseEvent&>(event);
         if (mouse.button() == Qt::LeftButton &&
-            lblBasicColor[static_cast<size_t>(index)]->rect().contains(
+            m_basicColorsLabel[static_cast<size_t>(index)]->rect().contains(
                 mouse.position().toPoint())) {
             ClickBasicColor(index);
         }
@@ -342,7 +342,7 @@ bool frmMyColorPalette::filterFrameEvent(int index, QEvent& event)
     return false;
 }
 
-bool frmMyColorPalette::filterComponentKey(QEvent& event)
+bool ColorPaletteDialog::filterComponentKey(QEvent& event)
 {
     const auto& key = static_cast<QKeyEvent&>(event);
     switch (key.key()) {
@@ -367,12 +367,12 @@ bool frmMyColorPalette::filterComponentKey(QEvent& event)
     return true;
 }
 
-void frmMyColorPalette::paintEvent(QPaintEvent* event)
+void ColorPaletteDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     // Sunken frames: grey along the top and left, white along the bottom and right.
     QPainter painter(this);
-    const QWidget* framed[] = {scrlRGB[0], scrlRGB[1], scrlRGB[2], cmdOK, cmdCancel};
+    const QWidget* framed[] = {m_componentSliders[0], m_componentSliders[1], m_componentSliders[2], m_okButton, m_cancelButton};
     for (const QWidget* widget : framed) {
         const QRect r = widget->geometry().adjusted(-1, -1, 1, 1);
         painter.setPen(QColor(128, 128, 128));
@@ -384,7 +384,7 @@ void frmMyColorPalette::paintEvent(QPaintEvent* event)
     }
 }
 
-void frmMyColorPalette::showEvent(QShowEvent* event)
+void ColorPaletteDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     SetOuterSizeTwips(*this, FormWidth, FormHeight);

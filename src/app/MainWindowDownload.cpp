@@ -1,6 +1,6 @@
 // Downloading the zone list: the download button and its stages, automatic download, the
 // merge into the list, and the times and lists that steer it.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "core/TextToNumber.h"
 #include "dialogs/MyInputBox.h"
@@ -16,47 +16,47 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-void frmZonarium::chkDownload_Click()
+void MainWindow::downloadButtonToggled()
 {
     // The button springs back at once; the controller knows whether to start or stop.
-    if (!chkDownload->isChecked()) {
+    if (!m_downloadButton->isChecked()) {
         return;
     }
-    chkDownload->setChecked(false);
+    m_downloadButton->setChecked(false);
     m_download->press(downloadSettings());
 }
 
-DownloadSettings frmZonarium::downloadSettings() const
+DownloadSettings MainWindow::downloadSettings() const
 {
-    return {cmbDirectoryServer->currentText(), m_options.DirectoryPort, m_options.DownloadTime,
+    return {m_directoryServerBox->currentText(), m_options.DirectoryPort, m_options.DownloadTime,
             m_options.DownloadPauseTime};
 }
 
-void frmZonarium::mnuDownload_Click()
+void MainWindow::pressDownload()
 {
-    chkDownload->setChecked(true);
+    m_downloadButton->setChecked(true);
 }
 
-void frmZonarium::chkAutoDownload_Click()
+void MainWindow::autoDownloadButtonToggled()
 {
-    mnuAutoDownload->setChecked(chkAutoDownload->isChecked());
-    UpdateAutoDownload();
+    m_actionAutoDownload->setChecked(m_autoDownloadButton->isChecked());
+    updateAutoDownloadTimer();
 }
 
-void frmZonarium::mnuAutoDownload_Click()
+void MainWindow::autoDownloadActionToggled()
 {
-    UpdatechkAutoDownload();
-    UpdateAutoDownload();
+    updateAutoDownloadButton();
+    updateAutoDownloadTimer();
 }
 
-void frmZonarium::tmrAutoDownload_Timer()
+void MainWindow::autoDownloadTick()
 {
     if (m_download->tick(downloadSettings())) {
-        chkDownload->setChecked(true);
+        m_downloadButton->setChecked(true);
     }
 }
 
-void frmZonarium::askForSeconds(const QString& title, const QString& message, quint8& holder)
+void MainWindow::askForSeconds(const QString& title, const QString& message, quint8& holder)
 {
     int accepted = 0;
     const QString answer =
@@ -64,7 +64,7 @@ void frmZonarium::askForSeconds(const QString& title, const QString& message, qu
     AssignWhole(answer, holder);
 }
 
-void frmZonarium::mnuDownloadTime_Click()
+void MainWindow::askDownloadTime()
 {
     askForSeconds(u"Download Time"_s,
                   u"Enter time (in seconds) to wait for auto download to be completed, after "
@@ -72,25 +72,25 @@ void frmZonarium::mnuDownloadTime_Click()
                   m_options.DownloadTime);
 }
 
-void frmZonarium::mnuDownloadPauseTime_Click()
+void MainWindow::askDownloadPauseTime()
 {
     askForSeconds(u"Download Pause Time"_s,
                   u"Enter time (in seconds) to wait between auto downloads:\r(Default is 3)"_s,
                   m_options.DownloadPauseTime);
 }
 
-void frmZonarium::mnuHateList_Click()
+void MainWindow::editHateList()
 {
     int accepted = 0;
     m_options.HateList = MyInputBox(this, u"Hate List"_s,
                                     u"Enter zone(s) which you don't want to see in Zonarium:"_s,
                                     m_options.HateList, QString(), false, accepted);
     if (accepted == 1) {
-        UpdateHateList();
+        removeHatedZones();
     }
 }
 
-void frmZonarium::mnuHZNPList_Click()
+void MainWindow::editHznpList()
 {
     int accepted = 0;
     m_options.HznpList =
@@ -99,7 +99,7 @@ void frmZonarium::mnuHZNPList_Click()
                    m_options.HznpList, QString(), false, accepted);
 }
 
-void frmZonarium::GenerateZonarium(const QByteArray& data)
+void MainWindow::mergeDownloadedList(const QByteArray& data)
 {
     // Changed rows are redrawn in place and new ones inserted after them, so the view keeps
     // the player's selection and scroll position by itself.
@@ -107,42 +107,42 @@ void frmZonarium::GenerateZonarium(const QByteArray& data)
     const MergeOutcome outcome =
         MergeZoneList(m_zones, data, m_options.HateList, m_options.HznpList);
     m_zones.endBatch();
-    UpdateCaption();
+    updateCaption();
     if (outcome.refused > 0) {
-        AddZoneListFullStatus();
+        reportZoneListFull();
     }
-    UpdatetxtComment();
+    updateCommentPane();
 }
 
-qint16 frmZonarium::HaveDirectoryServer(const QString& name) const
+qint16 MainWindow::findDirectoryServer(const QString& name) const
 {
     const QString lowered = name.toLower();
-    for (int i = 0; i < cmbDirectoryServer->count(); ++i) {
-        if (cmbDirectoryServer->itemText(i).toLower() == lowered) {
+    for (int i = 0; i < m_directoryServerBox->count(); ++i) {
+        if (m_directoryServerBox->itemText(i).toLower() == lowered) {
             return static_cast<qint16>(i + 1);
         }
     }
     return 0;
 }
 
-void frmZonarium::rememberDirectoryServer()
+void MainWindow::rememberDirectoryServer()
 {
-    const QString name = cmbDirectoryServer->currentText();
-    if (HaveDirectoryServer(name) == 0) {
-        cmbDirectoryServer->addItem(name);
-        cmbDirectoryServer->setCurrentIndex(cmbDirectoryServer->count() - 1);
+    const QString name = m_directoryServerBox->currentText();
+    if (findDirectoryServer(name) == 0) {
+        m_directoryServerBox->addItem(name);
+        m_directoryServerBox->setCurrentIndex(m_directoryServerBox->count() - 1);
     }
 }
 
-void frmZonarium::setDownloadColor(DownloadColor color)
+void MainWindow::setDownloadColor(DownloadColor color)
 {
     m_downloadColor = color;
     // One palette per colour, made once: every new palette has a new cache key, and the style
     // would keep another cached picture of the button for each download for ever.
     std::optional<QPalette>& made = m_downloadPalettes[static_cast<std::size_t>(color)];
     if (!made) {
-        QPalette palette = chkDownload->palette();
-        const QPalette standard = QApplication::palette(chkDownload);
+        QPalette palette = m_downloadButton->palette();
+        const QPalette standard = QApplication::palette(m_downloadButton);
         switch (color) {
         case DownloadColor::Normal:
             palette.setColor(QPalette::ButtonText, standard.color(QPalette::ButtonText));
@@ -168,15 +168,15 @@ void frmZonarium::setDownloadColor(DownloadColor color)
         }
         made = palette;
     }
-    chkDownload->setPalette(*made);
+    m_downloadButton->setPalette(*made);
 }
 
-void frmZonarium::setDownloadCaption(const QString& caption)
+void MainWindow::setDownloadCaption(const QString& caption)
 {
-    chkDownload->setText(caption);
+    m_downloadButton->setText(caption);
 }
 
-void frmZonarium::setBusyPointer(bool busy)
+void MainWindow::setBusyPointer(bool busy)
 {
     if (busy == m_busy) {
         return;

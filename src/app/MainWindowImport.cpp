@@ -1,6 +1,6 @@
 // Importing the zones of the game clients' own zone files: SubSpace's Favorite.lst and
 // Continuum's Zone.dat.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "game/PathHelpers.h"
 #include "game/ZoneFiles.h"
@@ -19,17 +19,17 @@ constexpr int ContinuumSlot = 2;
 
 } // namespace
 
-void frmZonarium::ImportSubSpaceFavoriteLst_Click()
+void MainWindow::importFavorites()
 {
     importZoneFile(ZoneFileKind::FavoriteLst);
 }
 
-void frmZonarium::mnuImportContinuumZoneDat_Click()
+void MainWindow::importZoneDat()
 {
     importZoneFile(ZoneFileKind::ZoneDat);
 }
 
-void frmZonarium::importZoneFile(ZoneFileKind kind)
+void MainWindow::importZoneFile(ZoneFileKind kind)
 {
     const bool zoneDat = kind == ZoneFileKind::ZoneDat;
     FileDialogRequest request;
@@ -74,11 +74,11 @@ void frmZonarium::importZoneFile(ZoneFileKind kind)
     const ImportOutcome outcome = ImportZones(m_zones, contents.zones);
     m_zones.endBatch();
     QApplication::restoreOverrideCursor();
-    UpdateCaption();
+    updateCaption();
     if (outcome.full) {
-        AddZoneListFullStatus();
+        reportZoneListFull();
     }
-    UpdatetxtComment();
+    updateCommentPane();
 }
 
 } // namespace zonarium

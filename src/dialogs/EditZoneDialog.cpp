@@ -1,4 +1,4 @@
-#include "dialogs/frmEditZone.h"
+#include "dialogs/EditZoneDialog.h"
 
 #include "dialogs/DialogPlacement.h"
 
@@ -56,13 +56,13 @@ void SelectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
 
 } // namespace
 
-frmEditZone::frmEditZone(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
+EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_zones(zones), m_messageBoxes(messageBoxes), m_view(view)
 {
-    setObjectName(u"frmEditZone"_s);
+    setObjectName(u"EditZoneDialog"_s);
     setWindowTitle(u"Edit Zone"_s);
     setModal(true);
 
@@ -86,71 +86,71 @@ frmEditZone::frmEditZone(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEdito
     };
 
     // Created in the order the Tab key visits them.
-    Label4 = label(u"Label4"_s, u"Zone Name:"_s, {120, 105, 840, 195});
-    txtZoneName = lineBox(u"txtZoneName"_s, {960, 60, 3030, 285});
-    txtZoneComment = new QPlainTextEdit(this);
-    txtZoneComment->setObjectName(u"txtZoneComment"_s);
-    txtZoneComment->setTabChangesFocus(true);
-    place(txtZoneComment, {120, 390, 3870, 1515});
-    Label6 = label(u"Label6"_s, u"IP Address:"_s, {120, 1950, 840, 195});
-    txtZoneIP = lineBox(u"txtZoneIP"_s, {960, 1905, 1680, 285});
-    Label7 = label(u"Label7"_s, u"Port:"_s, {2760, 1950, 390, 195});
-    txtZonePort = lineBox(u"txtZonePort"_s, {3180, 1905, 810, 285});
-    cmdOK = button(u"cmdOK"_s, u"OK"_s, {4080, 60, 960, 360});
-    cmdOK->setToolTip(u"Set values and close dialog"_s);
-    cmdOK->setDefault(true);
-    cmdCancel = button(u"cmdCancel"_s, u"Cancel"_s, {4080, 480, 960, 360});
-    imgVScrollUp = new ScrollPicture(ArrowDirection::Up, this);
-    imgVScrollUp->setObjectName(u"imgVScrollUp"_s);
-    place(imgVScrollUp, {4200, 960, 735, 210});
-    txtIndex = lineBox(u"txtIndex"_s, {4245, 1185, 645, 285});
-    imgVScrollDown = new ScrollPicture(ArrowDirection::Down, this);
-    imgVScrollDown->setObjectName(u"imgVScrollDown"_s);
-    place(imgVScrollDown, {4200, 1485, 735, 210});
-    cmdUpdate = button(u"cmdUpdate"_s, u"Update"_s, {4080, 1830, 960, 360});
+    m_zoneNameLabel = label(u"zoneNameLabel"_s, u"Zone Name:"_s, {120, 105, 840, 195});
+    m_zoneNameEdit = lineBox(u"zoneNameEdit"_s, {960, 60, 3030, 285});
+    m_descriptionEdit = new QPlainTextEdit(this);
+    m_descriptionEdit->setObjectName(u"descriptionEdit"_s);
+    m_descriptionEdit->setTabChangesFocus(true);
+    place(m_descriptionEdit, {120, 390, 3870, 1515});
+    m_addressLabel = label(u"addressLabel"_s, u"IP Address:"_s, {120, 1950, 840, 195});
+    m_addressEdit = lineBox(u"addressEdit"_s, {960, 1905, 1680, 285});
+    m_portLabel = label(u"portLabel"_s, u"Port:"_s, {2760, 1950, 390, 195});
+    m_portEdit = lineBox(u"portEdit"_s, {3180, 1905, 810, 285});
+    m_okButton = button(u"okButton"_s, u"OK"_s, {4080, 60, 960, 360});
+    m_okButton->setToolTip(u"Set values and close dialog"_s);
+    m_okButton->setDefault(true);
+    m_cancelButton = button(u"cancelButton"_s, u"Cancel"_s, {4080, 480, 960, 360});
+    m_previousZoneButton = new ScrollPicture(ArrowDirection::Up, this);
+    m_previousZoneButton->setObjectName(u"previousZoneButton"_s);
+    place(m_previousZoneButton, {4200, 960, 735, 210});
+    m_indexEdit = lineBox(u"indexEdit"_s, {4245, 1185, 645, 285});
+    m_nextZoneButton = new ScrollPicture(ArrowDirection::Down, this);
+    m_nextZoneButton->setObjectName(u"nextZoneButton"_s);
+    place(m_nextZoneButton, {4200, 1485, 735, 210});
+    m_updateButton = button(u"updateButton"_s, u"Update"_s, {4080, 1830, 960, 360});
 
-    txtZoneName->installEventFilter(this);
-    txtZoneComment->installEventFilter(this);
-    txtIndex->installEventFilter(this);
+    m_zoneNameEdit->installEventFilter(this);
+    m_descriptionEdit->installEventFilter(this);
+    m_indexEdit->installEventFilter(this);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmEditZone::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmEditZone::cmdCancel_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmEditZone::cmdUpdate_Click);
-    connect(imgVScrollUp, &ScrollPicture::stepped, this, &frmEditZone::stepIndex);
-    connect(imgVScrollDown, &ScrollPicture::stepped, this, &frmEditZone::stepIndex);
+    connect(m_okButton, &QPushButton::clicked, this, &EditZoneDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &EditZoneDialog::cancel);
+    connect(m_updateButton, &QPushButton::clicked, this, &EditZoneDialog::storeShownZone);
+    connect(m_previousZoneButton, &ScrollPicture::stepped, this, &EditZoneDialog::stepIndex);
+    connect(m_nextZoneButton, &ScrollPicture::stepped, this, &EditZoneDialog::stepIndex);
 
-    txtZoneName->setFocus();
+    m_zoneNameEdit->setFocus();
     applyOuterSize();
 }
 
-void frmEditZone::setValues(const QString& name, const QString& comment, const QString& address,
+void EditZoneDialog::setValues(const QString& name, const QString& comment, const QString& address,
                             double port, int position)
 {
-    txtZoneName->setText(name);
+    m_zoneNameEdit->setText(name);
     m_loadedComment = comment;
-    txtZoneComment->setPlainText(comment);
-    txtZoneIP->setText(address);
-    txtZonePort->setText(PortText(port));
-    txtIndex->setText(QString::number(position));
+    m_descriptionEdit->setPlainText(comment);
+    m_addressEdit->setText(address);
+    m_portEdit->setText(PortText(port));
+    m_indexEdit->setText(QString::number(position));
     m_shownPosition = position;
 
     m_addMode = position < 0;
     setWindowTitle(m_addMode ? u"Add Custom Zone"_s : u"Edit Zone"_s);
     for (QWidget* stepping :
-         {static_cast<QWidget*>(imgVScrollUp), static_cast<QWidget*>(txtIndex),
-          static_cast<QWidget*>(imgVScrollDown), static_cast<QWidget*>(cmdUpdate)}) {
+         {static_cast<QWidget*>(m_previousZoneButton), static_cast<QWidget*>(m_indexEdit),
+          static_cast<QWidget*>(m_nextZoneButton), static_cast<QWidget*>(m_updateButton)}) {
         stepping->setEnabled(!m_addMode);
     }
 }
 
-QString frmEditZone::commentText() const
+QString EditZoneDialog::commentText() const
 {
     // The box keeps line breaks its own way: an untouched description goes back as it came.
-    return txtZoneComment->document()->isModified() ? txtZoneComment->toPlainText()
+    return m_descriptionEdit->document()->isModified() ? m_descriptionEdit->toPlainText()
                                                     : m_loadedComment;
 }
 
-void frmEditZone::cmdOK_Click()
+void EditZoneDialog::confirm()
 {
     quint16 port = 0;
     if (!readPort(port)) {
@@ -160,12 +160,12 @@ void frmEditZone::cmdOK_Click()
     hide();
 }
 
-void frmEditZone::cmdCancel_Click()
+void EditZoneDialog::cancel()
 {
     close();
 }
 
-void frmEditZone::cmdUpdate_Click()
+void EditZoneDialog::storeShownZone()
 {
     if (m_addMode || m_shownPosition < 0 || m_shownPosition >= m_zones.ZoneCount()) {
         return;
@@ -176,18 +176,18 @@ void frmEditZone::cmdUpdate_Click()
     }
     const int row = m_shownPosition + 1;
     ZoneRecord zone = m_zones.row(row);
-    setEditedTexts(zone, txtZoneName->text(), commentText(), txtZoneIP->text());
+    setEditedTexts(zone, m_zoneNameEdit->text(), commentText(), m_addressEdit->text());
     zone.Port = port;
     m_zones.setRecord(row, zone);
     m_loadedComment = zone.Description;
-    txtZoneComment->document()->setModified(false);
+    m_descriptionEdit->document()->setModified(false);
     m_view.zoneUpdated(m_shownPosition);
 }
 
-void frmEditZone::ValidatetxtIndex()
+void EditZoneDialog::validateIndex()
 {
     const int last = m_zones.ZoneCount() - 1;
-    const double value = TextToNumber(txtIndex->text());
+    const double value = TextToNumber(m_indexEdit->text());
     // A fraction goes to the nearest zone, a half to the even one, like every typed number.
     int position = 0;
     if (value > last) {
@@ -196,56 +196,56 @@ void frmEditZone::ValidatetxtIndex()
         position = ToWhole<int>(value).value_or(0);
     }
     position = std::clamp(position, 0, std::max(last, 0));
-    txtIndex->setText(QString::number(position));
-    txtIndex->selectAll();
+    m_indexEdit->setText(QString::number(position));
+    m_indexEdit->selectAll();
     if (last >= 0) {
         m_view.zoneShown(position);
     }
 }
 
-void frmEditZone::UpdateDataControls()
+void EditZoneDialog::showZoneAtIndex()
 {
-    const std::optional<int> position = ToWhole<int>(TextToNumber(txtIndex->text()));
+    const std::optional<int> position = ToWhole<int>(TextToNumber(m_indexEdit->text()));
     if (!position || *position < 0 || *position >= m_zones.ZoneCount()) {
         return;
     }
     const ZoneRecord& zone = m_zones.row(*position + 1);
-    txtZoneName->setText(zone.Name);
+    m_zoneNameEdit->setText(zone.Name);
     m_loadedComment = zone.Description;
-    txtZoneComment->setPlainText(zone.Description);
-    txtZoneIP->setText(zone.Address);
-    txtZonePort->setText(QString::number(zone.Port));
+    m_descriptionEdit->setPlainText(zone.Description);
+    m_addressEdit->setText(zone.Address);
+    m_portEdit->setText(QString::number(zone.Port));
     m_shownPosition = *position;
 }
 
-TwipsRect frmEditZone::layoutOf(const QWidget* control)
+TwipsRect EditZoneDialog::layoutOf(const QWidget* control)
 {
     return control->property(TwipsProperty).value<TwipsRect>();
 }
 
-bool frmEditZone::eventFilter(QObject* watched, QEvent* event)
+bool EditZoneDialog::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == txtIndex) {
+    if (watched == m_indexEdit) {
         if (type == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            return txtIndex_KeyDown(key->key(), key->modifiers());
+            return handleIndexKey(key->key(), key->modifiers());
         }
         if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
             const auto* focus = static_cast<QFocusEvent*>(event);
             const Qt::FocusReason reason = focus->reason();
             // Another window coming to the front is no leaving of the box.
             if (type == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason) {
-                txtIndex_GotFocus();
-                SelectAllOnEntry(txtIndex, focus);
+                indexFocused();
+                SelectAllOnEntry(m_indexEdit, focus);
             } else if (type == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason &&
                        reason != Qt::PopupFocusReason) {
-                txtIndex_LostFocus();
+                indexLeft();
             }
         }
-    } else if (watched == txtZoneName && type == QEvent::FocusIn) {
-        SelectAllOnEntry(txtZoneName, static_cast<QFocusEvent*>(event));
-    } else if (watched == txtZoneComment && type == QEvent::KeyPress) {
+    } else if (watched == m_zoneNameEdit && type == QEvent::FocusIn) {
+        SelectAllOnEntry(m_zoneNameEdit, static_cast<QFocusEvent*>(event));
+    } else if (watched == m_descriptionEdit && type == QEvent::KeyPress) {
         // Enter presses the default button here too; Ctrl+Enter starts a new line.
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsEnter(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
@@ -253,14 +253,14 @@ bool frmEditZone::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (IsEnter(key->key()) && key->modifiers() == Qt::ControlModifier) {
-            txtZoneComment->insertPlainText(u"\n"_s);
+            m_descriptionEdit->insertPlainText(u"\n"_s);
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmEditZone::showEvent(QShowEvent* event)
+void EditZoneDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     applyOuterSize();
@@ -269,9 +269,9 @@ void frmEditZone::showEvent(QShowEvent* event)
     }
 }
 
-bool frmEditZone::txtIndex_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool EditZoneDialog::handleIndexKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const double value = TextToNumber(txtIndex->text());
+    const double value = TextToNumber(m_indexEdit->text());
     const bool ctrlAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (key) {
     case Qt::Key_Return:
@@ -307,54 +307,54 @@ bool frmEditZone::txtIndex_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void frmEditZone::txtIndex_GotFocus()
+void EditZoneDialog::indexFocused()
 {
     // Enter in the index box shows the zone typed rather than closing the dialog.
-    cmdOK->setDefault(false);
+    m_okButton->setDefault(false);
 }
 
-void frmEditZone::txtIndex_LostFocus()
+void EditZoneDialog::indexLeft()
 {
-    cmdOK->setDefault(true);
-    ValidatetxtIndex();
-    UpdateDataControls();
+    m_okButton->setDefault(true);
+    validateIndex();
+    showZoneAtIndex();
 }
 
-void frmEditZone::stepIndex(int delta)
+void EditZoneDialog::stepIndex(int delta)
 {
     if (!m_addMode) {
-        setIndexValue(TextToNumber(txtIndex->text()) + delta);
+        setIndexValue(TextToNumber(m_indexEdit->text()) + delta);
     }
 }
 
-void frmEditZone::setIndexValue(double value)
+void EditZoneDialog::setIndexValue(double value)
 {
-    txtIndex->setText(QString::number(value, 'g', 17));
-    ValidatetxtIndex();
-    UpdateDataControls();
+    m_indexEdit->setText(QString::number(value, 'g', 17));
+    validateIndex();
+    showZoneAtIndex();
 }
 
-bool frmEditZone::readPort(quint16& port)
+bool EditZoneDialog::readPort(quint16& port)
 {
-    const std::optional<quint16> value = ToWhole<quint16>(TextToNumber(txtZonePort->text()));
+    const std::optional<quint16> value = ToWhole<quint16>(TextToNumber(m_portEdit->text()));
     if (value) {
         port = *value;
         return true;
     }
     m_messageBoxes.show(this, {u"The port must be a number from 0 to 65535."_s, MsgButtons::Ok,
                                MsgIcon::Warning, 0});
-    txtZonePort->setFocus(Qt::OtherFocusReason);
-    txtZonePort->selectAll();
+    m_portEdit->setFocus(Qt::OtherFocusReason);
+    m_portEdit->selectAll();
     return false;
 }
 
-void frmEditZone::place(QWidget* control, const TwipsRect& box)
+void EditZoneDialog::place(QWidget* control, const TwipsRect& box)
 {
     control->setProperty(TwipsProperty, QVariant::fromValue(box));
     control->setGeometry(ToPixels(box));
 }
 
-void frmEditZone::applyOuterSize()
+void EditZoneDialog::applyOuterSize()
 {
     // The size is the outer one; the frame, once the window system reports it, comes off.
     const QSize frame = frameGeometry().size() - geometry().size();

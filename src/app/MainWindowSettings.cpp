@@ -1,6 +1,6 @@
 // The settings between the settings file and the window: the defaults, loading and saving,
 // and applying the settings to the controls in the start-up's fixed order.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "app/WindowPlacement.h"
 #include "app/ZoneListView.h"
@@ -32,7 +32,7 @@ QString registryText(RegistryStore& registry, const QString& key, const QString&
 
 } // namespace
 
-void frmZonarium::DefaultINI()
+void MainWindow::applyDefaultSettings()
 {
     SystemDefaults system;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -54,15 +54,15 @@ void frmZonarium::DefaultINI()
     applyPlacement(defaults.Window);
     applyListLook(defaults.Window);
     // Only the check marks: the caller brings the panes and the timer in step.
-    mnuViewStatus->setChecked(defaults.Window.ViewStatus);
-    mnuViewComment->setChecked(defaults.Window.ViewComment);
-    mnuAutoDownload->setChecked(defaults.Window.AutoDownload);
+    m_actionViewStatus->setChecked(defaults.Window.ViewStatus);
+    m_actionViewComment->setChecked(defaults.Window.ViewComment);
+    m_actionAutoDownload->setChecked(defaults.Window.AutoDownload);
     m_options = defaults.Options;
     m_perZone.ZonePasswords(0) = defaults.PerZone.ZonePasswords(0);
     m_perZone.ZoneChannels(0) = defaults.PerZone.ZoneChannels(0);
 }
 
-void frmZonarium::LoadINI()
+void MainWindow::loadSettings()
 {
     ProfileStore ini(SettingsFilePath());
     ini.load();
@@ -70,15 +70,15 @@ void frmZonarium::LoadINI()
     LoadSettings(ini, loaded);
     applySettings(std::move(loaded));
     // Once the settings are in place: a game folder to work in, then the one-time warning.
-    CheckSubSpacePath();
-    UpdateWarningGiven();
+    ensureGameFolder();
+    offerFavoriteBackupOnce();
     if (ini.readAsUtf8()) {
         // An editor saved the file; the next save writes it back in the game's code page.
-        AddStatus(u"Settings file read as UTF-8; it is saved as Windows-1252"_s);
+        appendStatus(u"Settings file read as UTF-8; it is saved as Windows-1252"_s);
     }
 }
 
-void frmZonarium::SaveINI()
+void MainWindow::saveSettings()
 {
     ProfileStore ini(SettingsFilePath());
     ini.load();
@@ -88,18 +88,18 @@ void frmZonarium::SaveINI()
     m_saveError.clear();
     if (!ini.save(&m_saveError)) {
         // The old file stays whole; say so without showing any setting's value.
-        AddStatus(u"Error: can't save the settings: "_s + m_saveError);
+        appendStatus(u"Error: can't save the settings: "_s + m_saveError);
     }
 }
 
-AppSettings frmZonarium::settings() const
+AppSettings MainWindow::settings() const
 {
     AppSettings current = settingsBesideZones();
     current.Zones.assign(m_zones.rows().begin(), m_zones.rows().end());
     return current;
 }
 
-AppSettings frmZonarium::settingsBesideZones() const
+AppSettings MainWindow::settingsBesideZones() const
 {
     AppSettings current;
     current.Window = windowSettings();
@@ -109,46 +109,46 @@ AppSettings frmZonarium::settingsBesideZones() const
     return current;
 }
 
-WindowSettings frmZonarium::windowSettings() const
+WindowSettings MainWindow::windowSettings() const
 {
     WindowSettings window;
-    for (int i = 0; i < cmbDirectoryServer->count(); ++i) {
-        window.Servers.append(cmbDirectoryServer->itemText(i));
+    for (int i = 0; i < m_directoryServerBox->count(); ++i) {
+        window.Servers.append(m_directoryServerBox->itemText(i));
     }
-    window.CurrentServer = static_cast<qint16>(cmbDirectoryServer->currentIndex());
+    window.CurrentServer = static_cast<qint16>(m_directoryServerBox->currentIndex());
     window.State = WindowStateNumber(*this);
     // Bounds asked for before the window had its frame are the normal ones until applied.
     window.Bounds = m_wantedBounds.value_or(NormalOuterBounds(*this));
-    const QFont font = lstZones->font();
+    const QFont font = m_zoneList->font();
     window.ListFont = {font.family(), font.pointSizeF(), font.bold(),
                        font.italic(), font.underline(),  font.strikeOut()};
     window.BackColor =
-        static_cast<qint32>(ValueFromColor(lstZones->palette().color(QPalette::Base)));
+        static_cast<qint32>(ValueFromColor(m_zoneList->palette().color(QPalette::Base)));
     window.ForeColor =
-        static_cast<qint32>(ValueFromColor(lstZones->palette().color(QPalette::Text)));
-    window.AutoDownload = mnuAutoDownload->isChecked();
-    window.ViewStatus = mnuViewStatus->isChecked();
-    window.ViewComment = mnuViewComment->isChecked();
-    window.TopIndex = static_cast<qint16>(lstZones->topIndex());
-    window.ListIndex = static_cast<qint16>(lstZones->listIndex());
+        static_cast<qint32>(ValueFromColor(m_zoneList->palette().color(QPalette::Text)));
+    window.AutoDownload = m_actionAutoDownload->isChecked();
+    window.ViewStatus = m_actionViewStatus->isChecked();
+    window.ViewComment = m_actionViewComment->isChecked();
+    window.TopIndex = static_cast<qint16>(m_zoneList->topIndex());
+    window.ListIndex = static_cast<qint16>(m_zoneList->listIndex());
     return window;
 }
 
-void frmZonarium::applySettings(AppSettings settings)
+void MainWindow::applySettings(AppSettings settings)
 {
     m_options = std::move(settings.Options);
     const WindowSettings& window = settings.Window;
     applyServers(window);
     applyPlacement(window);
     applyListLook(window);
-    mnuAutoDownload->setChecked(window.AutoDownload);
-    UpdatechkAutoDownload();
-    UpdateAutoDownload();
-    mnuViewStatus->setChecked(window.ViewStatus);
-    UpdateViewStatus();
-    mnuViewComment->setChecked(window.ViewComment);
-    UpdateViewComment();
-    UpdatePriorityTimer();
+    m_actionAutoDownload->setChecked(window.AutoDownload);
+    updateAutoDownloadButton();
+    updateAutoDownloadTimer();
+    m_actionViewStatus->setChecked(window.ViewStatus);
+    updateStatusLogPane();
+    m_actionViewComment->setChecked(window.ViewComment);
+    updateCommentPaneVisibility();
+    updatePriorityTimer();
 
     m_zones.beginReset();
     m_zones.clear();
@@ -158,27 +158,27 @@ void frmZonarium::applySettings(AppSettings settings)
     }
     m_zones.setOnlineCount(settings.OnlineZones);
     m_zones.endReset();
-    UpdateCaption();
-    FilllstZones();
+    updateCaption();
+    refillZoneList();
     if (window.TopIndex && *window.TopIndex >= 0 && *window.TopIndex < m_zones.ZoneCount()) {
-        lstZones->setTopIndex(*window.TopIndex);
+        m_zoneList->setTopIndex(*window.TopIndex);
     }
     if (window.ListIndex && *window.ListIndex >= -1 && *window.ListIndex < m_zones.ZoneCount()) {
-        lstZones->setListIndex(*window.ListIndex, false);
+        m_zoneList->setListIndex(*window.ListIndex, false);
     }
-    UpdateHateList();
+    removeHatedZones();
     m_perZone = std::move(settings.PerZone);
 }
 
-void frmZonarium::applyServers(const WindowSettings& window)
+void MainWindow::applyServers(const WindowSettings& window)
 {
-    cmbDirectoryServer->clear();
-    cmbDirectoryServer->addItems(window.Servers);
+    m_directoryServerBox->clear();
+    m_directoryServerBox->addItems(window.Servers);
     // Filling the box selects its first item; the settings may name none.
-    cmbDirectoryServer->setCurrentIndex(window.CurrentServer);
+    m_directoryServerBox->setCurrentIndex(window.CurrentServer);
 }
 
-void frmZonarium::applyPlacement(const WindowSettings& window)
+void MainWindow::applyPlacement(const WindowSettings& window)
 {
     // The bounds are those of the normal state, whatever state follows.
     SetWindowStateNumber(*this, 0);
@@ -190,10 +190,10 @@ void frmZonarium::applyPlacement(const WindowSettings& window)
     SetWindowStateNumber(*this, window.State);
 }
 
-void frmZonarium::applyListLook(const WindowSettings& window)
+void MainWindow::applyListLook(const WindowSettings& window)
 {
     const ListFontSettings& look = window.ListFont;
-    QFont font = lstZones->font();
+    QFont font = m_zoneList->font();
     font.setFamily(look.Font);
     if (look.Size > 0) {
         font.setPointSizeF(look.Size);
@@ -204,12 +204,12 @@ void frmZonarium::applyListLook(const WindowSettings& window)
     font.setStrikeOut(look.Strikethru);
     // A font missing here (the classic "Terminal") still shows in fixed pitch.
     font.setStyleHint(QFont::TypeWriter);
-    lstZones->setFont(font);
+    m_zoneList->setFont(font);
 
-    QPalette palette = lstZones->palette();
+    QPalette palette = m_zoneList->palette();
     palette.setColor(QPalette::Base, ColorFromValue(static_cast<quint32>(window.BackColor)));
     palette.setColor(QPalette::Text, ColorFromValue(static_cast<quint32>(window.ForeColor)));
-    lstZones->setPalette(palette);
+    m_zoneList->setPalette(palette);
 }
 
 } // namespace zonarium

@@ -1,4 +1,4 @@
-#include "dialogs/frmMyInputBox.h"
+#include "dialogs/InputDialog.h"
 
 #include "dialogs/DialogPlacement.h"
 
@@ -49,112 +49,112 @@ private:
 
 } // namespace
 
-frmMyInputBox::frmMyInputBox(QWidget* parent)
+InputDialog::InputDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(u"frmMyInputBox"_s);
+    setObjectName(u"InputDialog"_s);
     setModal(true);
 
-    lblMessage = new QLabel(this);
-    lblMessage->setObjectName(u"lblMessage"_s);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(u"messageLabel"_s);
     // A message is shown as it stands, never read as markup.
-    lblMessage->setTextFormat(Qt::PlainText);
-    lblMessage->setWordWrap(true);
-    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblMessage->setGeometry(ToPixels(m_lblMessage));
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_messageLabel->setGeometry(ToPixels(m_lblMessage));
 
-    cmdOK = new QPushButton(u"OK"_s, this);
-    cmdOK->setObjectName(u"cmdOK"_s);
-    cmdOK->setDefault(true);
-    cmdOK->setGeometry(ToPixels(TwipsBox{3250, 135, 1170, 360}));
+    m_okButton = new QPushButton(u"OK"_s, this);
+    m_okButton->setObjectName(u"okButton"_s);
+    m_okButton->setDefault(true);
+    m_okButton->setGeometry(ToPixels(TwipsBox{3250, 135, 1170, 360}));
 
-    cmdCancel = new QPushButton(u"Cancel"_s, this);
-    cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdCancel->setGeometry(ToPixels(TwipsBox{3250, 555, 1170, 360}));
+    m_cancelButton = new QPushButton(u"Cancel"_s, this);
+    m_cancelButton->setObjectName(u"cancelButton"_s);
+    m_cancelButton->setGeometry(ToPixels(TwipsBox{3250, 555, 1170, 360}));
 
-    txtInput = new QLineEdit(this);
-    txtInput->setObjectName(u"txtInput"_s);
-    txtInput->setGeometry(ToPixels(m_txtInput));
-    txtInput->setMaxLength(MaxTextLength);
+    m_inputEdit = new QLineEdit(this);
+    m_inputEdit->setObjectName(u"inputEdit"_s);
+    m_inputEdit->setGeometry(ToPixels(m_txtInput));
+    m_inputEdit->setMaxLength(MaxTextLength);
     // Typing goes straight into the box; Enter still reaches the default button.
-    txtInput->setFocus();
+    m_inputEdit->setFocus();
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmMyInputBox::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmMyInputBox::cmdCancel_Click);
+    connect(m_okButton, &QPushButton::clicked, this, &InputDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &InputDialog::cancel);
 
     m_heightTwips = m_txtInput.top + m_txtInput.height + SpaceBelowInput;
     applyOuterSize();
 }
 
-void frmMyInputBox::setMessage(const QString& message)
+void InputDialog::setMessage(const QString& message)
 {
     QString text = message;
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-    lblMessage->setText(text);
+    m_messageLabel->setText(text);
 
     // The label keeps its 3000 twips and grows downwards to hold every wrapped line.
-    const QFontMetrics metrics(lblMessage->font());
+    const QFontMetrics metrics(m_messageLabel->font());
     const QRect bound = metrics.boundingRect(QRect(0, 0, ToPixels(LabelWidth), 1 << 20),
                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     m_lblMessage.width = LabelWidth;
     m_lblMessage.height = std::max(OneLineLabelHeight, bound.height() * TwipsPerPixel);
-    lblMessage->setGeometry(ToPixels(m_lblMessage));
+    m_messageLabel->setGeometry(ToPixels(m_lblMessage));
 }
 
-void frmMyInputBox::setPasswordChar(const QString& passwordChar)
+void InputDialog::setPasswordChar(const QString& passwordChar)
 {
     if (passwordChar.isEmpty()) {
-        txtInput->setEchoMode(QLineEdit::Normal);
+        m_inputEdit->setEchoMode(QLineEdit::Normal);
         return;
     }
     // Parented to the dialog and made after the text box, so it outlives the box.
     auto* style = new PasswordCharStyle(passwordChar.front());
     style->setParent(this);
-    txtInput->setStyle(style);
-    txtInput->setEchoMode(QLineEdit::Password);
+    m_inputEdit->setStyle(style);
+    m_inputEdit->setEchoMode(QLineEdit::Password);
 }
 
-void frmMyInputBox::cmdOK_Click()
+void InputDialog::confirm()
 {
     Tag = u"1"_s;
     hide();
 }
 
-void frmMyInputBox::cmdCancel_Click()
+void InputDialog::cancel()
 {
     close();
 }
 
-void frmMyInputBox::Form_Activate()
+void InputDialog::focusInput()
 {
-    txtInput->selectAll();
+    m_inputEdit->selectAll();
     m_txtInput.top =
         std::max(m_lblMessage.top + m_lblMessage.height + GapBelowLabel, LowestInputTop);
-    txtInput->setGeometry(ToPixels(m_txtInput));
+    m_inputEdit->setGeometry(ToPixels(m_txtInput));
     m_heightTwips = m_txtInput.top + m_txtInput.height + SpaceBelowInput;
     applyOuterSize();
 }
 
-bool frmMyInputBox::event(QEvent* event)
+bool InputDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        Form_Activate();
+        focusInput();
     }
     return QDialog::event(event);
 }
 
-void frmMyInputBox::showEvent(QShowEvent* event)
+void InputDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Activation may never arrive (no window manager), so showing lays out the same way.
-    Form_Activate();
+    focusInput();
     if (!event->spontaneous()) {
         CentreOnScreen(*this);
     }
 }
 
-void frmMyInputBox::applyOuterSize()
+void InputDialog::applyOuterSize()
 {
     // The sizes are the outer ones; the frame, once the window system reports it, comes off.
     const QSize frame = frameGeometry().size() - geometry().size();

@@ -1,6 +1,6 @@
 // The game folder and its Favorite.lst: choosing the folder, backing the file up, restoring
 // and editing it, the one-time warning, and the file dialogs these and the imports share.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "game/PathHelpers.h"
 #include "game/Registry.h"
@@ -29,7 +29,7 @@ constexpr int BackupSlot = 1;
 // the whole of Windows' own folders.
 constexpr int GameSearchDepth = 4;
 
-QStringList lstFilters()
+QStringList filters()
 {
     return {u"LST Files (*.lst)"_s, u"All Files (*.*)"_s};
 }
@@ -70,13 +70,13 @@ QString programFolder()
 
 } // namespace
 
-std::optional<FileDialogAnswer> frmZonarium::showFileDialog(FileDialogRequest request, int slot)
+std::optional<FileDialogAnswer> MainWindow::showFileDialog(FileDialogRequest request, int slot)
 {
     request.filterIndex = m_dialogFilterIndex.at(static_cast<std::size_t>(slot));
     return m_platform.fileDialogs->show(this, request);
 }
 
-QString frmZonarium::existingGameFolder(const QString& setting, const QString& fallback)
+QString MainWindow::existingGameFolder(const QString& setting, const QString& fallback)
 {
     const QString prefix = WinePrefixFolder();
     if (IsWindowsPath(setting) &&
@@ -86,25 +86,25 @@ QString frmZonarium::existingGameFolder(const QString& setting, const QString& f
     return ExistingFolderOf(ResolveGamePath(setting, prefix), fallback);
 }
 
-QString frmZonarium::subSpaceDialogFolder() const
+QString MainWindow::subSpaceDialogFolder() const
 {
     const QString folder = existingGameFolder(m_options.SubSpacePath, m_dialogPath[0]);
     return folder.isEmpty() ? folderWithGame(WinePrefixFolder()) : folder;
 }
 
-QString frmZonarium::favoriteListPath()
+QString MainWindow::favoriteListPath()
 {
     return GameFilePath(m_options.SubSpacePath, u"Favorite.lst"_s, WinePrefixFolder());
 }
 
-void frmZonarium::CheckSubSpacePath()
+void MainWindow::ensureGameFolder()
 {
     if (existingGameFolder(m_options.SubSpacePath, QString()).isEmpty()) {
-        mnuSubSpacePath_Click();
+        chooseGameFolder();
     }
 }
 
-void frmZonarium::UpdateWarningGiven()
+void MainWindow::offerFavoriteBackupOnce()
 {
     if (m_options.WarningGiven) {
         return;
@@ -118,15 +118,15 @@ void frmZonarium::UpdateWarningGiven()
                u"overwritten with that 1 zone."_s,
                MsgButtons::YesNo, MsgIcon::Warning, 0});
     if (answer == MsgResult::Yes) {
-        mnuBackupFavoritelst_Click();
+        backupFavorites();
     }
 }
 
-void frmZonarium::mnuSubSpacePath_Click()
+void MainWindow::chooseGameFolder()
 {
     FileDialogRequest request;
     request.title = u"SubSpace Path"_s;
-    request.filters = lstFilters();
+    request.filters = filters();
     request.initialFolder = subSpaceDialogFolder();
     request.initialName = u"Favorite.lst"_s;
     const auto answer = showFileDialog(std::move(request), SubSpaceSlot);
@@ -138,7 +138,7 @@ void frmZonarium::mnuSubSpacePath_Click()
     m_dialogFilterIndex[SubSpaceSlot] = static_cast<qint16>(answer->filterIndex);
 }
 
-bool frmZonarium::copyFavoriteList(const QString& from, const QString& to, const QString& what)
+bool MainWindow::copyFavoriteList(const QString& from, const QString& to, const QString& what)
 {
     // Read whole, then written through a temporary file: a failed copy leaves the target as
     // it was, and copying a file onto itself keeps it.
@@ -163,13 +163,13 @@ bool frmZonarium::copyFavoriteList(const QString& from, const QString& to, const
     return false;
 }
 
-void frmZonarium::mnuBackupFavoritelst_Click()
+void MainWindow::backupFavorites()
 {
     const QString source = favoriteListPath();
     FileDialogRequest request;
     request.mode = FileDialogMode::Save;
     request.title = u"Backup "_s + source;
-    request.filters = lstFilters();
+    request.filters = filters();
     request.initialFolder = ExistingFolderOf(programFolder(), m_dialogPath[BackupSlot]);
     request.initialName = BackupFileName(m_platform.clock->now());
     request.defaultSuffix = u"lst"_s;
@@ -183,11 +183,11 @@ void frmZonarium::mnuBackupFavoritelst_Click()
     m_dialogFilterIndex[BackupSlot] = static_cast<qint16>(answer->filterIndex);
 }
 
-void frmZonarium::mnuRestoreFavoritelst_Click()
+void MainWindow::restoreFavorites()
 {
     FileDialogRequest request;
     request.title = u"Restore Favorite.lst"_s;
-    request.filters = lstFilters();
+    request.filters = filters();
     request.initialFolder = ExistingFolderOf(programFolder(), m_dialogPath[BackupSlot]);
     request.mustExist = true;
     const auto answer = showFileDialog(std::move(request), BackupSlot);
@@ -207,12 +207,12 @@ void frmZonarium::mnuRestoreFavoritelst_Click()
     m_dialogFilterIndex[BackupSlot] = static_cast<qint16>(answer->filterIndex);
 }
 
-void frmZonarium::mnuEditFavoritelst_Click()
+void MainWindow::editFavorites()
 {
     // A retry asks for the game folder again first, as the first try did.
     openInEditor(
         [this] {
-            CheckSubSpacePath();
+            ensureGameFolder();
             return favoriteListPath();
         },
         u"Couldn't edit Favorite.lst file"_s);

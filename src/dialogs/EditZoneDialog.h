@@ -19,7 +19,7 @@ class ZoneTable;
 // The zone editor behind EditZone: a zone's name, description, address and port, with the
 // index box and its two arrows to step through the list. "Update" stores the shown values
 // into the table at once; OK hands them back to the caller.
-class frmEditZone final : public QDialog
+class EditZoneDialog final : public QDialog
 {
     Q_OBJECT
 
@@ -27,22 +27,22 @@ public:
     static constexpr int FormWidth = 5160;
     static constexpr int FormHeight = 2625;
 
-    frmEditZone(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
+    EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
                 QWidget* parent = nullptr);
 
-    QLabel* Label4 = nullptr;
-    QLineEdit* txtZoneName = nullptr;
-    QPlainTextEdit* txtZoneComment = nullptr;
-    QLabel* Label6 = nullptr;
-    QLineEdit* txtZoneIP = nullptr;
-    QLabel* Label7 = nullptr;
-    QLineEdit* txtZonePort = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    ScrollPicture* imgVScrollUp = nullptr;
-    QLineEdit* txtIndex = nullptr;
-    ScrollPicture* imgVScrollDown = nullptr;
-    QPushButton* cmdUpdate = nullptr;
+    QLabel* m_zoneNameLabel = nullptr;
+    QLineEdit* m_zoneNameEdit = nullptr;
+    QPlainTextEdit* m_descriptionEdit = nullptr;
+    QLabel* m_addressLabel = nullptr;
+    QLineEdit* m_addressEdit = nullptr;
+    QLabel* m_portLabel = nullptr;
+    QLineEdit* m_portEdit = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    ScrollPicture* m_previousZoneButton = nullptr;
+    QLineEdit* m_indexEdit = nullptr;
+    ScrollPicture* m_nextZoneButton = nullptr;
+    QPushButton* m_updateButton = nullptr;
 
     // The accepted marker: "1" once OK was pressed, empty otherwise.
     QString Tag;
@@ -56,13 +56,13 @@ public:
     // The list position whose zone the boxes were last loaded from (-1 in the add mode).
     int shownPosition() const { return m_shownPosition; }
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void cmdUpdate_Click();
+    void confirm();
+    void cancel();
+    void storeShownZone();
     // Clamps the index box to a zone of the list and selects that zone in the main list.
-    void ValidatetxtIndex();
+    void validateIndex();
     // Loads the four boxes from the zone in the index box, dropping whatever was typed.
-    void UpdateDataControls();
+    void showZoneAtIndex();
 
     static TwipsRect layoutOf(const QWidget* control);
 
@@ -71,9 +71,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool txtIndex_KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void txtIndex_GotFocus();
-    void txtIndex_LostFocus();
+    bool handleIndexKey(int key, Qt::KeyboardModifiers modifiers);
+    void indexFocused();
+    void indexLeft();
     void stepIndex(int delta);
     void setIndexValue(double value);
     // The port box read as a storable port; false, after telling the player, when it is not.

@@ -1,4 +1,4 @@
-#include "zonelists/frmPasswordList.h"
+#include "zonelists/PasswordListWindow.h"
 
 #include "core/PerZoneTables.h"
 #include "core/Twips.h"
@@ -56,81 +56,81 @@ private:
 
 } // namespace
 
-frmPasswordList::frmPasswordList(PerZoneTables& tables, StatusLine status, Beep beep,
+PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status, Beep beep,
                                  QWidget* parent)
     : ZoneListWindow(u"Password List"_s, ClientWidth, std::move(status), std::move(beep), parent),
       m_tables(tables)
 {
-    setObjectName(u"frmPasswordList"_s);
+    setObjectName(u"PasswordListWindow"_s);
     setWindowIcon(QIcon(KeyPicture()));
 
-    Label1 = new QLabel(u"Player Name"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(ToPixels(TwipsRect{NameLeft, LabelTop, NameWidth, LabelHeight}));
-    Label2 = new QLabel(u"Player Password"_s, this);
-    Label2->setObjectName(u"Label2"_s);
-    Label2->setGeometry(ToPixels(TwipsRect{PasswordLeft, LabelTop, 1500, LabelHeight}));
+    m_playerNameLabel = new QLabel(u"Player Name"_s, this);
+    m_playerNameLabel->setObjectName(u"playerNameLabel"_s);
+    m_playerNameLabel->setGeometry(ToPixels(TwipsRect{NameLeft, LabelTop, NameWidth, LabelHeight}));
+    m_playerPasswordLabel = new QLabel(u"Player Password"_s, this);
+    m_playerPasswordLabel->setObjectName(u"playerPasswordLabel"_s);
+    m_playerPasswordLabel->setGeometry(ToPixels(TwipsRect{PasswordLeft, LabelTop, 1500, LabelHeight}));
 
-    cmbPlayerName = new QComboBox(this);
-    cmbPlayerName->setObjectName(u"cmbPlayerName"_s);
-    setUpPickList(cmbPlayerName);
-    cmbPlayerName->setGeometry(ToPixels(TwipsRect{NameLeft, BoxTop, NameWidth, BoxHeight}));
+    m_playerNameBox = new QComboBox(this);
+    m_playerNameBox->setObjectName(u"playerNameBox"_s);
+    setUpPickList(m_playerNameBox);
+    m_playerNameBox->setGeometry(ToPixels(TwipsRect{NameLeft, BoxTop, NameWidth, BoxHeight}));
 
-    cmbPlayerPassword = new QComboBox(this);
-    cmbPlayerPassword->setObjectName(u"cmbPlayerPassword"_s);
-    setUpPickList(cmbPlayerPassword);
-    cmbPlayerPassword->setGeometry(
+    m_playerPasswordBox = new QComboBox(this);
+    m_playerPasswordBox->setObjectName(u"playerPasswordBox"_s);
+    setUpPickList(m_playerPasswordBox);
+    m_playerPasswordBox->setGeometry(
         ToPixels(TwipsRect{PasswordLeft, BoxTop, PasswordWidth, BoxHeight}));
     const auto dot = QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
-                                              cmbPlayerPassword->lineEdit()));
-    cmbPlayerPassword->setItemDelegate(new PasswordItemDelegate(dot, cmbPlayerPassword));
+                                              m_playerPasswordBox->lineEdit()));
+    m_playerPasswordBox->setItemDelegate(new PasswordItemDelegate(dot, m_playerPasswordBox));
 
     // Under the password box, on the line of the zone name's caption.
-    chkShowPassword = new QCheckBox(u"Show"_s, this);
-    chkShowPassword->setObjectName(u"chkShowPassword"_s);
-    chkShowPassword->setToolTip(u"Show the password"_s);
-    chkShowPassword->setGeometry(ToPixels(
+    m_showPasswordBox = new QCheckBox(u"Show"_s, this);
+    m_showPasswordBox->setObjectName(u"showPasswordBox"_s);
+    m_showPasswordBox->setToolTip(u"Show the password"_s);
+    m_showPasswordBox->setGeometry(ToPixels(
         TwipsRect{PasswordLeft + PasswordWidth - ShowWidth, 705, ShowWidth, LabelHeight + 30}));
-    connect(chkShowPassword, &QCheckBox::toggled, this, &frmPasswordList::showPasswords);
+    connect(m_showPasswordBox, &QCheckBox::toggled, this, &PasswordListWindow::showPasswords);
     showPasswords(false);
 
     const int deleteLeft = PasswordLeft + PasswordWidth - PictureWidth;
-    imgAddPlayerNamePassword = new PictureButton(this);
-    imgAddPlayerNamePassword->setObjectName(u"imgAddPlayerNamePassword"_s);
-    imgAddPlayerNamePassword->setToolTip(u"Add to List"_s);
-    SetSignFaces(*imgAddPlayerNamePassword, ButtonSign::Plus);
-    imgAddPlayerNamePassword->setGeometry(ToPixels(
+    m_addPairButton = new PictureButton(this);
+    m_addPairButton->setObjectName(u"addPairButton"_s);
+    m_addPairButton->setToolTip(u"Add to List"_s);
+    SetSignFaces(*m_addPairButton, ButtonSign::Plus);
+    m_addPairButton->setGeometry(ToPixels(
         TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
-    imgDeletePlayerNamePassword = new PictureButton(this);
-    imgDeletePlayerNamePassword->setObjectName(u"imgDeletePlayerNamePassword"_s);
-    imgDeletePlayerNamePassword->setToolTip(u"Remove from List"_s);
-    SetSignFaces(*imgDeletePlayerNamePassword, ButtonSign::Minus);
-    imgDeletePlayerNamePassword->setGeometry(
+    m_removePairButton = new PictureButton(this);
+    m_removePairButton->setObjectName(u"removePairButton"_s);
+    m_removePairButton->setToolTip(u"Remove from List"_s);
+    SetSignFaces(*m_removePairButton, ButtonSign::Minus);
+    m_removePairButton->setGeometry(
         ToPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
 
-    connect(cmbPlayerName, &QComboBox::editTextChanged, this,
-            &frmPasswordList::cmbPlayerName_Change);
-    connect(cmbPlayerName, &QComboBox::activated, this, &frmPasswordList::cmbPlayerName_Click);
-    connect(cmbPlayerPassword, &QComboBox::editTextChanged, this,
-            &frmPasswordList::cmbPlayerPassword_Change);
-    connect(cmbPlayerPassword, &QComboBox::activated, this,
-            &frmPasswordList::cmbPlayerPassword_Click);
-    connect(imgAddPlayerNamePassword, &PictureButton::clicked, this, [this] {
-        DoAddPlayerNamePassword(cmbPlayerName->currentText(), cmbPlayerPassword->currentText());
+    connect(m_playerNameBox, &QComboBox::editTextChanged, this,
+            &PasswordListWindow::playerNameEdited);
+    connect(m_playerNameBox, &QComboBox::activated, this, &PasswordListWindow::playerNamePicked);
+    connect(m_playerPasswordBox, &QComboBox::editTextChanged, this,
+            &PasswordListWindow::playerPasswordEdited);
+    connect(m_playerPasswordBox, &QComboBox::activated, this,
+            &PasswordListWindow::playerPasswordPicked);
+    connect(m_addPairButton, &PictureButton::clicked, this, [this] {
+        DoAddPlayerNamePassword(m_playerNameBox->currentText(), m_playerPasswordBox->currentText());
     });
-    connect(imgDeletePlayerNamePassword, &PictureButton::clicked, this, [this] {
+    connect(m_removePairButton, &PictureButton::clicked, this, [this] {
         DoRemovePlayerNamePassword(
-            HavePlayerNamePassword(cmbPlayerName->currentText(), cmbPlayerPassword->currentText()));
+            HavePlayerNamePassword(m_playerNameBox->currentText(), m_playerPasswordBox->currentText()));
     });
 
-    setTabOrder(cmbPlayerName, cmbPlayerPassword);
-    setTabOrder(cmbPlayerPassword, txtZoneName);
-    setTabOrder(txtZoneName, lstZones);
+    setTabOrder(m_playerNameBox, m_playerPasswordBox);
+    setTabOrder(m_playerPasswordBox, m_zoneNameEdit);
+    setTabOrder(m_zoneNameEdit, m_zoneList);
     UpdateimgAddPlayerNamePassword();
     UpdateimgDeletePlayerNamePassword();
 }
 
-void frmPasswordList::LoadcmbPlayerNamePassword()
+void PasswordListWindow::LoadcmbPlayerNamePassword()
 {
     QStringList names;
     QStringList passwords;
@@ -138,11 +138,11 @@ void frmPasswordList::LoadcmbPlayerNamePassword()
         names << m_tables.KnownPlayers(i).PlayerNameList;
         passwords << m_tables.KnownPlayers(i).PlayerPasswordList;
     }
-    reloadPickList(cmbPlayerName, names);
-    reloadPickList(cmbPlayerPassword, passwords);
+    reloadPickList(m_playerNameBox, names);
+    reloadPickList(m_playerPasswordBox, passwords);
 }
 
-qint16 frmPasswordList::HavePlayerNamePassword(const QString& NewPlayerName,
+qint16 PasswordListWindow::HavePlayerNamePassword(const QString& NewPlayerName,
                                                const QString& NewPlayerPassword) const
 {
     const QString name = NewPlayerName.toLower();
@@ -157,7 +157,7 @@ qint16 frmPasswordList::HavePlayerNamePassword(const QString& NewPlayerName,
     return 0;
 }
 
-void frmPasswordList::DoAddPlayerNamePassword(const QString& NewPlayerName,
+void PasswordListWindow::DoAddPlayerNamePassword(const QString& NewPlayerName,
                                               const QString& NewPlayerPassword)
 {
     const int entry = m_tables.appendKnownPlayer();
@@ -167,15 +167,15 @@ void frmPasswordList::DoAddPlayerNamePassword(const QString& NewPlayerName,
         return;
     }
     m_tables.KnownPlayers(entry) = {NewPlayerName, NewPlayerPassword};
-    cmbPlayerName->addItem(NewPlayerName);
-    cmbPlayerPassword->addItem(NewPlayerPassword);
-    selectItem(cmbPlayerName, cmbPlayerName->count() - 1);
-    cmbPlayerName_Click();
+    m_playerNameBox->addItem(NewPlayerName);
+    m_playerPasswordBox->addItem(NewPlayerPassword);
+    selectItem(m_playerNameBox, m_playerNameBox->count() - 1);
+    playerNamePicked();
     UpdateimgAddPlayerNamePassword();
     UpdateimgDeletePlayerNamePassword();
 }
 
-void frmPasswordList::DoRemovePlayerNamePassword(int Index)
+void PasswordListWindow::DoRemovePlayerNamePassword(int Index)
 {
     if (Index < 1 || Index > m_tables.PLNCount) {
         return;
@@ -184,79 +184,79 @@ void frmPasswordList::DoRemovePlayerNamePassword(int Index)
         m_tables.KnownPlayers(i) = m_tables.KnownPlayers(i + 1);
     }
     --m_tables.PLNCount;
-    removePickItem(cmbPlayerName, Index - 1);
-    removePickItem(cmbPlayerPassword, Index - 1);
+    removePickItem(m_playerNameBox, Index - 1);
+    removePickItem(m_playerPasswordBox, Index - 1);
     UpdateTextBoxes();
     UpdateimgAddPlayerNamePassword();
     UpdateimgDeletePlayerNamePassword();
 }
 
-void frmPasswordList::UpdateimgAddPlayerNamePassword()
+void PasswordListWindow::UpdateimgAddPlayerNamePassword()
 {
-    const QString name = cmbPlayerName->currentText();
-    const QString password = cmbPlayerPassword->currentText();
-    imgAddPlayerNamePassword->setEnabled(HavePlayerNamePassword(name, password) == 0 &&
+    const QString name = m_playerNameBox->currentText();
+    const QString password = m_playerPasswordBox->currentText();
+    m_addPairButton->setEnabled(HavePlayerNamePassword(name, password) == 0 &&
                                          !name.isEmpty() && !password.isEmpty());
 }
 
-void frmPasswordList::UpdateimgDeletePlayerNamePassword()
+void PasswordListWindow::UpdateimgDeletePlayerNamePassword()
 {
-    imgDeletePlayerNamePassword->setEnabled(
-        HavePlayerNamePassword(cmbPlayerName->currentText(), cmbPlayerPassword->currentText()) > 0);
+    m_removePairButton->setEnabled(
+        HavePlayerNamePassword(m_playerNameBox->currentText(), m_playerPasswordBox->currentText()) > 0);
 }
 
-void frmPasswordList::cmbPlayerName_Change()
-{
-    if (pickListsChanging()) {
-        return;
-    }
-    if (const int row = selectedRow(); row >= 0) {
-        m_tables.ZonePasswords(row).PlayerName = cmbPlayerName->currentText();
-    }
-    UpdateimgAddPlayerNamePassword();
-    UpdateimgDeletePlayerNamePassword();
-}
-
-void frmPasswordList::cmbPlayerName_Click()
-{
-    cmbPlayerName_Change();
-    keepInStep(cmbPlayerName, cmbPlayerPassword, &frmPasswordList::cmbPlayerPassword_Click);
-}
-
-void frmPasswordList::cmbPlayerPassword_Change()
+void PasswordListWindow::playerNameEdited()
 {
     if (pickListsChanging()) {
         return;
     }
     if (const int row = selectedRow(); row >= 0) {
-        m_tables.ZonePasswords(row).PlayerPassword = cmbPlayerPassword->currentText();
+        m_tables.ZonePasswords(row).PlayerName = m_playerNameBox->currentText();
     }
     UpdateimgAddPlayerNamePassword();
     UpdateimgDeletePlayerNamePassword();
 }
 
-void frmPasswordList::cmbPlayerPassword_Click()
+void PasswordListWindow::playerNamePicked()
 {
-    cmbPlayerPassword_Change();
-    keepInStep(cmbPlayerPassword, cmbPlayerName, &frmPasswordList::cmbPlayerName_Click);
+    playerNameEdited();
+    keepInStep(m_playerNameBox, m_playerPasswordBox, &PasswordListWindow::playerPasswordPicked);
 }
 
-int frmPasswordList::lastRow() const
+void PasswordListWindow::playerPasswordEdited()
+{
+    if (pickListsChanging()) {
+        return;
+    }
+    if (const int row = selectedRow(); row >= 0) {
+        m_tables.ZonePasswords(row).PlayerPassword = m_playerPasswordBox->currentText();
+    }
+    UpdateimgAddPlayerNamePassword();
+    UpdateimgDeletePlayerNamePassword();
+}
+
+void PasswordListWindow::playerPasswordPicked()
+{
+    playerPasswordEdited();
+    keepInStep(m_playerPasswordBox, m_playerNameBox, &PasswordListWindow::playerNamePicked);
+}
+
+int PasswordListWindow::lastRow() const
 {
     return m_tables.PLZCount;
 }
 
-QString frmPasswordList::zoneNameOf(int row) const
+QString PasswordListWindow::zoneNameOf(int row) const
 {
     return std::as_const(m_tables).ZonePasswords(row).ZoneName;
 }
 
-void frmPasswordList::setZoneNameOf(int row, const QString& zoneName)
+void PasswordListWindow::setZoneNameOf(int row, const QString& zoneName)
 {
     m_tables.ZonePasswords(row).ZoneName = zoneName;
 }
 
-bool frmPasswordList::appendBlankRow()
+bool PasswordListWindow::appendBlankRow()
 {
     // A settings file may leave no row at all; the first blank row is then row 0.
     if (m_tables.PLZCount < 0) {
@@ -267,7 +267,7 @@ bool frmPasswordList::appendBlankRow()
     return m_tables.appendZonePassword() != 0;
 }
 
-void frmPasswordList::removeRow(int row)
+void PasswordListWindow::removeRow(int row)
 {
     for (int i = row; i < m_tables.PLZCount; ++i) {
         m_tables.ZonePasswords(i) = m_tables.ZonePasswords(i + 1);
@@ -275,31 +275,31 @@ void frmPasswordList::removeRow(int row)
     --m_tables.PLZCount;
 }
 
-QString frmPasswordList::tableFullText() const
+QString PasswordListWindow::tableFullText() const
 {
     return u"Password List: no zone can be added, the list is full (rows 0 to %1)."_s.arg(
         PerZoneTables::Capacity);
 }
 
-void frmPasswordList::showRowInPickBoxes(int row)
+void PasswordListWindow::showRowInPickBoxes(int row)
 {
     const ZonePasswordRow& shown = std::as_const(m_tables).ZonePasswords(row);
-    showText(cmbPlayerName, shown.PlayerName);
-    showText(cmbPlayerPassword, shown.PlayerPassword);
+    showText(m_playerNameBox, shown.PlayerName);
+    showText(m_playerPasswordBox, shown.PlayerPassword);
 }
 
-void frmPasswordList::loadPickLists()
+void PasswordListWindow::loadPickLists()
 {
     LoadcmbPlayerNamePassword();
 }
 
-QWidget* frmPasswordList::firstPickBox() const
+QWidget* PasswordListWindow::firstPickBox() const
 {
-    return cmbPlayerName;
+    return m_playerNameBox;
 }
 
-void frmPasswordList::keepInStep(QComboBox* picked, QComboBox* other,
-                                 void (frmPasswordList::*otherClick)())
+void PasswordListWindow::keepInStep(QComboBox* picked, QComboBox* other,
+                                 void (PasswordListWindow::*otherClick)())
 {
     const int item = picked->currentIndex();
     if (item < 0 || item >= other->count()) {
@@ -318,16 +318,16 @@ void frmPasswordList::keepInStep(QComboBox* picked, QComboBox* other,
     }
 }
 
-void frmPasswordList::showPasswords(bool shown)
+void PasswordListWindow::showPasswords(bool shown)
 {
-    cmbPlayerPassword->lineEdit()->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    if (auto* items = dynamic_cast<PasswordItemDelegate*>(cmbPlayerPassword->itemDelegate())) {
+    m_playerPasswordBox->lineEdit()->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    if (auto* items = dynamic_cast<PasswordItemDelegate*>(m_playerPasswordBox->itemDelegate())) {
         items->setRevealed(shown);
     }
-    cmbPlayerPassword->view()->viewport()->update();
+    m_playerPasswordBox->view()->viewport()->update();
 }
 
-frmPasswordList::~frmPasswordList()
+PasswordListWindow::~PasswordListWindow()
 {
     disconnectControls();
 }

@@ -19,7 +19,7 @@ class BasicColorBox;
 
 // The colour dialog behind MyColorPalette: a grid of 48 basic colours and three sliders for a
 // custom colour, with previews of the chosen colour and of the nearest solid one.
-class frmMyColorPalette final : public QDialog
+class ColorPaletteDialog final : public QDialog
 {
     Q_OBJECT
 
@@ -37,24 +37,24 @@ public:
     static TwipsRect basicColorBoxPlace(int index, bool highlighted);
     static TwipsRect basicColorFramePlace(int index);
 
-    explicit frmMyColorPalette(QWidget* parent = nullptr);
+    explicit ColorPaletteDialog(QWidget* parent = nullptr);
 
-    QLabel* Label99 = nullptr;
-    std::array<BasicColorBox*, BasicColorCount> picBasicColor{};
-    std::array<QLabel*, BasicColorCount> lblBasicColor{};
-    QLabel* Label1 = nullptr;
-    QLabel* Label98 = nullptr;
-    QLabel* Label97 = nullptr;
-    QLabel* Label96 = nullptr;
-    std::array<QScrollBar*, 3> scrlRGB{};
-    std::array<QLineEdit*, 3> txtRGB{};
-    std::array<QLabel*, 3> lblRGB{};
-    QLabel* Label95 = nullptr;
-    QLabel* lblSelectedColor = nullptr;
-    QLabel* Label94 = nullptr;
-    QLabel* lblNearestSolidColor = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QLabel* m_blueValueLabel = nullptr;
+    std::array<BasicColorBox*, BasicColorCount> m_basicColors{};
+    std::array<QLabel*, BasicColorCount> m_basicColorsLabel{};
+    QLabel* m_basicColorsTitle = nullptr;
+    QLabel* m_greenValueLabel = nullptr;
+    QLabel* m_redValueLabel = nullptr;
+    QLabel* m_blueLabel = nullptr;
+    std::array<QScrollBar*, 3> m_componentSliders{};
+    std::array<QLineEdit*, 3> m_componentEdits{};
+    std::array<QLabel*, 3> m_componentLabels{};
+    QLabel* m_greenLabel = nullptr;
+    QLabel* m_selectedColorLabel = nullptr;
+    QLabel* m_redLabel = nullptr;
+    QLabel* m_nearestSolidColorLabel = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 
     // The accepted marker: "1" once OK was pressed, empty otherwise.
     QString Tag;
@@ -71,10 +71,10 @@ public:
 
     void ClickBasicColor(int index);
     void ClickMatchingBasicColor(ColorValue color);
-    void scrlRGB_Change(int k);
-    void txtRGB_Change(int k);
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void sliderMoved(int k);
+    void componentTyped(int k);
+    void confirm();
+    void cancel();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

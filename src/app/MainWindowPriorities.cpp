@@ -1,9 +1,9 @@
 // Priorities: the switch as the game enters and leaves a zone, the menu entry that turns it on
 // and off, and the priority changer window.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "priorities/PrioritySwitcher.h"
-#include "priorities/frmPriorityChanger.h"
+#include "priorities/PriorityDialog.h"
 #include "wine/GameLauncher.h"
 
 #include <QTimer>
@@ -12,34 +12,34 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-void frmZonarium::mnuEnablePriorities_Click()
+void MainWindow::toggleEnablePriorities()
 {
     m_options.EnablePriorities = !m_options.EnablePriorities;
-    UpdatePriorityTimer();
+    updatePriorityTimer();
 }
 
-void frmZonarium::mnuPriorityChanger_Click()
+void MainWindow::showPriorityDialog()
 {
-    frmPriorityChanger window(
+    PriorityDialog window(
         m_options, *m_platform.processes, *m_platform.messageBoxes,
-        [this] { UpdatePriorityTimer(); },
+        [this] { updatePriorityTimer(); },
         [this](const QString& reason) { reportPriorityRefusal(reason); }, this);
     window.exec();
 }
 
-void frmZonarium::UpdatePriorityTimer()
+void MainWindow::updatePriorityTimer()
 {
     // Stopping leaves every process at the class it has now; nothing is restored.
     if (m_options.EnablePriorities) {
-        if (!tmrChangePriorities->isActive()) {
-            tmrChangePriorities->start();
+        if (!m_priorityTimer->isActive()) {
+            m_priorityTimer->start();
         }
     } else {
-        tmrChangePriorities->stop();
+        m_priorityTimer->stop();
     }
 }
 
-void frmZonarium::tmrChangePriorities_Timer()
+void MainWindow::switchPriorities()
 {
     if (!m_prioritySwitcher) {
         // Answered later, from the helper's thread: Wine may take seconds.
@@ -53,13 +53,13 @@ void frmZonarium::tmrChangePriorities_Timer()
     m_prioritySwitcher->tick(m_options);
 }
 
-void frmZonarium::reportPriorityRefusal(const QString& reason)
+void MainWindow::reportPriorityRefusal(const QString& reason)
 {
     if (m_priorityRefusalReported) {
         return;
     }
     m_priorityRefusalReported = true;
-    AddStatus(reason + u" (the README's \"Allowing higher priorities\" says how to allow it)"_s);
+    appendStatus(reason + u" (the README's \"Allowing higher priorities\" says how to allow it)"_s);
 }
 
 } // namespace zonarium

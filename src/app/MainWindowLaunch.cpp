@@ -1,6 +1,6 @@
 // The launch entries, Enter and the double-click in the zone list: the game started into the
 // selected zone.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
 #include "game/Registry.h"
@@ -8,17 +8,17 @@
 
 namespace zonarium {
 
-void frmZonarium::mnuLaunchSubSpace_Click(int index)
+void MainWindow::launchSelectedZone(int index)
 {
     Q_EMIT launchRequested(index);
     if (!m_launcher) {
         m_launcher = std::make_unique<GameLauncher>(gameSide(), *m_platform.messageBoxes,
                                                     *m_platform.programs, this);
-        connect(m_launcher.get(), &GameLauncher::status, this, &frmZonarium::AddStatus);
+        connect(m_launcher.get(), &GameLauncher::status, this, &MainWindow::appendStatus);
     }
     LaunchRequest request;
     request.mode = static_cast<LaunchMode>(qBound(0, index, 2));
-    const int row = lstZones->listIndex() + 1;
+    const int row = m_zoneList->listIndex() + 1;
     if (row >= 1 && row <= m_zones.ZoneCount()) {
         request.zone = m_zones.row(row);
     }
@@ -28,7 +28,7 @@ void frmZonarium::mnuLaunchSubSpace_Click(int index)
     m_options.SubSpacePath = m_launcher->launch(request, m_perZone);
 }
 
-WineGameSide& frmZonarium::gameSide()
+WineGameSide& MainWindow::gameSide()
 {
     if (!m_gameSide) {
         m_gameSide =

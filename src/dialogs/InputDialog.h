@@ -12,7 +12,7 @@ namespace zonarium {
 
 // The one-line prompt behind MyInputBox: a message, a text box, OK and Cancel. Its layout is
 // kept in twips and converted to pixels only when applied to the widgets.
-class frmMyInputBox final : public QDialog
+class InputDialog final : public QDialog
 {
     Q_OBJECT
 
@@ -24,12 +24,12 @@ public:
     static constexpr int OneLineLabelHeight = 195;
     static constexpr int LowestInputTop = 1080;
 
-    explicit frmMyInputBox(QWidget* parent = nullptr);
+    explicit InputDialog(QWidget* parent = nullptr);
 
-    QLabel* lblMessage = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QLineEdit* txtInput = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QLineEdit* m_inputEdit = nullptr;
 
     // The accepted marker: "1" once OK was pressed, empty otherwise.
     QString Tag;
@@ -39,14 +39,14 @@ public:
     // Masks the text with passwordChar's first character; empty shows the text itself.
     void setPasswordChar(const QString& passwordChar);
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void confirm();
+    void cancel();
     // Runs on every activation: selects the text and fits the text box and the dialog's
     // height below the message. Safe to run more than once.
-    void Form_Activate();
+    void focusInput();
 
-    TwipsBox lblMessageTwips() const { return m_lblMessage; }
-    TwipsBox txtInputTwips() const { return m_txtInput; }
+    TwipsBox messageLabelTwips() const { return m_lblMessage; }
+    TwipsBox inputEditTwips() const { return m_txtInput; }
     // Outer size, frame included.
     int widthTwips() const { return FormWidth; }
     int heightTwips() const { return m_heightTwips; }

@@ -33,8 +33,8 @@ class DownloadController;
 class GameLauncher;
 class WineGameSide;
 class PrioritySwitcher;
-class frmPasswordList;
-class frmChatChannelsList;
+class PasswordListWindow;
+class ChatChannelsWindow;
 class RegistryStore;
 class StatusLogView;
 class ZoneListModel;
@@ -45,19 +45,19 @@ enum class ZoneFileKind;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
-class frmZonarium final : public QMainWindow, private DownloadView, private ZoneEditorView
+class MainWindow final : public QMainWindow, private DownloadView, private ZoneEditorView
 {
     Q_OBJECT
 
 public:
-    explicit frmZonarium(Platform platform, QWidget* parent = nullptr);
-    ~frmZonarium() override;
+    explicit MainWindow(Platform platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up in its fixed order, then the window is shown.
     void start();
     // Reads the settings file over the present settings; writes every setting into it.
-    void LoadINI();
-    void SaveINI();
+    void loadSettings();
+    void saveSettings();
     // The close path for a termination signal: nobody is there to answer a question, so a
     // save that fails is written to standard error and the program ends with status 1.
     void closeForSignal();
@@ -82,13 +82,13 @@ public:
 
     // Keeping the view in step with the table after its data changed.
     qint16 HaveZone(const QString& address, quint16 port) const;
-    void FilllstZones();
-    void UpdateCaption();
-    void AddStatus(const QString& message) override;
+    void refillZoneList();
+    void updateCaption();
+    void appendStatus(const QString& message) override;
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
-    int AppendZone(const ZoneRecord& zone);
+    int appendZone(const ZoneRecord& zone);
     // A whole downloaded list: merged into the zone list.
-    void GenerateZonarium(const QByteArray& data) override;
+    void mergeDownloadedList(const QByteArray& data) override;
 
     DownloadController& download() { return *m_download; }
     DownloadColor downloadColor() const { return m_downloadColor; }
@@ -108,121 +108,118 @@ protected:
 
 private:
     // Start-up in its fixed order.
-    void Form_Load();
-    void SetAllControls();
-    void DefaultVariables();
-    void DefaultINI();
-    void Form_QueryUnload();
+    void startUp();
+    void applyAllControls();
+    void resetVariables();
+    void applyDefaultSettings();
+    void closeProgram();
 
-    void UpdatetxtComment();
-    void AddZoneListFullStatus();
+    void updateCommentPane();
+    void reportZoneListFull();
 
     // Editing commands.
-    void DoRemove(qint16 index);
-    void mnuRemove_Click();
-    void mnuRemoveMatching_Click();
-    void mnuRemoveOfflineZones_Click();
-    void mnuMoveUp_Click();
-    void mnuMoveDown_Click();
+    void removeZoneAt(qint16 index);
+    void removeSelectedZone();
+    void removeMatchingZones();
+    void removeOfflineZones();
+    void moveZoneUp();
+    void moveZoneDown();
 
     // Menus opening, and the commands of this window.
-    void mnuEdit_Click();
-    void mnuOptions_Click();
-    void mnuAbout_Click();
-    void mnuExit_Click();
-    void mnuLaunchSubSpace_Click(int index);
+    void updateEditMenu();
+    void updateOptionsMenu();
+    void showAbout();
+    void exitProgram();
+    void launchSelectedZone(int index);
 
     // Downloads: by hand, by F5 and Enter, and automatically.
-    void chkDownload_Click();
-    void mnuDownload_Click();
-    void chkAutoDownload_Click();
-    void mnuAutoDownload_Click();
-    void tmrAutoDownload_Timer();
-    void mnuDownloadTime_Click();
-    void mnuDownloadPauseTime_Click();
-    qint16 HaveDirectoryServer(const QString& name) const;
+    void downloadButtonToggled();
+    void pressDownload();
+    void autoDownloadButtonToggled();
+    void autoDownloadActionToggled();
+    void autoDownloadTick();
+    void askDownloadTime();
+    void askDownloadPauseTime();
+    qint16 findDirectoryServer(const QString& name) const;
 
-    void mnuHateList_Click();
-    void mnuHZNPList_Click();
+    void editHateList();
+    void editHznpList();
 
     // Settings commands and the lists that filter zones.
-    void mnuDefaultSettings_Click();
-    void mnuLoadSettings_Click();
-    void mnuSaveSettings_Click();
-    void mnuEditINIFile_Click();
-    void mnuFileComment_Click();
+    void restoreDefaultSettings();
+    void reloadSettings();
+    void saveSettingsNow();
+    void editSettingsFile();
+    void showFileComment();
     // Opens the file with the desktop's editor; a failure offers Retry, which names the file
     // again. False when the player gave up.
     bool openInEditor(const std::function<QString()>& file, const QString& failure);
-    void UpdateHateList();
-    void UpdatechkAutoDownload();
-    void UpdateAutoDownload();
+    void removeHatedZones();
+    void updateAutoDownloadButton();
+    void updateAutoDownloadTimer();
 
     // Layout and panes.
-    void Form_Resize();
-    void mnuViewStatus_Click();
-    void UpdateViewStatus();
-    void mnuViewComment_Click();
-    void UpdateViewComment();
+    void layoutControls();
+    void toggleStatusLog();
+    void updateStatusLogPane();
+    void toggleCommentPane();
+    void updateCommentPaneVisibility();
 
     // The list's events.
-    void lstZones_Click();
-    void lstZones_MouseDown();
-    void lstZones_MouseMove();
-    void lstZones_KeyPress();
-    void lstZones_DblClick(QPoint position);
-    void lstZones_MouseUp(QPoint positionInList);
+    void launchFromKeyboard();
+    void launchDoubleClickedZone(QPoint position);
+    void showZoneContextMenu(QPoint positionInList);
 
     // Controls, named as everywhere else in the program (also their objectName).
-    QComboBox* cmbDirectoryServer = nullptr;
-    QPushButton* chkDownload = nullptr;
-    QPushButton* chkAutoDownload = nullptr;
-    ZoneListView* lstZones = nullptr;
-    QPlainTextEdit* txtComment = nullptr;
-    StatusLogView* lstStatus = nullptr;
-    QTimer* tmrChangePriorities = nullptr;
+    QComboBox* m_directoryServerBox = nullptr;
+    QPushButton* m_downloadButton = nullptr;
+    QPushButton* m_autoDownloadButton = nullptr;
+    ZoneListView* m_zoneList = nullptr;
+    QPlainTextEdit* m_commentPane = nullptr;
+    StatusLogView* m_statusLog = nullptr;
+    QTimer* m_priorityTimer = nullptr;
 
     // Menus.
-    QMenu* mnuFile = nullptr;
-    QAction* mnuDefaultSettings = nullptr;
-    QAction* mnuLoadSettings = nullptr;
-    QAction* mnuSaveSettings = nullptr;
-    QAction* mnuEditINIFile = nullptr;
-    QAction* mnuFileComment = nullptr;
-    QAction* mnuExit = nullptr;
-    QMenu* mnuEdit = nullptr;
-    std::array<QAction*, 3> mnuLaunchSubSpace = {};
-    QAction* mnuDownload = nullptr;
-    QAction* ImportSubSpaceFavoriteLst = nullptr;
-    QAction* mnuImportContinuumZoneDat = nullptr;
-    QAction* mnuMoveUp = nullptr;
-    QAction* mnuMoveDown = nullptr;
-    QAction* mnuRemove = nullptr;
-    QAction* mnuRemoveMatching = nullptr;
-    QAction* mnuRemoveOfflineZones = nullptr;
-    QAction* mnuEditZone = nullptr;
-    QAction* mnuAddCustomZone = nullptr;
-    QAction* mnuHateList = nullptr;
-    QAction* mnuHZNPList = nullptr;
-    QAction* mnuPasswordList = nullptr;
-    QAction* mnuChatChannelsList = nullptr;
-    QMenu* mnuView = nullptr;
-    QAction* mnuViewStatus = nullptr;
-    QAction* mnuViewComment = nullptr;
-    QMenu* mnuOptions = nullptr;
-    QAction* mnuSubSpacePath = nullptr;
-    QAction* mnuFonts = nullptr;
-    QAction* mnuBackColor = nullptr;
-    QAction* mnuForeColor = nullptr;
-    QAction* mnuAutoDownload = nullptr;
-    QAction* mnuDownloadTime = nullptr;
-    QAction* mnuDownloadPauseTime = nullptr;
-    QAction* mnuBackupFavoritelst = nullptr;
-    QAction* mnuRestoreFavoritelst = nullptr;
-    QAction* mnuEditFavoritelst = nullptr;
-    QAction* mnuPriorityChanger = nullptr;
-    QAction* mnuEnablePriorities = nullptr;
-    QAction* mnuAbout = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_actionDefaultSettings = nullptr;
+    QAction* m_actionLoadSettings = nullptr;
+    QAction* m_actionSaveSettings = nullptr;
+    QAction* m_actionEditSettingsFile = nullptr;
+    QAction* m_actionFileComment = nullptr;
+    QAction* m_actionExit = nullptr;
+    QMenu* m_editMenu = nullptr;
+    std::array<QAction*, 3> m_actionLaunch = {};
+    QAction* m_actionDownload = nullptr;
+    QAction* m_actionImportFavorites = nullptr;
+    QAction* m_actionImportZoneDat = nullptr;
+    QAction* m_actionMoveUp = nullptr;
+    QAction* m_actionMoveDown = nullptr;
+    QAction* m_actionRemove = nullptr;
+    QAction* m_actionRemoveMatching = nullptr;
+    QAction* m_actionRemoveOfflineZones = nullptr;
+    QAction* m_actionEditZone = nullptr;
+    QAction* m_actionAddCustomZone = nullptr;
+    QAction* m_actionHateList = nullptr;
+    QAction* m_actionHznpList = nullptr;
+    QAction* m_actionPasswordList = nullptr;
+    QAction* m_actionChatChannelsList = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QAction* m_actionViewStatus = nullptr;
+    QAction* m_actionViewComment = nullptr;
+    QMenu* m_optionsMenu = nullptr;
+    QAction* m_actionSubSpacePath = nullptr;
+    QAction* m_actionFonts = nullptr;
+    QAction* m_actionBackColor = nullptr;
+    QAction* m_actionForeColor = nullptr;
+    QAction* m_actionAutoDownload = nullptr;
+    QAction* m_actionDownloadTime = nullptr;
+    QAction* m_actionDownloadPauseTime = nullptr;
+    QAction* m_actionBackupFavorites = nullptr;
+    QAction* m_actionRestoreFavorites = nullptr;
+    QAction* m_actionEditFavorites = nullptr;
+    QAction* m_actionPriorityChanger = nullptr;
+    QAction* m_actionEnablePriorities = nullptr;
+    QAction* m_actionAbout = nullptr;
 
     void createControls();
     void createMenus();
@@ -248,21 +245,20 @@ private:
     std::optional<OuterBoundsTwips> m_wantedBounds;
     QPointer<FileCommentWindow> m_fileComment;
     // The per-zone windows: modeless, one of each at a time, editing the tables in place.
-    void mnuPasswordList_Click();
-    void mnuFonts_Click();
+    void showPasswordList();
+    void chooseListFont();
     // The zone editor: the list, the comment pane and the caption follow what it shows and
     // stores.
-    void mnuEditZone_Click();
-    void mnuAddCustomZone_Click();
+    void editSelectedZone();
+    void addCustomZone();
     void zoneShown(int position) override;
     void zoneUpdated(int position) override;
     void zoneAdded(int position) override;
-    void addStatus(const QString& message) override;
-    void mnuBackColor_Click();
-    void mnuForeColor_Click();
-    void mnuChatChannelsList_Click();
-    QPointer<frmPasswordList> m_passwordList;
-    QPointer<frmChatChannelsList> m_chatChannelsList;
+    void chooseBackColor();
+    void chooseForeColor();
+    void showChatChannelsList();
+    QPointer<PasswordListWindow> m_passwordList;
+    QPointer<ChatChannelsWindow> m_chatChannelsList;
     Platform m_platform;
     ProgramOptions m_options;
     ZoneTable m_zones;
@@ -294,24 +290,24 @@ private:
     WineGameSide& gameSide();
 
     // Priorities: the game and the program switch classes as the game enters and leaves a zone.
-    void mnuEnablePriorities_Click();
-    void mnuPriorityChanger_Click();
-    void UpdatePriorityTimer();
-    void tmrChangePriorities_Timer();
+    void toggleEnablePriorities();
+    void showPriorityDialog();
+    void updatePriorityTimer();
+    void switchPriorities();
     // A class the system refused: said once per run, with where the README tells how to allow it.
     void reportPriorityRefusal(const QString& reason);
     std::unique_ptr<PrioritySwitcher> m_prioritySwitcher;
     bool m_priorityRefusalReported = false;
 
     // The game folder's Favorite.lst, the zone-file imports and the file dialogs they share.
-    void CheckSubSpacePath();
-    void UpdateWarningGiven();
-    void mnuSubSpacePath_Click();
-    void mnuBackupFavoritelst_Click();
-    void mnuRestoreFavoritelst_Click();
-    void mnuEditFavoritelst_Click();
-    void ImportSubSpaceFavoriteLst_Click();
-    void mnuImportContinuumZoneDat_Click();
+    void ensureGameFolder();
+    void offerFavoriteBackupOnce();
+    void chooseGameFolder();
+    void backupFavorites();
+    void restoreFavorites();
+    void editFavorites();
+    void importFavorites();
+    void importZoneDat();
     void importZoneFile(ZoneFileKind kind);
     std::optional<FileDialogAnswer> showFileDialog(FileDialogRequest request, int slot);
     QString subSpaceDialogFolder() const;

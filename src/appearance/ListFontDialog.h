@@ -12,7 +12,7 @@ namespace zonarium {
 
 // The font dialog behind MyFontBox: a font name and size, four styles and a sample that shows
 // them. The sample follows what is picked or ticked, never what is typed.
-class frmMyFontBox final : public QDialog
+class ListFontDialog final : public QDialog
 {
     Q_OBJECT
 
@@ -20,20 +20,20 @@ public:
     static constexpr int FormWidth = 6630;
     static constexpr int FormHeight = 3255;
 
-    explicit frmMyFontBox(QWidget* parent = nullptr);
+    explicit ListFontDialog(QWidget* parent = nullptr);
 
     QLabel* L1 = nullptr;
-    QComboBox* cmbFontName = nullptr;
+    QComboBox* m_fontNameBox = nullptr;
     QLabel* L2 = nullptr;
-    QComboBox* cmbFontSize = nullptr;
-    QCheckBox* chkFontBold = nullptr;
-    QCheckBox* chkFontItalic = nullptr;
-    QCheckBox* chkFontUnderline = nullptr;
-    QCheckBox* chkFontStrikeThru = nullptr;
+    QComboBox* m_fontSizeBox = nullptr;
+    QCheckBox* m_boldBox = nullptr;
+    QCheckBox* m_italicBox = nullptr;
+    QCheckBox* m_underlineBox = nullptr;
+    QCheckBox* m_strikeOutBox = nullptr;
     QGroupBox* F1 = nullptr;
-    QLabel* lblFontSample = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QLabel* m_sampleLabel = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 
     // The accepted marker: "1" once OK was pressed, empty otherwise.
     QString Tag;
@@ -41,8 +41,8 @@ public:
     // Copies the name, size and styles to the sample; a name or size that cannot be used
     // leaves that part of the sample as it was.
     void UpdateFontSample();
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void confirm();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,6 @@
 // The File menu's commands over the settings file, and the settings that steer the list:
 // the hate list and automatic download.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "app/FileCommentWindow.h"
 #include "core/ListedIn.h"
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-void frmZonarium::UpdateHateList()
+void MainWindow::removeHatedZones()
 {
     if (m_options.HateList.isEmpty()) {
         return; // nothing is listed in an empty text
@@ -29,51 +29,51 @@ void frmZonarium::UpdateHateList()
     removeRowsKeepingView(std::move(rows));
 }
 
-void frmZonarium::UpdatechkAutoDownload()
+void MainWindow::updateAutoDownloadButton()
 {
-    chkAutoDownload->setChecked(mnuAutoDownload->isChecked());
+    m_autoDownloadButton->setChecked(m_actionAutoDownload->isChecked());
 }
 
-void frmZonarium::UpdateAutoDownload()
+void MainWindow::updateAutoDownloadTimer()
 {
-    m_download->setAutoDownload(mnuAutoDownload->isChecked());
+    m_download->setAutoDownload(m_actionAutoDownload->isChecked());
 }
 
-void frmZonarium::mnuDefaultSettings_Click()
+void MainWindow::restoreDefaultSettings()
 {
     if (m_platform.messageBoxes->show(this, {u"Replace current settings with default settings ?"_s,
                                              MsgButtons::YesNo, MsgIcon::Question, 1}) !=
         MsgResult::Yes) {
         return;
     }
-    DefaultINI();
-    UpdatechkAutoDownload();
-    UpdateAutoDownload();
-    UpdateViewStatus();
-    UpdateViewComment();
-    UpdatePriorityTimer();
+    applyDefaultSettings();
+    updateAutoDownloadButton();
+    updateAutoDownloadTimer();
+    updateStatusLogPane();
+    updateCommentPaneVisibility();
+    updatePriorityTimer();
 }
 
-void frmZonarium::mnuLoadSettings_Click()
+void MainWindow::reloadSettings()
 {
     if (m_platform.messageBoxes->show(this, {u"Replace current settings with previous settings ?"_s,
                                              MsgButtons::YesNo, MsgIcon::Question, 1}) ==
         MsgResult::Yes) {
-        LoadINI();
+        loadSettings();
     }
 }
 
-void frmZonarium::mnuSaveSettings_Click()
+void MainWindow::saveSettingsNow()
 {
-    SaveINI();
+    saveSettings();
 }
 
-void frmZonarium::mnuEditINIFile_Click()
+void MainWindow::editSettingsFile()
 {
     openInEditor([] { return SettingsFilePath(); }, u"Couldn't open Windows' Notepad"_s);
 }
 
-bool frmZonarium::openInEditor(const std::function<QString()>& file, const QString& failure)
+bool MainWindow::openInEditor(const std::function<QString()>& file, const QString& failure)
 {
     for (;;) {
         // The file goes to the desktop's editor as one argument, never through a shell.
@@ -90,7 +90,7 @@ bool frmZonarium::openInEditor(const std::function<QString()>& file, const QStri
     }
 }
 
-void frmZonarium::mnuFileComment_Click()
+void MainWindow::showFileComment()
 {
     if (m_fileComment.isNull()) {
         m_fileComment = new FileCommentWindow(m_options.FileComment, this);

@@ -1,4 +1,4 @@
-#include "priorities/frmPriorityChanger.h"
+#include "priorities/PriorityDialog.h"
 
 #include "dialogs/DialogPlacement.h"
 
@@ -105,7 +105,7 @@ QPushButton* addCommand(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmPriorityChanger::frmPriorityChanger(ProgramOptions& options, ProcessPriorities& processes,
+PriorityDialog::PriorityDialog(ProgramOptions& options, ProcessPriorities& processes,
                                        MessageBoxes& messageBoxes,
                                        std::function<void()> updatePriorityTimer,
                                        std::function<void(const QString&)> refused, QWidget* parent)
@@ -114,102 +114,102 @@ frmPriorityChanger::frmPriorityChanger(ProgramOptions& options, ProcessPrioritie
       m_options(options), m_processes(processes), m_messageBoxes(messageBoxes),
       m_updatePriorityTimer(std::move(updatePriorityTimer)), m_refused(std::move(refused))
 {
-    setObjectName(u"frmPriorityChanger"_s);
+    setObjectName(u"PriorityDialog"_s);
     setWindowTitle(u"Priority Changer"_s);
     setModal(true);
     setFixedSize(ToPixels(ClientWidth), ToPixels(ClientHeight));
 
-    lblAfterEnteringZone = addLabel(this, "lblAfterEnteringZone", u"After entering a zone"_s,
+    m_inZoneLabel = addLabel(this, "inZoneLabel", u"After entering a zone"_s,
                                     {InZoneLeft, HeadingTop, ListWidth, HeadingHeight});
-    lblAfterExitingZone = addLabel(this, "lblAfterExitingZone", u"After exiting a zone"_s,
+    m_notInZoneLabel = addLabel(this, "notInZoneLabel", u"After exiting a zone"_s,
                                    {NotInZoneLeft, HeadingTop, ListWidth, HeadingHeight});
 
-    for (QLabel* heading : {lblAfterEnteringZone, lblAfterExitingZone}) {
+    for (QLabel* heading : {m_inZoneLabel, m_notInZoneLabel}) {
         heading->setWordWrap(true);
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
 
-    lblSubSpacePriority = addLabel(this, "lblSubSpacePriority", u"Set SubSpace Priority to:"_s,
+    m_gamePriorityLabel = addLabel(this, "gamePriorityLabel", u"Set SubSpace Priority to:"_s,
                                    {LabelLeft, SubSpaceRowTop + 45, LabelWidth, LabelHeight});
-    cmbSubSpacePriorityInZone = addPriorityList(
-        "cmbSubSpacePriorityInZone", {InZoneLeft, SubSpaceRowTop, ListWidth, ListHeight});
-    cmbSubSpacePriorityNotInZone = addPriorityList(
-        "cmbSubSpacePriorityNotInZone", {NotInZoneLeft, SubSpaceRowTop, ListWidth, ListHeight});
-    chkChangeSubSpacePriorityNow = addChangeNowButton(
-        "chkChangeSubSpacePriorityNow",
+    m_gameInZoneBox = addPriorityList(
+        "gameInZoneBox", {InZoneLeft, SubSpaceRowTop, ListWidth, ListHeight});
+    m_gameNotInZoneBox = addPriorityList(
+        "gameNotInZoneBox", {NotInZoneLeft, SubSpaceRowTop, ListWidth, ListHeight});
+    m_changeGameNowButton = addChangeNowButton(
+        "changeGameNowButton",
         {ChangeNowLeft, SubSpaceRowTop - 15, ChangeNowWidth, ButtonHeight}, SubSpaceMenu);
 
-    lblOurAppPriority = addLabel(this, "lblOurAppPriority", u"Set Our App Priority to:"_s,
+    m_ownPriorityLabel = addLabel(this, "ownPriorityLabel", u"Set Our App Priority to:"_s,
                                  {LabelLeft, OurAppRowTop + 45, LabelWidth, LabelHeight});
-    cmbOurAppPriorityInZone = addPriorityList("cmbOurAppPriorityInZone",
+    m_ownInZoneBox = addPriorityList("ownInZoneBox",
                                               {InZoneLeft, OurAppRowTop, ListWidth, ListHeight});
-    cmbOurAppPriorityNotInZone = addPriorityList(
-        "cmbOurAppPriorityNotInZone", {NotInZoneLeft, OurAppRowTop, ListWidth, ListHeight});
-    chkChangeOurAppPriorityNow = addChangeNowButton(
-        "chkChangeOurAppPriorityNow",
+    m_ownNotInZoneBox = addPriorityList(
+        "ownNotInZoneBox", {NotInZoneLeft, OurAppRowTop, ListWidth, ListHeight});
+    m_changeOwnNowButton = addChangeNowButton(
+        "changeOwnNowButton",
         {ChangeNowLeft, OurAppRowTop - 15, ChangeNowWidth, ButtonHeight}, OurAppMenu);
 
-    chkEnablePriorities =
-        addCommand(this, "chkEnablePriorities", u"Enable Priorities"_s,
+    m_enablePrioritiesBox =
+        addCommand(this, "enablePrioritiesBox", u"Enable Priorities"_s,
                    {InZoneLeft, EnableTop, NotInZoneLeft + ListWidth - InZoneLeft, ButtonHeight});
-    chkEnablePriorities->setCheckable(true);
-    chkEnablePriorities->setAutoDefault(false);
-    chkEnablePriorities->setToolTip(u"Priorities take effect after entering/leaving zones"_s);
+    m_enablePrioritiesBox->setCheckable(true);
+    m_enablePrioritiesBox->setAutoDefault(false);
+    m_enablePrioritiesBox->setToolTip(u"Priorities take effect after entering/leaving zones"_s);
     // Unchecked by Default as well as by a click, so it follows every change of state.
-    connect(chkEnablePriorities, &QPushButton::toggled, this,
-            &frmPriorityChanger::UpdateEnableControls);
+    connect(m_enablePrioritiesBox, &QPushButton::toggled, this,
+            &PriorityDialog::UpdateEnableControls);
 
     int left = InZoneLeft;
-    cmdDefault = addCommand(this, "cmdDefault", u"Default"_s,
+    m_defaultButton = addCommand(this, "defaultButton", u"Default"_s,
                             {left, BottomRowTop, CommandWidth, CommandHeight});
     left += CommandWidth + CommandGap;
-    cmdOK = addCommand(this, "cmdOK", u"OK"_s, {left, BottomRowTop, CommandWidth, CommandHeight});
-    cmdOK->setDefault(true);
+    m_okButton = addCommand(this, "okButton", u"OK"_s, {left, BottomRowTop, CommandWidth, CommandHeight});
+    m_okButton->setDefault(true);
     left += CommandWidth + CommandGap;
-    cmdCancel = addCommand(this, "cmdCancel", u"Cancel"_s,
+    m_cancelButton = addCommand(this, "cancelButton", u"Cancel"_s,
                            {left, BottomRowTop, CommandWidth, CommandHeight});
-    connect(cmdDefault, &QPushButton::clicked, this, &frmPriorityChanger::cmdDefault_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmPriorityChanger::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmPriorityChanger::cmdCancel_Click);
+    connect(m_defaultButton, &QPushButton::clicked, this, &PriorityDialog::restoreDefaults);
+    connect(m_okButton, &QPushButton::clicked, this, &PriorityDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PriorityDialog::cancel);
 
-    imgPriorityChangerHelp = new PictureButton(this);
-    imgPriorityChangerHelp->setObjectName(u"imgPriorityChangerHelp"_s);
-    imgPriorityChangerHelp->setFaces(helpFace(false), helpFace(true));
-    imgPriorityChangerHelp->setGeometry(
+    m_helpButton = new PictureButton(this);
+    m_helpButton->setObjectName(u"helpButton"_s);
+    m_helpButton->setFaces(helpFace(false), helpFace(true));
+    m_helpButton->setGeometry(
         ToPixels(TwipsRect{ClientWidth - 150 - HelpSize, BottomRowTop + 15, HelpSize, HelpSize}));
-    imgPriorityChangerHelp->setToolTip(u"Priority Changer Help"_s);
-    connect(imgPriorityChangerHelp, &PictureButton::clicked, this, &frmPriorityChanger::showHelp);
+    m_helpButton->setToolTip(u"Priority Changer Help"_s);
+    connect(m_helpButton, &PictureButton::clicked, this, &PriorityDialog::showHelp);
 
-    mnuGetPriority[SubSpaceMenu] =
-        addPriorityMenu(SubSpaceMenu, "mnuChangeSubSpacePriorityNow",
-                        &frmPriorityChanger::mnuChangeSubSpacePriorityNow_Click);
-    mnuGetPriority[OurAppMenu] =
-        addPriorityMenu(OurAppMenu, "mnuChangeOurAppPriorityNow",
-                        &frmPriorityChanger::mnuChangeOurAppPriorityNow_Click);
+    m_priorityMenu[SubSpaceMenu] =
+        addPriorityMenu(SubSpaceMenu, "changeGameNowMenu",
+                        &PriorityDialog::changeGamePriorityNow);
+    m_priorityMenu[OurAppMenu] =
+        addPriorityMenu(OurAppMenu, "changeOwnNowMenu",
+                        &PriorityDialog::changeOwnPriorityNow);
 
-    Form_Load();
+    showSettings();
 }
 
-void frmPriorityChanger::Form_Load()
+void PriorityDialog::showSettings()
 {
-    SetAllControls();
+    applyAllControls();
     const std::pair<QComboBox*, qint32> lists[] = {
-        {cmbSubSpacePriorityInZone, m_options.SubSpacePriorityInZone},
-        {cmbSubSpacePriorityNotInZone, m_options.SubSpacePriorityNotInZone},
-        {cmbOurAppPriorityInZone, m_options.OurAppPriorityInZone},
-        {cmbOurAppPriorityNotInZone, m_options.OurAppPriorityNotInZone},
+        {m_gameInZoneBox, m_options.SubSpacePriorityInZone},
+        {m_gameNotInZoneBox, m_options.SubSpacePriorityNotInZone},
+        {m_ownInZoneBox, m_options.OurAppPriorityInZone},
+        {m_ownNotInZoneBox, m_options.OurAppPriorityNotInZone},
     };
     for (const auto& [list, stored] : lists) {
         list->setCurrentIndex(PriorityListIndex(stored));
     }
-    chkEnablePriorities->setChecked(m_options.EnablePriorities);
+    m_enablePrioritiesBox->setChecked(m_options.EnablePriorities);
     UpdateEnableControls();
 }
 
-void frmPriorityChanger::SetAllControls()
+void PriorityDialog::applyAllControls()
 {
-    for (QComboBox* list : {cmbSubSpacePriorityInZone, cmbSubSpacePriorityNotInZone,
-                            cmbOurAppPriorityInZone, cmbOurAppPriorityNotInZone}) {
+    for (QComboBox* list : {m_gameInZoneBox, m_gameNotInZoneBox,
+                            m_ownInZoneBox, m_ownNotInZoneBox}) {
         list->clear();
         for (const qint32 priorityClass : PriorityClassList) {
             list->addItem(PriorityClassName(priorityClass), priorityClass);
@@ -217,46 +217,46 @@ void frmPriorityChanger::SetAllControls()
     }
 }
 
-void frmPriorityChanger::UpdateEnableControls()
+void PriorityDialog::UpdateEnableControls()
 {
-    const bool enabled = chkEnablePriorities->isChecked();
-    for (QComboBox* list : {cmbSubSpacePriorityInZone, cmbSubSpacePriorityNotInZone,
-                            cmbOurAppPriorityInZone, cmbOurAppPriorityNotInZone}) {
+    const bool enabled = m_enablePrioritiesBox->isChecked();
+    for (QComboBox* list : {m_gameInZoneBox, m_gameNotInZoneBox,
+                            m_ownInZoneBox, m_ownNotInZoneBox}) {
         list->setEnabled(enabled);
     }
 }
 
-void frmPriorityChanger::cmdDefault_Click()
+void PriorityDialog::restoreDefaults()
 {
-    cmbSubSpacePriorityInZone->setCurrentIndex(PriorityListIndex(HighPriorityClass));
-    cmbSubSpacePriorityNotInZone->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
-    cmbOurAppPriorityInZone->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
-    cmbOurAppPriorityNotInZone->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
-    chkEnablePriorities->setChecked(false);
+    m_gameInZoneBox->setCurrentIndex(PriorityListIndex(HighPriorityClass));
+    m_gameNotInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
+    m_ownInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
+    m_ownNotInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
+    m_enablePrioritiesBox->setChecked(false);
 }
 
-void frmPriorityChanger::cmdOK_Click()
+void PriorityDialog::confirm()
 {
-    m_options.SubSpacePriorityInZone = PriorityClassAt(cmbSubSpacePriorityInZone->currentIndex());
+    m_options.SubSpacePriorityInZone = PriorityClassAt(m_gameInZoneBox->currentIndex());
     m_options.SubSpacePriorityNotInZone =
-        PriorityClassAt(cmbSubSpacePriorityNotInZone->currentIndex());
-    m_options.OurAppPriorityInZone = PriorityClassAt(cmbOurAppPriorityInZone->currentIndex());
-    m_options.OurAppPriorityNotInZone = PriorityClassAt(cmbOurAppPriorityNotInZone->currentIndex());
-    m_options.EnablePriorities = chkEnablePriorities->isChecked();
+        PriorityClassAt(m_gameNotInZoneBox->currentIndex());
+    m_options.OurAppPriorityInZone = PriorityClassAt(m_ownInZoneBox->currentIndex());
+    m_options.OurAppPriorityNotInZone = PriorityClassAt(m_ownNotInZoneBox->currentIndex());
+    m_options.EnablePriorities = m_enablePrioritiesBox->isChecked();
     if (m_updatePriorityTimer) {
         m_updatePriorityTimer();
     }
     accept();
 }
 
-void frmPriorityChanger::cmdCancel_Click()
+void PriorityDialog::cancel()
 {
     reject();
 }
 
-void frmPriorityChanger::mnuGetPriority_Click(int index)
+void PriorityDialog::pickPriority(int index)
 {
-    QMenu* menu = mnuGetPriority.at(static_cast<std::size_t>(index));
+    QMenu* menu = m_priorityMenu.at(static_cast<std::size_t>(index));
     const QList<QAction*> items = menu->actions();
     for (QAction* item : items) {
         item->setChecked(false);
@@ -277,19 +277,19 @@ void frmPriorityChanger::mnuGetPriority_Click(int index)
     }
 }
 
-void frmPriorityChanger::mnuChangeSubSpacePriorityNow_Click(qint32 priorityClass)
+void PriorityDialog::changeGamePriorityNow(qint32 priorityClass)
 {
     if (const std::optional<qint64> game = m_processes.findGameProcess()) {
         setClass(*game, priorityClass);
     }
 }
 
-void frmPriorityChanger::mnuChangeOurAppPriorityNow_Click(qint32 priorityClass)
+void PriorityDialog::changeOwnPriorityNow(qint32 priorityClass)
 {
     setClass(m_processes.ownProcess(), priorityClass);
 }
 
-void frmPriorityChanger::showEvent(QShowEvent* event)
+void PriorityDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
@@ -297,7 +297,7 @@ void frmPriorityChanger::showEvent(QShowEvent* event)
     }
 }
 
-void frmPriorityChanger::paintEvent(QPaintEvent* event)
+void PriorityDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     // A raised frame round the client area: light from the top left, shadow at the bottom right.
@@ -312,7 +312,7 @@ void frmPriorityChanger::paintEvent(QPaintEvent* event)
     painter.drawLine(right, 0, right, bottom);
 }
 
-QComboBox* frmPriorityChanger::addPriorityList(const char* name, const TwipsRect& place)
+QComboBox* PriorityDialog::addPriorityList(const char* name, const TwipsRect& place)
 {
     auto* list = new QComboBox(this);
     list->setObjectName(QString::fromLatin1(name));
@@ -321,7 +321,7 @@ QComboBox* frmPriorityChanger::addPriorityList(const char* name, const TwipsRect
     return list;
 }
 
-QPushButton* frmPriorityChanger::addChangeNowButton(const char* name, const TwipsRect& place,
+QPushButton* PriorityDialog::addChangeNowButton(const char* name, const TwipsRect& place,
                                                     int menu)
 {
     QPushButton* button = addCommand(this, name, u"Change now"_s, place);
@@ -339,11 +339,11 @@ QPushButton* frmPriorityChanger::addChangeNowButton(const char* name, const Twip
     return button;
 }
 
-QMenu* frmPriorityChanger::addPriorityMenu(int index, const char* itemName,
-                                           void (frmPriorityChanger::*choose)(qint32))
+QMenu* PriorityDialog::addPriorityMenu(int index, const char* itemName,
+                                           void (PriorityDialog::*choose)(qint32))
 {
     auto* menu = new QMenu(this);
-    menu->setObjectName(u"mnuGetPriority%1"_s.arg(index));
+    menu->setObjectName(u"priorityMenu%1"_s.arg(index));
     for (const qint32 priorityClass : PriorityClassList) {
         QAction* item = menu->addAction(PriorityClassName(priorityClass));
         item->setObjectName(QString::fromLatin1(itemName) + QString::number(priorityClass));
@@ -352,17 +352,17 @@ QMenu* frmPriorityChanger::addPriorityMenu(int index, const char* itemName,
         connect(item, &QAction::triggered, this,
                 [this, choose, priorityClass] { (this->*choose)(priorityClass); });
     }
-    connect(menu, &QMenu::aboutToShow, this, [this, index] { mnuGetPriority_Click(index); });
+    connect(menu, &QMenu::aboutToShow, this, [this, index] { pickPriority(index); });
     return menu;
 }
 
-void frmPriorityChanger::popUpMenu(QPushButton* button, int menu)
+void PriorityDialog::popUpMenu(QPushButton* button, int menu)
 {
-    mnuGetPriority.at(static_cast<std::size_t>(menu))
+    m_priorityMenu.at(static_cast<std::size_t>(menu))
         ->popup(button->mapToGlobal(button->rect().bottomLeft()));
 }
 
-void frmPriorityChanger::setClass(qint64 process, qint32 priorityClass)
+void PriorityDialog::setClass(qint64 process, qint32 priorityClass)
 {
     QString refusal;
     if (!m_processes.setPriorityClass(process, priorityClass, refusal) && m_refused) {
@@ -370,7 +370,7 @@ void frmPriorityChanger::setClass(qint64 process, qint32 priorityClass)
     }
 }
 
-void frmPriorityChanger::showHelp()
+void PriorityDialog::showHelp()
 {
     m_messageBoxes.show(this, {HelpText, MsgButtons::Ok, MsgIcon::Information, 0});
 }

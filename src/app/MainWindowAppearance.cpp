@@ -1,5 +1,5 @@
 // The zone list's look: Options > Fonts..., Back Color... and Fore Color....
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
 #include "appearance/MyColorPalette.h"
@@ -9,15 +9,15 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-void frmZonarium::mnuFonts_Click()
+void MainWindow::chooseListFont()
 {
     WindowSettings look = windowSettings();
     // A cancel leaves the values as they were, so applying them changes nothing.
-    ChooseListFont(this, look.ListFont, [this](const QString& line) { AddStatus(line); });
+    ChooseListFont(this, look.ListFont, [this](const QString& line) { appendStatus(line); });
     applyListLook(look);
 }
 
-void frmZonarium::mnuBackColor_Click()
+void MainWindow::chooseBackColor()
 {
     WindowSettings look = windowSettings();
     look.BackColor = static_cast<qint32>(
@@ -25,7 +25,7 @@ void frmZonarium::mnuBackColor_Click()
     applyListLook(look);
 }
 
-void frmZonarium::mnuForeColor_Click()
+void MainWindow::chooseForeColor()
 {
     WindowSettings look = windowSettings();
     look.ForeColor = static_cast<qint32>(

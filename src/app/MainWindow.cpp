@@ -1,4 +1,4 @@
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "app/AppIcons.h"
 #include "app/StatusLogView.h"
@@ -41,105 +41,105 @@ template <typename T> T* named(T* widget, const QString& name)
 
 } // namespace
 
-frmZonarium::frmZonarium(Platform platform, QWidget* parent)
+MainWindow::MainWindow(Platform platform, QWidget* parent)
     : QMainWindow(parent), m_platform(std::move(platform))
 {
-    setObjectName(u"frmZonarium"_s);
+    setObjectName(u"MainWindow"_s);
     setWindowIcon(WindowIcon());
     m_download = new DownloadController(*this, this);
     createControls();
     createMenus();
-    UpdateCaption();
+    updateCaption();
     resize(ToPixels({0, 0, MainLayout::DesignWidth, MainLayout::DesignHeight}).size());
 }
 
-frmZonarium::~frmZonarium()
+MainWindow::~MainWindow()
 {
     setBusyPointer(false);
 }
 
-void frmZonarium::createControls()
+void MainWindow::createControls()
 {
     m_client = new QWidget(this);
     m_client->setObjectName(u"clientArea"_s);
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    cmbDirectoryServer = named(new QComboBox(m_client), u"cmbDirectoryServer"_s);
-    cmbDirectoryServer->setEditable(true);
-    cmbDirectoryServer->setInsertPolicy(QComboBox::NoInsert);
+    m_directoryServerBox = named(new QComboBox(m_client), u"directoryServerBox"_s);
+    m_directoryServerBox->setEditable(true);
+    m_directoryServerBox->setInsertPolicy(QComboBox::NoInsert);
     // Menu shortcuts win over the text field's own Ctrl keys, as the menu promises.
-    cmbDirectoryServer->installEventFilter(this);
-    cmbDirectoryServer->lineEdit()->installEventFilter(this);
+    m_directoryServerBox->installEventFilter(this);
+    m_directoryServerBox->lineEdit()->installEventFilter(this);
 
-    chkDownload = named(new QPushButton(u"Download"_s, m_client), u"chkDownload"_s);
-    chkDownload->setCheckable(true);
-    chkAutoDownload = named(new QPushButton(m_client), u"chkAutoDownload"_s);
-    chkAutoDownload->setCheckable(true);
-    chkAutoDownload->setIcon(AutoDownloadIcon());
-    chkAutoDownload->setToolTip(u"Auto download"_s);
+    m_downloadButton = named(new QPushButton(u"Download"_s, m_client), u"downloadButton"_s);
+    m_downloadButton->setCheckable(true);
+    m_autoDownloadButton = named(new QPushButton(m_client), u"autoDownloadButton"_s);
+    m_autoDownloadButton->setCheckable(true);
+    m_autoDownloadButton->setIcon(AutoDownloadIcon());
+    m_autoDownloadButton->setToolTip(u"Auto download"_s);
 
-    lstZones = named(new ZoneListView(m_client), u"lstZones"_s);
+    m_zoneList = named(new ZoneListView(m_client), u"zoneList"_s);
     m_model = std::make_unique<ZoneListModel>(m_zones);
-    lstZones->setModel(m_model.get());
-    lstZones->setItemDelegate(new ZoneLineDelegate(lstZones));
+    m_zoneList->setModel(m_model.get());
+    m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
 
-    txtComment = named(new QPlainTextEdit(m_client), u"txtComment"_s);
-    lstStatus = named(new StatusLogView(m_client), u"lstStatus"_s);
-    lstStatus->setVisible(false);
+    m_commentPane = named(new QPlainTextEdit(m_client), u"commentPane"_s);
+    m_statusLog = named(new StatusLogView(m_client), u"statusLog"_s);
+    m_statusLog->setVisible(false);
 
-    tmrChangePriorities = named(new QTimer(this), u"tmrChangePriorities"_s);
-    connect(tmrChangePriorities, &QTimer::timeout, this, &frmZonarium::tmrChangePriorities_Timer);
+    m_priorityTimer = named(new QTimer(this), u"priorityTimer"_s);
+    connect(m_priorityTimer, &QTimer::timeout, this, &MainWindow::switchPriorities);
     connect(&m_download->autoDownloadTimer(), &QTimer::timeout, this,
-            &frmZonarium::tmrAutoDownload_Timer);
-    connect(chkDownload, &QPushButton::toggled, this, &frmZonarium::chkDownload_Click);
-    connect(chkAutoDownload, &QPushButton::toggled, this, &frmZonarium::chkAutoDownload_Click);
-    chkDownload->installEventFilter(this);
-    chkAutoDownload->installEventFilter(this);
+            &MainWindow::autoDownloadTick);
+    connect(m_downloadButton, &QPushButton::toggled, this, &MainWindow::downloadButtonToggled);
+    connect(m_autoDownloadButton, &QPushButton::toggled, this, &MainWindow::autoDownloadButtonToggled);
+    m_downloadButton->installEventFilter(this);
+    m_autoDownloadButton->installEventFilter(this);
 
-    connect(lstZones->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmZonarium::lstZones_Click);
+    connect(m_zoneList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::updateCommentPane);
     // A model reset replaces the selection model's contents but keeps the object.
-    connect(lstZones, &ZoneListView::leftMouseDown, this, &frmZonarium::lstZones_MouseDown);
-    connect(lstZones, &ZoneListView::leftMouseMove, this, &frmZonarium::lstZones_MouseMove);
-    connect(lstZones, &ZoneListView::enterPressed, this, &frmZonarium::lstZones_KeyPress);
-    connect(lstZones, &ZoneListView::leftDoubleClick, this, &frmZonarium::lstZones_DblClick);
-    connect(lstZones, &ZoneListView::rightMouseUp, this, &frmZonarium::lstZones_MouseUp);
+    connect(m_zoneList, &ZoneListView::leftMouseDown, this, &MainWindow::updateCommentPane);
+    connect(m_zoneList, &ZoneListView::leftMouseMove, this, &MainWindow::updateCommentPane);
+    connect(m_zoneList, &ZoneListView::enterPressed, this, &MainWindow::launchFromKeyboard);
+    connect(m_zoneList, &ZoneListView::leftDoubleClick, this, &MainWindow::launchDoubleClickedZone);
+    connect(m_zoneList, &ZoneListView::rightMouseUp, this, &MainWindow::showZoneContextMenu);
     applyLayout();
 }
 
-void frmZonarium::start()
+void MainWindow::start()
 {
-    Form_Load();
+    startUp();
     show();
-    Form_Resize();
+    layoutControls();
 }
 
-void frmZonarium::Form_Load()
+void MainWindow::startUp()
 {
-    SetAllControls();
-    DefaultVariables();
-    DefaultINI();
-    LoadINI();
+    applyAllControls();
+    resetVariables();
+    applyDefaultSettings();
+    loadSettings();
 }
 
-void frmZonarium::SetAllControls()
+void MainWindow::applyAllControls()
 {
-    txtComment->setReadOnly(true);
-    QPalette palette = txtComment->palette();
+    m_commentPane->setReadOnly(true);
+    QPalette palette = m_commentPane->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    txtComment->setPalette(palette);
-    tmrChangePriorities->setInterval(1000);
+    m_commentPane->setPalette(palette);
+    m_priorityTimer->setInterval(1000);
 }
 
-void frmZonarium::DefaultVariables()
+void MainWindow::resetVariables()
 {
-    m_download->client().DefaultVariables();
+    m_download->client().resetVariables();
 }
 
-void frmZonarium::Form_QueryUnload()
+void MainWindow::closeProgram()
 {
-    SaveINI();
+    saveSettings();
     // The status log vanishes with the window, so the player hears of a failed save here.
     while (!m_saveError.isEmpty() && !m_closingForSignal) {
         m_askingAboutSave = true;
@@ -151,11 +151,11 @@ void frmZonarium::Form_QueryUnload()
         if (answer != MsgResult::Retry || m_closingForSignal) {
             return;
         }
-        SaveINI();
+        saveSettings();
     }
 }
 
-void frmZonarium::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A close is never refused, whatever asked for it and whatever dialog is open.
     event->accept();
@@ -163,12 +163,12 @@ void frmZonarium::closeEvent(QCloseEvent* event)
         return;
     }
     m_unloaded = true;
-    Form_QueryUnload();
+    closeProgram();
     Q_EMIT unloaded();
     endProgram(m_saveError.isEmpty() ? 0 : 1);
 }
 
-void frmZonarium::closeForSignal()
+void MainWindow::closeForSignal()
 {
     m_closingForSignal = true;
     if (m_askingAboutSave) {
@@ -179,7 +179,7 @@ void frmZonarium::closeForSignal()
     close();
 }
 
-void frmZonarium::endProgram(int status)
+void MainWindow::endProgram(int status)
 {
     if (m_ended) {
         return;
@@ -195,7 +195,7 @@ void frmZonarium::endProgram(int status)
     }
 }
 
-bool frmZonarium::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     const auto type = event->type();
@@ -209,65 +209,65 @@ bool frmZonarium::event(QEvent* event)
     return handled;
 }
 
-void frmZonarium::rememberOuterBounds()
+void MainWindow::rememberOuterBounds()
 {
     if (!HasFrame(*this)) {
         m_wantedBounds = NormalOuterBounds(*this);
     }
 }
 
-qint16 frmZonarium::HaveZone(const QString& address, quint16 port) const
+qint16 MainWindow::HaveZone(const QString& address, quint16 port) const
 {
     return m_zones.HaveZone(address, port);
 }
 
-void frmZonarium::FilllstZones()
+void MainWindow::refillZoneList()
 {
     m_zones.beginReset();
     m_zones.endReset();
-    UpdatetxtComment();
+    updateCommentPane();
 }
 
-void frmZonarium::UpdateCaption()
+void MainWindow::updateCaption()
 {
     setWindowTitle(u"Zonarium - "_s + QString::number(m_zones.OnlineCount()) + u" online, "_s +
                    QString::number(m_zones.ZoneCount()) + u" total zones"_s);
 }
 
-void frmZonarium::UpdatetxtComment()
+void MainWindow::updateCommentPane()
 {
-    const int index = lstZones->listIndex();
-    txtComment->setPlainText(index >= 0 && index < m_zones.ZoneCount()
+    const int index = m_zoneList->listIndex();
+    m_commentPane->setPlainText(index >= 0 && index < m_zones.ZoneCount()
                                  ? CommentText(m_zones.row(index + 1))
                                  : QString());
 }
 
-void frmZonarium::AddStatus(const QString& message)
+void MainWindow::appendStatus(const QString& message)
 {
-    if (lstStatus->count() >= StatusLogLimit) {
+    if (m_statusLog->count() >= StatusLogLimit) {
         // The line is refused: make room for the next one instead.
-        lstStatus->removeFirst();
+        m_statusLog->removeFirst();
         return;
     }
     const QString time = StatusTimeText(m_platform.clock->now().time());
-    lstStatus->append(time + u' ' + message);
+    m_statusLog->append(time + u' ' + message);
 }
 
-int frmZonarium::AppendZone(const ZoneRecord& zone)
+int MainWindow::appendZone(const ZoneRecord& zone)
 {
     const int row = m_zones.append(zone);
     if (row == 0) {
-        AddZoneListFullStatus();
+        reportZoneListFull();
     }
     return row;
 }
 
-void frmZonarium::AddZoneListFullStatus()
+void MainWindow::reportZoneListFull()
 {
-    AddStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
+    appendStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
 }
 
-void frmZonarium::mnuAbout_Click()
+void MainWindow::showAbout()
 {
     m_platform.messageBoxes->show(this,
                                   {u"Zonarium Version 7\r"_s
@@ -276,73 +276,73 @@ void frmZonarium::mnuAbout_Click()
                                    MsgButtons::Ok, MsgIcon::Information, 0});
 }
 
-void frmZonarium::mnuExit_Click()
+void MainWindow::exitProgram()
 {
     close();
 }
 
-void frmZonarium::Form_Resize()
+void MainWindow::layoutControls()
 {
     LayOutMainWindow(m_layout, ToTwips(m_client->width()), ToTwips(m_client->height()),
-                     mnuViewStatus->isChecked(), mnuViewComment->isChecked());
+                     m_actionViewStatus->isChecked(), m_actionViewComment->isChecked());
     applyLayout();
 }
 
-void frmZonarium::applyLayout()
+void MainWindow::applyLayout()
 {
-    cmbDirectoryServer->setGeometry(ToPixels(m_layout.cmbDirectoryServer));
-    chkDownload->setGeometry(ToPixels(m_layout.chkDownload));
-    chkAutoDownload->setGeometry(ToPixels(m_layout.chkAutoDownload));
-    lstZones->setGeometry(ToPixels(m_layout.lstZones));
-    txtComment->setGeometry(ToPixels(m_layout.txtComment));
-    lstStatus->setGeometry(ToPixels(m_layout.lstStatus));
+    m_directoryServerBox->setGeometry(ToPixels(m_layout.m_directoryServerBox));
+    m_downloadButton->setGeometry(ToPixels(m_layout.m_downloadButton));
+    m_autoDownloadButton->setGeometry(ToPixels(m_layout.m_autoDownloadButton));
+    m_zoneList->setGeometry(ToPixels(m_layout.m_zoneList));
+    m_commentPane->setGeometry(ToPixels(m_layout.m_commentPane));
+    m_statusLog->setGeometry(ToPixels(m_layout.m_statusLog));
 }
 
-void frmZonarium::mnuViewStatus_Click()
+void MainWindow::toggleStatusLog()
 {
-    mnuViewStatus->setChecked(!mnuViewStatus->isChecked());
-    UpdateViewStatus();
+    m_actionViewStatus->setChecked(!m_actionViewStatus->isChecked());
+    updateStatusLogPane();
 }
 
-void frmZonarium::UpdateViewStatus()
+void MainWindow::updateStatusLogPane()
 {
-    lstStatus->setVisible(mnuViewStatus->isChecked());
-    Form_Resize();
+    m_statusLog->setVisible(m_actionViewStatus->isChecked());
+    layoutControls();
 }
 
-void frmZonarium::mnuViewComment_Click()
+void MainWindow::toggleCommentPane()
 {
-    mnuViewComment->setChecked(!mnuViewComment->isChecked());
-    UpdateViewComment();
+    m_actionViewComment->setChecked(!m_actionViewComment->isChecked());
+    updateCommentPaneVisibility();
 }
 
-void frmZonarium::UpdateViewComment()
+void MainWindow::updateCommentPaneVisibility()
 {
-    txtComment->setVisible(mnuViewComment->isChecked());
-    Form_Resize();
+    m_commentPane->setVisible(m_actionViewComment->isChecked());
+    layoutControls();
 }
 
-bool frmZonarium::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress &&
-        (watched == chkDownload || watched == chkAutoDownload)) {
+        (watched == m_downloadButton || watched == m_autoDownloadButton)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter presses the download button, and switches automatic download.
-            if (watched == chkDownload) {
-                chkDownload->setChecked(true);
+            if (watched == m_downloadButton) {
+                m_downloadButton->setChecked(true);
             } else {
-                chkAutoDownload->setChecked(!chkAutoDownload->isChecked());
+                m_autoDownloadButton->setChecked(!m_autoDownloadButton->isChecked());
             }
             return true;
         }
     }
     if (watched == m_client && event->type() == QEvent::Resize) {
-        Form_Resize();
-    } else if (event->type() == QEvent::ShortcutOverride && cmbDirectoryServer != nullptr &&
-               (watched == cmbDirectoryServer || watched == cmbDirectoryServer->lineEdit())) {
+        layoutControls();
+    } else if (event->type() == QEvent::ShortcutOverride && m_directoryServerBox != nullptr &&
+               (watched == m_directoryServerBox || watched == m_directoryServerBox->lineEdit())) {
         auto* key = static_cast<QKeyEvent*>(event);
-        for (const QAction* action : {mnuMoveUp, mnuMoveDown, mnuRemove}) {
+        for (const QAction* action : {m_actionMoveUp, m_actionMoveDown, m_actionRemove}) {
             if (key->keyCombination() == action->shortcut()[0]) {
                 key->ignore();
                 return true;

@@ -1,5 +1,5 @@
 // The zone list's own events and the commands that reorder and prune the list.
-#include "app/frmZonarium.h"
+#include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
 
@@ -9,52 +9,37 @@
 
 namespace zonarium {
 
-void frmZonarium::lstZones_Click()
+void MainWindow::launchFromKeyboard()
 {
-    UpdatetxtComment();
+    launchSelectedZone(0);
 }
 
-void frmZonarium::lstZones_MouseDown()
-{
-    UpdatetxtComment();
-}
-
-void frmZonarium::lstZones_MouseMove()
-{
-    UpdatetxtComment();
-}
-
-void frmZonarium::lstZones_KeyPress()
-{
-    mnuLaunchSubSpace_Click(0);
-}
-
-void frmZonarium::lstZones_DblClick(QPoint position)
+void MainWindow::launchDoubleClickedZone(QPoint position)
 {
     // The line under the double-click is the one launched, wherever the pointer is by now,
     // and it is selected here rather than through a replayed press, so no other event runs
     // in between.
-    const QModelIndex line = lstZones->indexAt(position);
+    const QModelIndex line = m_zoneList->indexAt(position);
     if (line.isValid()) {
-        lstZones->setListIndex(line.row(), false);
+        m_zoneList->setListIndex(line.row(), false);
     }
-    UpdatetxtComment();
-    mnuLaunchSubSpace_Click(0);
+    updateCommentPane();
+    launchSelectedZone(0);
 }
 
-void frmZonarium::lstZones_MouseUp(QPoint positionInList)
+void MainWindow::showZoneContextMenu(QPoint positionInList)
 {
     const int x = ToTwips(positionInList.x());
     const int y = ToTwips(positionInList.y());
-    if (x < 0 || y < 0 || x > ToTwips(lstZones->width()) || y > ToTwips(lstZones->height())) {
+    if (x < 0 || y < 0 || x > ToTwips(m_zoneList->width()) || y > ToTwips(m_zoneList->height())) {
         return;
     }
-    const TwipsRect at{m_layout.lstZones.left + x + 45, m_layout.lstZones.top + y + 45, 0, 0};
-    mnuEdit->setDefaultAction(mnuLaunchSubSpace[0]);
-    mnuEdit->popup(m_client->mapToGlobal(ToPixels(at).topLeft()));
+    const TwipsRect at{m_layout.m_zoneList.left + x + 45, m_layout.m_zoneList.top + y + 45, 0, 0};
+    m_editMenu->setDefaultAction(m_actionLaunch[0]);
+    m_editMenu->popup(m_client->mapToGlobal(ToPixels(at).topLeft()));
 }
 
-void frmZonarium::DoRemove(qint16 index)
+void MainWindow::removeZoneAt(qint16 index)
 {
     const int row = index + 1;
     if (index < 0 || row > m_zones.ZoneCount()) {
@@ -64,21 +49,21 @@ void frmZonarium::DoRemove(qint16 index)
         m_zones.setOnlineCount(static_cast<qint16>(m_zones.OnlineCount() - 1));
     }
     m_zones.removeRow(row);
-    UpdateCaption();
-    UpdatetxtComment();
+    updateCaption();
+    updateCommentPane();
 }
 
-void frmZonarium::mnuRemove_Click()
+void MainWindow::removeSelectedZone()
 {
-    const int sel = lstZones->listIndex();
+    const int sel = m_zoneList->listIndex();
     if (sel >= 0) {
-        DoRemove(static_cast<qint16>(sel));
+        removeZoneAt(static_cast<qint16>(sel));
     }
 }
 
-void frmZonarium::mnuRemoveMatching_Click()
+void MainWindow::removeMatchingZones()
 {
-    const int sel = lstZones->listIndex();
+    const int sel = m_zoneList->listIndex();
     if (sel < 0) {
         return;
     }
@@ -93,7 +78,7 @@ void frmZonarium::mnuRemoveMatching_Click()
     removeRowsKeepingView(std::move(rows));
 }
 
-void frmZonarium::mnuRemoveOfflineZones_Click()
+void MainWindow::removeOfflineZones()
 {
     std::vector<int> rows;
     for (int row = m_zones.ZoneCount(); row >= 1; --row) {
@@ -104,7 +89,7 @@ void frmZonarium::mnuRemoveOfflineZones_Click()
     removeRowsKeepingView(std::move(rows));
 }
 
-void frmZonarium::removeRowsKeepingView(std::vector<int> rows)
+void MainWindow::removeRowsKeepingView(std::vector<int> rows)
 {
     // The same result as removing the rows one by one from the bottom, in one pass: a
     // list of thousands of offline zones goes at once instead of row by row.
@@ -118,8 +103,8 @@ void frmZonarium::removeRowsKeepingView(std::vector<int> rows)
     const auto isRemoved = [&rows](int row) {
         return std::binary_search(rows.begin(), rows.end(), row);
     };
-    const int sel = lstZones->listIndex();
-    const int top = lstZones->topIndex();
+    const int sel = m_zoneList->listIndex();
+    const int top = m_zoneList->topIndex();
     int seenRemoved = 0;
     for (const int row : rows) {
         seenRemoved += m_zones.row(row).Seen ? 1 : 0;
@@ -127,31 +112,31 @@ void frmZonarium::removeRowsKeepingView(std::vector<int> rows)
     m_zones.removeRows(rows);
     m_zones.setOnlineCount(static_cast<qint16>(m_zones.OnlineCount() - seenRemoved));
     if (sel >= 0 && !isRemoved(sel + 1)) {
-        lstZones->setListIndex(sel - removedUpTo(sel + 1));
+        m_zoneList->setListIndex(sel - removedUpTo(sel + 1));
     }
-    lstZones->setTopIndex(std::max(0, top - removedUpTo(top)));
-    UpdateCaption();
-    UpdatetxtComment();
+    m_zoneList->setTopIndex(std::max(0, top - removedUpTo(top)));
+    updateCaption();
+    updateCommentPane();
 }
 
-void frmZonarium::mnuMoveUp_Click()
+void MainWindow::moveZoneUp()
 {
-    const int k = lstZones->listIndex();
+    const int k = m_zoneList->listIndex();
     if (k <= 0) {
         return;
     }
     m_zones.swapRows(k + 1, k);
-    lstZones->setListIndex(k - 1);
+    m_zoneList->setListIndex(k - 1);
 }
 
-void frmZonarium::mnuMoveDown_Click()
+void MainWindow::moveZoneDown()
 {
-    const int k = lstZones->listIndex();
+    const int k = m_zoneList->listIndex();
     if (k < 0 || k >= m_zones.ZoneCount() - 1) {
         return;
     }
     m_zones.swapRows(k + 1, k + 2);
-    lstZones->setListIndex(k + 1);
+    m_zoneList->setListIndex(k + 1);
 }
 
 } // namespace zonarium

@@ -14,24 +14,24 @@ class PictureButton;
 // The modeless "Password List": which player name and password the game logs in with in which
 // zones (ZonePasswords), and the pairs kept for quick choice (KnownPlayers). Passwords show as
 // dots, in the box and in its list, until "Show" is ticked.
-class frmPasswordList final : public ZoneListWindow
+class PasswordListWindow final : public ZoneListWindow
 {
     Q_OBJECT
 
 public:
     static constexpr int ClientWidth = 4395;
 
-    frmPasswordList(PerZoneTables& tables, StatusLine status, Beep beep = {},
+    PasswordListWindow(PerZoneTables& tables, StatusLine status, Beep beep = {},
                     QWidget* parent = nullptr);
-    ~frmPasswordList() override;
+    ~PasswordListWindow() override;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* cmbPlayerName = nullptr;
-    QComboBox* cmbPlayerPassword = nullptr;
-    QCheckBox* chkShowPassword = nullptr;
-    PictureButton* imgAddPlayerNamePassword = nullptr;
-    PictureButton* imgDeletePlayerNamePassword = nullptr;
+    QLabel* m_playerNameLabel = nullptr;
+    QLabel* m_playerPasswordLabel = nullptr;
+    QComboBox* m_playerNameBox = nullptr;
+    QComboBox* m_playerPasswordBox = nullptr;
+    QCheckBox* m_showPasswordBox = nullptr;
+    PictureButton* m_addPairButton = nullptr;
+    PictureButton* m_removePairButton = nullptr;
 
     void LoadcmbPlayerNamePassword();
     // The first KnownPlayers entry equal to the pair, ignoring case in both; 0 when none is.
@@ -41,10 +41,10 @@ public:
     void DoRemovePlayerNamePassword(int Index);
     void UpdateimgAddPlayerNamePassword();
     void UpdateimgDeletePlayerNamePassword();
-    void cmbPlayerName_Change();
-    void cmbPlayerName_Click();
-    void cmbPlayerPassword_Change();
-    void cmbPlayerPassword_Click();
+    void playerNameEdited();
+    void playerNamePicked();
+    void playerPasswordEdited();
+    void playerPasswordPicked();
 
 protected:
     int lastRow() const override;
@@ -59,7 +59,7 @@ protected:
 
 private:
     // An item picked in one list brings the other list to the same item.
-    void keepInStep(QComboBox* picked, QComboBox* other, void (frmPasswordList::*otherClick)());
+    void keepInStep(QComboBox* picked, QComboBox* other, void (PasswordListWindow::*otherClick)());
     void showPasswords(bool shown);
 
     PerZoneTables& m_tables;

@@ -18,7 +18,7 @@ int ShakeOffset(double uniform);
 
 // The modeless "Chat Channels List": which chat channel the game joins in which zones
 // (ZoneChannels), and the channel texts kept for quick choice (KnownChannels).
-class frmChatChannelsList final : public ZoneListWindow
+class ChatChannelsWindow final : public ZoneListWindow
 {
     Q_OBJECT
 
@@ -27,15 +27,15 @@ public:
     static constexpr int ShakeMoves = 100;
 
     // The shake draws uniform numbers in [0, 1) from random; an empty one uses the global source.
-    frmChatChannelsList(PerZoneTables& tables, StatusLine status, Beep beep = {},
+    ChatChannelsWindow(PerZoneTables& tables, StatusLine status, Beep beep = {},
                         QWidget* parent = nullptr, std::function<double()> random = {});
-    ~frmChatChannelsList() override;
+    ~ChatChannelsWindow() override;
 
-    QLabel* Label1 = nullptr;
-    QComboBox* cmbChatChannel = nullptr;
-    PictureButton* imgAddChatChannel = nullptr;
-    PictureButton* imgDeleteChatChannel = nullptr;
-    PictureButton* imgIamBored = nullptr;
+    QLabel* m_chatChannelLabel = nullptr;
+    QComboBox* m_chatChannelBox = nullptr;
+    PictureButton* m_addChannelButton = nullptr;
+    PictureButton* m_removeChannelButton = nullptr;
+    PictureButton* m_channelPicture = nullptr;
 
     void LoadcmbChatChannel();
     // The first KnownChannels entry equal to the text ignoring case; 0 when none is.
@@ -44,9 +44,9 @@ public:
     void DoRemoveChatChannel(int Index);
     void UpdateimgAddChatChannel();
     void UpdateimgDeleteChatChannel();
-    void cmbChatChannel_Change();
-    void cmbChatChannel_Click();
-    void imgIamBored_Click();
+    void chatChannelEdited();
+    void chatChannelPicked();
+    void shakeChannelPicture();
 
 protected:
     int lastRow() const override;
