@@ -12,8 +12,13 @@ namespace zonarium {
 
 namespace {
 
-std::optional<qint64> StartOnKeptThread(QProcess& process, QString& error)
+std::optional<qint64> StartOnKeptThread(QProcess& process, const QString& program,
+                                        const QStringList& arguments,
+                                        const QString& workingFolder, QString& error)
 {
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
     qint64 processId = 0;
     bool started = false;
     ChildStartThread::run([&] { started = process.startDetached(&processId); });
@@ -35,10 +40,7 @@ bool LinuxPrograms::startDetached(const QString& program, const QStringList& arg
                                   const QString& workingFolder, QString& error)
 {
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    return StartOnKeptThread(process, error).has_value();
+    return StartOnKeptThread(process, program, arguments, workingFolder, error).has_value();
 }
 
 std::optional<qint64> LinuxPrograms::startWatched(const QString& program,
@@ -47,14 +49,11 @@ std::optional<qint64> LinuxPrograms::startWatched(const QString& program,
                                                   const QString& errorFile, QString& error)
 {
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
     // A file of the last start only: a game that runs for hours must not fill a pipe nobody
     // reads, and the next launch starts it afresh.
     QFile::remove(errorFile);
     process.setStandardErrorFile(errorFile, QIODevice::Truncate);
-    return StartOnKeptThread(process, error);
+    return StartOnKeptThread(process, program, arguments, workingFolder, error);
 }
 
 bool LinuxPrograms::hasEnded(qint64 processId) const

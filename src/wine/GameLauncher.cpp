@@ -158,9 +158,7 @@ void GameLauncher::lookForRunningGame()
         } else if (m_side.gameProcessRunning()) {
             // A game without a window we can reach (still starting, or Wine did not answer)
             // is given the close wait to end by itself.
-            m_state = State::WaitingForClose;
-            m_deadline = QDeadlineTimer(m_timings.closeTimeout);
-            m_timer.start(m_timings.pollInterval);
+            waitForClose();
         } else {
             afterClose();
         }
@@ -170,9 +168,7 @@ void GameLauncher::lookForRunningGame()
 void GameLauncher::closeWindows(QList<quint64> windows)
 {
     if (windows.isEmpty()) {
-        m_state = State::WaitingForClose;
-        m_deadline = QDeadlineTimer(m_timings.closeTimeout);
-        m_timer.start(m_timings.pollInterval);
+        waitForClose();
         return;
     }
     if (m_state != State::WaitingForClose) {
@@ -187,6 +183,13 @@ void GameLauncher::closeWindows(QList<quint64> windows)
         }
         closeWindows(windows);
     }));
+}
+
+void GameLauncher::waitForClose()
+{
+    m_state = State::WaitingForClose;
+    m_deadline = QDeadlineTimer(m_timings.closeTimeout);
+    m_timer.start(m_timings.pollInterval);
 }
 
 void GameLauncher::checkClosed()

@@ -149,6 +149,7 @@ private:
     void planRegistry(const PerZoneTables& perZone);
     void lookForRunningGame();
     void closeWindows(QList<quint64> windows);
+    void waitForClose();
     void checkClosed();
     void afterClose();
     void configure();
