@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DialogDriver.h"
 #include "support/TestPlatform.h"
 
 #include "app/StatusLogView.h"
@@ -44,11 +45,7 @@ public:
     // same way inside it.
     template <typename T> static T* control(const QObject& owner, const char* name)
     {
-        if (T* found = owner.findChild<T*>(QString::fromLatin1(name))) {
-            return found;
-        }
-        throw std::logic_error(std::string("the window ") + qPrintable(owner.objectName()) +
-                               " has no " + T::staticMetaObject.className() + " named " + name);
+        return FindControl<T>(owner, name);
     }
 
     QComboBox* m_directoryServerBox() const { return control<QComboBox>("directoryServerBox"); }
