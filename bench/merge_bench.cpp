@@ -90,7 +90,7 @@ void BM_LoopbackDownload(benchmark::State& state)
     window.options().DownloadTime = 255;
     window.show();
     window.findChild<QComboBox*>(u"directoryServerBox"_s)->setEditText(u"127.0.0.1"_s);
-    window.options().DirectoryPort = static_cast<qint16>(server.port());
+    window.options().DirectoryPort = server.port();
     QAction* download = window.findChild<QAction*>(u"actionDownload"_s);
     for (auto _ : state) {
         download->trigger();
@@ -144,7 +144,7 @@ void BM_CollectPieces(benchmark::State& state)
         DirectoryClient& client = controller.client();
         client.resetVariables();
         for (const QByteArray& packet : packets) {
-            client.ProcessPacket(packet);
+            client.processPacket(packet);
         }
         if (view.listBytes != total) {
             state.SkipWithError("the list was not completed");

@@ -1,10 +1,9 @@
 // Encrypts and decrypts arbitrary packets under an arbitrary key (the input's first four
 // bytes) and checks that the cipher keeps its promises: lengths and clear bytes unchanged,
-// decryption undoes encryption, key 0 changes nothing, and the library calls agree with it.
+// decryption undoes encryption, key 0 changes nothing, and explicit clear bytes agree with the packet's own.
 #include "FuzzSupport.h"
 #include "directory/ByteText.h"
 #include "directory/VieCipher.h"
-#include "directory/modEncryption.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const qint32 key = BytesToLong(bytes.first(4));
-    const int skip = 2 + (static_cast<quint8>(bytes[4]) % 2); // what callers pass: 2 or 3
+    const qsizetype clearBytes = 1 + (static_cast<quint8>(bytes[4]) % 2);
     const QByteArray plain = bytes.sliced(5).toByteArray();
 
     const VieCipher cipher(key);
@@ -32,17 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype clear = qMin(VieCipher::clearBytesOf(plain), plain.size());
     Require(packet.first(clear) == plain.first(clear));
     Require(key != 0 || packet == plain);
+    const QByteArray encrypted = packet;
     cipher.decrypt(packet);
     Require(packet == plain);
 
-    EncryptionState state;
-    SSInit(state, key);
-    QByteArray viaCalls = plain;
-    SSEncrypt(state, viaCalls, skip);
-    QByteArray direct = plain;
-    cipher.encrypt(direct, skip - 1);
-    Require(viaCalls == direct);
-    SSDecrypt(state, viaCalls, skip);
-    Require(viaCalls == plain);
+    QByteArray explicitClear = plain;
+    cipher.encrypt(explicitClear, clearBytes);
+    Require(clearBytes != VieCipher::clearBytesOf(plain) || explicitClear == encrypted);
+    cipher.decrypt(explicitClear, clearBytes);
+    Require(explicitClear == plain);
     return 0;
 }

@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DownloadController controller(view);
     DirectoryClient& client = controller.client();
     client.resetVariables();
-    client.DownloadState = 1;
+    client.startDownload();
     if (!input.isEmpty()) {
         // An odd first byte: the server answered with a key of its own, so what follows is
         // decrypted as a real server's packets would be. Otherwise the input may answer.
         const bool encrypted = static_cast<quint8>(input[0]) % 2 == 1;
         client.awaitEncryptionResponse(encrypted ? 0x12345678 : 0);
         if (encrypted) {
-            client.ProcessPacket(QByteArray("\x00\x02\x11\x22\x33\x44", 6));
+            client.processPacket(QByteArray("\x00\x02\x11\x22\x33\x44", 6));
         }
         input = input.sliced(1);
     }

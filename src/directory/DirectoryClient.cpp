@@ -33,7 +33,7 @@ void DirectoryClient::resetVariables()
     m_disconnect = QByteArray("\x00\x07", 2);
 }
 
-void DirectoryClient::ConnectDirectoryServer(const QString& hostName, qint16 port)
+void DirectoryClient::connectToServer(const QString& hostName, quint16 port)
 {
     if (m_socket != nullptr) {
         m_socket->close();
@@ -42,7 +42,7 @@ void DirectoryClient::ConnectDirectoryServer(const QString& hostName, qint16 por
     ++m_connection;
     m_hostName = hostName;
     m_serverAddress.clear();
-    m_serverPort = static_cast<quint16>(port);
+    m_serverPort = port;
     m_awaitingKey = false;
     m_listRequestAnswered = false;
     resetList();
@@ -81,15 +81,15 @@ void DirectoryClient::ConnectDirectoryServer(const QString& hostName, qint16 por
 void DirectoryClient::hostResolved(const QHostAddress& address)
 {
     m_serverAddress = address;
-    awaitEncryptionResponse(SSKey01());
-    SendPacket(QByteArray("\x00\x01", 2) + LongToBytes(CryptKey) + QByteArray("\x01\x00", 2));
+    awaitEncryptionResponse(VieCipher::newClientKey());
+    sendPacket(QByteArray("\x00\x01", 2) + LongToBytes(m_cryptKey) + QByteArray("\x01\x00", 2));
     m_resendTimer.start();
     m_events.helloSent();
 }
 
 void DirectoryClient::awaitEncryptionResponse(qint32 clientKey)
 {
-    CryptKey = clientKey;
+    m_cryptKey = clientKey;
     m_awaitingKey = true;
 }
 
@@ -97,9 +97,9 @@ void DirectoryClient::resendUnanswered()
 {
     // The same key again: a late answer to the first hello is as good as one to this.
     if (m_awaitingKey) {
-        SendPacket(QByteArray("\x00\x01", 2) + LongToBytes(CryptKey) + QByteArray("\x01\x00", 2));
+        sendPacket(QByteArray("\x00\x01", 2) + LongToBytes(m_cryptKey) + QByteArray("\x01\x00", 2));
     } else if (!m_listRequestAnswered) {
-        SendPacket(m_listRequest);
+        sendPacket(m_listRequest);
     } else {
         m_resendTimer.stop();
     }
@@ -134,13 +134,13 @@ QString DirectoryClient::missingText() const
 
 void DirectoryClient::abandonDownload(const QString& why)
 {
-    DisconnectDirectoryServer();
+    disconnectFromServer();
     m_events.downloadAbandoned(why);
 }
 
-void DirectoryClient::DisconnectDirectoryServer()
+void DirectoryClient::disconnectFromServer()
 {
-    SendPacket(m_disconnect);
+    sendPacket(m_disconnect);
     m_resendTimer.stop();
     m_limitTimer.stop();
     m_awaitingKey = false;
@@ -158,14 +158,14 @@ void DirectoryClient::DisconnectDirectoryServer()
     }
 }
 
-void DirectoryClient::SendPacket(QByteArray packet)
+void DirectoryClient::sendPacket(QByteArray packet)
 {
     if (m_socket == nullptr || m_serverAddress.isNull()) {
         return;
     }
     // The copy is encrypted, never the caller's packet: the canned ones are sent again.
     if (!packet.startsWith(QByteArrayView("\x00\x01", 2))) {
-        EncryptPacket(packet);
+        encryptPacket(packet);
     }
     m_socket->writeDatagram(packet, m_serverAddress, m_serverPort);
     Q_EMIT packetSent(packet);
@@ -202,30 +202,30 @@ void DirectoryClient::readDatagrams()
 void DirectoryClient::receiveDatagram(QByteArray packet)
 {
     if (!packet.startsWith(QByteArrayView("\x00\x02", 2))) {
-        DecryptPacket(packet);
+        decryptPacket(packet);
     }
-    if (DownloadState == 1) {
-        ProcessPacket(packet);
-    }
-}
-
-void DirectoryClient::EncryptionInit(qint32 serverKey)
-{
-    CryptKey ^= serverKey;
-    SSInit(m_encryption, serverKey);
-}
-
-void DirectoryClient::EncryptPacket(QByteArray& packet) const
-{
-    if (CryptKey != 0 && !packet.isEmpty()) {
-        SSEncrypt(m_encryption, packet, packet[0] == 0 ? 3 : 2);
+    if (m_downloadStarted) {
+        processPacket(packet);
     }
 }
 
-void DirectoryClient::DecryptPacket(QByteArray& packet) const
+void DirectoryClient::startEncryption(qint32 serverKey)
 {
-    if (CryptKey != 0 && !packet.isEmpty()) {
-        SSDecrypt(m_encryption, packet, packet[0] == 0 ? 3 : 2);
+    m_cryptKey ^= serverKey;
+    m_cipher = VieCipher(serverKey);
+}
+
+void DirectoryClient::encryptPacket(QByteArray& packet) const
+{
+    if (m_cryptKey != 0 && !packet.isEmpty()) {
+        m_cipher.encrypt(packet);
+    }
+}
+
+void DirectoryClient::decryptPacket(QByteArray& packet) const
+{
+    if (m_cryptKey != 0 && !packet.isEmpty()) {
+        m_cipher.decrypt(packet);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "directory/modEncryption.h"
+#include "directory/VieCipher.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -60,31 +60,32 @@ public:
     // less leaves it unlimited. Applies from the next connection on.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
-    void ConnectDirectoryServer(const QString& hostName, qint16 port);
+    void connectToServer(const QString& hostName, quint16 port);
     // The hello with this client key is out: the next 00 02 is its answer. Connecting calls
     // it; the fuzzer, which has no socket, calls it directly.
     void awaitEncryptionResponse(qint32 clientKey);
-    void DisconnectDirectoryServer();
-    void SendPacket(QByteArray packet);
+    void disconnectFromServer();
+    void sendPacket(QByteArray packet);
     bool isConnected() const { return m_socket != nullptr; }
 
     // One received datagram, as read from the socket: decrypted unless it is the
     // encryption response, then handed on while a download runs.
     void receiveDatagram(QByteArray packet);
-    void ProcessPacket(QByteArrayView packet);
+    void processPacket(QByteArrayView packet);
 
-    // 1 once a download has started; nothing sets it back.
-    qint32 DownloadState = 0;
+    // Packets are handed on once a download has started; nothing stops it again.
+    void startDownload() { m_downloadStarted = true; }
     // The client key until the server answers, then client key Xor server key; 0 means
     // nothing is encrypted or decrypted.
-    qint32 CryptKey = 0;
-    // A full piece came and the last is still to come; the list of this connection is done.
-    bool ListContinues = false;
-    bool ListComplete = false;
+    qint32 cryptKey() const { return m_cryptKey; }
+    // A full piece came and the last is still to come.
+    bool listContinues() const { return m_listContinues; }
+    // The list of this connection is done.
+    bool listComplete() const { return m_listComplete; }
 
-    const QByteArray& ListRequestPacket() const { return m_listRequest; }
-    const QByteArray& SyncRequestPacket() const { return m_syncRequest; }
-    const QByteArray& DisconnectPacket() const { return m_disconnect; }
+    const QByteArray& listRequestPacket() const { return m_listRequest; }
+    const QByteArray& syncRequestPacket() const { return m_syncRequest; }
+    const QByteArray& disconnectPacket() const { return m_disconnect; }
     // Where datagrams go, once the host name is resolved.
     QHostAddress serverAddress() const { return m_serverAddress; }
     quint16 serverPort() const { return m_serverPort; }
@@ -95,15 +96,15 @@ Q_SIGNALS:
     void packetSent(const QByteArray& datagram);
 
 private:
-    void OnEncryptionResponse(QByteArrayView packet);
-    void OnReliablePacket(QByteArrayView packet);
-    void OnSyncResponse();
-    void OnServerDisconnect();
-    void OnCluster(QByteArrayView packet, int depth);
-    void processPacket(QByteArrayView packet, int depth);
-    void EncryptionInit(qint32 serverKey);
-    void EncryptPacket(QByteArray& packet) const;
-    void DecryptPacket(QByteArray& packet) const;
+    void handleEncryptionResponse(QByteArrayView packet);
+    void handleReliablePacket(QByteArrayView packet);
+    void handleSyncResponse();
+    void handleServerDisconnect();
+    void handleCluster(QByteArrayView packet, int depth);
+    void handlePacket(QByteArrayView packet, int depth);
+    void startEncryption(qint32 serverKey);
+    void encryptPacket(QByteArray& packet) const;
+    void decryptPacket(QByteArray& packet) const;
     void hostResolved(const QHostAddress& address);
     void readDatagrams();
     void resendUnanswered();
@@ -126,7 +127,11 @@ private:
     // Tells a host lookup that finished after its connection ended from a current one.
     quint64 m_connection = 0;
     int m_lookupId = -1;
-    EncryptionState m_encryption;
+    VieCipher m_cipher;
+    bool m_downloadStarted = false;
+    qint32 m_cryptKey = 0;
+    bool m_listContinues = false;
+    bool m_listComplete = false;
 
     QByteArray m_listRequest;
     QByteArray m_syncRequest;

@@ -18,12 +18,12 @@ quint8 byteAt(QByteArrayView packet, qsizetype index)
 
 } // namespace
 
-void DirectoryClient::ProcessPacket(QByteArrayView packet)
+void DirectoryClient::processPacket(QByteArrayView packet)
 {
-    processPacket(packet, 0);
+    handlePacket(packet, 0);
 }
 
-void DirectoryClient::processPacket(QByteArrayView packet, int depth)
+void DirectoryClient::handlePacket(QByteArrayView packet, int depth)
 {
     if (packet.isEmpty() || (packet.size() == 1 && byteAt(packet, 0) == 0)) {
         return;
@@ -44,19 +44,19 @@ void DirectoryClient::processPacket(QByteArrayView packet, int depth)
     case 0x05:
         return;
     case 0x02:
-        OnEncryptionResponse(packet);
+        handleEncryptionResponse(packet);
         return;
     case 0x03:
-        OnReliablePacket(packet);
+        handleReliablePacket(packet);
         return;
     case 0x06:
-        OnSyncResponse();
+        handleSyncResponse();
         return;
     case 0x07:
-        OnServerDisconnect();
+        handleServerDisconnect();
         return;
     case 0x0E:
-        OnCluster(packet, depth);
+        handleCluster(packet, depth);
         return;
     default:
         m_events.report(u"Error: unknown O2 packet #"_s + QString::number(byteAt(packet, 1)));
@@ -64,7 +64,7 @@ void DirectoryClient::processPacket(QByteArrayView packet, int depth)
     }
 }
 
-void DirectoryClient::OnEncryptionResponse(QByteArrayView packet)
+void DirectoryClient::handleEncryptionResponse(QByteArrayView packet)
 {
     // Taken once per connection, while it is awaited: a second one would re-key the session
     // halfway and turn the rest of the list into noise.
@@ -72,10 +72,10 @@ void DirectoryClient::OnEncryptionResponse(QByteArrayView packet)
         return;
     }
     m_awaitingKey = false;
-    ListComplete = false;
-    EncryptionInit(BytesToLong(packet.sliced(std::min<qsizetype>(2, packet.size()))));
-    SendPacket(m_listRequest);
-    SendPacket(m_syncRequest);
+    m_listComplete = false;
+    startEncryption(BytesToLong(packet.sliced(std::min<qsizetype>(2, packet.size()))));
+    sendPacket(m_listRequest);
+    sendPacket(m_syncRequest);
     m_events.keyAccepted();
     resetList();
 }
@@ -92,13 +92,13 @@ void DirectoryClient::resetList()
     m_listDone = false;
 }
 
-void DirectoryClient::OnReliablePacket(QByteArrayView packet)
+void DirectoryClient::handleReliablePacket(QByteArrayView packet)
 {
     // Every reliable packet is acknowledged with its own id bytes, even when ignored.
     const QByteArrayView idBytes =
         packet.sliced(2).first(std::min<qsizetype>(4, packet.size() - 2));
-    SendPacket(QByteArray("\x00\x04", 2) + idBytes.toByteArray());
-    if (ListComplete || m_listDone || m_awaitingKey) {
+    sendPacket(QByteArray("\x00\x04", 2) + idBytes.toByteArray());
+    if (m_listComplete || m_listDone || m_awaitingKey) {
         return;
     }
     m_listRequestAnswered = true;
@@ -113,7 +113,7 @@ void DirectoryClient::OnReliablePacket(QByteArrayView packet)
     // Without a stream length, the written rule: a piece of another size than a full one
     // is the last.
     if (packet.size() == 486 || packet.size() == 492) {
-        ListContinues = true;
+        m_listContinues = true;
     } else if (!m_lastPiece) {
         m_lastPiece = id;
     }
@@ -197,22 +197,22 @@ QByteArray DirectoryClient::joinedList() const
 
 void DirectoryClient::finishList()
 {
-    if (ListContinues) {
-        ListContinues = false;
-        ListComplete = true;
+    if (m_listContinues) {
+        m_listContinues = false;
+        m_listComplete = true;
     }
     m_listDone = true;
     const QByteArray list = joinedList();
-    DisconnectDirectoryServer();
+    disconnectFromServer();
     m_events.listReceived(list);
 }
 
-void DirectoryClient::OnSyncResponse()
+void DirectoryClient::handleSyncResponse()
 {
     m_events.report(u"Sync packet accepted"_s);
 }
 
-void DirectoryClient::OnServerDisconnect()
+void DirectoryClient::handleServerDisconnect()
 {
     // The connection stays open for the player to stop, but nothing more is asked of it.
     m_resendTimer.stop();
@@ -220,13 +220,13 @@ void DirectoryClient::OnServerDisconnect()
     m_events.serverDisconnected();
 }
 
-void DirectoryClient::OnCluster(QByteArrayView packet, int depth)
+void DirectoryClient::handleCluster(QByteArrayView packet, int depth)
 {
     // Entries are packets as they are: the whole cluster was decrypted when it arrived.
     QByteArrayView rest = packet.sliced(2);
     while (!rest.isEmpty()) {
         const qsizetype length = std::min<qsizetype>(byteAt(rest, 0), rest.size() - 1);
-        processPacket(rest.sliced(1, length), depth + 1);
+        handlePacket(rest.sliced(1, length), depth + 1);
         rest = rest.sliced(1 + length);
     }
 }

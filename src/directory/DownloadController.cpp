@@ -46,17 +46,17 @@ void DownloadController::start(const DownloadSettings& settings)
     m_view.setBusyPointer(true);
     m_view.setDownloadCaption(u"Stop download"_s);
     m_view.setDownloadColor(DownloadColor::Yellow);
-    m_client.DownloadState = 1;
+    m_client.startDownload();
     // A manual download is held to the same limit; 0 still gives it a second.
     m_client.setTimeLimit(std::chrono::seconds(std::max<int>(settings.downloadTime, 1)));
     // A numeric address is taken at once and moves on to Connecting before this returns.
     m_state = State::Resolving;
-    m_client.ConnectDirectoryServer(settings.host, settings.port);
+    m_client.connectToServer(settings.host, settings.port);
 }
 
 void DownloadController::stop()
 {
-    m_client.DisconnectDirectoryServer();
+    m_client.disconnectFromServer();
     m_view.appendStatus(u"Download terminated by user"_s);
     showIdle();
     m_started = false;

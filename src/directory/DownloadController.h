@@ -14,7 +14,7 @@ namespace zonarium {
 struct DownloadSettings
 {
     QString host;
-    qint16 port = 0;
+    quint16 port = 0;
     quint8 downloadTime = 0;
     quint8 pauseTime = 0;
 };

@@ -1,10 +1,16 @@
 #include "directory/VieCipher.h"
 
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <algorithm>
 
 namespace zonarium {
+
+qint32 VieCipher::newClientKey()
+{
+    return static_cast<qint32>(QRandomGenerator::global()->generate() | 0x80000000u);
+}
 
 VieCipher::VieCipher(qint32 key) : m_key(key)
 {

@@ -22,6 +22,9 @@ public:
 
     explicit VieCipher(qint32 key = 0);
 
+    // A fresh client key for the hello, with its high bit set as real clients draw them.
+    static qint32 newClientKey();
+
     qint32 key() const { return m_key; }
     bool isActive() const { return m_key != 0; }
 

@@ -98,6 +98,13 @@ public:
     {
         ApplyReal(text(section, key, FormatReal(holder)), holder);
     }
+    // A port keeps its 16 bits in the file as a signed number, as zone rows do.
+    void operator()(const QString& section, const QString& key, quint16& port) const
+    {
+        auto stored = static_cast<qint16>(port);
+        (*this)(section, key, stored);
+        port = static_cast<quint16>(stored);
+    }
     template <typename T>
     requires std::is_integral_v<T>
     void operator()(const QString& section, const QString& key, T& holder) const

@@ -51,7 +51,7 @@ struct WindowSettings
 // The settings the program itself holds and its commands and dialogs edit.
 struct ProgramOptions
 {
-    qint16 DirectoryPort = 0;
+    quint16 DirectoryPort = 0;
     QString SubSpacePath;
     QString ContinuumPath;
     QString HateList;

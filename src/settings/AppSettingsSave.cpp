@@ -30,6 +30,11 @@ public:
     {
         m_ini.WriteINI(section, key, FormatReal(value));
     }
+    // A port keeps its 16 bits in the file as a signed number, as zone rows do.
+    void operator()(const QString& section, const QString& key, quint16 port) const
+    {
+        (*this)(section, key, static_cast<qint16>(port));
+    }
     template <typename T>
     requires std::is_integral_v<T>
     void operator()(const QString& section, const QString& key, T value) const

@@ -113,7 +113,7 @@ protected:
     void download(quint16 port, quint8 downloadTime = 60)
     {
         driver().m_directoryServerBox()->setEditText(u"127.0.0.1"_s);
-        window->options().DirectoryPort = static_cast<qint16>(port);
+        window->options().DirectoryPort = port;
         window->options().DownloadTime = downloadTime;
         driver().trigger("actionDownload");
         const QDeadlineTimer deadline(30000);

@@ -47,7 +47,7 @@ protected:
     void pointAt(quint16 port)
     {
         driver().m_directoryServerBox()->setEditText(u"127.0.0.1"_s);
-        window->options().DirectoryPort = static_cast<qint16>(port);
+        window->options().DirectoryPort = port;
     }
 
     test::LoopbackPeer peer;
@@ -194,7 +194,7 @@ TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host.toStdString());
         driver().m_directoryServerBox()->setEditText(c.host);
-        window->options().DirectoryPort = static_cast<qint16>(peer.port()); // nobody answers there
+        window->options().DirectoryPort = peer.port(); // nobody answers there
         window->options().DownloadTime = c.downloadTime;
         driver().trigger("actionDownload"); // a manual download: no timer runs
         const QDeadlineTimer deadline(10000);

@@ -1,5 +1,4 @@
 #include "directory/VieCipher.h"
-#include "directory/modEncryption.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +47,14 @@ struct PacketRow
     const char* what;
     QByteArray plain;
     QByteArray encrypted;
-    int skip; // as the protocol passes it
+    qsizetype clearBytes;
 };
 
 const PacketRow KnownPackets[] = {
     {"core packet, two bytes in clear", QByteArray::fromHex("0003000000000100000000"),
-     QByteArray::fromHex("00030bf1344178cff5ee61"), 3},
+     QByteArray::fromHex("00030bf1344178cff5ee61"), 2},
     {"game packet, one byte in clear", QByteArray::fromHex("0100000000"),
-     QByteArray::fromHex("010bf13441"), 2},
+     QByteArray::fromHex("010bf13441"), 1},
 };
 
 TEST(VieCipher, KnownPacketsEncryptAndDecrypt)
@@ -131,45 +130,42 @@ TEST(VieCipher, LongPacketsWrapToTheTableStart)
     EXPECT_EQ(word(packet, 2 + 4 * 130), word(table, 0) ^ word(packet, 2 + 4 * 129));
 }
 
-TEST(Encryption, CallsPassSkipAsClearBytesPlusOne)
+TEST(VieCipher, GivenClearBytesWinOverThePacketsFirstByte)
 {
-    EncryptionState state;
-    SSInit(state, VectorKey);
-    EXPECT_EQ(state.key(), VectorKey);
+    const VieCipher cipher(VectorKey);
     for (const PacketRow& row : KnownPackets) {
         SCOPED_TRACE(row.what);
         QByteArray packet = row.plain;
-        SSEncrypt(state, packet, row.skip);
+        cipher.encrypt(packet, row.clearBytes);
         EXPECT_EQ(packet.toHex(), row.encrypted.toHex());
-        SSDecrypt(state, packet, row.skip);
+        cipher.decrypt(packet, row.clearBytes);
         EXPECT_EQ(packet.toHex(), row.plain.toHex());
     }
-    // The caller's skip wins over the packet's first byte.
     QByteArray packet = KnownPackets[0].plain;
-    SSEncrypt(state, packet, 2);
+    cipher.encrypt(packet, 1);
     EXPECT_EQ(packet.first(1), KnownPackets[0].plain.first(1));
     EXPECT_NE(packet.at(1), KnownPackets[0].plain.at(1));
 }
 
-TEST(Encryption, DefaultStateFollowsTheLastInit)
+TEST(VieCipher, ARekeyedCipherFollowsTheLastKey)
 {
-    SSInit(VectorKey);
+    VieCipher cipher(VectorKey);
     QByteArray packet = KnownPackets[0].plain;
-    SSEncrypt(packet, 3);
+    cipher.encrypt(packet);
     EXPECT_EQ(packet.toHex(), KnownPackets[0].encrypted.toHex());
-    SSDecrypt(packet, 3);
+    cipher.decrypt(packet);
     EXPECT_EQ(packet.toHex(), KnownPackets[0].plain.toHex());
 
-    SSInit(0);
-    SSEncrypt(packet, 3);
+    cipher = VieCipher(0);
+    cipher.encrypt(packet);
     EXPECT_EQ(packet.toHex(), KnownPackets[0].plain.toHex());
 }
 
-TEST(Encryption, ClientKeysHaveTheHighBitSet)
+TEST(VieCipher, ClientKeysHaveTheHighBitSet)
 {
     QList<qint32> keys;
     for (int i = 0; i < 64; ++i) {
-        keys.append(SSKey01());
+        keys.append(VieCipher::newClientKey());
         EXPECT_LT(keys.last(), 0);
     }
     std::sort(keys.begin(), keys.end());

@@ -33,14 +33,14 @@ protected:
     {
         view.watch(controller);
         client.resetVariables();
-        client.DownloadState = 1;
+        client.startDownload();
     }
 
     // Connects, takes the hello and answers it with the given server key (the negated client
     // key when none is given); then takes the list and sync requests.
     void handshake(std::optional<qint32> serverKey = std::nullopt)
     {
-        client.ConnectDirectoryServer(u"127.0.0.1"_s, static_cast<qint16>(peer.port()));
+        client.connectToServer(u"127.0.0.1"_s, peer.port());
         hello = peer.receive();
         ASSERT_EQ(hello.size(), 8);
         const qint32 clientKey = BytesToLong(hello.sliced(2, 4));
@@ -68,9 +68,9 @@ TEST_F(DirectoryClientTest, HandshakeWithANegatingServerEncryptsWhatFollows)
     EXPECT_TRUE(hello.startsWith(QByteArrayView("\x00\x01", 2)));
     EXPECT_TRUE(hello.endsWith(QByteArrayView("\x01\x00", 2)));
     EXPECT_LT(BytesToLong(hello.sliced(2, 4)), 0) << "the client key has its high bit set";
-    EXPECT_EQ(listRequest, client.ListRequestPacket()) << "decrypted with the server's key";
-    EXPECT_EQ(syncRequest, client.SyncRequestPacket());
-    EXPECT_NE(client.CryptKey, 0);
+    EXPECT_EQ(listRequest, client.listRequestPacket()) << "decrypted with the server's key";
+    EXPECT_EQ(syncRequest, client.syncRequestPacket());
+    EXPECT_NE(client.cryptKey(), 0);
     EXPECT_EQ(view.statuses, (QStringList{u"Sent login packet"_s, u"Downloading server list"_s}));
     EXPECT_EQ(view.colors, std::vector<DownloadColor>{DownloadColor::Green});
     EXPECT_EQ(view.remembered, 1);
@@ -78,17 +78,17 @@ TEST_F(DirectoryClientTest, HandshakeWithANegatingServerEncryptsWhatFollows)
 
 TEST_F(DirectoryClientTest, AnEchoedKeyTurnsEncryptionOff)
 {
-    client.ConnectDirectoryServer(u"127.0.0.1"_s, static_cast<qint16>(peer.port()));
+    client.connectToServer(u"127.0.0.1"_s, peer.port());
     const QByteArray first = peer.receive();
     peer.send(QByteArray("\x00\x02", 2) + first.sliced(2, 4), false);
-    EXPECT_EQ(peer.receive(), client.ListRequestPacket()) << "sent in clear";
-    EXPECT_EQ(client.CryptKey, 0);
+    EXPECT_EQ(peer.receive(), client.listRequestPacket()) << "sent in clear";
+    EXPECT_EQ(client.cryptKey(), 0);
 
     // The canned packet is sent again, in clear, by the next connection too.
-    client.DisconnectDirectoryServer();
+    client.disconnectFromServer();
     peer.receiveAll();
     handshake();
-    EXPECT_EQ(listRequest, client.ListRequestPacket());
+    EXPECT_EQ(listRequest, client.listRequestPacket());
 }
 
 TEST_F(DirectoryClientTest, PiecesAreAcknowledgedAndJoinedIntoOneList)
@@ -113,7 +113,7 @@ TEST_F(DirectoryClientTest, PiecesAreAcknowledgedAndJoinedIntoOneList)
     EXPECT_EQ(view.colors.back(), DownloadColor::Normal);
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.ended, 1);
-    EXPECT_TRUE(client.ListComplete);
+    EXPECT_TRUE(client.listComplete());
     EXPECT_FALSE(client.isConnected());
 }
 
@@ -139,7 +139,7 @@ TEST_F(DirectoryClientTest, AFullPieceFollowedBySilenceMergesNothing)
     peer.send(Reliable(0, QByteArray(480, 'x')));
     peer.receiveAll();
     EXPECT_TRUE(view.lists.empty());
-    EXPECT_TRUE(client.ListContinues);
+    EXPECT_TRUE(client.listContinues());
     EXPECT_TRUE(client.isConnected());
 }
 
@@ -150,7 +150,7 @@ TEST_F(DirectoryClientTest, AOnePieceListIsCompleteAtOnce)
     peer.receiveAll();
     ASSERT_EQ(view.lists.size(), 1u);
     EXPECT_EQ(view.lists[0].size(), 100);
-    EXPECT_FALSE(client.ListComplete) << "only a list of several pieces sets it";
+    EXPECT_FALSE(client.listComplete()) << "only a list of several pieces sets it";
 }
 
 TEST_F(DirectoryClientTest, ClustersAreWalkedAndTheirEntriesNotDecryptedAgain)
@@ -185,14 +185,14 @@ TEST_F(DirectoryClientTest, UnknownPacketsAreReported)
     };
     for (const auto& c : cases) {
         view.statuses.clear();
-        client.ProcessPacket(c.packet);
+        client.processPacket(c.packet);
         EXPECT_EQ(view.statuses, QStringList{QString::fromLatin1(c.status)});
     }
     view.statuses.clear();
-    client.ProcessPacket(bytes({0}));
-    client.ProcessPacket(QByteArray("\x00\x0E", 2));
-    client.ProcessPacket(bytes({0, 1}));
-    client.ProcessPacket(bytes({0, 4, 1, 0, 0, 0}));
+    client.processPacket(bytes({0}));
+    client.processPacket(QByteArray("\x00\x0E", 2));
+    client.processPacket(bytes({0, 1}));
+    client.processPacket(bytes({0, 4, 1, 0, 0, 0}));
     EXPECT_TRUE(view.statuses.isEmpty()) << "ignored quietly";
 }
 
@@ -234,11 +234,11 @@ TEST_F(DirectoryClientTest, ServerDisconnectLeavesTheConnectionToBeStopped)
 
 TEST_F(DirectoryClientTest, HostNamesResolveWithoutBlockingAndFailuresAreSaid)
 {
-    client.ConnectDirectoryServer(u"localhost"_s, static_cast<qint16>(peer.port()));
+    client.connectToServer(u"localhost"_s, peer.port());
     EXPECT_EQ(peer.receive().size(), 8) << "the hello goes out once the name is known";
-    client.DisconnectDirectoryServer();
+    client.disconnectFromServer();
 
-    client.ConnectDirectoryServer(u"no-such-host.invalid"_s, 4990);
+    client.connectToServer(u"no-such-host.invalid"_s, 4990);
     const QDeadlineTimer deadline(10000);
     while (view.statuses.isEmpty() && !deadline.hasExpired()) {
         LoopbackPeer::settle(20);
@@ -323,26 +323,26 @@ TEST_F(DirectoryClientTest, ASecondEncryptionResponseChangesNothing)
 
 TEST_F(DirectoryClientTest, UnansweredRequestsAreSentAgain)
 {
-    client.ConnectDirectoryServer(u"127.0.0.1"_s, static_cast<qint16>(peer.port()));
+    client.connectToServer(u"127.0.0.1"_s, peer.port());
     const QByteArray first = peer.receive();
     EXPECT_EQ(peer.receive(), first) << "the hello again, with the same key";
 
     const qint32 key = -BytesToLong(first.sliced(2, 4));
     peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
     peer.useKey(key);
-    EXPECT_EQ(peer.receive(), client.ListRequestPacket());
-    EXPECT_EQ(peer.receive(), client.SyncRequestPacket());
-    EXPECT_EQ(peer.receive(), client.ListRequestPacket()) << "not acknowledged: sent again";
+    EXPECT_EQ(peer.receive(), client.listRequestPacket());
+    EXPECT_EQ(peer.receive(), client.syncRequestPacket());
+    EXPECT_EQ(peer.receive(), client.listRequestPacket()) << "not acknowledged: sent again";
 
     peer.send(bytes({0, 4, 0, 0, 0, 0}));
     EXPECT_TRUE(peer.receiveAll(1200).empty()) << "acknowledged: nothing more";
-    client.DisconnectDirectoryServer();
+    client.disconnectFromServer();
 }
 
 TEST_F(DirectoryClientTest, ADownloadOutOfTimeSaysWhatWasMissing)
 {
     const auto connect = [this] {
-        client.ConnectDirectoryServer(u"127.0.0.1"_s, static_cast<qint16>(peer.port()));
+        client.connectToServer(u"127.0.0.1"_s, peer.port());
     };
     const struct
     {
@@ -405,11 +405,11 @@ TEST_F(DirectoryClientTest, AListHoldsAtMost65536Pieces)
         DownloadController controller(capped);
         DirectoryClient& fresh = controller.client();
         fresh.resetVariables();
-        fresh.DownloadState = 1;
+        fresh.startDownload();
         for (quint32 id = 0; id + 1 < pieces; ++id) {
-            fresh.ProcessPacket(Reliable(id, QByteArray(486, 'x')));
+            fresh.processPacket(Reliable(id, QByteArray(486, 'x')));
         }
-        fresh.ProcessPacket(Reliable(pieces - 1, QByteArray(16, 'y')));
+        fresh.processPacket(Reliable(pieces - 1, QByteArray(16, 'y')));
         EXPECT_EQ(capped.lists.size(), pieces == 65536u ? 1u : 0u);
     }
 }

@@ -55,7 +55,7 @@ protected:
 
     DownloadSettings at(const QString& host, quint16 port, quint8 downloadTime = 10)
     {
-        return {host, static_cast<qint16>(port), downloadTime, 3};
+        return {host, port, downloadTime, 3};
     }
 
     RecordingView view;
@@ -214,7 +214,7 @@ TEST_F(DownloadControllerTest, AutomaticDownloadTicks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const DownloadSettings settings{u"127.0.0.1"_s,
-                                        static_cast<qint16>(c.goodbye ? peer.port() : silentPort()),
+                                        c.goodbye ? peer.port() : silentPort(),
                                         c.downloadTime, c.pauseTime};
         controller.setCounters(c.downloadSeconds, 0);
         controller.press(settings); // started at tick 0
