@@ -66,12 +66,12 @@ void BM_MergeZoneList(benchmark::State& state)
             zone.Name = u"Zone number "_s + QString::number(i);
             window.zones().append(zone);
         }
-        window.zones().HaveZone(QString(), 0); // the index is built, as after any search
+        window.zones().findZone(QString(), 0); // the index is built, as after any search
         state.ResumeTiming();
         window.mergeDownloadedList(data);
         QApplication::processEvents();
     }
-    state.counters["rows"] = window.zones().ZoneCount();
+    state.counters["rows"] = window.zones().count();
 }
 BENCHMARK(BM_MergeZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +98,7 @@ void BM_LoopbackDownload(benchmark::State& state)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }
-    state.counters["zones"] = window.zones().ZoneCount();
+    state.counters["zones"] = window.zones().count();
 }
 BENCHMARK(BM_LoopbackDownload)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

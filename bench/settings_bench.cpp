@@ -89,7 +89,7 @@ void BM_LoadSettings(benchmark::State& state)
     for (auto _ : state) {
         window.loadSettings();
     }
-    state.counters["zones"] = window.zones().ZoneCount();
+    state.counters["zones"] = window.zones().count();
     platform.requireNoQuestion(state);
 }
 BENCHMARK(BM_LoadSettings)->Arg(30000)->Unit(benchmark::kMillisecond);
@@ -102,7 +102,7 @@ void BM_SaveSettings(benchmark::State& state)
     window.loadSettings();
     for (auto _ : state) {
         // Every save really writes: one zone's count changes between saves.
-        window.zones().setPlayers(1, QString::number(state.iterations()));
+        window.zones().setPlayers(0, QString::number(state.iterations()));
         window.saveSettings();
     }
     platform.requireNoQuestion(state);

@@ -35,7 +35,7 @@ void fill(ZoneTable& table, int rows)
 } // namespace
 
 // A download's merge looks every listed zone up once: n look-ups in a table of n rows.
-void BM_HaveZone(benchmark::State& state)
+void BM_FindZone(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     ZoneTable table;
@@ -45,15 +45,15 @@ void BM_HaveZone(benchmark::State& state)
         lookups.push_back(benchZone(i * 7 % rows));
     }
     for (auto _ : state) {
-        table.setRecord(1, table.row(1)); // the index starts stale, as after an edit
+        table.setRecord(0, table.at(0)); // the index starts stale, as after an edit
         int found = 0;
         for (const ZoneRecord& zone : lookups) {
-            found += table.HaveZone(zone.Address, zone.Port) != 0 ? 1 : 0;
+            found += table.findZone(zone.Address, zone.Port) ? 1 : 0;
         }
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_HaveZone)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindZone)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // Rebuilding the list of the real window from a full table, and showing its last page.
 void BM_FillZoneList(benchmark::State& state)
@@ -65,7 +65,7 @@ void BM_FillZoneList(benchmark::State& state)
     auto* list = window.findChild<ZoneListView*>(u"zoneList"_s);
     for (auto _ : state) {
         window.refillZoneList();
-        list->setTopIndex(window.zones().ZoneCount() - 1);
+        list->setTopIndex(window.zones().count() - 1);
         QApplication::processEvents();
     }
 }

@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         ZoneTable table;
         ImportZones(table, read.zones);
-        const int rows = table.ZoneCount();
+        const int rows = table.count();
         ImportZones(table, read.zones);
-        Require(table.ZoneCount() == rows && rows <= static_cast<int>(read.zones.size()));
+        Require(table.count() == rows && rows <= static_cast<int>(read.zones.size()));
     }
     return 0;
 }

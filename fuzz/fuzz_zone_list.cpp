@@ -15,16 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.append({QStringLiteral("10.0.0.%1").arg(i), static_cast<quint16>(i),
                       QStringLiteral("Zone %1").arg(i), QString(), QStringLiteral("1"), true});
     }
-    const int before = table.ZoneCount();
+    const int before = table.count();
     MergeZoneList(table, input, QStringLiteral("zone 3, hated"), QStringLiteral("zone 5"));
-    Require(table.ZoneCount() >= before);
-    Require(table.OnlineCount() >= 0);
+    Require(table.count() >= before);
+    Require(table.onlineCount() >= 0);
     int seen = 0;
-    for (int row = 1; row <= table.ZoneCount(); ++row) {
-        seen += table.row(row).Seen ? 1 : 0;
-        Require(row <= before || table.row(row).Seen);
-        Require(table.HaveZone(table.row(row).Address, table.row(row).Port) <= row);
+    for (int row = 0; row < table.count(); ++row) {
+        seen += table.at(row).Seen ? 1 : 0;
+        Require(row < before || table.at(row).Seen);
+        Require(table.findZone(table.at(row).Address, table.at(row).Port) <= row);
     }
-    Require(seen <= table.OnlineCount() || table.OnlineCount() == 32767);
+    Require(seen <= table.onlineCount() || table.onlineCount() == 32767);
     return 0;
 }

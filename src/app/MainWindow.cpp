@@ -216,11 +216,6 @@ void MainWindow::rememberOuterBounds()
     }
 }
 
-qint16 MainWindow::HaveZone(const QString& address, quint16 port) const
-{
-    return m_zones.HaveZone(address, port);
-}
-
 void MainWindow::refillZoneList()
 {
     m_zones.beginReset();
@@ -230,15 +225,15 @@ void MainWindow::refillZoneList()
 
 void MainWindow::updateCaption()
 {
-    setWindowTitle(u"Zonarium - "_s + QString::number(m_zones.OnlineCount()) + u" online, "_s +
-                   QString::number(m_zones.ZoneCount()) + u" total zones"_s);
+    setWindowTitle(u"Zonarium - "_s + QString::number(m_zones.onlineCount()) + u" online, "_s +
+                   QString::number(m_zones.count()) + u" total zones"_s);
 }
 
 void MainWindow::updateCommentPane()
 {
     const int index = m_zoneList->listIndex();
-    m_commentPane->setPlainText(index >= 0 && index < m_zones.ZoneCount()
-                                 ? CommentText(m_zones.row(index + 1))
+    m_commentPane->setPlainText(index >= 0 && index < m_zones.count()
+                                 ? CommentText(m_zones.at(index))
                                  : QString());
 }
 
@@ -253,10 +248,10 @@ void MainWindow::appendStatus(const QString& message)
     m_statusLog->append(time + u' ' + message);
 }
 
-int MainWindow::appendZone(const ZoneRecord& zone)
+std::optional<int> MainWindow::appendZone(const ZoneRecord& zone)
 {
-    const int row = m_zones.append(zone);
-    if (row == 0) {
+    const std::optional<int> row = m_zones.append(zone);
+    if (!row) {
         reportZoneListFull();
     }
     return row;

@@ -81,12 +81,11 @@ public:
     void applySettings(AppSettings settings);
 
     // Keeping the view in step with the table after its data changed.
-    qint16 HaveZone(const QString& address, quint16 port) const;
     void refillZoneList();
     void updateCaption();
     void appendStatus(const QString& message) override;
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
-    int appendZone(const ZoneRecord& zone);
+    std::optional<int> appendZone(const ZoneRecord& zone);
     // A whole downloaded list: merged into the zone list.
     void mergeDownloadedList(const QByteArray& data) override;
 
@@ -118,7 +117,7 @@ private:
     void reportZoneListFull();
 
     // Editing commands.
-    void removeZoneAt(qint16 index);
+    void removeZoneAt(int row);
     void removeSelectedZone();
     void removeMatchingZones();
     void removeOfflineZones();

@@ -39,14 +39,13 @@ void MainWindow::showZoneContextMenu(QPoint positionInList)
     m_editMenu->popup(m_client->mapToGlobal(ToPixels(at).topLeft()));
 }
 
-void MainWindow::removeZoneAt(qint16 index)
+void MainWindow::removeZoneAt(int row)
 {
-    const int row = index + 1;
-    if (index < 0 || row > m_zones.ZoneCount()) {
+    if (row < 0 || row >= m_zones.count()) {
         return;
     }
-    if (m_zones.row(row).Seen) {
-        m_zones.setOnlineCount(static_cast<qint16>(m_zones.OnlineCount() - 1));
+    if (m_zones.at(row).Seen) {
+        m_zones.setOnlineCount(static_cast<qint16>(m_zones.onlineCount() - 1));
     }
     m_zones.removeRow(row);
     updateCaption();
@@ -57,7 +56,7 @@ void MainWindow::removeSelectedZone()
 {
     const int sel = m_zoneList->listIndex();
     if (sel >= 0) {
-        removeZoneAt(static_cast<qint16>(sel));
+        removeZoneAt(sel);
     }
 }
 
@@ -67,11 +66,10 @@ void MainWindow::removeMatchingZones()
     if (sel < 0) {
         return;
     }
-    const int selectedRow = sel + 1;
-    const QString name = m_zones.row(selectedRow).Name.toLower();
+    const QString name = m_zones.at(sel).Name.toLower();
     std::vector<int> rows;
-    for (int row = m_zones.ZoneCount(); row >= 1; --row) {
-        if (row != selectedRow && m_zones.row(row).Name.toLower() == name) {
+    for (int row = m_zones.count() - 1; row >= 0; --row) {
+        if (row != sel && m_zones.at(row).Name.toLower() == name) {
             rows.push_back(row);
         }
     }
@@ -81,8 +79,8 @@ void MainWindow::removeMatchingZones()
 void MainWindow::removeOfflineZones()
 {
     std::vector<int> rows;
-    for (int row = m_zones.ZoneCount(); row >= 1; --row) {
-        if (!m_zones.row(row).Seen) {
+    for (int row = m_zones.count() - 1; row >= 0; --row) {
+        if (!m_zones.at(row).Seen) {
             rows.push_back(row);
         }
     }
@@ -97,8 +95,8 @@ void MainWindow::removeRowsKeepingView(std::vector<int> rows)
         return;
     }
     std::sort(rows.begin(), rows.end());
-    const auto removedUpTo = [&rows](int row) {
-        return static_cast<int>(std::upper_bound(rows.begin(), rows.end(), row) - rows.begin());
+    const auto removedBefore = [&rows](int row) {
+        return static_cast<int>(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
     };
     const auto isRemoved = [&rows](int row) {
         return std::binary_search(rows.begin(), rows.end(), row);
@@ -107,14 +105,14 @@ void MainWindow::removeRowsKeepingView(std::vector<int> rows)
     const int top = m_zoneList->topIndex();
     int seenRemoved = 0;
     for (const int row : rows) {
-        seenRemoved += m_zones.row(row).Seen ? 1 : 0;
+        seenRemoved += m_zones.at(row).Seen ? 1 : 0;
     }
     m_zones.removeRows(rows);
-    m_zones.setOnlineCount(static_cast<qint16>(m_zones.OnlineCount() - seenRemoved));
-    if (sel >= 0 && !isRemoved(sel + 1)) {
-        m_zoneList->setListIndex(sel - removedUpTo(sel + 1));
+    m_zones.setOnlineCount(static_cast<qint16>(m_zones.onlineCount() - seenRemoved));
+    if (sel >= 0 && !isRemoved(sel)) {
+        m_zoneList->setListIndex(sel - removedBefore(sel));
     }
-    m_zoneList->setTopIndex(std::max(0, top - removedUpTo(top)));
+    m_zoneList->setTopIndex(std::max(0, top - removedBefore(top)));
     updateCaption();
     updateCommentPane();
 }
@@ -125,17 +123,17 @@ void MainWindow::moveZoneUp()
     if (k <= 0) {
         return;
     }
-    m_zones.swapRows(k + 1, k);
+    m_zones.swapRows(k, k - 1);
     m_zoneList->setListIndex(k - 1);
 }
 
 void MainWindow::moveZoneDown()
 {
     const int k = m_zoneList->listIndex();
-    if (k < 0 || k >= m_zones.ZoneCount() - 1) {
+    if (k < 0 || k >= m_zones.count() - 1) {
         return;
     }
-    m_zones.swapRows(k + 1, k + 2);
+    m_zones.swapRows(k, k + 1);
     m_zoneList->setListIndex(k + 1);
 }
 

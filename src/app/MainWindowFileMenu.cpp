@@ -21,8 +21,8 @@ void MainWindow::removeHatedZones()
     }
     const ListedInText hated(m_options.HateList);
     std::vector<int> rows;
-    for (int row = m_zones.ZoneCount(); row >= 1; --row) {
-        if (hated.contains(m_zones.row(row).Name)) {
+    for (int row = m_zones.count() - 1; row >= 0; --row) {
+        if (hated.contains(m_zones.at(row).Name)) {
             rows.push_back(row);
         }
     }

@@ -18,9 +18,9 @@ void MainWindow::launchSelectedZone(int index)
     }
     LaunchRequest request;
     request.mode = static_cast<LaunchMode>(qBound(0, index, 2));
-    const int row = m_zoneList->listIndex() + 1;
-    if (row >= 1 && row <= m_zones.ZoneCount()) {
-        request.zone = m_zones.row(row);
+    const int row = m_zoneList->listIndex();
+    if (row >= 0 && row < m_zones.count()) {
+        request.zone = m_zones.at(row);
     }
     request.subSpacePath = m_options.SubSpacePath;
     request.prefix = WinePrefixFolder();

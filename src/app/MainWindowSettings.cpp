@@ -104,7 +104,7 @@ AppSettings MainWindow::settingsBesideZones() const
     AppSettings current;
     current.Window = windowSettings();
     current.Options = m_options;
-    current.OnlineZones = m_zones.OnlineCount();
+    current.OnlineZones = m_zones.onlineCount();
     current.PerZone = m_perZone;
     return current;
 }
@@ -160,10 +160,10 @@ void MainWindow::applySettings(AppSettings settings)
     m_zones.endReset();
     updateCaption();
     refillZoneList();
-    if (window.TopIndex && *window.TopIndex >= 0 && *window.TopIndex < m_zones.ZoneCount()) {
+    if (window.TopIndex && *window.TopIndex >= 0 && *window.TopIndex < m_zones.count()) {
         m_zoneList->setTopIndex(*window.TopIndex);
     }
-    if (window.ListIndex && *window.ListIndex >= -1 && *window.ListIndex < m_zones.ZoneCount()) {
+    if (window.ListIndex && *window.ListIndex >= -1 && *window.ListIndex < m_zones.count()) {
         m_zoneList->setListIndex(*window.ListIndex, false);
     }
     removeHatedZones();

@@ -5,7 +5,7 @@
 namespace zonarium {
 
 ZoneListModel::ZoneListModel(ZoneTable& zones, QObject* parent)
-    : QAbstractListModel(parent), m_zones(&zones), m_rowCount(zones.ZoneCount())
+    : QAbstractListModel(parent), m_zones(&zones), m_rowCount(zones.count())
 {
     m_zones->setObserver(this);
 }
@@ -25,11 +25,11 @@ int ZoneListModel::rowCount(const QModelIndex& parent) const
 QVariant ZoneListModel::data(const QModelIndex& index, int role) const
 {
     if (m_zones == nullptr || !index.isValid() || index.row() >= m_rowCount ||
-        index.row() >= m_zones->ZoneCount()) {
+        index.row() >= m_zones->count()) {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return ZoneLine(m_zones->row(index.row() + 1));
+        return ZoneLine(m_zones->at(index.row()));
     }
     return {};
 }
@@ -41,13 +41,13 @@ void ZoneListModel::zonesAboutToBeReset()
 
 void ZoneListModel::zonesReset()
 {
-    m_rowCount = m_zones->ZoneCount();
+    m_rowCount = m_zones->count();
     endResetModel();
 }
 
 void ZoneListModel::rowAboutToBeAppended(int row)
 {
-    beginInsertRows({}, row - 1, row - 1);
+    beginInsertRows({}, row, row);
 }
 
 void ZoneListModel::rowAppended()
@@ -58,7 +58,7 @@ void ZoneListModel::rowAppended()
 
 void ZoneListModel::rowAboutToBeRemoved(int row)
 {
-    beginRemoveRows({}, row - 1, row - 1);
+    beginRemoveRows({}, row, row);
 }
 
 void ZoneListModel::rowRemoved()
@@ -69,17 +69,17 @@ void ZoneListModel::rowRemoved()
 
 void ZoneListModel::rowsChanged(int first, int last)
 {
-    Q_EMIT dataChanged(index(first - 1), index(last - 1), {Qt::DisplayRole});
+    Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole});
 }
 
 void ZoneListModel::rowsAppended(int first, int last)
 {
-    first = std::max(first, m_rowCount + 1);
+    first = std::max(first, m_rowCount);
     if (last < first) {
         return;
     }
-    beginInsertRows({}, first - 1, last - 1);
-    m_rowCount = last;
+    beginInsertRows({}, first, last);
+    m_rowCount = last + 1;
     endInsertRows();
 }
 

@@ -27,12 +27,16 @@ ZoneTable::~ZoneTable()
     }
 }
 
-qint16 ZoneTable::HaveZone(const QString& address, quint16 port) const
+std::optional<int> ZoneTable::findZone(const QString& address, quint16 port) const
 {
     if (!m_indexValid) {
         rebuildIndex();
     }
-    return static_cast<qint16>(m_index.value(Key{address, port}, 0));
+    const auto found = m_index.constFind(Key{address, port});
+    if (found == m_index.cend()) {
+        return std::nullopt;
+    }
+    return *found;
 }
 
 void ZoneTable::rebuildIndex() const
@@ -40,21 +44,21 @@ void ZoneTable::rebuildIndex() const
     m_index.clear();
     m_index.reserve(static_cast<qsizetype>(m_rows.size()));
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        // The first row of a pair wins, as a search from row 1 upwards would find it.
+        // The first row of a pair wins, as a search from the top would find it.
         Key key{m_rows[i].Address, m_rows[i].Port};
         if (!m_index.contains(key)) {
-            m_index.insert(std::move(key), static_cast<int>(i + 1));
+            m_index.insert(std::move(key), static_cast<int>(i));
         }
     }
     m_indexValid = true;
 }
 
-int ZoneTable::append(ZoneRecord zone)
+std::optional<int> ZoneTable::append(ZoneRecord zone)
 {
     if (isFull()) {
-        return 0;
+        return std::nullopt;
     }
-    const int row = static_cast<int>(m_rows.size()) + 1;
+    const int row = count();
     const bool tell = m_observer && m_resetDepth == 0 && m_batchDepth == 0;
     if (tell) {
         m_observer->rowAboutToBeAppended(row);
@@ -77,7 +81,7 @@ void ZoneTable::removeRow(int row)
     if (m_observer && m_resetDepth == 0) {
         m_observer->rowAboutToBeRemoved(row);
     }
-    m_rows.erase(m_rows.begin() + (row - 1));
+    m_rows.erase(m_rows.begin() + row);
     m_indexValid = false;
     if (m_observer && m_resetDepth == 0) {
         m_observer->rowRemoved();
@@ -95,11 +99,11 @@ void ZoneTable::removeRows(std::vector<int> rows)
     std::size_t next = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const int rowNumber = static_cast<int>(i + 1);
-        while (next < rows.size() && rows[next] < rowNumber) {
+        const int row = static_cast<int>(i);
+        while (next < rows.size() && rows[next] < row) {
             ++next;
         }
-        if (next < rows.size() && rows[next] == rowNumber) {
+        if (next < rows.size() && rows[next] == row) {
             continue;
         }
         if (kept != i) {
@@ -114,7 +118,7 @@ void ZoneTable::removeRows(std::vector<int> rows)
 
 void ZoneTable::swapRows(int a, int b)
 {
-    std::swap(at(a), at(b));
+    std::swap(mutableAt(a), mutableAt(b));
     m_indexValid = false;
     changed(std::min(a, b), std::max(a, b));
 }
@@ -133,15 +137,15 @@ void ZoneTable::clear()
 
 void ZoneTable::setRecord(int row, const ZoneRecord& zone)
 {
-    at(row) = zone;
+    mutableAt(row) = zone;
     m_indexValid = false;
     changed(row, row);
 }
 
 void ZoneTable::setAddress(int row, const QString& address)
 {
-    if (at(row).Address != address) {
-        at(row).Address = address;
+    if (mutableAt(row).Address != address) {
+        mutableAt(row).Address = address;
         m_indexValid = false;
         changed(row, row);
     }
@@ -149,8 +153,8 @@ void ZoneTable::setAddress(int row, const QString& address)
 
 void ZoneTable::setPort(int row, quint16 port)
 {
-    if (at(row).Port != port) {
-        at(row).Port = port;
+    if (mutableAt(row).Port != port) {
+        mutableAt(row).Port = port;
         m_indexValid = false;
         changed(row, row);
     }
@@ -158,24 +162,24 @@ void ZoneTable::setPort(int row, quint16 port)
 
 void ZoneTable::setName(int row, const QString& name)
 {
-    if (at(row).Name != name) {
-        at(row).Name = name;
+    if (mutableAt(row).Name != name) {
+        mutableAt(row).Name = name;
         changed(row, row);
     }
 }
 
 void ZoneTable::setDescription(int row, const QString& description)
 {
-    if (at(row).Description != description) {
-        at(row).Description = description;
+    if (mutableAt(row).Description != description) {
+        mutableAt(row).Description = description;
         changed(row, row);
     }
 }
 
 void ZoneTable::setPlayers(int row, const QString& players)
 {
-    if (at(row).Players != players) {
-        at(row).Players = players;
+    if (mutableAt(row).Players != players) {
+        mutableAt(row).Players = players;
         changed(row, row);
     }
 }
@@ -183,7 +187,7 @@ void ZoneTable::setPlayers(int row, const QString& players)
 void ZoneTable::setSeen(int row, bool seen)
 {
     // Not shown anywhere: a view has nothing to redraw.
-    at(row).Seen = seen;
+    mutableAt(row).Seen = seen;
 }
 
 void ZoneTable::beginReset()
@@ -203,7 +207,7 @@ void ZoneTable::endReset()
 void ZoneTable::beginBatch()
 {
     if (m_batchDepth++ == 0) {
-        m_batchRows = ZoneCount();
+        m_batchRows = count();
         m_batchChanged.assign(static_cast<std::size_t>(m_batchRows), false);
     }
 }
@@ -213,32 +217,32 @@ void ZoneTable::endBatch()
     if (--m_batchDepth != 0) {
         return;
     }
-    const int rows = std::min(m_batchRows, static_cast<int>(ZoneCount()));
+    const int rows = std::min(m_batchRows, count());
     std::vector<bool> changedRows;
     changedRows.swap(m_batchChanged);
     if (!m_observer || m_resetDepth != 0) {
         return;
     }
-    for (int row = 1; row <= rows; ++row) {
-        if (!changedRows[static_cast<std::size_t>(row - 1)]) {
+    for (int row = 0; row < rows; ++row) {
+        if (!changedRows[static_cast<std::size_t>(row)]) {
             continue;
         }
         const int first = row;
-        while (row < rows && changedRows[static_cast<std::size_t>(row)]) {
+        while (row + 1 < rows && changedRows[static_cast<std::size_t>(row + 1)]) {
             ++row;
         }
         m_observer->rowsChanged(first, row);
     }
-    if (ZoneCount() > m_batchRows) {
-        m_observer->rowsAppended(m_batchRows + 1, ZoneCount());
+    if (count() > m_batchRows) {
+        m_observer->rowsAppended(m_batchRows, count() - 1);
     }
 }
 
 void ZoneTable::changed(int first, int last)
 {
     if (m_batchDepth > 0) {
-        for (int row = first; row <= std::min(last, m_batchRows); ++row) {
-            m_batchChanged[static_cast<std::size_t>(row - 1)] = true;
+        for (int row = first; row <= std::min(last, m_batchRows - 1); ++row) {
+            m_batchChanged[static_cast<std::size_t>(row)] = true;
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,7 @@ QString ZoneLine(const ZoneRecord& zone);
 // The selected zone's details: the description, a space when it has one, [address:port].
 QString CommentText(const ZoneRecord& zone);
 
-// Told of every change to the table, so a view over it can follow. Row numbers are 1-based.
+// Told of every change to the table, so a view over it can follow.
 class ZoneTableObserver
 {
 public:
@@ -44,7 +45,7 @@ public:
     virtual void zonesDestroyed() = 0;
 };
 
-// The player's zone list: rows 1 to ZoneCount, at most Capacity of them, and the count of
+// The player's zone list: rows 0 to count() - 1, at most Capacity of them, and the count of
 // zones present in the latest download. Looking a zone up by address and port goes through
 // an index, so a download's merge stays linear however long the list is.
 class ZoneTable final
@@ -58,20 +59,20 @@ public:
     // Tells the observer, so a view that outlives the table never reads it.
     ~ZoneTable();
 
-    qint16 ZoneCount() const { return static_cast<qint16>(m_rows.size()); }
-    qint16 OnlineCount() const { return m_onlineCount; }
+    int count() const { return static_cast<int>(m_rows.size()); }
+    qint16 onlineCount() const { return m_onlineCount; }
     void setOnlineCount(qint16 count) { m_onlineCount = count; }
     bool isFull() const { return m_rows.size() >= Capacity; }
 
-    const ZoneRecord& row(int row) const { return m_rows[static_cast<std::size_t>(row - 1)]; }
-    // Rows 1 to ZoneCount in order, for reading them all without copying any.
+    const ZoneRecord& at(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    // Every row in order, for reading them all without copying any.
     std::span<const ZoneRecord> rows() const { return m_rows; }
 
-    // The first row (from row 1 up) with exactly this address text and port, or 0.
-    qint16 HaveZone(const QString& address, quint16 port) const;
+    // The first row (from the top) with exactly this address text and port.
+    std::optional<int> findZone(const QString& address, quint16 port) const;
 
-    // Appends a row holding zone; returns its row number, or 0 when the table is full.
-    int append(ZoneRecord zone = {});
+    // Appends a row holding zone; returns its row, or nothing when the table is full.
+    std::optional<int> append(ZoneRecord zone = {});
     void removeRow(int row);
     // Removes many rows at once (any order); the observer sees one reset.
     void removeRows(std::vector<int> rows);
@@ -111,7 +112,7 @@ private:
         }
     };
 
-    ZoneRecord& at(int row) { return m_rows[static_cast<std::size_t>(row - 1)]; }
+    ZoneRecord& mutableAt(int row) { return m_rows[static_cast<std::size_t>(row)]; }
     void changed(int first, int last);
     void rebuildIndex() const;
 

@@ -48,10 +48,10 @@ void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& descri
 int EditSelectedZone(const ZoneEditorContext& context, int position)
 {
     ZoneTable& zones = context.zones;
-    if (position < 0 || position >= zones.ZoneCount()) {
+    if (position < 0 || position >= zones.count()) {
         return -1;
     }
-    const ZoneRecord& selected = zones.row(position + 1);
+    const ZoneRecord& selected = zones.at(position);
     QString name = selected.Name;
     QString comment = selected.Description;
     QString address = selected.Address;
@@ -59,16 +59,16 @@ int EditSelectedZone(const ZoneEditorContext& context, int position)
     int index = position;
     int accepted = 0;
     EditZone(context, name, comment, address, port, index, accepted);
-    if (accepted != 1 || index < 0 || index >= zones.ZoneCount()) {
+    if (accepted != 1 || index < 0 || index >= zones.count()) {
         return -1;
     }
 
     // Only the four fields the player sees change; the player count and seen mark stay.
-    ZoneRecord zone = zones.row(index + 1);
+    ZoneRecord zone = zones.at(index);
     setEditedTexts(zone, name, comment, address);
     // The dialog refuses a port outside 0 to 65535 on OK, so this always has a value.
     zone.Port = ToWhole<quint16>(port).value_or(zone.Port);
-    zones.setRecord(index + 1, zone);
+    zones.setRecord(index, zone);
     context.view.zoneUpdated(index);
     return index;
 }
@@ -99,12 +99,12 @@ int AddCustomZone(const ZoneEditorContext& context)
     zone.Port = ToWhole<quint16>(port).value_or(0);
     zone.Players = u"---"_s;
     zone.Seen = false;
-    const int row = zones.append(zone);
-    if (row == 0) {
+    const std::optional<int> row = zones.append(zone);
+    if (!row) {
         return -1;
     }
-    context.view.zoneAdded(row - 1);
-    return row - 1;
+    context.view.zoneAdded(*row);
+    return *row;
 }
 
 } // namespace zonarium

@@ -11,7 +11,7 @@ class ZoneTable;
 struct ZoneRecord;
 
 // What the main window does while the zone editor works on its zone list. List positions
-// count from 0; zone p is ZoneTable row p + 1. The list's lines follow the table by
+// count from 0, as the zone table's rows do. The list's lines follow the table by
 // themselves, so these only move the selection, the comment pane and the caption.
 class ZoneEditorView
 {

@@ -167,15 +167,15 @@ void EditZoneDialog::cancel()
 
 void EditZoneDialog::storeShownZone()
 {
-    if (m_addMode || m_shownPosition < 0 || m_shownPosition >= m_zones.ZoneCount()) {
+    if (m_addMode || m_shownPosition < 0 || m_shownPosition >= m_zones.count()) {
         return;
     }
     quint16 port = 0;
     if (!readPort(port)) {
         return;
     }
-    const int row = m_shownPosition + 1;
-    ZoneRecord zone = m_zones.row(row);
+    const int row = m_shownPosition;
+    ZoneRecord zone = m_zones.at(row);
     setEditedTexts(zone, m_zoneNameEdit->text(), commentText(), m_addressEdit->text());
     zone.Port = port;
     m_zones.setRecord(row, zone);
@@ -186,7 +186,7 @@ void EditZoneDialog::storeShownZone()
 
 void EditZoneDialog::validateIndex()
 {
-    const int last = m_zones.ZoneCount() - 1;
+    const int last = m_zones.count() - 1;
     const double value = TextToNumber(m_indexEdit->text());
     // A fraction goes to the nearest zone, a half to the even one, like every typed number.
     int position = 0;
@@ -206,10 +206,10 @@ void EditZoneDialog::validateIndex()
 void EditZoneDialog::showZoneAtIndex()
 {
     const std::optional<int> position = ToWhole<int>(TextToNumber(m_indexEdit->text()));
-    if (!position || *position < 0 || *position >= m_zones.ZoneCount()) {
+    if (!position || *position < 0 || *position >= m_zones.count()) {
         return;
     }
-    const ZoneRecord& zone = m_zones.row(*position + 1);
+    const ZoneRecord& zone = m_zones.at(*position);
     m_zoneNameEdit->setText(zone.Name);
     m_loadedComment = zone.Description;
     m_descriptionEdit->setPlainText(zone.Description);
@@ -298,7 +298,7 @@ bool EditZoneDialog::handleIndexKey(int key, Qt::KeyboardModifiers modifiers)
         return false;
     case Qt::Key_End:
         if (ctrlAlone) {
-            setIndexValue(m_zones.ZoneCount() - 1);
+            setIndexValue(m_zones.count() - 1);
             return true;
         }
         return false;

@@ -70,8 +70,8 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
     MergeOutcome outcome;
     const ListedInText hate(hateList);
     const ListedInText hznp(hznpList);
-    const int oldCount = table.ZoneCount();
-    for (int row = 1; row <= oldCount; ++row) {
+    const int oldCount = table.count();
+    for (int row = 0; row < oldCount; ++row) {
         table.setSeen(row, false);
     }
     qint16 online = 0;
@@ -84,8 +84,14 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
             return;
         }
         const bool frozen = hznp.containsLowered(lowered);
-        int row = table.HaveZone(zone.address, zone.port);
-        if (row == 0) {
+        if (const std::optional<int> row = table.findZone(zone.address, zone.port)) {
+            if (!frozen) {
+                table.setPlayers(*row, QString::number(zone.players));
+            }
+            table.setName(*row, zone.name);
+            table.setDescription(*row, zone.description);
+            table.setSeen(*row, true);
+        } else {
             ZoneRecord fresh;
             fresh.Address = zone.address;
             fresh.Port = zone.port;
@@ -95,18 +101,10 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
             fresh.Name = zone.name;
             fresh.Description = zone.description;
             fresh.Seen = true;
-            row = table.append(std::move(fresh));
-            if (row == 0) {
+            if (!table.append(std::move(fresh))) {
                 ++outcome.refused;
                 return;
             }
-        } else {
-            if (!frozen) {
-                table.setPlayers(row, QString::number(zone.players));
-            }
-            table.setName(row, zone.name);
-            table.setDescription(row, zone.description);
-            table.setSeen(row, true);
         }
         // Counted as a 16-bit number; a list of more entries than it holds stays at its top.
         if (online < std::numeric_limits<qint16>::max()) {
@@ -115,8 +113,8 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
     });
 
     table.setOnlineCount(online);
-    for (int row = 1; row <= oldCount; ++row) {
-        if (!table.row(row).Seen && !hznp.contains(table.row(row).Name)) {
+    for (int row = 0; row < oldCount; ++row) {
+        if (!table.at(row).Seen && !hznp.contains(table.at(row).Name)) {
             table.setPlayers(row, missing);
         }
     }

@@ -100,10 +100,10 @@ ImportOutcome ImportZones(ZoneTable& table, const std::vector<ImportedZone>& zon
 {
     ImportOutcome outcome;
     for (const ImportedZone& zone : zones) {
-        if (const int row = table.HaveZone(zone.Address, zone.Port); row > 0) {
-            table.setName(row, zone.Name);
-            table.setDescription(row, zone.Description);
-            table.setSeen(row, false);
+        if (const std::optional<int> row = table.findZone(zone.Address, zone.Port)) {
+            table.setName(*row, zone.Name);
+            table.setDescription(*row, zone.Description);
+            table.setSeen(*row, false);
             ++outcome.updated;
             continue;
         }

@@ -122,7 +122,7 @@ void MainWindowDriver::answerInputBox(const QString& typed, bool ok)
 QStringList MainWindowDriver::names() const
 {
     const ZoneTable& zones = m_window.zones();
-    return texts(zones.ZoneCount(), [&zones](int i) { return zones.row(i + 1).Name; });
+    return texts(zones.count(), [&zones](int i) { return zones.at(i).Name; });
 }
 
 QStringList MainWindowDriver::listLines() const

@@ -121,14 +121,14 @@ protected:
             ZoneRecord zone;
             zone.Seen = name.startsWith(u'+');
             zone.Name = zone.Seen ? name.mid(1) : name;
-            const int row = window->zones().ZoneCount() + 1;
-            zone.Address = QStringLiteral("10.0.0.%1").arg(row);
-            zone.Port = static_cast<quint16>(5000 + row);
-            zone.Players = zone.Seen ? QString::number(row) : QStringLiteral("---");
+            const int number = window->zones().count() + 1;
+            zone.Address = QStringLiteral("10.0.0.%1").arg(number);
+            zone.Port = static_cast<quint16>(5000 + number);
+            zone.Players = zone.Seen ? QString::number(number) : QStringLiteral("---");
             window->appendZone(zone);
             if (zone.Seen) {
                 window->zones().setOnlineCount(
-                    static_cast<qint16>(window->zones().OnlineCount() + 1));
+                    static_cast<qint16>(window->zones().onlineCount() + 1));
             }
         }
         window->updateCaption();

@@ -124,10 +124,10 @@ protected:
 
     void expectListExact()
     {
-        ASSERT_EQ(window->zones().ZoneCount(), static_cast<int>(expected.size()));
-        for (int row = 1; row <= window->zones().ZoneCount(); ++row) {
-            const ZoneRecord& zone = window->zones().row(row);
-            const Listed& listed = expected[static_cast<std::size_t>(row - 1)];
+        ASSERT_EQ(window->zones().count(), static_cast<int>(expected.size()));
+        for (int row = 0; row < window->zones().count(); ++row) {
+            const ZoneRecord& zone = window->zones().at(row);
+            const Listed& listed = expected[static_cast<std::size_t>(row)];
             ASSERT_EQ(zone.Address, listed.address) << "row " << row;
             ASSERT_EQ(zone.Port, listed.port) << "row " << row;
             ASSERT_EQ(zone.Players, QString::number(listed.players)) << "row " << row;
@@ -135,7 +135,7 @@ protected:
             ASSERT_EQ(zone.Description, listed.description) << "row " << row;
             ASSERT_TRUE(zone.Seen) << "row " << row;
         }
-        EXPECT_EQ(window->zones().OnlineCount(), static_cast<int>(expected.size()));
+        EXPECT_EQ(window->zones().onlineCount(), static_cast<int>(expected.size()));
         EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
     }
 
@@ -179,7 +179,7 @@ TEST_F(DownloadIntegration, ARefreshKeepsTheUsersOrderAndMarksMissingZones)
 {
     const QString zones = writeZones(5);
     addZones({u"Mine"_s});
-    window->zones().setRecord(1, {u"192.0.2.1"_s, 1, u"Mine"_s, {}, u"9"_s, true});
+    window->zones().setRecord(0, {u"192.0.2.1"_s, 1, u"Mine"_s, {}, u"9"_s, true});
     window->zones().append(
         {expected[3].address, expected[3].port, u"old name"_s, {}, u"1"_s, false});
     DirectoryServerProcess server({u"--zones"_s, zones});
@@ -197,7 +197,7 @@ TEST_F(DownloadIntegration, AServerThatDisconnectsHalfwayMergesNothing)
     const QString zones = writeZones(300);
     DirectoryServerProcess server({u"--zones"_s, zones, u"--disconnect-after"_s, u"2"_s});
     download(server.port());
-    EXPECT_EQ(window->zones().ZoneCount(), 0);
+    EXPECT_EQ(window->zones().count(), 0);
     EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
     driver().trigger("actionDownload");
@@ -208,8 +208,8 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
 {
     DirectoryServerProcess server({u"--generate"_s, u"30000"_s, u"--key"_s, u"negate"_s});
     download(server.port());
-    EXPECT_EQ(window->zones().ZoneCount(), 30000);
-    EXPECT_EQ(window->zones().OnlineCount(), 30000);
+    EXPECT_EQ(window->zones().count(), 30000);
+    EXPECT_EQ(window->zones().onlineCount(), 30000);
     EXPECT_EQ(driver().m_zoneList()->lineCount(), 30000);
     EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
 }
@@ -249,7 +249,7 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     EXPECT_FALSE(window->download().started());
     EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(window->zones().ZoneCount(), 0);
+    EXPECT_EQ(window->zones().count(), 0);
     const QString last = driver().statusLines().last();
     EXPECT_TRUE(last.endsWith(u"Download stopped after 2 s: no piece of the list arrived"_s))
         << last.toStdString();

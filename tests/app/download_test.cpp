@@ -90,7 +90,7 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
 TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
 {
     addZones({u"Known"_s});
-    window->zones().setRecord(1, {u"10.0.0.1"_s, 5000, u"Known"_s, {}, u"1"_s, false});
+    window->zones().setRecord(0, {u"10.0.0.1"_s, 5000, u"Known"_s, {}, u"1"_s, false});
     pointAt(peer.port());
     driver().trigger("actionDownload");
     const QByteArray hello = peer.receive();

@@ -20,7 +20,7 @@ TEST_F(ListEvents, ClickAndKeysUpdateTheComment)
     QTest::keyClick(driver().m_zoneList(), Qt::Key_Down);
     EXPECT_EQ(driver().comment(), u"[10.0.0.3:5003]"_s);
 
-    window->zones().setDescription(1, u"Fast action"_s);
+    window->zones().setDescription(0, u"Fast action"_s);
     QTest::mouseClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(0));
     EXPECT_EQ(driver().comment(), u"Fast action [10.0.0.1:5001]"_s);
 }
@@ -54,13 +54,13 @@ TEST_F(ListEvents, EnterAndDoubleClickLaunchIntoTheZoneEvenWithoutSelection)
 
     QTest::keyClick(driver().m_zoneList(), Qt::Key_Enter);
     EXPECT_EQ(launches.count(), 1);
-    EXPECT_EQ(window->zones().ZoneCount(), 2) << "other keys keep the list's own behaviour";
+    EXPECT_EQ(window->zones().count(), 2) << "other keys keep the list's own behaviour";
 }
 
 TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
 {
     addZones({u"A"_s, u"B"_s, u"C"_s});
-    window->zones().setDescription(2, u"Second"_s);
+    window->zones().setDescription(1, u"Second"_s);
     QCursor::setPos(driver().viewport()->mapToGlobal(driver().lineCenter(2)));
     // Posted before the double-click: it runs only once the handler has returned.
     bool timerRan = false;
@@ -146,11 +146,11 @@ TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
 TEST_F(ListEvents, ListHoldsExactlyOneLinePerZone)
 {
     addZones({u"+Alpha"_s, u"Beta"_s});
-    window->zones().setPlayers(1, u"25"_s);
-    window->zones().setName(2, u"Beta Zone"_s);
+    window->zones().setPlayers(0, u"25"_s);
+    window->zones().setName(1, u"Beta Zone"_s);
     EXPECT_EQ(driver().listLines(), (QStringList{u" 25\tAlpha"_s, u" ---\tBeta Zone"_s}));
     driver().select(0);
     driver().trigger("actionRemove");
     EXPECT_EQ(driver().listLines(), (QStringList{u" ---\tBeta Zone"_s}));
-    EXPECT_EQ(driver().m_zoneList()->lineCount(), window->zones().ZoneCount());
+    EXPECT_EQ(driver().m_zoneList()->lineCount(), window->zones().count());
 }

@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, StartsWithItsControlsSetAndAnEmptyList)
     EXPECT_FALSE(driver().timer("autoDownloadTimer")->isActive());
     EXPECT_FALSE(driver().timer("priorityTimer")->isActive());
     EXPECT_EQ(driver().m_zoneList()->lineCount(), 0);
-    EXPECT_EQ(window->HaveZone(u"10.0.0.1"_s, 5000), 0);
+    EXPECT_EQ(window->zones().findZone(u"10.0.0.1"_s, 5000), std::nullopt);
     EXPECT_TRUE(driver().m_commentPane()->isVisible());
     EXPECT_FALSE(driver().m_statusLog()->isVisible());
 }
@@ -313,8 +313,8 @@ TEST_F(MainWindowTest, FullTableAddsNothingAndSaysSo)
         window->zones().append(zone);
     }
     zone.Port = 60000;
-    EXPECT_EQ(window->appendZone(zone), 0);
-    EXPECT_EQ(window->zones().ZoneCount(), ZoneTable::Capacity);
+    EXPECT_EQ(window->appendZone(zone), std::nullopt);
+    EXPECT_EQ(window->zones().count(), ZoneTable::Capacity);
     EXPECT_EQ(driver().m_zoneList()->lineCount(), ZoneTable::Capacity);
     ASSERT_EQ(driver().m_statusLog()->count(), 1);
     EXPECT_TRUE(driver().m_statusLog()->text(0).endsWith(u" Zone list is full (30000 zones)"_s));

@@ -52,7 +52,7 @@ TEST_F(SettingsCommands, DefaultSettingsAsksFirstAndPutsTheDefaultsBack)
     EXPECT_EQ(driver().m_directoryServerBox()->itemText(0), u"sscentral.sscuservers.net"_s);
     EXPECT_EQ(window->frameGeometry().width() * 15, 6900);
     EXPECT_EQ(window->frameGeometry().height() * 15, 9465);
-    EXPECT_EQ(window->zones().ZoneCount(), 1) << "the zone list is not a default";
+    EXPECT_EQ(window->zones().count(), 1) << "the zone list is not a default";
 }
 
 TEST_F(SettingsCommands, ServersBeyondTheListLeaveTheFile)
@@ -84,14 +84,14 @@ TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)
 
     driver().answerMessageBox(MsgResult::No);
     driver().trigger("actionLoadSettings");
-    EXPECT_EQ(window->zones().ZoneCount(), 2);
+    EXPECT_EQ(window->zones().count(), 2);
     EXPECT_EQ(driver().askedMessageBoxes().back().text,
               u"Replace current settings with previous settings ?"_s);
 
     driver().answerMessageBox(MsgResult::Yes);
     driver().trigger("actionLoadSettings");
-    ASSERT_EQ(window->zones().ZoneCount(), 1);
-    EXPECT_EQ(window->zones().row(1).Name, u"Saved"_s);
+    ASSERT_EQ(window->zones().count(), 1);
+    EXPECT_EQ(window->zones().at(0).Name, u"Saved"_s);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 1 total zones"_s);
 }
 
@@ -133,10 +133,10 @@ TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
     window->options().HateList.clear();
     addZones({u""_s});
     applyHateList();
-    EXPECT_EQ(window->zones().ZoneCount(), 3) << "an empty list removes nothing";
+    EXPECT_EQ(window->zones().count(), 3) << "an empty list removes nothing";
     window->options().HateList = u"anything"_s;
     applyHateList();
-    EXPECT_EQ(window->zones().ZoneCount(), 2) << "a zone with no name is listed in any text";
+    EXPECT_EQ(window->zones().count(), 2) << "a zone with no name is listed in any text";
 }
 
 TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)

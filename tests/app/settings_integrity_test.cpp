@@ -76,14 +76,14 @@ TEST_F(SettingsIntegrity, AListFromTheNetworkCannotRewriteTheSettingsFile)
                              listEntry(2, 5001, u"Evil\u00FEzone\r"_s,
                                        u"Fine zone\r\n[Password List]\r\nPlayerName0=Mallory\r\n"
                                        u"PlayerPassword0=chosen\r\nZoneName0=[All zones]"_s));
-    ASSERT_EQ(window->zones().ZoneCount(), 2);
+    ASSERT_EQ(window->zones().count(), 2);
     restart();
 
     EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerName.section(QChar(0), 0, 0), u"Alice"_s);
     EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerPassword.section(QChar(0), 0, 0),
               u"secret"_s);
-    ASSERT_EQ(window->zones().ZoneCount(), 2);
-    const ZoneRecord& evil = window->zones().row(2);
+    ASSERT_EQ(window->zones().count(), 2);
+    const ZoneRecord& evil = window->zones().at(1);
     EXPECT_EQ(evil.Name, u"Evil?zone "_s);
     EXPECT_EQ(evil.Address, u"10.0.0.2"_s);
     EXPECT_EQ(evil.Port, 5001);
@@ -113,8 +113,8 @@ TEST_F(SettingsIntegrity, AFileSavedAsUtf8KeepsItsZonesAndServers)
     EXPECT_TRUE(driver().statusLines().filter(u"UTF-8"_s).isEmpty());
     ASSERT_EQ(driver().m_directoryServerBox()->count(), 2);
     EXPECT_EQ(driver().m_directoryServerBox()->currentText(), u"ds2.example"_s);
-    ASSERT_EQ(window->zones().ZoneCount(), 1);
-    const ZoneRecord& zone = window->zones().row(1);
+    ASSERT_EQ(window->zones().count(), 1);
+    const ZoneRecord& zone = window->zones().at(0);
     EXPECT_EQ(zone.Name, u"J\u00FCrgen's zone"_s);
     EXPECT_EQ(zone.Address, u"10.0.0.1"_s);
     EXPECT_EQ(zone.Port, 5400);

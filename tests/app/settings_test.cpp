@@ -258,16 +258,16 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     EXPECT_FALSE(driver().m_commentPane()->isVisible());
 
     // The hated zone went at load; two of the three left were seen.
-    ASSERT_EQ(window->zones().ZoneCount(), 3);
+    ASSERT_EQ(window->zones().count(), 3);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 3 total zones"_s);
-    const ZoneRecord& first = window->zones().row(1);
+    const ZoneRecord& first = window->zones().at(0);
     EXPECT_EQ(first.Players, u"25"_s);
     EXPECT_EQ(first.Name, u"Trench Wars"_s);
     EXPECT_EQ(first.Address, u"66.36.241.110"_s);
     EXPECT_EQ(first.Port, 5400);
     EXPECT_EQ(first.Description, u"The best \u00e9 zone"_s);
     EXPECT_TRUE(first.Seen);
-    EXPECT_EQ(window->zones().row(3).Port, 65535) << "-1 is port 65535";
+    EXPECT_EQ(window->zones().at(2).Port, 65535) << "-1 is port 65535";
     EXPECT_EQ(driver().m_zoneList()->listIndex(), 1) << "LIndex=2, moved up by the hated zone above";
 
     const PerZoneTables& perZone = window->perZone();
@@ -361,13 +361,13 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
     EXPECT_DOUBLE_EQ(driver().m_zoneList()->font().pointSizeF(), 9);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
 
-    ASSERT_EQ(window->zones().ZoneCount(), 3) << "a missing row still counts";
-    EXPECT_EQ(window->zones().row(1).Players, u"5"_s);
-    EXPECT_EQ(window->zones().row(1).Name, u"Short"_s);
-    EXPECT_TRUE(window->zones().row(1).Address.isEmpty());
-    EXPECT_EQ(window->zones().row(2), ZoneRecord{});
-    EXPECT_EQ(window->zones().row(3).Port, 0) << "70000 is no 16-bit number";
-    EXPECT_FALSE(window->zones().row(3).Seen) << "yes is no Boolean";
+    ASSERT_EQ(window->zones().count(), 3) << "a missing row still counts";
+    EXPECT_EQ(window->zones().at(0).Players, u"5"_s);
+    EXPECT_EQ(window->zones().at(0).Name, u"Short"_s);
+    EXPECT_TRUE(window->zones().at(0).Address.isEmpty());
+    EXPECT_EQ(window->zones().at(1), ZoneRecord{});
+    EXPECT_EQ(window->zones().at(2).Port, 0) << "70000 is no 16-bit number";
+    EXPECT_FALSE(window->zones().at(2).Seen) << "yes is no Boolean";
     EXPECT_EQ(driver().m_zoneList()->listIndex(), -1) << "LIndex beyond the list";
     EXPECT_EQ(window->perZone().PLZCount, 0);
     EXPECT_EQ(window->perZone().PLNCount, 0);
@@ -383,7 +383,7 @@ TEST_F(Settings, CountsThatDoNotFitLoadWhatTheTablesHold)
     for (const auto& c : cases) {
         startWithFile({u"[Zones]"_s, u"NumZones="_s + QString::fromLatin1(c.numZones), u"Zone1=1"_s,
                        u"Zone2=2"_s});
-        EXPECT_EQ(window->zones().ZoneCount(), c.rows) << c.numZones;
+        EXPECT_EQ(window->zones().count(), c.rows) << c.numZones;
         window.reset();
     }
 }

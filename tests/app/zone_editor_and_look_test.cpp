@@ -48,10 +48,10 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
         editor.m_okButton->click();
     });
     driver().trigger("actionAddCustomZone");
-    ASSERT_EQ(window->zones().ZoneCount(), 3);
-    EXPECT_EQ(window->zones().row(3).Name, u"My Zone"_s);
-    EXPECT_EQ(window->zones().row(3).Address, u"127.0.0.1"_s);
-    EXPECT_EQ(window->zones().row(3).Port, 3600);
+    ASSERT_EQ(window->zones().count(), 3);
+    EXPECT_EQ(window->zones().at(2).Name, u"My Zone"_s);
+    EXPECT_EQ(window->zones().at(2).Address, u"127.0.0.1"_s);
+    EXPECT_EQ(window->zones().at(2).Port, 3600);
     EXPECT_EQ(driver().m_zoneList()->listIndex(), 2);
 
     driver().select(0);
@@ -60,8 +60,8 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
         editor.m_okButton->click();
     });
     driver().trigger("actionEditZone");
-    EXPECT_EQ(window->zones().row(1).Port, 5005);
-    EXPECT_EQ(window->zones().row(1).Name, u"Alpha"_s);
+    EXPECT_EQ(window->zones().at(0).Port, 5005);
+    EXPECT_EQ(window->zones().at(0).Name, u"Alpha"_s);
 
     const QString family = QFontDatabase::families().value(0);
     ASSERT_FALSE(family.isEmpty());
@@ -92,9 +92,9 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
 
     window->saveSettings();
     startWindow();
-    ASSERT_EQ(window->zones().ZoneCount(), 3);
-    EXPECT_EQ(window->zones().row(1).Port, 5005);
-    EXPECT_EQ(window->zones().row(3).Name, u"My Zone"_s);
+    ASSERT_EQ(window->zones().count(), 3);
+    EXPECT_EQ(window->zones().at(0).Port, 5005);
+    EXPECT_EQ(window->zones().at(2).Name, u"My Zone"_s);
     const QFont font = driver().m_zoneList()->font();
     EXPECT_EQ(font.family(), family);
     EXPECT_EQ(font.pointSizeF(), 14.0);
@@ -125,9 +125,9 @@ TEST_F(ZoneEditorAndLook, AnOwnZoneKeepsTheFieldsOfFavoriteLst)
     driver().trigger("actionAddCustomZone");
     ASSERT_EQ(fakes.messageBoxes->asked().size(), 1u);
     EXPECT_EQ(fakes.messageBoxes->asked()[0].text, u"The port must be a number from 0 to 65535."_s);
-    ASSERT_EQ(window->zones().ZoneCount(), 2);
+    ASSERT_EQ(window->zones().count(), 2);
 
-    const QByteArray favorite = FavoriteListBytes(window->zones().row(2));
+    const QByteArray favorite = FavoriteListBytes(window->zones().at(1));
     EXPECT_EQ(favorite,
               QByteArray("Mine 6.6.6.6 7000  ,10.0.0.9, 7001 \r\n#first Beta,1.2.3.4,1\r\n"));
     const ZoneFileContents read = ReadZoneFile(favorite, ZoneFileKind::FavoriteLst);

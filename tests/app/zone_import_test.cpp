@@ -39,12 +39,12 @@ TEST_F(ZoneImport, FavoriteListUpdatesKnownZonesAndAppendsNewOnes)
            "At the end,10.0.0.3, 3 \r\n");
     EXPECT_EQ(driver().names(), (QStringList{u"Renamed"_s, u"Other"_s, u"Fresh"_s, u"Other port"_s,
                                              u"Twice again"_s, u"Lone CR"_s}));
-    EXPECT_EQ(window->zones().row(1),
+    EXPECT_EQ(window->zones().at(0),
               (ZoneRecord{u"10.0.0.1"_s, 5001, u"Renamed"_s, u"Now described"_s, u"1"_s, false}))
         << "the count stays, Seen is cleared";
-    EXPECT_EQ(window->zones().row(3),
+    EXPECT_EQ(window->zones().at(2),
               (ZoneRecord{u"10.0.0.9"_s, 40000, u"Fresh"_s, u"Fresh one"_s, u"---"_s, false}));
-    EXPECT_EQ(window->zones().row(5).Description, u"second wins"_s);
+    EXPECT_EQ(window->zones().at(4).Description, u"second wins"_s);
     EXPECT_EQ(driver().listLines().at(0), u" 1\tRenamed"_s);
     EXPECT_EQ(driver().listLines().at(2), u" ---\tFresh"_s);
     EXPECT_EQ(driver().m_zoneList()->lineCount(), 6);
@@ -59,13 +59,13 @@ TEST_F(ZoneImport, ZoneDatExtraFieldsGiveTheSameZoneAsFavoriteList)
     import("actionImportZoneDat", u"Zone.dat"_s,
            "Alpha,10.0.0.5,5000,1,0,extra,fields\r\n#Fast action\r\n"
            "Two commas,10.0.0.6,6000\r\n#needs a third\r\n");
-    const std::vector<ZoneRecord> fromZoneDat = {window->zones().row(1)};
-    EXPECT_EQ(window->zones().ZoneCount(), 1);
+    const std::vector<ZoneRecord> fromZoneDat = {window->zones().at(0)};
+    EXPECT_EQ(window->zones().count(), 1);
     window->zones().clear();
     import("actionImportFavorites", u"Favorite.lst"_s,
            "Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n");
-    ASSERT_EQ(window->zones().ZoneCount(), 1);
-    EXPECT_EQ(window->zones().row(1), fromZoneDat[0]);
+    ASSERT_EQ(window->zones().count(), 1);
+    EXPECT_EQ(window->zones().at(0), fromZoneDat[0]);
     EXPECT_EQ(fromZoneDat[0],
               (ZoneRecord{u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"---"_s, false}));
 }
@@ -119,10 +119,10 @@ TEST_F(ZoneImport, AFullTableStopsTheImport)
            "Last,10.0.0.1, 1 \r\n#fits\r\n"
            "Over,10.0.0.2, 2 \r\n#does not\r\n"
            "Renamed,10.1.0.1, 1 \r\n#after the stop\r\n");
-    EXPECT_EQ(zones.ZoneCount(), ZoneTable::Capacity);
+    EXPECT_EQ(zones.count(), ZoneTable::Capacity);
     EXPECT_EQ(driver().m_zoneList()->lineCount(), ZoneTable::Capacity);
-    EXPECT_EQ(zones.row(ZoneTable::Capacity).Name, u"Last"_s);
-    EXPECT_EQ(zones.row(1).Name, u"Z"_s) << "nothing after the stop is read";
+    EXPECT_EQ(zones.at(ZoneTable::Capacity - 1).Name, u"Last"_s);
+    EXPECT_EQ(zones.at(0).Name, u"Z"_s) << "nothing after the stop is read";
     ASSERT_FALSE(driver().statusLines().isEmpty());
     EXPECT_TRUE(driver().statusLines().last().endsWith(u" Zone list is full (30000 zones)"_s))
         << qPrintable(driver().statusLines().last());

@@ -47,15 +47,15 @@ TEST_F(Editing, RemoveMatchingKeepsOnlyTheSelectedZoneOfThatName)
 {
     addZones({u"+Alpha"_s, u"ALPHA"_s, u"alpha"_s, u"+Beta"_s, u"aLPHA"_s, u"Alpha 2"_s});
     driver().select(2);
-    const ZoneRecord selected = window->zones().row(3);
+    const ZoneRecord selected = window->zones().at(2);
     driver().trigger("actionRemoveMatching");
     EXPECT_EQ(driver().names(), (QStringList{u"alpha"_s, u"Beta"_s, u"Alpha 2"_s}))
         << "whole names only";
-    EXPECT_EQ(window->zones().row(1), selected);
+    EXPECT_EQ(window->zones().at(0), selected);
     EXPECT_EQ(driver().m_zoneList()->listIndex(), 0);
     EXPECT_EQ(driver().comment(), CommentText(selected));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 3 total zones"_s);
-    EXPECT_EQ(window->HaveZone(u"10.0.0.3"_s, 5003), 1) << "the index follows the removal";
+    EXPECT_EQ(window->zones().findZone(u"10.0.0.3"_s, 5003), 0) << "the index follows the removal";
 }
 
 TEST_F(Editing, RemoveOfflineZonesRemovesEveryUnseenZone)
@@ -87,14 +87,14 @@ TEST_F(Editing, RemoveOfflineZonesDropsTheSelectionWithTheSelectedZone)
 TEST_F(Editing, MovesExchangeWholeRowsAndFollowTheZone)
 {
     addZones({u"+A"_s, u"B"_s, u"+C"_s});
-    window->zones().setDescription(2, u"bee"_s);
-    const ZoneRecord b = window->zones().row(2);
+    window->zones().setDescription(1, u"bee"_s);
+    const ZoneRecord b = window->zones().at(1);
     driver().select(1);
     driver().m_zoneList()->setFocus();
 
     QTest::keyClick(driver().m_zoneList(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
-    EXPECT_EQ(window->zones().row(3), b) << "all six fields move";
+    EXPECT_EQ(window->zones().at(2), b) << "all six fields move";
     EXPECT_EQ(driver().m_zoneList()->listIndex(), 2);
     EXPECT_EQ(driver().comment(), CommentText(b));
     EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tA"_s, u" 3\tC"_s, u" ---\tB"_s}));
@@ -108,7 +108,7 @@ TEST_F(Editing, MovesExchangeWholeRowsAndFollowTheZone)
     EXPECT_EQ(driver().m_zoneList()->listIndex(), 0);
     QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s, u"C"_s})) << "the first line stays";
-    EXPECT_EQ(window->HaveZone(b.Address, b.Port), 1);
+    EXPECT_EQ(window->zones().findZone(b.Address, b.Port), 0);
 }
 
 TEST_F(Editing, AMovedUnseenZoneIsTheOneRemovedAsOffline)
@@ -128,7 +128,7 @@ TEST_F(Editing, RemovingManyRowsKeepsTheTopLine)
     driver().m_zoneList()->setTopIndex(100);
     ASSERT_EQ(driver().m_zoneList()->topIndex(), 100);
     driver().trigger("actionRemoveOfflineZones");
-    EXPECT_EQ(window->zones().ZoneCount(), 150);
+    EXPECT_EQ(window->zones().count(), 150);
     EXPECT_EQ(driver().m_zoneList()->topIndex(), 50) << "the same zone stays at the top";
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 150 online, 150 total zones"_s);
 }

@@ -24,11 +24,11 @@ TEST(ZoneListModel, ABatchShowsChangedRowsAndOneInsertion)
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
 
     zones.beginBatch();
-    for (const int row : {2, 3, 5}) {
+    for (const int row : {1, 2, 4}) {
         zones.setPlayers(row, u"7"_s);
     }
-    zones.setPlayers(4, u"1"_s); // the same text: nothing to redraw
-    zones.setSeen(1, false);     // not shown
+    zones.setPlayers(3, u"1"_s); // the same text: nothing to redraw
+    zones.setSeen(0, false);     // not shown
     zones.append({u"10.0.0.9"_s, 1, u"New"_s, {}, u"3"_s, true});
     zones.append({u"10.0.0.10"_s, 1, u"Newer"_s, {}, u"3"_s, true});
     EXPECT_EQ(model.rowCount(), 5) << "new rows are announced at the end of the batch";

@@ -22,15 +22,15 @@ ZoneRecord zone(const QString& address, quint16 port, const QString& name = {},
     return record;
 }
 
-// The first matching row by a plain walk from row 1: what the index must always agree with.
-qint16 walk(const ZoneTable& table, const QString& address, quint16 port)
+// The first matching row by a plain walk from the top: what the index must always agree with.
+std::optional<int> walk(const ZoneTable& table, const QString& address, quint16 port)
 {
-    for (int row = 1; row <= table.ZoneCount(); ++row) {
-        if (table.row(row).Address == address && table.row(row).Port == port) {
-            return static_cast<qint16>(row);
+    for (int row = 0; row < table.count(); ++row) {
+        if (table.at(row).Address == address && table.at(row).Port == port) {
+            return row;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -59,21 +59,21 @@ TEST(ZoneLineAndComment, TextsOfARow)
     }
 }
 
-TEST(HaveZone, FindsTheFirstExactMatch)
+TEST(FindZone, FindsTheFirstExactMatch)
 {
     ZoneTable table;
-    EXPECT_EQ(table.HaveZone(u"10.0.0.5"_s, 5000), 0) << "empty table";
+    EXPECT_EQ(table.findZone(u"10.0.0.5"_s, 5000), std::nullopt) << "empty table";
     table.append(zone(u"10.0.0.5"_s, 5000));
     table.append(zone(u"host.example"_s, 5000));
     table.append(zone(u"10.0.0.5"_s, 5000));
-    EXPECT_EQ(table.HaveZone(u"10.0.0.5"_s, 5000), 1) << "the lower of two equal rows";
-    EXPECT_EQ(table.HaveZone(u"010.000.000.005"_s, 5000), 0) << "addresses compare as text";
-    EXPECT_EQ(table.HaveZone(u"HOST.example"_s, 5000), 0) << "letter case counts";
-    EXPECT_EQ(table.HaveZone(u"host.example"_s, 5000), 2);
-    EXPECT_EQ(table.HaveZone(u"10.0.0.5"_s, 5001), 0) << "the port counts";
+    EXPECT_EQ(table.findZone(u"10.0.0.5"_s, 5000), 0) << "the lower of two equal rows";
+    EXPECT_EQ(table.findZone(u"010.000.000.005"_s, 5000), std::nullopt) << "addresses compare as text";
+    EXPECT_EQ(table.findZone(u"HOST.example"_s, 5000), std::nullopt) << "letter case counts";
+    EXPECT_EQ(table.findZone(u"host.example"_s, 5000), 1);
+    EXPECT_EQ(table.findZone(u"10.0.0.5"_s, 5001), std::nullopt) << "the port counts";
 }
 
-TEST(HaveZone, IndexFollowsEveryChangeOfTheTable)
+TEST(FindZone, IndexFollowsEveryChangeOfTheTable)
 {
     // Random edits with few distinct addresses, so duplicates and moves matter; after each
     // edit the index must agree with a plain walk for every address.
@@ -83,9 +83,9 @@ TEST(HaveZone, IndexFollowsEveryChangeOfTheTable)
         return u"10.0.0."_s + QString::number(n % 6);
     };
     for (int step = 0; step < 3000; ++step) {
-        const int count = table.ZoneCount();
+        const int count = table.count();
         const auto pick = [&] {
-            return static_cast<int>(random() % static_cast<unsigned>(count)) + 1;
+            return static_cast<int>(random() % static_cast<unsigned>(count));
         };
         switch (random() % 9) {
         case 0:
@@ -120,7 +120,7 @@ TEST(HaveZone, IndexFollowsEveryChangeOfTheTable)
         }
         for (unsigned a = 0; a < 6; ++a) {
             for (quint16 port = 0; port < 3; ++port) {
-                ASSERT_EQ(table.HaveZone(addressOf(a), port), walk(table, addressOf(a), port))
+                ASSERT_EQ(table.findZone(addressOf(a), port), walk(table, addressOf(a), port))
                     << "step " << step;
             }
         }
@@ -131,11 +131,11 @@ TEST(ZoneTable, HoldsAtMostItsCapacity)
 {
     ZoneTable table;
     for (int i = 0; i < ZoneTable::Capacity; ++i) {
-        ASSERT_EQ(table.append(zone(u"a"_s, static_cast<quint16>(i))), i + 1);
+        ASSERT_EQ(table.append(zone(u"a"_s, static_cast<quint16>(i))), i);
     }
-    EXPECT_EQ(table.append(zone(u"b"_s, 1)), 0);
-    EXPECT_EQ(table.ZoneCount(), ZoneTable::Capacity);
-    EXPECT_EQ(table.HaveZone(u"b"_s, 1), 0);
+    EXPECT_EQ(table.append(zone(u"b"_s, 1)), std::nullopt);
+    EXPECT_EQ(table.count(), ZoneTable::Capacity);
+    EXPECT_EQ(table.findZone(u"b"_s, 1), std::nullopt);
 }
 
 TEST(ZoneTable, RemovingRowsKeepsTheOrderOfTheRest)
@@ -144,13 +144,13 @@ TEST(ZoneTable, RemovingRowsKeepsTheOrderOfTheRest)
     for (int i = 1; i <= 6; ++i) {
         table.append(zone(QString::number(i), 0));
     }
-    table.removeRows({5, 1, 3});
-    ASSERT_EQ(table.ZoneCount(), 3);
-    EXPECT_EQ(table.row(1).Address, u"2"_s);
-    EXPECT_EQ(table.row(2).Address, u"4"_s);
-    EXPECT_EQ(table.row(3).Address, u"6"_s);
-    table.removeRow(2);
-    EXPECT_EQ(table.row(2).Address, u"6"_s);
+    table.removeRows({4, 0, 2});
+    ASSERT_EQ(table.count(), 3);
+    EXPECT_EQ(table.at(0).Address, u"2"_s);
+    EXPECT_EQ(table.at(1).Address, u"4"_s);
+    EXPECT_EQ(table.at(2).Address, u"6"_s);
+    table.removeRow(1);
+    EXPECT_EQ(table.at(1).Address, u"6"_s);
 }
 
 TEST(ZoneTable, ANewRowStartsEmpty)
@@ -159,7 +159,7 @@ TEST(ZoneTable, ANewRowStartsEmpty)
     ZoneRecord full = zone(u"1.1.1.1"_s, 9, u"n"_s, u"5"_s, u"d"_s);
     full.Seen = true;
     table.append(full);
-    table.removeRow(1);
+    table.removeRow(0);
     table.append();
-    EXPECT_EQ(table.row(1), ZoneRecord{});
+    EXPECT_EQ(table.at(0), ZoneRecord{});
 }

@@ -217,7 +217,7 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
     }
     // Looking around stores nothing.
     for (int p = 0; p < 6; ++p) {
-        EXPECT_EQ(zones.row(p + 1), SampleZone(p));
+        EXPECT_EQ(zones.at(p), SampleZone(p));
     }
 }
 
@@ -241,12 +241,12 @@ TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
         ExpectShows(f, 4);
         f.m_cancelButton->click();
     });
-    EXPECT_EQ(zones.row(3), SampleZone(2));
+    EXPECT_EQ(zones.at(2), SampleZone(2));
 }
 
 TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
 {
-    zones.setSeen(4, false);
+    zones.setSeen(3, false);
     const int stored = edit(1, [&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Edit Zone"_s);
         ExpectShows(f, 1);
@@ -264,12 +264,12 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
         QTest::keyClick(f.m_descriptionEdit, Qt::Key_Return);
     });
     EXPECT_EQ(stored, 3);
-    EXPECT_EQ(zones.row(4), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
+    EXPECT_EQ(zones.at(3), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
                                         SampleZone(3).Players, false}));
-    EXPECT_EQ(zones.row(2), SampleZone(1));
+    EXPECT_EQ(zones.at(1), SampleZone(1));
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3}));
     EXPECT_EQ(view.updated, std::vector<int>{3});
-    EXPECT_EQ(zones.HaveZone(u"192.168.1.9"_s, 7000), 4);
+    EXPECT_EQ(zones.findZone(u"192.168.1.9"_s, 7000), 3);
 }
 
 TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
@@ -278,7 +278,7 @@ TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
         f.m_zoneNameEdit->setText(u"First, updated"_s);
         f.m_updateButton->click();
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(zones.row(1).Name, u"First, updated"_s);
+        EXPECT_EQ(zones.at(0).Name, u"First, updated"_s);
         EXPECT_EQ(view.updated, std::vector<int>{0});
 
         QTest::keyClick(f.m_indexEdit, Qt::Key_Down);
@@ -290,10 +290,10 @@ TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
     EXPECT_EQ(stored, -1);
     ZoneRecord first = SampleZone(0);
     first.Name = u"First, updated"_s;
-    EXPECT_EQ(zones.row(1), first);
+    EXPECT_EQ(zones.at(0), first);
     ZoneRecord second = SampleZone(1);
     second.Port = 0;
-    EXPECT_EQ(zones.row(2), second);
+    EXPECT_EQ(zones.at(1), second);
     EXPECT_EQ(view.updated, (std::vector<int>{0, 1}));
 }
 
@@ -333,10 +333,10 @@ TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
             }
         });
         EXPECT_EQ(stored, c.ok ? 2 : -1);
-        EXPECT_EQ(zones.row(3).Name, u"Refused"_s);
-        EXPECT_EQ(zones.row(3).Port, 65535);
+        EXPECT_EQ(zones.at(2).Name, u"Refused"_s);
+        EXPECT_EQ(zones.at(2).Port, 65535);
         EXPECT_EQ(view.updated, std::vector<int>{2});
-        zones.setRecord(3, SampleZone(2));
+        zones.setRecord(2, SampleZone(2));
     }
 }
 
@@ -439,8 +439,8 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
         QTest::keyClick(f.m_zoneNameEdit, Qt::Key_Return);
     });
     EXPECT_EQ(position, 6);
-    ASSERT_EQ(zones.ZoneCount(), 7);
-    EXPECT_EQ(zones.row(7), (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, u"---"_s, false}));
+    ASSERT_EQ(zones.count(), 7);
+    EXPECT_EQ(zones.at(6), (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, u"---"_s, false}));
     EXPECT_EQ(view.added, std::vector<int>{6});
     EXPECT_TRUE(view.shown.empty());
     EXPECT_TRUE(view.updated.empty());
@@ -475,7 +475,7 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes = {};
-        const int before = zones.ZoneCount();
+        const int before = zones.count();
         add([&](EditZoneDialog& f) {
             f.m_zoneNameEdit->setText(u"Home"_s);
             f.m_portEdit->setText(c.port);
@@ -493,10 +493,10 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
             EXPECT_EQ(boxes.asked()[0].icon, refusal.icon);
             EXPECT_EQ(boxes.asked()[0].buttons, refusal.buttons);
         }
-        ASSERT_EQ(zones.ZoneCount(), before + (c.added ? 1 : 0));
+        ASSERT_EQ(zones.count(), before + (c.added ? 1 : 0));
         if (c.added) {
-            EXPECT_EQ(zones.row(before + 1).Port, *c.added);
-            EXPECT_EQ(zones.row(before + 1).Name, u"Home"_s);
+            EXPECT_EQ(zones.at(before).Port, *c.added);
+            EXPECT_EQ(zones.at(before).Name, u"Home"_s);
         }
     }
 }
@@ -524,20 +524,20 @@ TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
     edit(1, [&](EditZoneDialog& f) {
         type(f);
         f.m_updateButton->click();
-        expectClean(zones.row(2));
+        expectClean(zones.at(1));
         f.m_cancelButton->click();
     });
     edit(2, [&](EditZoneDialog& f) {
         type(f);
         f.m_okButton->click();
     });
-    expectClean(zones.row(3));
+    expectClean(zones.at(2));
     add([&](EditZoneDialog& f) {
         type(f);
         f.m_okButton->click();
     });
-    ASSERT_EQ(zones.ZoneCount(), 7);
-    expectClean(zones.row(7));
+    ASSERT_EQ(zones.count(), 7);
+    expectClean(zones.at(6));
 }
 
 TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)
@@ -547,7 +547,7 @@ TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)
     }
     EXPECT_EQ(AddCustomZone(context()), -1);
     EXPECT_EQ(shownEditor(), nullptr);
-    EXPECT_EQ(zones.ZoneCount(), ZoneTable::Capacity);
+    EXPECT_EQ(zones.count(), ZoneTable::Capacity);
     EXPECT_EQ(view.status, std::vector<QString>{u"Zone list is full (30000 zones)"_s});
     EXPECT_TRUE(view.added.empty());
 }

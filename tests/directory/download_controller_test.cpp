@@ -153,9 +153,9 @@ TEST_F(DownloadControllerTest, AListFromTheDirectoryServerIsHandedOverWhole)
     ASSERT_EQ(view.lists.size(), 1u);
     ZoneTable table;
     MergeZoneList(table, view.lists[0], {}, {});
-    ASSERT_EQ(table.ZoneCount(), zones.size());
-    EXPECT_EQ(table.row(1).Name, zones[0].name);
-    EXPECT_EQ(table.row(table.ZoneCount()).Name, zones.back().name);
+    ASSERT_EQ(table.count(), zones.size());
+    EXPECT_EQ(table.at(0).Name, zones[0].name);
+    EXPECT_EQ(table.at(table.count() - 1).Name, zones.back().name);
 }
 
 TEST_F(DownloadControllerTest, DownloadsThatCannotCompleteEndByThemselves)

@@ -39,8 +39,8 @@ ZoneRecord zone(const QString& address, quint16 port, const QString& name, bool 
 QStringList lines(const ZoneTable& table)
 {
     QStringList result;
-    for (int row = 1; row <= table.ZoneCount(); ++row) {
-        result << ZoneLine(table.row(row));
+    for (const ZoneRecord& zone : table.rows()) {
+        result << ZoneLine(zone);
     }
     return result;
 }
@@ -63,12 +63,12 @@ TEST(ZoneListMerge, RefreshesKnownZonesAppendsNewOnesAndMarksMissingOnes)
     EXPECT_EQ(lines(table),
               (QStringList{u" -3\tNew Name"_s, u" ---\tGone"_s, u" ---\tSame place, other port"_s,
                            u" 12\tNew \u00e9"_s, u" 7\tOther port"_s}));
-    EXPECT_EQ(table.row(1).Description, u"now described"_s);
-    EXPECT_EQ(table.row(1).Address, u"10.0.0.1"_s) << "address and port identify it";
-    EXPECT_EQ(table.row(4).Port, 40000);
-    EXPECT_TRUE(table.row(4).Seen);
-    EXPECT_FALSE(table.row(2).Seen);
-    EXPECT_EQ(table.OnlineCount(), 3);
+    EXPECT_EQ(table.at(0).Description, u"now described"_s);
+    EXPECT_EQ(table.at(0).Address, u"10.0.0.1"_s) << "address and port identify it";
+    EXPECT_EQ(table.at(3).Port, 40000);
+    EXPECT_TRUE(table.at(3).Seen);
+    EXPECT_FALSE(table.at(1).Seen);
+    EXPECT_EQ(table.onlineCount(), 3);
 }
 
 TEST(ZoneListMerge, DataWithoutEntriesMarksEveryZoneMissing)
@@ -80,8 +80,8 @@ TEST(ZoneListMerge, DataWithoutEntriesMarksEveryZoneMissing)
         table.setOnlineCount(2);
         MergeZoneList(table, data, QString(), u"frozen"_s);
         EXPECT_EQ(lines(table), (QStringList{u" 42\tFrozen"_s, u" ---\tPlain"_s}));
-        EXPECT_EQ(table.OnlineCount(), 0);
-        EXPECT_FALSE(table.row(1).Seen);
+        EXPECT_EQ(table.onlineCount(), 0);
+        EXPECT_FALSE(table.at(0).Seen);
     }
 }
 
@@ -97,7 +97,7 @@ TEST(ZoneListMerge, HateListKeepsZonesOutAndHznpListFreezesCounts)
     MergeZoneList(table, data, u"alpha, beta"_s, u"NEW FROZEN, known frozen"_s);
     EXPECT_EQ(lines(table),
               (QStringList{u" 33\tKnown Frozen"_s, u" 5\tGamma"_s, u" \tNew Frozen"_s}));
-    EXPECT_EQ(table.OnlineCount(), 3) << "hated entries are not counted";
+    EXPECT_EQ(table.onlineCount(), 3) << "hated entries are not counted";
 }
 
 TEST(ZoneListMerge, AZoneWithNoNameIsListedInAnyNonEmptyList)
@@ -105,10 +105,10 @@ TEST(ZoneListMerge, AZoneWithNoNameIsListedInAnyNonEmptyList)
     const QByteArray data = entry({1, 1, 1, 1}, 1, 1, QString(), QString());
     ZoneTable kept;
     MergeZoneList(kept, data, QString(), QString());
-    EXPECT_EQ(kept.ZoneCount(), 1);
+    EXPECT_EQ(kept.count(), 1);
     ZoneTable hated;
     MergeZoneList(hated, data, u"x"_s, QString());
-    EXPECT_EQ(hated.ZoneCount(), 0);
+    EXPECT_EQ(hated.count(), 0);
 }
 
 TEST(ZoneListMerge, OddlyShapedEntries)
@@ -118,19 +118,19 @@ TEST(ZoneListMerge, OddlyShapedEntries)
     ZoneTable table;
     const QByteArray data = noNul + entry({1, 2, 3, 5}, 5, 6, u"Next"_s, u"e"_s, false);
     MergeZoneList(table, data, QString(), QString());
-    ASSERT_EQ(table.ZoneCount(), 2) << "back to back, the last one without its end byte";
-    EXPECT_EQ(table.row(1).Name, QString(64, u'N')) << "a full name field is all name";
-    EXPECT_EQ(table.row(1).Address, u"1.2.3.4"_s);
-    EXPECT_EQ(table.row(2).Description, u"e"_s);
+    ASSERT_EQ(table.count(), 2) << "back to back, the last one without its end byte";
+    EXPECT_EQ(table.at(0).Name, QString(64, u'N')) << "a full name field is all name";
+    EXPECT_EQ(table.at(0).Address, u"1.2.3.4"_s);
+    EXPECT_EQ(table.at(1).Description, u"e"_s);
 
     // A marker closer to the start than its address field: the missing bytes read as 0.
     ZoneTable early;
     MergeZoneList(early, entry({1, 2, 3, 4}, 5, 6, u"X"_s, QString()).sliced(6), QString(),
                   QString());
-    ASSERT_EQ(early.ZoneCount(), 1);
-    EXPECT_EQ(early.row(1).Address, u"0.0.0.0"_s);
-    EXPECT_EQ(early.row(1).Port, 0);
-    EXPECT_EQ(early.row(1).Players, u"6"_s);
+    ASSERT_EQ(early.count(), 1);
+    EXPECT_EQ(early.at(0).Address, u"0.0.0.0"_s);
+    EXPECT_EQ(early.at(0).Port, 0);
+    EXPECT_EQ(early.at(0).Players, u"6"_s);
 }
 
 TEST(ZoneListMerge, RepeatedEntriesCountTwiceAndAFullTableTakesNoMore)
@@ -138,8 +138,8 @@ TEST(ZoneListMerge, RepeatedEntriesCountTwiceAndAFullTableTakesNoMore)
     const QByteArray twice = entry({1, 1, 1, 1}, 1, 1, u"A"_s, QString()).repeated(2);
     ZoneTable table;
     MergeZoneList(table, twice, QString(), QString());
-    EXPECT_EQ(table.ZoneCount(), 1);
-    EXPECT_EQ(table.OnlineCount(), 2);
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_EQ(table.onlineCount(), 2);
 
     ZoneTable full;
     for (int i = 0; i < ZoneTable::Capacity; ++i) {
@@ -149,6 +149,6 @@ TEST(ZoneListMerge, RepeatedEntriesCountTwiceAndAFullTableTakesNoMore)
         entry({2, 2, 2, 2}, 1, 1, u"B"_s, QString()) + entry({0, 0, 0, 0}, 0, 1, u"C"_s, QString());
     const MergeOutcome outcome = MergeZoneList(full, data, QString(), QString());
     EXPECT_EQ(outcome.refused, 1);
-    EXPECT_EQ(full.ZoneCount(), ZoneTable::Capacity);
-    EXPECT_EQ(full.OnlineCount(), 1) << "the zone already in the table is taken in";
+    EXPECT_EQ(full.count(), ZoneTable::Capacity);
+    EXPECT_EQ(full.onlineCount(), 1) << "the zone already in the table is taken in";
 }

@@ -151,15 +151,15 @@ TEST(ZoneFileImport, UpdatesKnownZonesAndAppendsNewOnes)
     EXPECT_EQ(outcome.added, 2);
     EXPECT_EQ(outcome.updated, 2);
     EXPECT_FALSE(outcome.full);
-    ASSERT_EQ(table.ZoneCount(), 3);
+    ASSERT_EQ(table.count(), 3);
     // The known zone takes the file's name and description; its players and port stay.
-    EXPECT_EQ(table.row(1),
+    EXPECT_EQ(table.at(0),
               ZoneRecord({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"25"_s, false}));
-    EXPECT_EQ(table.row(2), ZoneRecord({u"10.0.0.5"_s, 5001, u"New"_s,
+    EXPECT_EQ(table.at(1), ZoneRecord({u"10.0.0.5"_s, 5001, u"New"_s,
                                         u"same address, other port"_s, u"---"_s, false}));
-    EXPECT_EQ(table.row(3).Name, u"Twice again"_s);
-    EXPECT_EQ(table.row(3).Description, u"second"_s);
-    EXPECT_EQ(table.OnlineCount(), 1) << "an import leaves the online count";
+    EXPECT_EQ(table.at(2).Name, u"Twice again"_s);
+    EXPECT_EQ(table.at(2).Description, u"second"_s);
+    EXPECT_EQ(table.onlineCount(), 1) << "an import leaves the online count";
 }
 
 TEST(ZoneFileImport, AFullTableStopsTheImport)
@@ -175,9 +175,9 @@ TEST(ZoneFileImport, AFullTableStopsTheImport)
     EXPECT_TRUE(outcome.full);
     EXPECT_EQ(outcome.updated, 1);
     EXPECT_EQ(outcome.added, 0);
-    EXPECT_EQ(table.ZoneCount(), ZoneTable::Capacity);
-    EXPECT_EQ(table.row(8).Name, u"Known"_s);
-    EXPECT_EQ(table.row(9).Name, QString()) << "nothing after the refused zone";
+    EXPECT_EQ(table.count(), ZoneTable::Capacity);
+    EXPECT_EQ(table.at(7).Name, u"Known"_s);
+    EXPECT_EQ(table.at(8).Name, QString()) << "nothing after the refused zone";
 }
 
 TEST(ZoneFiles, BackupNameFromTheClock)
