@@ -34,8 +34,8 @@ bool isEnter(const QKeyEvent* key)
 
 } // namespace
 
-FileCommentWindow::FileCommentWindow(QString& comment, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_comment(comment)
+FileCommentWindow::FileCommentWindow(const QString& comment, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(u"FileCommentWindow"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,14 +51,14 @@ FileCommentWindow::FileCommentWindow(QString& comment, QWidget* parent)
     m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_commentEdit->move(ToPixels(60), ToPixels(510));
     connect(m_commentEdit, &QPlainTextEdit::textChanged, this, &FileCommentWindow::capText);
-    m_commentEdit->setPlainText(FileCommentToText(m_comment));
+    m_commentEdit->setPlainText(FileCommentToText(comment));
 
     for (QWidget* widget : {static_cast<QWidget*>(m_okButton), static_cast<QWidget*>(m_closeButton),
                             static_cast<QWidget*>(m_commentEdit)}) {
         widget->installEventFilter(this);
     }
     connect(m_okButton, &QPushButton::clicked, this, &FileCommentWindow::storeComment);
-    connect(m_closeButton, &QPushButton::clicked, this, &FileCommentWindow::closeWithoutStoring);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     resize(ToPixels(5430), ToPixels(2610));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -68,7 +68,7 @@ FileCommentWindow::FileCommentWindow(QString& comment, QWidget* parent)
 
 void FileCommentWindow::storeComment()
 {
-    m_comment = TextToFileComment(m_commentEdit->toPlainText());
+    Q_EMIT commentStored(TextToFileComment(m_commentEdit->toPlainText()));
     close();
 }
 
@@ -89,11 +89,6 @@ void FileCommentWindow::capText()
     cursor.setPosition(end - static_cast<int>(excess));
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-}
-
-void FileCommentWindow::closeWithoutStoring()
-{
-    close();
 }
 
 bool FileCommentWindow::eventFilter(QObject* watched, QEvent* event)

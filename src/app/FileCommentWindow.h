@@ -8,14 +8,18 @@ class QPushButton;
 namespace zonarium {
 
 // A free note about the settings file. Modeless and without a close box: the check mark
-// stores the text and closes, the cross closes without storing.
+// hands the text back and closes, the cross closes without it.
 class FileCommentWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
-    // comment is the program's FileComment, read when the window opens and written by OK.
-    FileCommentWindow(QString& comment, QWidget* parent);
+    // comment is the program's FileComment as the settings file keeps it.
+    FileCommentWindow(const QString& comment, QWidget* parent);
+
+Q_SIGNALS:
+    // The check mark was pressed: the text, as the settings file keeps it.
+    void commentStored(const QString& comment);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,7 +27,6 @@ protected:
 
 private:
     void storeComment();
-    void closeWithoutStoring();
     // Keeps the comment within what the settings file reads back.
     void capText();
 
@@ -31,7 +34,6 @@ private:
     QPushButton* m_okButton = nullptr;
     QPushButton* m_closeButton = nullptr;
     QPlainTextEdit* m_commentEdit = nullptr;
-    QString& m_comment;
 };
 
 } // namespace zonarium

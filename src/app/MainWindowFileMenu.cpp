@@ -94,6 +94,8 @@ void MainWindow::showFileComment()
 {
     if (m_fileComment.isNull()) {
         m_fileComment = new FileCommentWindow(m_options.FileComment, this);
+        connect(m_fileComment, &FileCommentWindow::commentStored, this,
+                [this](const QString& comment) { m_options.FileComment = comment; });
     }
     m_fileComment->show();
     m_fileComment->raise();

@@ -8,7 +8,7 @@ namespace zonarium {
 
 namespace {
 
-void Bring(QWidget* window)
+void bringToFront(QWidget* window)
 {
     window->show();
     window->raise();
@@ -23,7 +23,7 @@ void MainWindow::showPasswordList()
         m_passwordList = new PasswordListWindow(
             m_perZone, [this](const QString& line) { appendStatus(line); }, {}, this);
     }
-    Bring(m_passwordList);
+    bringToFront(m_passwordList);
 }
 
 void MainWindow::showChatChannelsList()
@@ -32,7 +32,7 @@ void MainWindow::showChatChannelsList()
         m_chatChannelsList = new ChatChannelsWindow(
             m_perZone, [this](const QString& line) { appendStatus(line); }, {}, this);
     }
-    Bring(m_chatChannelsList);
+    bringToFront(m_chatChannelsList);
 }
 
 } // namespace zonarium

@@ -21,10 +21,13 @@ void MainWindow::toggleEnablePriorities()
 void MainWindow::showPriorityDialog()
 {
     PriorityDialog window(
-        m_options, *m_platform.processes, *m_platform.messageBoxes,
-        [this] { updatePriorityTimer(); },
+        PriorityChoice::of(m_options), *m_platform.processes, *m_platform.messageBoxes,
         [this](const QString& reason) { reportPriorityRefusal(reason); }, this);
-    window.exec();
+    if (window.exec() == QDialog::Accepted) {
+        // The timer reads the options, so they are stored before it is updated.
+        window.choice().applyTo(m_options);
+        updatePriorityTimer();
+    }
 }
 
 void MainWindow::updatePriorityTimer()

@@ -105,7 +105,7 @@ void PictureButton::showPressed(bool pressed)
     }
 }
 
-void DrawRaisedEdge(QPainter& painter, int width, int height)
+void drawRaisedEdge(QPainter& painter, int width, int height)
 {
     const int right = width - 1;
     const int bottom = height - 1;

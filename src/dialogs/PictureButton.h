@@ -54,6 +54,6 @@ private:
 
 // The raised edge of a drawn 3-D button face: white along the top and left, black and grey
 // along the bottom and right.
-void DrawRaisedEdge(QPainter& painter, int width, int height);
+void drawRaisedEdge(QPainter& painter, int width, int height);
 
 } // namespace zonarium

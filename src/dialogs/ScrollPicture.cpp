@@ -11,6 +11,7 @@ namespace {
 
 constexpr int FaceWidth = 49;
 constexpr int FaceHeight = 14;
+constexpr int RepeatInterval = 100; // milliseconds
 
 const QColor Face(192, 192, 192);
 const QColor Shadow(128, 128, 128);
@@ -29,7 +30,7 @@ void drawArrow(QPainter& painter, ArrowDirection direction, int dx, int dy, cons
 
 } // namespace
 
-QPixmap ScrollArrowFace(ArrowDirection direction, bool sunken, bool greyed)
+QPixmap scrollArrowFace(ArrowDirection direction, bool sunken, bool greyed)
 {
     QPixmap picture(FaceWidth, FaceHeight);
     picture.fill(Face);
@@ -40,7 +41,7 @@ QPixmap ScrollArrowFace(ArrowDirection direction, bool sunken, bool greyed)
         painter.setPen(Shadow);
         painter.drawRect(0, 0, right, bottom);
     } else {
-        DrawRaisedEdge(painter, FaceWidth, FaceHeight);
+        drawRaisedEdge(painter, FaceWidth, FaceHeight);
     }
     if (greyed) {
         drawArrow(painter, direction, 1, 1, Qt::white);
@@ -53,11 +54,11 @@ QPixmap ScrollArrowFace(ArrowDirection direction, bool sunken, bool greyed)
 }
 
 ScrollPicture::ScrollPicture(ArrowDirection direction, QWidget* parent)
-    : QWidget(parent), m_direction(direction), m_raised(ScrollArrowFace(direction, false, false)),
-      m_sunkenFace(ScrollArrowFace(direction, true, false)),
-      m_greyed(ScrollArrowFace(direction, false, true))
+    : QWidget(parent), m_direction(direction), m_raised(scrollArrowFace(direction, false, false)),
+      m_sunkenFace(scrollArrowFace(direction, true, false)),
+      m_greyed(scrollArrowFace(direction, false, true))
 {
-    m_timer.setInterval(DefaultRepeatInterval);
+    m_timer.setInterval(RepeatInterval);
     connect(&m_timer, &QTimer::timeout, this, &ScrollPicture::repeatTick);
 }
 

@@ -13,7 +13,7 @@ enum class ArrowDirection
 };
 
 // A 49 x 14 grey 3-D face with a black arrow: raised, sunken or greyed.
-QPixmap ScrollArrowFace(ArrowDirection direction, bool sunken, bool greyed);
+QPixmap scrollArrowFace(ArrowDirection direction, bool sunken, bool greyed);
 
 // An arrow picture that steps while the left button holds it down: the first step comes one
 // repeat interval after the press, the next ones every interval. Dragging the pointer off the
@@ -31,19 +31,15 @@ public:
         Paused
     };
 
-    static constexpr int DefaultRepeatInterval = 100; // milliseconds
-
     ScrollPicture(ArrowDirection direction, QWidget* parent = nullptr);
 
-    int stepBy() const { return m_direction == ArrowDirection::Up ? -1 : 1; }
     State state() const { return m_state; }
     bool showsSunken() const { return m_sunken; }
     // The mouse button of the last release that ended a hold (1 for the left one), 0 after a
     // press.
-    int LastReleasedButton() const { return m_lastReleasedButton; }
+    int lastReleasedButton() const { return m_lastReleasedButton; }
 
     void setRepeatInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
-    int repeatInterval() const { return m_timer.interval(); }
     // One interval of the repeat timer has passed. The timer calls it; tests may call it
     // instead, with an interval long enough to keep the timer out of the way.
     void repeatTick();
@@ -64,6 +60,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    int stepBy() const { return m_direction == ArrowDirection::Up ? -1 : 1; }
     bool isInside(QPointF position) const;
     void setSunken(bool sunken);
     void stopHolding();

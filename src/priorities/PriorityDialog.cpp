@@ -20,6 +20,7 @@
 #include <QShowEvent>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,9 @@ namespace zonarium {
 
 namespace {
 
+// Client area, without the frame, in twips.
+constexpr int ClientWidth = 7635;
+constexpr int ClientHeight = 2310;
 // The grid, in twips: the row labels, two columns of lists, then the "Change now" buttons.
 constexpr int LabelLeft = 120;
 constexpr int LabelWidth = 2250;
@@ -105,123 +109,115 @@ QPushButton* addCommand(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-PriorityDialog::PriorityDialog(ProgramOptions& options, ProcessPriorities& processes,
-                                       MessageBoxes& messageBoxes,
-                                       std::function<void()> updatePriorityTimer,
-                                       std::function<void(const QString&)> refused, QWidget* parent)
+PriorityChoice PriorityChoice::of(const ProgramOptions& options)
+{
+    return {options.SubSpacePriorityInZone, options.SubSpacePriorityNotInZone,
+            options.OurAppPriorityInZone, options.OurAppPriorityNotInZone,
+            options.EnablePriorities};
+}
+
+void PriorityChoice::applyTo(ProgramOptions& options) const
+{
+    options.SubSpacePriorityInZone = gameInZone;
+    options.SubSpacePriorityNotInZone = gameNotInZone;
+    options.OurAppPriorityInZone = ownInZone;
+    options.OurAppPriorityNotInZone = ownNotInZone;
+    options.EnablePriorities = enabled;
+}
+
+PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& processes,
+                               MessageBoxes& messageBoxes,
+                               std::function<void(const QString&)> refused, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_options(options), m_processes(processes), m_messageBoxes(messageBoxes),
-      m_updatePriorityTimer(std::move(updatePriorityTimer)), m_refused(std::move(refused))
+      m_processes(processes), m_messageBoxes(messageBoxes), m_refused(std::move(refused))
 {
     setObjectName(u"PriorityDialog"_s);
     setWindowTitle(u"Priority Changer"_s);
     setModal(true);
     setFixedSize(ToPixels(ClientWidth), ToPixels(ClientHeight));
 
-    m_inZoneLabel = addLabel(this, "inZoneLabel", u"After entering a zone"_s,
-                                    {InZoneLeft, HeadingTop, ListWidth, HeadingHeight});
-    m_notInZoneLabel = addLabel(this, "notInZoneLabel", u"After exiting a zone"_s,
-                                   {NotInZoneLeft, HeadingTop, ListWidth, HeadingHeight});
-
-    for (QLabel* heading : {m_inZoneLabel, m_notInZoneLabel}) {
+    for (QLabel* heading : {addLabel(this, "inZoneLabel", u"After entering a zone"_s,
+                                     {InZoneLeft, HeadingTop, ListWidth, HeadingHeight}),
+                            addLabel(this, "notInZoneLabel", u"After exiting a zone"_s,
+                                     {NotInZoneLeft, HeadingTop, ListWidth, HeadingHeight})}) {
         heading->setWordWrap(true);
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     }
 
-    m_gamePriorityLabel = addLabel(this, "gamePriorityLabel", u"Set SubSpace Priority to:"_s,
-                                   {LabelLeft, SubSpaceRowTop + 45, LabelWidth, LabelHeight});
-    m_gameInZoneBox = addPriorityList(
-        "gameInZoneBox", {InZoneLeft, SubSpaceRowTop, ListWidth, ListHeight});
-    m_gameNotInZoneBox = addPriorityList(
-        "gameNotInZoneBox", {NotInZoneLeft, SubSpaceRowTop, ListWidth, ListHeight});
-    m_changeGameNowButton = addChangeNowButton(
-        "changeGameNowButton",
-        {ChangeNowLeft, SubSpaceRowTop - 15, ChangeNowWidth, ButtonHeight}, SubSpaceMenu);
+    std::tie(m_gameInZoneBox, m_gameNotInZoneBox) =
+        addProcessRow(Process::Game, u"Set SubSpace Priority to:"_s, SubSpaceRowTop,
+                      {"gamePriorityLabel", "gameInZoneBox", "gameNotInZoneBox",
+                       "changeGameNowMenu", "actionChangeGameNow", "changeGameNowButton"});
+    std::tie(m_ownInZoneBox, m_ownNotInZoneBox) =
+        addProcessRow(Process::Own, u"Set Our App Priority to:"_s, OurAppRowTop,
+                      {"ownPriorityLabel", "ownInZoneBox", "ownNotInZoneBox", "changeOwnNowMenu",
+                       "actionChangeOwnNow", "changeOwnNowButton"});
 
-    m_ownPriorityLabel = addLabel(this, "ownPriorityLabel", u"Set Our App Priority to:"_s,
-                                 {LabelLeft, OurAppRowTop + 45, LabelWidth, LabelHeight});
-    m_ownInZoneBox = addPriorityList("ownInZoneBox",
-                                              {InZoneLeft, OurAppRowTop, ListWidth, ListHeight});
-    m_ownNotInZoneBox = addPriorityList(
-        "ownNotInZoneBox", {NotInZoneLeft, OurAppRowTop, ListWidth, ListHeight});
-    m_changeOwnNowButton = addChangeNowButton(
-        "changeOwnNowButton",
-        {ChangeNowLeft, OurAppRowTop - 15, ChangeNowWidth, ButtonHeight}, OurAppMenu);
-
-    m_enablePrioritiesBox =
-        addCommand(this, "enablePrioritiesBox", u"Enable Priorities"_s,
+    m_enablePrioritiesButton =
+        addCommand(this, "enablePrioritiesButton", u"Enable Priorities"_s,
                    {InZoneLeft, EnableTop, NotInZoneLeft + ListWidth - InZoneLeft, ButtonHeight});
-    m_enablePrioritiesBox->setCheckable(true);
-    m_enablePrioritiesBox->setAutoDefault(false);
-    m_enablePrioritiesBox->setToolTip(u"Priorities take effect after entering/leaving zones"_s);
+    m_enablePrioritiesButton->setCheckable(true);
+    m_enablePrioritiesButton->setAutoDefault(false);
+    m_enablePrioritiesButton->setToolTip(u"Priorities take effect after entering/leaving zones"_s);
     // Unchecked by Default as well as by a click, so it follows every change of state.
-    connect(m_enablePrioritiesBox, &QPushButton::toggled, this,
-            &PriorityDialog::UpdateEnableControls);
+    connect(m_enablePrioritiesButton, &QPushButton::toggled, this,
+            &PriorityDialog::updateListsEnabled);
 
     int left = InZoneLeft;
-    m_defaultButton = addCommand(this, "defaultButton", u"Default"_s,
-                            {left, BottomRowTop, CommandWidth, CommandHeight});
+    QPushButton* defaultButton = addCommand(this, "defaultButton", u"Default"_s,
+                                            {left, BottomRowTop, CommandWidth, CommandHeight});
     left += CommandWidth + CommandGap;
-    m_okButton = addCommand(this, "okButton", u"OK"_s, {left, BottomRowTop, CommandWidth, CommandHeight});
-    m_okButton->setDefault(true);
+    QPushButton* okButton =
+        addCommand(this, "okButton", u"OK"_s, {left, BottomRowTop, CommandWidth, CommandHeight});
+    okButton->setDefault(true);
     left += CommandWidth + CommandGap;
-    m_cancelButton = addCommand(this, "cancelButton", u"Cancel"_s,
-                           {left, BottomRowTop, CommandWidth, CommandHeight});
-    connect(m_defaultButton, &QPushButton::clicked, this, &PriorityDialog::restoreDefaults);
-    connect(m_okButton, &QPushButton::clicked, this, &PriorityDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &PriorityDialog::cancel);
+    QPushButton* cancelButton = addCommand(this, "cancelButton", u"Cancel"_s,
+                                           {left, BottomRowTop, CommandWidth, CommandHeight});
+    connect(defaultButton, &QPushButton::clicked, this, &PriorityDialog::restoreDefaults);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_helpButton = new PictureButton(this);
-    m_helpButton->setObjectName(u"helpButton"_s);
-    m_helpButton->setFaces(helpFace(false), helpFace(true));
-    m_helpButton->setGeometry(
+    auto* helpButton = new PictureButton(this);
+    helpButton->setObjectName(u"helpButton"_s);
+    helpButton->setFaces(helpFace(false), helpFace(true));
+    helpButton->setGeometry(
         ToPixels(TwipsRect{ClientWidth - 150 - HelpSize, BottomRowTop + 15, HelpSize, HelpSize}));
-    m_helpButton->setToolTip(u"Priority Changer Help"_s);
-    connect(m_helpButton, &PictureButton::clicked, this, &PriorityDialog::showHelp);
+    helpButton->setToolTip(u"Priority Changer Help"_s);
+    connect(helpButton, &PictureButton::clicked, this, &PriorityDialog::showHelp);
 
-    m_priorityMenu[SubSpaceMenu] =
-        addPriorityMenu(SubSpaceMenu, "changeGameNowMenu",
-                        &PriorityDialog::changeGamePriorityNow);
-    m_priorityMenu[OurAppMenu] =
-        addPriorityMenu(OurAppMenu, "changeOwnNowMenu",
-                        &PriorityDialog::changeOwnPriorityNow);
-
-    showSettings();
+    showChoice(stored);
 }
 
-void PriorityDialog::showSettings()
+PriorityChoice PriorityDialog::choice() const
 {
-    applyAllControls();
+    return {PriorityClassAt(m_gameInZoneBox->currentIndex()),
+            PriorityClassAt(m_gameNotInZoneBox->currentIndex()),
+            PriorityClassAt(m_ownInZoneBox->currentIndex()),
+            PriorityClassAt(m_ownNotInZoneBox->currentIndex()),
+            m_enablePrioritiesButton->isChecked()};
+}
+
+void PriorityDialog::showChoice(const PriorityChoice& choice)
+{
     const std::pair<QComboBox*, qint32> lists[] = {
-        {m_gameInZoneBox, m_options.SubSpacePriorityInZone},
-        {m_gameNotInZoneBox, m_options.SubSpacePriorityNotInZone},
-        {m_ownInZoneBox, m_options.OurAppPriorityInZone},
-        {m_ownNotInZoneBox, m_options.OurAppPriorityNotInZone},
+        {m_gameInZoneBox, choice.gameInZone},
+        {m_gameNotInZoneBox, choice.gameNotInZone},
+        {m_ownInZoneBox, choice.ownInZone},
+        {m_ownNotInZoneBox, choice.ownNotInZone},
     };
-    for (const auto& [list, stored] : lists) {
-        list->setCurrentIndex(PriorityListIndex(stored));
+    for (const auto& [list, priorityClass] : lists) {
+        list->setCurrentIndex(PriorityListIndex(priorityClass));
     }
-    m_enablePrioritiesBox->setChecked(m_options.EnablePriorities);
-    UpdateEnableControls();
+    m_enablePrioritiesButton->setChecked(choice.enabled);
+    updateListsEnabled();
 }
 
-void PriorityDialog::applyAllControls()
+void PriorityDialog::updateListsEnabled()
 {
-    for (QComboBox* list : {m_gameInZoneBox, m_gameNotInZoneBox,
-                            m_ownInZoneBox, m_ownNotInZoneBox}) {
-        list->clear();
-        for (const qint32 priorityClass : PriorityClassList) {
-            list->addItem(PriorityClassName(priorityClass), priorityClass);
-        }
-    }
-}
-
-void PriorityDialog::UpdateEnableControls()
-{
-    const bool enabled = m_enablePrioritiesBox->isChecked();
-    for (QComboBox* list : {m_gameInZoneBox, m_gameNotInZoneBox,
-                            m_ownInZoneBox, m_ownNotInZoneBox}) {
+    const bool enabled = m_enablePrioritiesButton->isChecked();
+    for (QComboBox* list :
+         {m_gameInZoneBox, m_gameNotInZoneBox, m_ownInZoneBox, m_ownNotInZoneBox}) {
         list->setEnabled(enabled);
     }
 }
@@ -232,41 +228,28 @@ void PriorityDialog::restoreDefaults()
     m_gameNotInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
     m_ownInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
     m_ownNotInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
-    m_enablePrioritiesBox->setChecked(false);
+    m_enablePrioritiesButton->setChecked(false);
 }
 
-void PriorityDialog::confirm()
+std::optional<qint64> PriorityDialog::processOf(Process process)
 {
-    m_options.SubSpacePriorityInZone = PriorityClassAt(m_gameInZoneBox->currentIndex());
-    m_options.SubSpacePriorityNotInZone =
-        PriorityClassAt(m_gameNotInZoneBox->currentIndex());
-    m_options.OurAppPriorityInZone = PriorityClassAt(m_ownInZoneBox->currentIndex());
-    m_options.OurAppPriorityNotInZone = PriorityClassAt(m_ownNotInZoneBox->currentIndex());
-    m_options.EnablePriorities = m_enablePrioritiesBox->isChecked();
-    if (m_updatePriorityTimer) {
-        m_updatePriorityTimer();
+    if (process == Process::Game) {
+        return m_processes.findGameProcess();
     }
-    accept();
+    return m_processes.ownProcess();
 }
 
-void PriorityDialog::cancel()
+void PriorityDialog::checkPresentClass(QMenu* menu, Process process)
 {
-    reject();
-}
-
-void PriorityDialog::pickPriority(int index)
-{
-    QMenu* menu = m_priorityMenu.at(static_cast<std::size_t>(index));
     const QList<QAction*> items = menu->actions();
     for (QAction* item : items) {
         item->setChecked(false);
     }
-    const std::optional<qint64> process =
-        index == SubSpaceMenu ? m_processes.findGameProcess() : m_processes.ownProcess();
-    if (!process) {
+    const std::optional<qint64> id = processOf(process);
+    if (!id) {
         return;
     }
-    const std::optional<qint32> present = m_processes.priorityClass(*process);
+    const std::optional<qint32> present = m_processes.priorityClass(*id);
     if (!present) {
         return;
     }
@@ -277,16 +260,16 @@ void PriorityDialog::pickPriority(int index)
     }
 }
 
-void PriorityDialog::changeGamePriorityNow(qint32 priorityClass)
+void PriorityDialog::changePriorityNow(Process process, qint32 priorityClass)
 {
-    if (const std::optional<qint64> game = m_processes.findGameProcess()) {
-        setClass(*game, priorityClass);
+    const std::optional<qint64> id = processOf(process);
+    if (!id) {
+        return;
     }
-}
-
-void PriorityDialog::changeOwnPriorityNow(qint32 priorityClass)
-{
-    setClass(m_processes.ownProcess(), priorityClass);
+    QString refusal;
+    if (!m_processes.setPriorityClass(*id, priorityClass, refusal) && m_refused) {
+        m_refused(refusal);
+    }
 }
 
 void PriorityDialog::showEvent(QShowEvent* event)
@@ -312,17 +295,34 @@ void PriorityDialog::paintEvent(QPaintEvent* event)
     painter.drawLine(right, 0, right, bottom);
 }
 
+std::pair<QComboBox*, QComboBox*> PriorityDialog::addProcessRow(Process process,
+                                                                const QString& caption, int top,
+                                                                const RowNames& names)
+{
+    addLabel(this, names.label, caption, {LabelLeft, top + 45, LabelWidth, LabelHeight});
+    QComboBox* inZone = addPriorityList(names.inZone, {InZoneLeft, top, ListWidth, ListHeight});
+    QComboBox* notInZone =
+        addPriorityList(names.notInZone, {NotInZoneLeft, top, ListWidth, ListHeight});
+    addChangeNowButton(names.changeNowButton,
+                       {ChangeNowLeft, top - 15, ChangeNowWidth, ButtonHeight},
+                       addPriorityMenu(names.changeNowMenu, names.changeNowItem, process));
+    return {inZone, notInZone};
+}
+
 QComboBox* PriorityDialog::addPriorityList(const char* name, const TwipsRect& place)
 {
     auto* list = new QComboBox(this);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
     list->setGeometry(ToPixels(place));
+    for (const qint32 priorityClass : PriorityClassList) {
+        list->addItem(PriorityClassName(priorityClass), priorityClass);
+    }
     return list;
 }
 
 QPushButton* PriorityDialog::addChangeNowButton(const char* name, const TwipsRect& place,
-                                                    int menu)
+                                                QMenu* menu)
 {
     QPushButton* button = addCommand(this, name, u"Change now"_s, place);
     button->setCheckable(true);
@@ -330,44 +330,30 @@ QPushButton* PriorityDialog::addChangeNowButton(const char* name, const TwipsRec
     button->setAutoDefault(false);
     // The button never stays down: going down opens the menu, and the release that follows
     // finds it up and clicks nothing.
-    connect(button, &QPushButton::pressed, this, [this, button, menu] {
+    connect(button, &QPushButton::pressed, this, [button, menu] {
         button->setDown(false);
         button->setChecked(false);
-        popUpMenu(button, menu);
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
     });
     connect(button, &QPushButton::clicked, this, [button] { button->setChecked(false); });
     return button;
 }
 
-QMenu* PriorityDialog::addPriorityMenu(int index, const char* itemName,
-                                           void (PriorityDialog::*choose)(qint32))
+QMenu* PriorityDialog::addPriorityMenu(const char* name, const char* itemName, Process process)
 {
     auto* menu = new QMenu(this);
-    menu->setObjectName(u"priorityMenu%1"_s.arg(index));
+    menu->setObjectName(QString::fromLatin1(name));
     for (const qint32 priorityClass : PriorityClassList) {
         QAction* item = menu->addAction(PriorityClassName(priorityClass));
         item->setObjectName(QString::fromLatin1(itemName) + QString::number(priorityClass));
         item->setData(priorityClass);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this,
-                [this, choose, priorityClass] { (this->*choose)(priorityClass); });
+                [this, process, priorityClass] { changePriorityNow(process, priorityClass); });
     }
-    connect(menu, &QMenu::aboutToShow, this, [this, index] { pickPriority(index); });
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, menu, process] { checkPresentClass(menu, process); });
     return menu;
-}
-
-void PriorityDialog::popUpMenu(QPushButton* button, int menu)
-{
-    m_priorityMenu.at(static_cast<std::size_t>(menu))
-        ->popup(button->mapToGlobal(button->rect().bottomLeft()));
-}
-
-void PriorityDialog::setClass(qint64 process, qint32 priorityClass)
-{
-    QString refusal;
-    if (!m_processes.setPriorityClass(process, priorityClass, refusal) && m_refused) {
-        m_refused(refusal);
-    }
 }
 
 void PriorityDialog::showHelp()

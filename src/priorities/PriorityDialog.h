@@ -5,89 +5,101 @@
 #include <QDialog>
 #include <QString>
 
-#include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QComboBox;
-class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace zonarium {
 
 class MessageBoxes;
-class PictureButton;
 class ProcessPriorities;
 struct ProgramOptions;
 
+// The five priority options the window edits: the game's and this program's class in a zone
+// and out of one, and the switch that turns the changes on.
+struct PriorityChoice
+{
+    qint32 gameInZone = 0;
+    qint32 gameNotInZone = 0;
+    qint32 ownInZone = 0;
+    qint32 ownNotInZone = 0;
+    bool enabled = false;
+
+    static PriorityChoice of(const ProgramOptions& options);
+    // Writes the five options and leaves every other one as it is.
+    void applyTo(ProgramOptions& options) const;
+    friend bool operator==(const PriorityChoice&, const PriorityChoice&) = default;
+};
+
 // The modal window where the four priorities and the on/off switch are chosen, and where
-// either process's class can be changed on the spot. It edits the five priority options and
-// only when OK is pressed; the "Change now" pop-ups act on the processes at once.
+// either process's class can be changed on the spot. OK hands the choice back (exec() returns
+// Accepted); the "Change now" pop-ups act on the processes at once.
 class PriorityDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Client area, without the frame.
-    static constexpr int ClientWidth = 7635;
-    static constexpr int ClientHeight = 2310;
+    // refused hears why the system refused a change made on the spot.
+    PriorityDialog(const PriorityChoice& stored, ProcessPriorities& processes,
+                   MessageBoxes& messageBoxes, std::function<void(const QString&)> refused,
+                   QWidget* parent = nullptr);
 
-    // The pop-up menus' places in m_priorityMenu.
-    static constexpr int SubSpaceMenu = 0;
-    static constexpr int OurAppMenu = 1;
-
-    PriorityDialog(ProgramOptions& options, ProcessPriorities& processes,
-                       MessageBoxes& messageBoxes, std::function<void()> updatePriorityTimer,
-                       std::function<void(const QString&)> refused, QWidget* parent = nullptr);
-
-    QLabel* m_inZoneLabel = nullptr;
-    QLabel* m_notInZoneLabel = nullptr;
-    QLabel* m_gamePriorityLabel = nullptr;
-    QLabel* m_ownPriorityLabel = nullptr;
-    QComboBox* m_gameInZoneBox = nullptr;
-    QComboBox* m_gameNotInZoneBox = nullptr;
-    QComboBox* m_ownInZoneBox = nullptr;
-    QComboBox* m_ownNotInZoneBox = nullptr;
-    QPushButton* m_changeGameNowButton = nullptr;
-    QPushButton* m_changeOwnNowButton = nullptr;
-    QPushButton* m_enablePrioritiesBox = nullptr;
-    QPushButton* m_defaultButton = nullptr;
-    QPushButton* m_okButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
-    PictureButton* m_helpButton = nullptr;
-    // Shown with popup(), never exec(), so the window keeps running while one is open. Each
-    // item's data is its class number; the items are named m_changeGameNowMenu<class>
-    // and m_changeOwnNowMenu<class>.
-    std::array<QMenu*, 2> m_priorityMenu{};
-
-    void showSettings();
-    void applyAllControls();
-    void UpdateEnableControls();
-    void restoreDefaults();
-    void confirm();
-    void cancel();
-    // Checks the item of the row's process's present class, before the pop-up shows.
-    void pickPriority(int index);
-    void changeGamePriorityNow(qint32 priorityClass);
-    void changeOwnPriorityNow(qint32 priorityClass);
+    // What the lists and the switch show now: the answer once OK has been pressed.
+    PriorityChoice choice() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The process a row of the window is about.
+    enum class Process
+    {
+        Game,
+        Own
+    };
+
+    // The object names of a process's row of controls.
+    struct RowNames
+    {
+        const char* label;
+        const char* inZone;
+        const char* notInZone;
+        const char* changeNowMenu;
+        // Each item's name is this followed by its class number.
+        const char* changeNowItem;
+        const char* changeNowButton;
+    };
+
+    // The row's caption, its lists for after entering and after exiting a zone (returned in
+    // that order), and its "Change now" button with the pop-up.
+    std::pair<QComboBox*, QComboBox*> addProcessRow(Process process, const QString& caption,
+                                                    int top, const RowNames& names);
     QComboBox* addPriorityList(const char* name, const TwipsRect& place);
-    QPushButton* addChangeNowButton(const char* name, const TwipsRect& place, int menu);
-    QMenu* addPriorityMenu(int index, const char* itemName,
-                           void (PriorityDialog::*choose)(qint32));
-    void popUpMenu(QPushButton* button, int menu);
-    void setClass(qint64 process, qint32 priorityClass);
+    // Shown with popup(), never exec(), so the window keeps running while it is open. Each
+    // item's data is its class number.
+    QMenu* addPriorityMenu(const char* name, const char* itemName, Process process);
+    QPushButton* addChangeNowButton(const char* name, const TwipsRect& place, QMenu* menu);
+    void showChoice(const PriorityChoice& choice);
+    void updateListsEnabled();
+    void restoreDefaults();
+    std::optional<qint64> processOf(Process process);
+    // Checks the item of the process's present class, before the pop-up shows.
+    void checkPresentClass(QMenu* menu, Process process);
+    void changePriorityNow(Process process, qint32 priorityClass);
     void showHelp();
 
-    ProgramOptions& m_options;
+    QComboBox* m_gameInZoneBox = nullptr;
+    QComboBox* m_gameNotInZoneBox = nullptr;
+    QComboBox* m_ownInZoneBox = nullptr;
+    QComboBox* m_ownNotInZoneBox = nullptr;
+    QPushButton* m_enablePrioritiesButton = nullptr;
     ProcessPriorities& m_processes;
     MessageBoxes& m_messageBoxes;
-    std::function<void()> m_updatePriorityTimer;
     std::function<void(const QString&)> m_refused;
 };
 

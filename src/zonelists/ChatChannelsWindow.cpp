@@ -7,8 +7,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -20,6 +18,7 @@ namespace zonarium {
 
 namespace {
 
+constexpr int ClientWidth = 5760;
 constexpr int Margin = 120;
 constexpr int LabelTop = 75;
 constexpr int LabelHeight = 225;
@@ -33,25 +32,25 @@ constexpr int BoredSize = 480;
 
 } // namespace
 
-int ShakeOffset(double uniform)
+int shakeOffset(double uniform)
 {
     // nearbyint rounds a half to the even neighbour in the default rounding mode.
     return static_cast<int>(std::nearbyint(uniform * 30.0)) - 15;
 }
 
 ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status, Beep beep,
-                                         QWidget* parent, std::function<double()> random)
+                                       QWidget* parent, std::function<double()> random)
     : ZoneListWindow(u"Chat Channels List"_s, ClientWidth, std::move(status), std::move(beep),
                      parent),
       m_tables(tables), m_random(std::move(random))
 {
     setObjectName(u"ChatChannelsWindow"_s);
-    const QPixmap picture = ChannelPicture();
+    const QPixmap picture = channelPicture();
     setWindowIcon(QIcon(picture));
 
-    m_chatChannelLabel = new QLabel(u"Chat Channel"_s, this);
-    m_chatChannelLabel->setObjectName(u"chatChannelLabel"_s);
-    m_chatChannelLabel->setGeometry(ToPixels(TwipsRect{Margin, LabelTop, 1935, LabelHeight}));
+    auto* chatChannelLabel = new QLabel(u"Chat Channel"_s, this);
+    chatChannelLabel->setObjectName(u"chatChannelLabel"_s);
+    chatChannelLabel->setGeometry(ToPixels(TwipsRect{Margin, LabelTop, 1935, LabelHeight}));
 
     m_chatChannelBox = new QComboBox(this);
     m_chatChannelBox->setObjectName(u"chatChannelBox"_s);
@@ -62,13 +61,13 @@ ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status,
     m_addChannelButton = new PictureButton(this);
     m_addChannelButton->setObjectName(u"addChannelButton"_s);
     m_addChannelButton->setToolTip(u"Add to Chat Channel List"_s);
-    SetSignFaces(*m_addChannelButton, ButtonSign::Plus);
+    setSignFaces(*m_addChannelButton, ButtonSign::Plus);
     m_addChannelButton->setGeometry(ToPixels(
         TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
     m_removeChannelButton = new PictureButton(this);
     m_removeChannelButton->setObjectName(u"removeChannelButton"_s);
     m_removeChannelButton->setToolTip(u"Remove from Chat Channel List"_s);
-    SetSignFaces(*m_removeChannelButton, ButtonSign::Minus);
+    setSignFaces(*m_removeChannelButton, ButtonSign::Minus);
     m_removeChannelButton->setGeometry(
         ToPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
 
@@ -80,21 +79,22 @@ ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status,
 
     connect(m_chatChannelBox, &QComboBox::editTextChanged, this,
             &ChatChannelsWindow::chatChannelEdited);
-    connect(m_chatChannelBox, &QComboBox::activated, this,
-            &ChatChannelsWindow::chatChannelPicked);
+    connect(m_chatChannelBox, &QComboBox::activated, this, &ChatChannelsWindow::chatChannelEdited);
     connect(m_addChannelButton, &PictureButton::clicked, this,
-            [this] { DoAddChatChannel(m_chatChannelBox->currentText()); });
-    connect(m_removeChannelButton, &PictureButton::clicked, this,
-            [this] { DoRemoveChatChannel(HaveChatChannel(m_chatChannelBox->currentText())); });
-    connect(m_channelPicture, &PictureButton::clicked, this, &ChatChannelsWindow::shakeChannelPicture);
+            [this] { addKnownChannel(m_chatChannelBox->currentText()); });
+    connect(m_removeChannelButton, &PictureButton::clicked, this, [this] {
+        if (const std::optional<int> entry = findKnownChannel(m_chatChannelBox->currentText())) {
+            removeKnownChannel(*entry);
+        }
+    });
+    connect(m_channelPicture, &PictureButton::clicked, this,
+            &ChatChannelsWindow::shakeChannelPicture);
 
-    setTabOrder(m_chatChannelBox, m_zoneNameEdit);
-    setTabOrder(m_zoneNameEdit, m_zoneList);
-    UpdateimgAddChatChannel();
-    UpdateimgDeleteChatChannel();
+    setTabOrderAfter(m_chatChannelBox);
+    updateChannelButtons();
 }
 
-void ChatChannelsWindow::LoadcmbChatChannel()
+void ChatChannelsWindow::loadPickLists()
 {
     QStringList channels;
     for (int i = 1; i <= m_tables.CLCCount; ++i) {
@@ -103,18 +103,18 @@ void ChatChannelsWindow::LoadcmbChatChannel()
     reloadPickList(m_chatChannelBox, channels);
 }
 
-qint16 ChatChannelsWindow::HaveChatChannel(const QString& NewChatChannel) const
+std::optional<int> ChatChannelsWindow::findKnownChannel(const QString& chatChannel) const
 {
-    const QString channel = NewChatChannel.toLower();
+    const QString channel = chatChannel.toLower();
     for (int i = 1; i <= m_tables.CLCCount; ++i) {
         if (m_tables.KnownChannels(i).toLower() == channel) {
-            return static_cast<qint16>(i);
+            return i;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
-void ChatChannelsWindow::DoAddChatChannel(const QString& NewChatChannel)
+void ChatChannelsWindow::addKnownChannel(const QString& chatChannel)
 {
     const int entry = m_tables.appendKnownChannel();
     if (entry == 0) {
@@ -122,38 +122,33 @@ void ChatChannelsWindow::DoAddChatChannel(const QString& NewChatChannel)
                "remove one before adding another."_s.arg(PerZoneTables::Capacity));
         return;
     }
-    m_tables.KnownChannels(entry) = NewChatChannel;
-    m_chatChannelBox->addItem(NewChatChannel);
+    m_tables.KnownChannels(entry) = chatChannel;
+    m_chatChannelBox->addItem(chatChannel);
     selectItem(m_chatChannelBox, m_chatChannelBox->count() - 1);
-    chatChannelPicked();
-    UpdateimgAddChatChannel();
-    UpdateimgDeleteChatChannel();
+    chatChannelEdited();
+    updateChannelButtons();
 }
 
-void ChatChannelsWindow::DoRemoveChatChannel(int Index)
+void ChatChannelsWindow::removeKnownChannel(int entry)
 {
-    if (Index < 1 || Index > m_tables.CLCCount) {
+    if (entry < 1 || entry > m_tables.CLCCount) {
         return;
     }
-    for (int i = Index; i < m_tables.CLCCount; ++i) {
+    for (int i = entry; i < m_tables.CLCCount; ++i) {
         m_tables.KnownChannels(i) = m_tables.KnownChannels(i + 1);
     }
     --m_tables.CLCCount;
-    removePickItem(m_chatChannelBox, Index - 1);
-    UpdateTextBoxes();
-    UpdateimgAddChatChannel();
-    UpdateimgDeleteChatChannel();
+    removePickItem(m_chatChannelBox, entry - 1);
+    showSelectedRow();
+    updateChannelButtons();
 }
 
-void ChatChannelsWindow::UpdateimgAddChatChannel()
+void ChatChannelsWindow::updateChannelButtons()
 {
     const QString channel = m_chatChannelBox->currentText();
-    m_addChannelButton->setEnabled(HaveChatChannel(channel) == 0 && !channel.isEmpty());
-}
-
-void ChatChannelsWindow::UpdateimgDeleteChatChannel()
-{
-    m_removeChannelButton->setEnabled(HaveChatChannel(m_chatChannelBox->currentText()) > 0);
+    const bool known = findKnownChannel(channel).has_value();
+    m_addChannelButton->setEnabled(!known && !channel.isEmpty());
+    m_removeChannelButton->setEnabled(known);
 }
 
 void ChatChannelsWindow::chatChannelEdited()
@@ -164,13 +159,7 @@ void ChatChannelsWindow::chatChannelEdited()
     if (const int row = selectedRow(); row >= 0) {
         m_tables.ZoneChannels(row).ChatChannel = m_chatChannelBox->currentText();
     }
-    UpdateimgAddChatChannel();
-    UpdateimgDeleteChatChannel();
-}
-
-void ChatChannelsWindow::chatChannelPicked()
-{
-    chatChannelEdited();
+    updateChannelButtons();
 }
 
 void ChatChannelsWindow::shakeChannelPicture()
@@ -181,8 +170,8 @@ void ChatChannelsWindow::shakeChannelPicture()
     for (int i = 0; i < ShakeMoves; ++i) {
         const double forLeft = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
         const double forTop = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
-        m_channelPicture->move(ToPixels(left + ShakeOffset(forLeft)),
-                          ToPixels(top + ShakeOffset(forTop)));
+        m_channelPicture->move(ToPixels(left + shakeOffset(forLeft)),
+                               ToPixels(top + shakeOffset(forTop)));
     }
     // Back to the very pixel it came from, whatever the twips rounded to.
     m_channelPicture->move(home);
@@ -231,11 +220,6 @@ QString ChatChannelsWindow::tableFullText() const
 void ChatChannelsWindow::showRowInPickBoxes(int row)
 {
     showText(m_chatChannelBox, std::as_const(m_tables).ZoneChannels(row).ChatChannel);
-}
-
-void ChatChannelsWindow::loadPickLists()
-{
-    LoadcmbChatChannel();
 }
 
 QWidget* ChatChannelsWindow::firstPickBox() const

@@ -3,9 +3,9 @@
 #include "zonelists/ZoneListWindow.h"
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
-class QLabel;
 
 namespace zonarium {
 
@@ -14,7 +14,7 @@ class PictureButton;
 
 // One offset of the picture's shake, in twips, from a uniform number in [0, 1): the number
 // times 30, rounded half to even, less 15.
-int ShakeOffset(double uniform);
+int shakeOffset(double uniform);
 
 // The modeless "Chat Channels List": which chat channel the game joins in which zones
 // (ZoneChannels), and the channel texts kept for quick choice (KnownChannels).
@@ -23,30 +23,12 @@ class ChatChannelsWindow final : public ZoneListWindow
     Q_OBJECT
 
 public:
-    static constexpr int ClientWidth = 5760;
     static constexpr int ShakeMoves = 100;
 
     // The shake draws uniform numbers in [0, 1) from random; an empty one uses the global source.
     ChatChannelsWindow(PerZoneTables& tables, StatusLine status, Beep beep = {},
-                        QWidget* parent = nullptr, std::function<double()> random = {});
+                       QWidget* parent = nullptr, std::function<double()> random = {});
     ~ChatChannelsWindow() override;
-
-    QLabel* m_chatChannelLabel = nullptr;
-    QComboBox* m_chatChannelBox = nullptr;
-    PictureButton* m_addChannelButton = nullptr;
-    PictureButton* m_removeChannelButton = nullptr;
-    PictureButton* m_channelPicture = nullptr;
-
-    void LoadcmbChatChannel();
-    // The first KnownChannels entry equal to the text ignoring case; 0 when none is.
-    qint16 HaveChatChannel(const QString& NewChatChannel) const;
-    void DoAddChatChannel(const QString& NewChatChannel);
-    void DoRemoveChatChannel(int Index);
-    void UpdateimgAddChatChannel();
-    void UpdateimgDeleteChatChannel();
-    void chatChannelEdited();
-    void chatChannelPicked();
-    void shakeChannelPicture();
 
 protected:
     int lastRow() const override;
@@ -60,6 +42,19 @@ protected:
     QWidget* firstPickBox() const override;
 
 private:
+    // The first KnownChannels entry (counted from 1) equal to the text ignoring case.
+    std::optional<int> findKnownChannel(const QString& chatChannel) const;
+    void addKnownChannel(const QString& chatChannel);
+    void removeKnownChannel(int entry);
+    // Add takes a new channel text; remove takes a known one.
+    void updateChannelButtons();
+    void chatChannelEdited();
+    void shakeChannelPicture();
+
+    QComboBox* m_chatChannelBox = nullptr;
+    PictureButton* m_addChannelButton = nullptr;
+    PictureButton* m_removeChannelButton = nullptr;
+    PictureButton* m_channelPicture = nullptr;
     PerZoneTables& m_tables;
     std::function<double()> m_random;
 };

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -22,6 +21,7 @@ namespace zonarium {
 
 namespace {
 
+constexpr int ClientWidth = 4395;
 constexpr int LabelTop = 75;
 constexpr int LabelHeight = 225;
 constexpr int BoxTop = 330;
@@ -57,19 +57,20 @@ private:
 } // namespace
 
 PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status, Beep beep,
-                                 QWidget* parent)
+                                       QWidget* parent)
     : ZoneListWindow(u"Password List"_s, ClientWidth, std::move(status), std::move(beep), parent),
       m_tables(tables)
 {
     setObjectName(u"PasswordListWindow"_s);
-    setWindowIcon(QIcon(KeyPicture()));
+    setWindowIcon(QIcon(keyPicture()));
 
-    m_playerNameLabel = new QLabel(u"Player Name"_s, this);
-    m_playerNameLabel->setObjectName(u"playerNameLabel"_s);
-    m_playerNameLabel->setGeometry(ToPixels(TwipsRect{NameLeft, LabelTop, NameWidth, LabelHeight}));
-    m_playerPasswordLabel = new QLabel(u"Player Password"_s, this);
-    m_playerPasswordLabel->setObjectName(u"playerPasswordLabel"_s);
-    m_playerPasswordLabel->setGeometry(ToPixels(TwipsRect{PasswordLeft, LabelTop, 1500, LabelHeight}));
+    auto* playerNameLabel = new QLabel(u"Player Name"_s, this);
+    playerNameLabel->setObjectName(u"playerNameLabel"_s);
+    playerNameLabel->setGeometry(ToPixels(TwipsRect{NameLeft, LabelTop, NameWidth, LabelHeight}));
+    auto* playerPasswordLabel = new QLabel(u"Player Password"_s, this);
+    playerPasswordLabel->setObjectName(u"playerPasswordLabel"_s);
+    playerPasswordLabel->setGeometry(
+        ToPixels(TwipsRect{PasswordLeft, LabelTop, 1500, LabelHeight}));
 
     m_playerNameBox = new QComboBox(this);
     m_playerNameBox->setObjectName(u"playerNameBox"_s);
@@ -86,25 +87,25 @@ PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status,
     m_playerPasswordBox->setItemDelegate(new PasswordItemDelegate(dot, m_playerPasswordBox));
 
     // Under the password box, on the line of the zone name's caption.
-    m_showPasswordBox = new QCheckBox(u"Show"_s, this);
-    m_showPasswordBox->setObjectName(u"showPasswordBox"_s);
-    m_showPasswordBox->setToolTip(u"Show the password"_s);
-    m_showPasswordBox->setGeometry(ToPixels(
+    auto* showPasswordBox = new QCheckBox(u"Show"_s, this);
+    showPasswordBox->setObjectName(u"showPasswordBox"_s);
+    showPasswordBox->setToolTip(u"Show the password"_s);
+    showPasswordBox->setGeometry(ToPixels(
         TwipsRect{PasswordLeft + PasswordWidth - ShowWidth, 705, ShowWidth, LabelHeight + 30}));
-    connect(m_showPasswordBox, &QCheckBox::toggled, this, &PasswordListWindow::showPasswords);
+    connect(showPasswordBox, &QCheckBox::toggled, this, &PasswordListWindow::showPasswords);
     showPasswords(false);
 
     const int deleteLeft = PasswordLeft + PasswordWidth - PictureWidth;
     m_addPairButton = new PictureButton(this);
     m_addPairButton->setObjectName(u"addPairButton"_s);
     m_addPairButton->setToolTip(u"Add to List"_s);
-    SetSignFaces(*m_addPairButton, ButtonSign::Plus);
+    setSignFaces(*m_addPairButton, ButtonSign::Plus);
     m_addPairButton->setGeometry(ToPixels(
         TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
     m_removePairButton = new PictureButton(this);
     m_removePairButton->setObjectName(u"removePairButton"_s);
     m_removePairButton->setToolTip(u"Remove from List"_s);
-    SetSignFaces(*m_removePairButton, ButtonSign::Minus);
+    setSignFaces(*m_removePairButton, ButtonSign::Minus);
     m_removePairButton->setGeometry(
         ToPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
 
@@ -116,21 +117,21 @@ PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status,
     connect(m_playerPasswordBox, &QComboBox::activated, this,
             &PasswordListWindow::playerPasswordPicked);
     connect(m_addPairButton, &PictureButton::clicked, this, [this] {
-        DoAddPlayerNamePassword(m_playerNameBox->currentText(), m_playerPasswordBox->currentText());
+        addKnownPair(m_playerNameBox->currentText(), m_playerPasswordBox->currentText());
     });
     connect(m_removePairButton, &PictureButton::clicked, this, [this] {
-        DoRemovePlayerNamePassword(
-            HavePlayerNamePassword(m_playerNameBox->currentText(), m_playerPasswordBox->currentText()));
+        if (const std::optional<int> entry =
+                findKnownPair(m_playerNameBox->currentText(), m_playerPasswordBox->currentText())) {
+            removeKnownPair(*entry);
+        }
     });
 
     setTabOrder(m_playerNameBox, m_playerPasswordBox);
-    setTabOrder(m_playerPasswordBox, m_zoneNameEdit);
-    setTabOrder(m_zoneNameEdit, m_zoneList);
-    UpdateimgAddPlayerNamePassword();
-    UpdateimgDeletePlayerNamePassword();
+    setTabOrderAfter(m_playerPasswordBox);
+    updatePairButtons();
 }
 
-void PasswordListWindow::LoadcmbPlayerNamePassword()
+void PasswordListWindow::loadPickLists()
 {
     QStringList names;
     QStringList passwords;
@@ -142,23 +143,22 @@ void PasswordListWindow::LoadcmbPlayerNamePassword()
     reloadPickList(m_playerPasswordBox, passwords);
 }
 
-qint16 PasswordListWindow::HavePlayerNamePassword(const QString& NewPlayerName,
-                                               const QString& NewPlayerPassword) const
+std::optional<int> PasswordListWindow::findKnownPair(const QString& playerName,
+                                                     const QString& playerPassword) const
 {
-    const QString name = NewPlayerName.toLower();
-    const QString password = NewPlayerPassword.toLower();
+    const QString name = playerName.toLower();
+    const QString password = playerPassword.toLower();
     for (int i = 1; i <= m_tables.PLNCount; ++i) {
         const KnownPlayer& known = m_tables.KnownPlayers(i);
         if (known.PlayerNameList.toLower() == name &&
             known.PlayerPasswordList.toLower() == password) {
-            return static_cast<qint16>(i);
+            return i;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
-void PasswordListWindow::DoAddPlayerNamePassword(const QString& NewPlayerName,
-                                              const QString& NewPlayerPassword)
+void PasswordListWindow::addKnownPair(const QString& playerName, const QString& playerPassword)
 {
     const int entry = m_tables.appendKnownPlayer();
     if (entry == 0) {
@@ -166,43 +166,36 @@ void PasswordListWindow::DoAddPlayerNamePassword(const QString& NewPlayerName,
                "remove one before adding another."_s.arg(PerZoneTables::Capacity));
         return;
     }
-    m_tables.KnownPlayers(entry) = {NewPlayerName, NewPlayerPassword};
-    m_playerNameBox->addItem(NewPlayerName);
-    m_playerPasswordBox->addItem(NewPlayerPassword);
+    m_tables.KnownPlayers(entry) = {playerName, playerPassword};
+    m_playerNameBox->addItem(playerName);
+    m_playerPasswordBox->addItem(playerPassword);
     selectItem(m_playerNameBox, m_playerNameBox->count() - 1);
     playerNamePicked();
-    UpdateimgAddPlayerNamePassword();
-    UpdateimgDeletePlayerNamePassword();
+    updatePairButtons();
 }
 
-void PasswordListWindow::DoRemovePlayerNamePassword(int Index)
+void PasswordListWindow::removeKnownPair(int entry)
 {
-    if (Index < 1 || Index > m_tables.PLNCount) {
+    if (entry < 1 || entry > m_tables.PLNCount) {
         return;
     }
-    for (int i = Index; i < m_tables.PLNCount; ++i) {
+    for (int i = entry; i < m_tables.PLNCount; ++i) {
         m_tables.KnownPlayers(i) = m_tables.KnownPlayers(i + 1);
     }
     --m_tables.PLNCount;
-    removePickItem(m_playerNameBox, Index - 1);
-    removePickItem(m_playerPasswordBox, Index - 1);
-    UpdateTextBoxes();
-    UpdateimgAddPlayerNamePassword();
-    UpdateimgDeletePlayerNamePassword();
+    removePickItem(m_playerNameBox, entry - 1);
+    removePickItem(m_playerPasswordBox, entry - 1);
+    showSelectedRow();
+    updatePairButtons();
 }
 
-void PasswordListWindow::UpdateimgAddPlayerNamePassword()
+void PasswordListWindow::updatePairButtons()
 {
     const QString name = m_playerNameBox->currentText();
     const QString password = m_playerPasswordBox->currentText();
-    m_addPairButton->setEnabled(HavePlayerNamePassword(name, password) == 0 &&
-                                         !name.isEmpty() && !password.isEmpty());
-}
-
-void PasswordListWindow::UpdateimgDeletePlayerNamePassword()
-{
-    m_removePairButton->setEnabled(
-        HavePlayerNamePassword(m_playerNameBox->currentText(), m_playerPasswordBox->currentText()) > 0);
+    const bool known = findKnownPair(name, password).has_value();
+    m_addPairButton->setEnabled(!known && !name.isEmpty() && !password.isEmpty());
+    m_removePairButton->setEnabled(known);
 }
 
 void PasswordListWindow::playerNameEdited()
@@ -213,8 +206,7 @@ void PasswordListWindow::playerNameEdited()
     if (const int row = selectedRow(); row >= 0) {
         m_tables.ZonePasswords(row).PlayerName = m_playerNameBox->currentText();
     }
-    UpdateimgAddPlayerNamePassword();
-    UpdateimgDeletePlayerNamePassword();
+    updatePairButtons();
 }
 
 void PasswordListWindow::playerNamePicked()
@@ -231,8 +223,7 @@ void PasswordListWindow::playerPasswordEdited()
     if (const int row = selectedRow(); row >= 0) {
         m_tables.ZonePasswords(row).PlayerPassword = m_playerPasswordBox->currentText();
     }
-    UpdateimgAddPlayerNamePassword();
-    UpdateimgDeletePlayerNamePassword();
+    updatePairButtons();
 }
 
 void PasswordListWindow::playerPasswordPicked()
@@ -288,18 +279,13 @@ void PasswordListWindow::showRowInPickBoxes(int row)
     showText(m_playerPasswordBox, shown.PlayerPassword);
 }
 
-void PasswordListWindow::loadPickLists()
-{
-    LoadcmbPlayerNamePassword();
-}
-
 QWidget* PasswordListWindow::firstPickBox() const
 {
     return m_playerNameBox;
 }
 
 void PasswordListWindow::keepInStep(QComboBox* picked, QComboBox* other,
-                                 void (PasswordListWindow::*otherClick)())
+                                    void (PasswordListWindow::*otherPicked)())
 {
     const int item = picked->currentIndex();
     if (item < 0 || item >= other->count()) {
@@ -314,7 +300,7 @@ void PasswordListWindow::keepInStep(QComboBox* picked, QComboBox* other,
     }
     if (showsOtherItem(other, item)) {
         selectItem(other, item);
-        (this->*otherClick)();
+        (this->*otherPicked)();
     }
 }
 

@@ -2,9 +2,10 @@
 
 #include "zonelists/ZoneListWindow.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
-class QLabel;
 
 namespace zonarium {
 
@@ -19,32 +20,9 @@ class PasswordListWindow final : public ZoneListWindow
     Q_OBJECT
 
 public:
-    static constexpr int ClientWidth = 4395;
-
     PasswordListWindow(PerZoneTables& tables, StatusLine status, Beep beep = {},
-                    QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
     ~PasswordListWindow() override;
-
-    QLabel* m_playerNameLabel = nullptr;
-    QLabel* m_playerPasswordLabel = nullptr;
-    QComboBox* m_playerNameBox = nullptr;
-    QComboBox* m_playerPasswordBox = nullptr;
-    QCheckBox* m_showPasswordBox = nullptr;
-    PictureButton* m_addPairButton = nullptr;
-    PictureButton* m_removePairButton = nullptr;
-
-    void LoadcmbPlayerNamePassword();
-    // The first KnownPlayers entry equal to the pair, ignoring case in both; 0 when none is.
-    qint16 HavePlayerNamePassword(const QString& NewPlayerName,
-                                  const QString& NewPlayerPassword) const;
-    void DoAddPlayerNamePassword(const QString& NewPlayerName, const QString& NewPlayerPassword);
-    void DoRemovePlayerNamePassword(int Index);
-    void UpdateimgAddPlayerNamePassword();
-    void UpdateimgDeletePlayerNamePassword();
-    void playerNameEdited();
-    void playerNamePicked();
-    void playerPasswordEdited();
-    void playerPasswordPicked();
 
 protected:
     int lastRow() const override;
@@ -58,10 +36,25 @@ protected:
     QWidget* firstPickBox() const override;
 
 private:
+    // The first KnownPlayers entry (counted from 1) equal to the pair, ignoring case in both.
+    std::optional<int> findKnownPair(const QString& playerName,
+                                     const QString& playerPassword) const;
+    void addKnownPair(const QString& playerName, const QString& playerPassword);
+    void removeKnownPair(int entry);
+    // Add takes a new pair with both texts; remove takes a known one.
+    void updatePairButtons();
+    void playerNameEdited();
+    void playerNamePicked();
+    void playerPasswordEdited();
+    void playerPasswordPicked();
     // An item picked in one list brings the other list to the same item.
-    void keepInStep(QComboBox* picked, QComboBox* other, void (PasswordListWindow::*otherClick)());
+    void keepInStep(QComboBox* picked, QComboBox* other, void (PasswordListWindow::*otherPicked)());
     void showPasswords(bool shown);
 
+    QComboBox* m_playerNameBox = nullptr;
+    QComboBox* m_playerPasswordBox = nullptr;
+    PictureButton* m_addPairButton = nullptr;
+    PictureButton* m_removePairButton = nullptr;
     PerZoneTables& m_tables;
 };
 

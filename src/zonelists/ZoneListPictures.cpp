@@ -27,7 +27,7 @@ void drawSign(QPainter& painter, ButtonSign sign, int dx, int dy, const QColor& 
 
 } // namespace
 
-QPixmap SignButtonFace(ButtonSign sign, bool pressed, bool greyed)
+QPixmap signButtonFace(ButtonSign sign, bool pressed, bool greyed)
 {
     QPixmap picture(FaceWidth, FaceHeight);
     picture.fill(Face);
@@ -45,7 +45,7 @@ QPixmap SignButtonFace(ButtonSign sign, bool pressed, bool greyed)
         painter.drawLine(0, bottom, right, bottom);
         painter.drawLine(right, 0, right, bottom);
     } else {
-        DrawRaisedEdge(painter, FaceWidth, FaceHeight);
+        drawRaisedEdge(painter, FaceWidth, FaceHeight);
     }
     if (greyed) {
         // Etched: a white sign under a grey one, as disabled pictures are drawn.
@@ -59,13 +59,13 @@ QPixmap SignButtonFace(ButtonSign sign, bool pressed, bool greyed)
     return picture;
 }
 
-void SetSignFaces(PictureButton& button, ButtonSign sign)
+void setSignFaces(PictureButton& button, ButtonSign sign)
 {
-    button.setFaces(SignButtonFace(sign, false, false), SignButtonFace(sign, true, false),
-                    SignButtonFace(sign, false, true));
+    button.setFaces(signButtonFace(sign, false, false), signButtonFace(sign, true, false),
+                    signButtonFace(sign, false, true));
 }
 
-QIcon DeleteCrossIcon()
+QIcon deleteCrossIcon()
 {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -77,7 +77,7 @@ QIcon DeleteCrossIcon()
     return QIcon(picture);
 }
 
-QPixmap KeyPicture()
+QPixmap keyPicture()
 {
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);
@@ -101,7 +101,7 @@ QPixmap KeyPicture()
     return picture;
 }
 
-QPixmap ChannelPicture()
+QPixmap channelPicture()
 {
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);

@@ -15,15 +15,15 @@ enum class ButtonSign
 };
 
 // A 17 x 15 grey 3-D face with a black plus or minus: raised, sunken or greyed.
-QPixmap SignButtonFace(ButtonSign sign, bool pressed, bool greyed);
+QPixmap signButtonFace(ButtonSign sign, bool pressed, bool greyed);
 // Gives a picture button its three faces for the sign.
-void SetSignFaces(PictureButton& button, ButtonSign sign);
+void setSignFaces(PictureButton& button, ButtonSign sign);
 
 // A black cross for the delete-zone toggle.
-QIcon DeleteCrossIcon();
+QIcon deleteCrossIcon();
 // A 32 x 32 key, the password list's icon.
-QPixmap KeyPicture();
+QPixmap keyPicture();
 // A 32 x 32 pair of speech bubbles, the chat channel list's icon and its shaking picture.
-QPixmap ChannelPicture();
+QPixmap channelPicture();
 
 } // namespace zonarium

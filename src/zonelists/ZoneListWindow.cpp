@@ -25,6 +25,8 @@ namespace zonarium {
 
 namespace {
 
+// Pick lists and the zone list, in twips.
+constexpr int ClientHeight = 3555;
 constexpr int Margin = 120;
 constexpr int ZoneLabelTop = 735;
 constexpr int ZoneNameTop = 975;
@@ -59,13 +61,14 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     setFixedSize(ToPixels(clientWidth), ToPixels(ClientHeight));
     const int fullWidth = clientWidth - 2 * Margin;
 
-    m_zoneNameLabel = new QLabel(u"Zone Name"_s, this);
-    m_zoneNameLabel->setObjectName(u"zoneNameLabel"_s);
-    m_zoneNameLabel->setGeometry(ToPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
+    auto* zoneNameLabel = new QLabel(u"Zone Name"_s, this);
+    zoneNameLabel->setObjectName(u"zoneNameLabel"_s);
+    zoneNameLabel->setGeometry(ToPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
 
     m_zoneNameEdit = new QLineEdit(this);
     m_zoneNameEdit->setObjectName(u"zoneNameEdit"_s);
-    m_zoneNameEdit->setGeometry(ToPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
+    m_zoneNameEdit->setGeometry(
+        ToPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
     m_zoneNameEdit->installEventFilter(this);
     connect(m_zoneNameEdit, &QLineEdit::textChanged, this, &ZoneListWindow::zoneNameEdited);
 
@@ -77,66 +80,72 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     connect(m_zoneList, &QListWidget::currentRowChanged, this, &ZoneListWindow::rowSelected);
     // A press on the line already selected shows its row afresh as well.
     connect(m_zoneList, &QListWidget::itemPressed, this, &ZoneListWindow::rowSelected);
-    connect(m_zoneList, &QListWidget::itemDoubleClicked, this, &ZoneListWindow::rowDoubleClicked);
+    connect(m_zoneList, &QListWidget::itemDoubleClicked, this, &ZoneListWindow::focusFirstPickBox);
 
     m_deleteRowButton = new QPushButton(this);
     m_deleteRowButton->setObjectName(u"deleteRowButton"_s);
     m_deleteRowButton->setCheckable(true);
     m_deleteRowButton->setAutoDefault(false);
-    m_deleteRowButton->setIcon(DeleteCrossIcon());
+    m_deleteRowButton->setIcon(deleteCrossIcon());
     m_deleteRowButton->setToolTip(u"Delete Zone"_s);
     m_deleteRowButton->setGeometry(ToPixels(TwipsRect{Margin, BottomTop, DeleteSize, DeleteSize}));
     m_deleteRowButton->installEventFilter(this);
     connect(m_deleteRowButton, &QPushButton::toggled, this, &ZoneListWindow::deleteSelectedRow);
 
-    m_closeButton = new QPushButton(u"Close"_s, this);
-    m_closeButton->setObjectName(u"closeButton"_s);
-    m_closeButton->setAutoDefault(false);
-    m_closeButton->setGeometry(
+    auto* closeButton = new QPushButton(u"Close"_s, this);
+    closeButton->setObjectName(u"closeButton"_s);
+    closeButton->setAutoDefault(false);
+    closeButton->setGeometry(
         ToPixels(TwipsRect{clientWidth - Margin - CloseWidth, BottomTop, CloseWidth, DeleteSize}));
     // Esc reaches reject(), which closes the window as Close does.
-    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void ZoneListWindow::focusZoneName()
+void ZoneListWindow::setTabOrderAfter(QWidget* lastPickBox)
+{
+    setTabOrder(lastPickBox, m_zoneNameEdit);
+    setTabOrder(m_zoneNameEdit, m_zoneList);
+}
+
+void ZoneListWindow::reloadLists()
 {
     loadPickLists();
-    LoadlstZones();
+    loadZoneList();
 }
 
-void ZoneListWindow::LoadlstZones()
+void ZoneListWindow::loadZoneList()
 {
-    int selected = m_zoneList->currentRow();
+    const int selected = m_zoneList->currentRow();
     m_zoneList->clear();
     QStringList lines;
     for (int row = 0; row <= lastRow(); ++row) {
         lines << zoneNameOf(row);
     }
     m_zoneList->addItems(lines);
-    FixZoneHighlightPosition(selected);
+    selectNearestLine(selected);
 }
 
-void ZoneListWindow::FixZoneHighlightPosition(int& desiredposition)
+void ZoneListWindow::selectNearestLine(int line)
 {
     for (;;) {
         const int lines = m_zoneList->count();
-        if (desiredposition >= lines) {
-            desiredposition = lines - 1;
+        if (line >= lines) {
+            line = lines - 1;
         }
-        if (desiredposition < 0) {
-            desiredposition = 0;
+        if (line < 0) {
+            line = 0;
         }
         if (lines != 0) {
             break;
         }
-        if (!AddBlankZone()) {
+        if (!addBlankLine()) {
             return;
         }
     }
-    selectLine(desiredposition);
+    m_zoneList->setCurrentRow(line);
 }
 
-bool ZoneListWindow::AddBlankZone()
+bool ZoneListWindow::addBlankLine()
 {
     if (!appendBlankRow()) {
         report(tableFullText());
@@ -146,35 +155,35 @@ bool ZoneListWindow::AddBlankZone()
     return true;
 }
 
-void ZoneListWindow::AutoAddZone()
+void ZoneListWindow::keepTrailingBlankLine()
 {
     const int last = m_zoneList->count() - 1;
     if (last >= 0 && selectedRow() == last && !zoneNameOf(last).isEmpty()) {
-        AddBlankZone();
+        addBlankLine();
     }
 }
 
-void ZoneListWindow::DoRemoveZone(int desiredposition)
+void ZoneListWindow::removeZone(int row)
 {
-    if (desiredposition == 0) {
+    if (row == 0) {
         beep();
         return;
     }
-    if (desiredposition < 0 || desiredposition > lastRow()) {
+    if (row < 0 || row > lastRow()) {
         return;
     }
-    removeRow(desiredposition);
+    removeRow(row);
     {
         // The list must not pick a line of its own meanwhile: the selection that follows has to
         // be a change, so that the boxes show the row that moved into place.
         const QSignalBlocker quiet(m_zoneList);
         m_zoneList->setCurrentRow(-1);
-        delete m_zoneList->takeItem(desiredposition);
+        delete m_zoneList->takeItem(row);
     }
-    FixZoneHighlightPosition(desiredposition);
+    selectNearestLine(row);
 }
 
-void ZoneListWindow::UpdateTextBoxes()
+void ZoneListWindow::showSelectedRow()
 {
     const int row = selectedRow();
     if (row < 0) {
@@ -186,18 +195,18 @@ void ZoneListWindow::UpdateTextBoxes()
     m_zoneNameEdit->setEnabled(row > 0);
 }
 
-void ZoneListWindow::UpdatechkDeleteZone()
+void ZoneListWindow::updateDeleteButton()
 {
     m_deleteRowButton->setEnabled(selectedRow() >= 0);
 }
 
 void ZoneListWindow::rowSelected()
 {
-    UpdateTextBoxes();
-    UpdatechkDeleteZone();
+    showSelectedRow();
+    updateDeleteButton();
 }
 
-void ZoneListWindow::rowDoubleClicked()
+void ZoneListWindow::focusFirstPickBox()
 {
     firstPickBox()->setFocus();
 }
@@ -214,13 +223,13 @@ void ZoneListWindow::zoneNameEdited()
     if (line != nullptr && line->text() != text) {
         line->setText(text);
     }
-    AutoAddZone();
+    keepTrailingBlankLine();
 }
 
-bool ZoneListWindow::handleZoneNameKey(int keyCode, Qt::KeyboardModifiers shift)
+bool ZoneListWindow::handleZoneNameKey(int keyCode, Qt::KeyboardModifiers modifiers)
 {
     const int selected = selectedRow();
-    const bool ctrlAlone = (shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const bool ctrlAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
     int line = selected;
     bool passOn = false;
     if (isEnter(keyCode) || keyCode == Qt::Key_Down) {
@@ -247,7 +256,7 @@ bool ZoneListWindow::handleZoneNameKey(int keyCode, Qt::KeyboardModifiers shift)
     if (line < 0) {
         line = 0;
     }
-    selectLine(line);
+    m_zoneList->setCurrentRow(line);
     return passOn;
 }
 
@@ -257,8 +266,8 @@ void ZoneListWindow::deleteSelectedRow()
         return;
     }
     m_deleteRowButton->setChecked(false);
-    DoRemoveZone(selectedRow());
-    UpdatechkDeleteZone();
+    removeZone(selectedRow());
+    updateDeleteButton();
 }
 
 int ZoneListWindow::selectedRow() const
@@ -344,7 +353,7 @@ bool ZoneListWindow::eventFilter(QObject* watched, QEvent* event)
         return !passOn;
     }
     if (watched == m_zoneList && isEnter(key->key())) {
-        rowDoubleClicked();
+        focusFirstPickBox();
         return true;
     }
     if (watched == m_deleteRowButton && key->text() == EnterCharacter) {
@@ -361,7 +370,7 @@ void ZoneListWindow::showEvent(QShowEvent* event)
         m_shown = true;
         CentreOnScreen(*this);
         // A desktop may show the window without activating it; it must not come up empty.
-        focusZoneName();
+        reloadLists();
     }
 }
 
@@ -369,13 +378,8 @@ void ZoneListWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        focusZoneName();
+        reloadLists();
     }
-}
-
-void ZoneListWindow::selectLine(int line)
-{
-    m_zoneList->setCurrentRow(line);
 }
 
 ZoneListWindow::~ZoneListWindow()

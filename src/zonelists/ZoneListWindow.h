@@ -7,7 +7,6 @@
 #include <functional>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -25,32 +24,6 @@ class ZoneListWindow : public QDialog
 public:
     using StatusLine = std::function<void(const QString&)>;
     using Beep = std::function<void()>;
-
-    // Pick lists and the zone list, in twips.
-    static constexpr int ClientHeight = 3555;
-
-    QLabel* m_zoneNameLabel = nullptr;
-    QLineEdit* m_zoneNameEdit = nullptr;
-    QListWidget* m_zoneList = nullptr;
-    QPushButton* m_deleteRowButton = nullptr;
-    QPushButton* m_closeButton = nullptr;
-
-    // Both pick lists are reloaded, then the zone list; the selected line survives.
-    void focusZoneName();
-    void LoadlstZones();
-    void FixZoneHighlightPosition(int& desiredposition);
-    // False when the table is full: no row and no line are added then.
-    bool AddBlankZone();
-    void AutoAddZone();
-    void DoRemoveZone(int desiredposition);
-    void UpdateTextBoxes();
-    void UpdatechkDeleteZone();
-    void rowSelected();
-    void rowDoubleClicked();
-    void zoneNameEdited();
-    // Moves the selection as the key says; true when the key is still for the box.
-    bool handleZoneNameKey(int keyCode, Qt::KeyboardModifiers shift);
-    void deleteSelectedRow();
 
 protected:
     ZoneListWindow(const QString& caption, int clientWidth, StatusLine status, Beep beep,
@@ -70,12 +43,16 @@ protected:
     // Moves the rows above it down by one and lowers the last row.
     virtual void removeRow(int row) = 0;
     virtual QString tableFullText() const = 0;
-    // The window's own boxes: show row s in them, refill their lists, take the focus.
+    // The window's own boxes: show the row in them, refill their lists, take the focus.
     virtual void showRowInPickBoxes(int row) = 0;
     virtual void loadPickLists() = 0;
     virtual QWidget* firstPickBox() const = 0;
 
+    // Tab goes from the last pick box to the zone name, then to the zone list.
+    void setTabOrderAfter(QWidget* lastPickBox);
     int selectedRow() const;
+    // Shows the selected row in every box.
+    void showSelectedRow();
     void report(const QString& line) const;
     void beep() const;
 
@@ -98,8 +75,28 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void selectLine(int line);
+    // Both pick lists are reloaded, then the zone list; the selected line survives.
+    void reloadLists();
+    void loadZoneList();
+    // Selects the line, or the nearest one there is; an empty list gets a blank row first.
+    void selectNearestLine(int line);
+    // A blank row at the end of the table and its line; false when the table is full.
+    bool addBlankLine();
+    // A named last row, once selected, gets a blank row after it to type the next zone into.
+    void keepTrailingBlankLine();
+    // Row 0 stays: removing it only beeps.
+    void removeZone(int row);
+    void updateDeleteButton();
+    void rowSelected();
+    void focusFirstPickBox();
+    void zoneNameEdited();
+    // Moves the selection as the key says; true when the key is still for the box.
+    bool handleZoneNameKey(int keyCode, Qt::KeyboardModifiers modifiers);
+    void deleteSelectedRow();
 
+    QLineEdit* m_zoneNameEdit = nullptr;
+    QListWidget* m_zoneList = nullptr;
+    QPushButton* m_deleteRowButton = nullptr;
     StatusLine m_status;
     Beep m_beep;
     bool m_pickListsChanging = false;

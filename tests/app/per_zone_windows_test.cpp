@@ -16,7 +16,7 @@ using PerZoneWindows = zonarium::test::MainWindowFixture;
 namespace {
 
 template <typename Window>
-void OneAtATimeAndModeless(test::MainWindowDriver& driver, MainWindow& main, const char* entry)
+void oneAtATimeAndModeless(test::MainWindowDriver& driver, MainWindow& main, const char* entry)
 {
     driver.trigger(entry);
     driver.trigger(entry);
@@ -26,7 +26,7 @@ void OneAtATimeAndModeless(test::MainWindowDriver& driver, MainWindow& main, con
     EXPECT_TRUE(window->isVisible());
     // The main window stays usable while it is open.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    window->m_closeButton->click();
+    test::DialogDriver(*window).click("closeButton");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.findChildren<Window*>().isEmpty());
     driver.trigger(entry);
@@ -37,8 +37,8 @@ void OneAtATimeAndModeless(test::MainWindowDriver& driver, MainWindow& main, con
 
 TEST_F(PerZoneWindows, EachOpensOnceAtATimeWithoutBlockingTheMainWindow)
 {
-    OneAtATimeAndModeless<PasswordListWindow>(driver(), *window, "actionPasswordList");
-    OneAtATimeAndModeless<ChatChannelsWindow>(driver(), *window, "actionChatChannelsList");
+    oneAtATimeAndModeless<PasswordListWindow>(driver(), *window, "actionPasswordList");
+    oneAtATimeAndModeless<ChatChannelsWindow>(driver(), *window, "actionChatChannelsList");
     EXPECT_EQ(driver().action("actionPasswordList")->shortcut(), QKeySequence(Qt::Key_F8));
 }
 
@@ -49,13 +49,14 @@ TEST_F(PerZoneWindows, RowsTypedInGoIntoTheWindowsTablesAndAFullTableIsSaidInThe
     driver().trigger("actionPasswordList");
     auto* passwords = window->findChild<PasswordListWindow*>();
     ASSERT_NE(passwords, nullptr);
+    const test::DialogDriver passwordList(*passwords);
     // Row 0 alone: a trailing blank row is appended, and it takes what is typed.
     ASSERT_EQ(tables.PLZCount, 1);
-    passwords->m_zoneList->setCurrentRow(1);
-    QTest::keyClicks(passwords->m_zoneNameEdit, u"alpha"_s);
+    passwordList.control<QListWidget>("zoneList")->setCurrentRow(1);
+    QTest::keyClicks(passwordList.control<QLineEdit>("zoneNameEdit"), u"alpha"_s);
     EXPECT_EQ(tables.ZonePasswords(1).ZoneName, u"alpha"_s);
     EXPECT_EQ(tables.PLZCount, 2);
-    passwords->m_closeButton->click();
+    passwordList.click("closeButton");
 
     // A table at its capacity takes no further row, and the main window says so.
     tables.CLZCount = PerZoneTables::Capacity;
@@ -63,7 +64,8 @@ TEST_F(PerZoneWindows, RowsTypedInGoIntoTheWindowsTablesAndAFullTableIsSaidInThe
     driver().trigger("actionChatChannelsList");
     auto* channels = window->findChild<ChatChannelsWindow*>();
     ASSERT_NE(channels, nullptr);
-    channels->m_zoneList->setCurrentRow(channels->m_zoneList->count() - 1);
+    auto* zoneList = test::DialogDriver(*channels).control<QListWidget>("zoneList");
+    zoneList->setCurrentRow(zoneList->count() - 1);
     EXPECT_EQ(tables.CLZCount, PerZoneTables::Capacity);
     EXPECT_FALSE(driver().statusLines().filter(u"full"_s).isEmpty())
         << driver().statusLines().join(u'\n').toStdString();

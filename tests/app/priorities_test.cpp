@@ -59,11 +59,12 @@ TEST_F(Priorities, EnablePrioritiesRunsTheTimerAndTheMenuShowsIt)
 
 TEST_F(Priorities, PriorityChangerEditsTheSettingsOnOkAndStartsTheTimer)
 {
-    answerPriorityChanger([](PriorityDialog& changer) {
-        changer.m_enablePrioritiesBox->click();
-        changer.m_gameInZoneBox->setCurrentIndex(3);
-        changer.m_ownNotInZoneBox->setCurrentIndex(1);
-        changer.m_okButton->click();
+    answerPriorityChanger([](PriorityDialog& window) {
+        const test::DialogDriver changer(window);
+        changer.click("enablePrioritiesButton");
+        changer.control<QComboBox>("gameInZoneBox")->setCurrentIndex(3);
+        changer.control<QComboBox>("ownNotInZoneBox")->setCurrentIndex(1);
+        changer.click("okButton");
     });
     driver().trigger("actionPriorityChanger");
     const ProgramOptions& options = window->options();
@@ -82,9 +83,10 @@ TEST_F(Priorities, PriorityChangerEditsTheSettingsOnOkAndStartsTheTimer)
     EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"EnablePriorities"_s, QString()), u"True"_s);
 
     // Cancel changes nothing, whatever was picked.
-    answerPriorityChanger([](PriorityDialog& changer) {
-        changer.m_defaultButton->click();
-        changer.m_cancelButton->click();
+    answerPriorityChanger([](PriorityDialog& window) {
+        const test::DialogDriver changer(window);
+        changer.click("defaultButton");
+        changer.click("cancelButton");
     });
     driver().trigger("actionPriorityChanger");
     EXPECT_EQ(window->options().SubSpacePriorityInZone, 256);
@@ -95,10 +97,13 @@ TEST_F(Priorities, RefusedChangeIsSaidOnceWithWhereToReadHowToAllowIt)
 {
     fakes.processes->refused[HighPriorityClass] = u"Permission denied"_s;
     driver().trigger("actionViewStatus");
-    answerPriorityChanger([](PriorityDialog& changer) {
-        changer.changeOwnPriorityNow(HighPriorityClass);
-        changer.changeOwnPriorityNow(HighPriorityClass);
-        changer.m_cancelButton->click();
+    answerPriorityChanger([](PriorityDialog& window) {
+        const test::DialogDriver changer(window);
+        // High from the "Change now" pop-up of this program's row, twice.
+        const QString item = u"actionChangeOwnNow%1"_s.arg(HighPriorityClass);
+        changer.control<QAction>(qPrintable(item))->trigger();
+        changer.control<QAction>(qPrintable(item))->trigger();
+        changer.click("cancelButton");
     });
     driver().trigger("actionPriorityChanger");
     const QStringList refusals = driver().statusLines().filter(u"Permission denied"_s);

@@ -374,14 +374,14 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
         Release(down, QPoint(5, -1));
         EXPECT_FALSE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Idle);
-        EXPECT_EQ(down->LastReleasedButton(), 1);
+        EXPECT_EQ(down->lastReleasedButton(), 1);
         down->repeatTick();
         ExpectShows(f, 5);
 
         // Let go before the first interval: no step at all.
         ScrollPicture* up = f.m_previousZoneButton;
         Press(up);
-        EXPECT_EQ(up->LastReleasedButton(), 0);
+        EXPECT_EQ(up->lastReleasedButton(), 0);
         Release(up, QPoint(10, 5));
         EXPECT_FALSE(up->showsSunken());
         up->repeatTick();

@@ -4,6 +4,7 @@
 
 #include "dialogs/PictureButton.h"
 #include "settings/AppSettings.h"
+#include "support/DialogDriver.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/FakeProcessPriorities.h"
 
@@ -24,22 +25,25 @@
 #include <utility>
 #include <vector>
 
+namespace zonarium {
+
+void PrintTo(const PriorityChoice& p, std::ostream* out)
+{
+    *out << p.gameInZone << '/' << p.gameNotInZone << '/' << p.ownInZone << '/' << p.ownNotInZone
+         << (p.enabled ? " enabled" : " disabled");
+}
+
+} // namespace zonarium
+
 using namespace Qt::StringLiterals;
 using namespace zonarium;
 using test::FakeProcessPriorities;
+using test::FindControl;
 
 namespace {
 
 // The five options in the window's order: the four lists, then the switch.
-struct Priorities
-{
-    qint32 subSpaceInZone;
-    qint32 subSpaceNotInZone;
-    qint32 ourAppInZone;
-    qint32 ourAppNotInZone;
-    bool enabled;
-    friend bool operator==(const Priorities&, const Priorities&) = default;
-};
+using Priorities = PriorityChoice;
 
 Priorities prioritiesOf(const ProgramOptions& options)
 {
@@ -48,15 +52,8 @@ Priorities prioritiesOf(const ProgramOptions& options)
             options.EnablePriorities};
 }
 
-void PrintTo(const Priorities& p, std::ostream* out)
-{
-    *out << p.subSpaceInZone << '/' << p.subSpaceNotInZone << '/' << p.ourAppInZone << '/'
-         << p.ourAppNotInZone << (p.enabled ? " enabled" : " disabled");
-}
-
-const std::array<const char*, 4> ListNames{"gameInZoneBox",
-                                           "gameNotInZoneBox",
-                                           "ownInZoneBox", "ownNotInZoneBox"};
+const std::array<const char*, 4> ListNames{"gameInZoneBox", "gameNotInZoneBox", "ownInZoneBox",
+                                           "ownNotInZoneBox"};
 
 class PriorityChangerWindow : public ::testing::Test
 {
@@ -70,33 +67,35 @@ protected:
 
     void setStored(const Priorities& p)
     {
-        options.SubSpacePriorityInZone = p.subSpaceInZone;
-        options.SubSpacePriorityNotInZone = p.subSpaceNotInZone;
-        options.OurAppPriorityInZone = p.ourAppInZone;
-        options.OurAppPriorityNotInZone = p.ourAppNotInZone;
+        options.SubSpacePriorityInZone = p.gameInZone;
+        options.SubSpacePriorityNotInZone = p.gameNotInZone;
+        options.OurAppPriorityInZone = p.ownInZone;
+        options.OurAppPriorityNotInZone = p.ownNotInZone;
         options.EnablePriorities = p.enabled;
     }
 
     PriorityDialog& open()
     {
         window = std::make_unique<PriorityDialog>(
-            options, processes, boxes,
-            [this] {
-                ++timerUpdates;
-                // The timer reads the options, so they are stored before it runs.
-                storedWhenTimerUpdated = prioritiesOf(options);
-            },
+            PriorityChoice::of(options), processes, boxes,
             [this](const QString& reason) { refusals.push_back(reason); });
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;
     }
 
+    // What the main window does once the window is closed: an answer of OK goes into the
+    // options.
+    void takeAnswer()
+    {
+        if (window->result() == QDialog::Accepted) {
+            window->choice().applyTo(options);
+        }
+    }
+
     template <typename T> T* control(const char* name) const
     {
-        auto* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return FindControl<T>(*window, name);
     }
 
     QStringList shownClasses() const
@@ -124,7 +123,7 @@ protected:
     {
         auto* button = control<QPushButton>(name);
         QTest::mousePress(button, Qt::LeftButton);
-        auto* shown = control<QMenu>(menu == 0 ? "priorityMenu0" : "priorityMenu1");
+        auto* shown = control<QMenu>(menu == 0 ? "changeGameNowMenu" : "changeOwnNowMenu");
         EXPECT_TRUE(shown->isVisible());
         EXPECT_FALSE(button->isDown());
         QTest::mouseRelease(button, Qt::LeftButton);
@@ -146,8 +145,6 @@ protected:
     ProgramOptions options;
     FakeProcessPriorities processes;
     test::FakeMessageBoxes boxes;
-    int timerUpdates = 0;
-    std::optional<Priorities> storedWhenTimerUpdated;
     QStringList refusals;
     std::unique_ptr<PriorityDialog> window;
 };
@@ -177,11 +174,10 @@ TEST_F(PriorityChangerWindow, LooksAsDesigned)
     for (const char* name : {"changeGameNowButton", "changeOwnNowButton"}) {
         EXPECT_EQ(control<QPushButton>(name)->text(), u"Change now"_s);
     }
-    EXPECT_EQ(control<QPushButton>("enablePrioritiesBox")->toolTip(),
+    EXPECT_EQ(control<QPushButton>("enablePrioritiesButton")->toolTip(),
               u"Priorities take effect after entering/leaving zones"_s);
     EXPECT_TRUE(control<QPushButton>("okButton")->isDefault());
-    EXPECT_EQ(control<PictureButton>("helpButton")->toolTip(),
-              u"Priority Changer Help"_s);
+    EXPECT_EQ(control<PictureButton>("helpButton")->toolTip(), u"Priority Changer Help"_s);
 }
 
 TEST_F(PriorityChangerWindow, ShowsTheStoredClassesAndOkStoresThemBack)
@@ -205,17 +201,15 @@ TEST_F(PriorityChangerWindow, ShowsTheStoredClassesAndOkStoresThemBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setStored(c.stored);
-        timerUpdates = 0;
         open();
         EXPECT_EQ(shownClasses(), c.shown);
-        EXPECT_EQ(control<QPushButton>("enablePrioritiesBox")->isChecked(), c.stored.enabled);
+        EXPECT_EQ(control<QPushButton>("enablePrioritiesButton")->isChecked(), c.stored.enabled);
 
         QTest::mouseClick(control<QPushButton>("okButton"), Qt::LeftButton);
-        EXPECT_EQ(prioritiesOf(options), c.afterOk);
-        EXPECT_EQ(timerUpdates, 1);
-        EXPECT_EQ(storedWhenTimerUpdated, c.afterOk);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(window->result(), QDialog::Accepted);
+        takeAnswer();
+        EXPECT_EQ(prioritiesOf(options), c.afterOk);
     }
     EXPECT_EQ(options.LaunchSleep, 1234);
     EXPECT_EQ(options.SubSpacePath, u"/games/SubSpace"_s);
@@ -228,7 +222,7 @@ TEST_F(PriorityChangerWindow, TheListsAreEnabledExactlyWhilePrioritiesAreEnabled
         setStored({128, 32, 32, 32, stored});
         open();
         EXPECT_TRUE(listsEnabled(stored));
-        auto* enable = control<QPushButton>("enablePrioritiesBox");
+        auto* enable = control<QPushButton>("enablePrioritiesButton");
         QTest::mouseClick(enable, Qt::LeftButton);
         EXPECT_EQ(enable->isChecked(), !stored);
         EXPECT_TRUE(listsEnabled(!stored));
@@ -244,46 +238,45 @@ TEST_F(PriorityChangerWindow, ChangesAreKeptOnlyWhenOkIsPressed)
     {
         const char* name;
         // Run after Default and one list changed by hand.
-        std::function<void(PriorityDialog&)> close;
+        std::function<void(const test::DialogDriver&)> close;
         Priorities after;
-        int timerUpdates;
+        bool accepted;
     } cases[] = {
-        {"Cancel", [](PriorityDialog& f) { QTest::mouseClick(f.m_cancelButton, Qt::LeftButton); },
-         stored, 0},
-        {"Escape", [](PriorityDialog& f) { QTest::keyClick(&f, Qt::Key_Escape); }, stored, 0},
+        {"Cancel", [](const test::DialogDriver& f) { f.click("cancelButton"); }, stored, false},
+        {"Escape",
+         [](const test::DialogDriver& f) { QTest::keyClick(&f.widget(), Qt::Key_Escape); }, stored,
+         false},
         {"OK",
-         [](PriorityDialog& f) { QTest::mouseClick(f.m_okButton, Qt::LeftButton); },
+         [](const test::DialogDriver& f) { f.click("okButton"); },
          {128, 32, 32, 256, false},
-         1},
+         true},
         // Enter belongs to OK, even from a "Change now" button, which opens no pop-up for it.
         {"Enter on a Change now button",
-         [](PriorityDialog& f) {
-             f.m_changeOwnNowButton->setFocus();
-             QTest::keyClick(f.m_changeOwnNowButton, Qt::Key_Return);
-             EXPECT_FALSE(f.m_priorityMenu[1]->isVisible());
+         [](const test::DialogDriver& f) {
+             auto* changeNow = f.control<QPushButton>("changeOwnNowButton");
+             changeNow->setFocus();
+             QTest::keyClick(changeNow, Qt::Key_Return);
+             EXPECT_FALSE(f.control<QMenu>("changeOwnNowMenu")->isVisible());
          },
          {128, 32, 32, 256, false},
-         1},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setStored(stored);
-        timerUpdates = 0;
         PriorityDialog& form = open();
         QTest::mouseClick(control<QPushButton>("defaultButton"), Qt::LeftButton);
         EXPECT_EQ(shownClasses(), (QStringList{u"High"_s, u"Normal"_s, u"Normal"_s, u"Normal"_s}));
-        EXPECT_FALSE(control<QPushButton>("enablePrioritiesBox")->isChecked());
+        EXPECT_FALSE(control<QPushButton>("enablePrioritiesButton")->isChecked());
         EXPECT_TRUE(listsEnabled(false));
-        EXPECT_EQ(prioritiesOf(options), stored) << "Default alone stores nothing";
+        EXPECT_TRUE(form.isVisible()) << "Default alone answers nothing";
 
         control<QComboBox>("ownNotInZoneBox")->setCurrentIndex(3);
-        c.close(form);
+        c.close(test::DialogDriver(form));
         EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.accepted);
+        takeAnswer();
         EXPECT_EQ(prioritiesOf(options), c.after);
-        EXPECT_EQ(timerUpdates, c.timerUpdates);
-        if (c.timerUpdates != 0) {
-            EXPECT_EQ(storedWhenTimerUpdated, c.after);
-        }
     }
 }
 
@@ -403,10 +396,9 @@ TEST_F(PriorityChangerWindow, ChoosingAnItemSetsThatClassOnTheRowsProcessAtOnce)
         processes.refused = c.refused;
         refusals.clear();
         open();
-        QMenu* menu = popUp(
-            c.menu == 0 ? "changeGameNowButton" : "changeOwnNowButton", c.menu);
+        QMenu* menu = popUp(c.menu == 0 ? "changeGameNowButton" : "changeOwnNowButton", c.menu);
         const QString itemName =
-            (c.menu == 0 ? u"changeGameNowMenu"_s : u"changeOwnNowMenu"_s) +
+            (c.menu == 0 ? u"actionChangeGameNow"_s : u"actionChangeOwnNow"_s) +
             QString::number(c.chosen);
         auto* item = menu->findChild<QAction*>(itemName);
         ASSERT_NE(item, nullptr) << itemName.toStdString();
@@ -416,9 +408,9 @@ TEST_F(PriorityChangerWindow, ChoosingAnItemSetsThatClassOnTheRowsProcessAtOnce)
         EXPECT_EQ(processes.changes, c.changes);
         EXPECT_EQ(processes.classes, c.classesAfter);
         EXPECT_EQ(refusals, c.refusals);
-        // The change is made on the spot: neither the options nor the timer hear of it.
-        EXPECT_EQ(prioritiesOf(options), stored);
-        EXPECT_EQ(timerUpdates, 0);
+        // The change is made on the spot: the window's answer stays as it was, and still open.
+        EXPECT_EQ(window->choice(), stored);
+        EXPECT_TRUE(window->isVisible());
         menu->hide();
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/LinuxPrograms.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeClock.h"
+#include "support/DialogDriver.h"
 #include "support/FakeMessageBoxes.h"
 #include "support/ThreadNices.h"
 #include "wine/PrefixRegistry.h"
@@ -236,9 +237,10 @@ template <typename Window> Window* openWithNewRow(MainWindow& main, const char* 
         return nullptr;
     }
     // Showing the named last row appends the trailing blank row, which takes the new zone.
-    window->m_zoneList->setCurrentRow(window->m_zoneList->count() - 1);
-    window->m_zoneList->setCurrentRow(window->m_zoneList->count() - 1);
-    QTest::keyClicks(window->m_zoneNameEdit, u"gamma"_s);
+    auto* zoneList = test::FindControl<QListWidget>(*window, "zoneList");
+    zoneList->setCurrentRow(zoneList->count() - 1);
+    zoneList->setCurrentRow(zoneList->count() - 1);
+    QTest::keyClicks(test::FindControl<QLineEdit>(*window, "zoneNameEdit"), u"gamma"_s);
     return window;
 }
 
@@ -246,13 +248,16 @@ TEST_F(WineLaunchTest, AccountAndChannelTypedIntoTheWindowsReachTheGameAndSurviv
 {
     auto* passwords = openWithNewRow<PasswordListWindow>(*m_window, "actionPasswordList");
     ASSERT_NE(passwords, nullptr);
-    QTest::keyClicks(passwords->m_playerNameBox->lineEdit(), u"Gus"_s);
-    QTest::keyClicks(passwords->m_playerPasswordBox->lineEdit(), u"gamma pw"_s);
-    passwords->m_closeButton->click();
+    const test::DialogDriver passwordList(*passwords);
+    QTest::keyClicks(passwordList.control<QComboBox>("playerNameBox")->lineEdit(), u"Gus"_s);
+    QTest::keyClicks(passwordList.control<QComboBox>("playerPasswordBox")->lineEdit(),
+                     u"gamma pw"_s);
+    passwordList.click("closeButton");
     auto* channels = openWithNewRow<ChatChannelsWindow>(*m_window, "actionChatChannelsList");
     ASSERT_NE(channels, nullptr);
-    QTest::keyClicks(channels->m_chatChannelBox->lineEdit(), u"gammachat"_s);
-    channels->m_closeButton->click();
+    const test::DialogDriver channelList(*channels);
+    QTest::keyClicks(channelList.control<QComboBox>("chatChannelBox")->lineEdit(), u"gammachat"_s);
+    channelList.click("closeButton");
 
     m_list->setFocus();
     m_list->setCurrentIndex(m_list->model()->index(2, 0));

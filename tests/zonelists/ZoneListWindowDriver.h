@@ -3,6 +3,7 @@
 // Opens either per-zone list window over a table of its own and drives it by its controls'
 // names, as a player would.
 #include "core/PerZoneTables.h"
+#include "support/DialogDriver.h"
 #include "zonelists/ChatChannelsWindow.h"
 #include "zonelists/PasswordListWindow.h"
 
@@ -36,7 +37,7 @@ struct PasswordRows
     {
         return tables.ZonePasswords(row).ZoneName;
     }
-    static QComboBox* firstBox(Window& window) { return window.m_playerNameBox; }
+    static constexpr const char* FirstBox = "playerNameBox";
 };
 
 struct ChannelRows
@@ -47,7 +48,7 @@ struct ChannelRows
     {
         return tables.ZoneChannels(row).ZoneName;
     }
-    static QComboBox* firstBox(Window& window) { return window.m_chatChannelBox; }
+    static constexpr const char* FirstBox = "chatChannelBox";
 };
 
 template <typename Rows> class ZoneListWindowDriver : public ::testing::Test
@@ -80,11 +81,22 @@ protected:
         return *window;
     }
 
+    template <typename T> T* control(const char* name) const
+    {
+        return FindControl<T>(*window, name);
+    }
+    QListWidget* zoneList() const { return control<QListWidget>("zoneList"); }
+    QLineEdit* zoneNameEdit() const { return control<QLineEdit>("zoneNameEdit"); }
+    QPushButton* deleteRowButton() const { return control<QPushButton>("deleteRowButton"); }
+    QPushButton* closeButton() const { return control<QPushButton>("closeButton"); }
+    // The box above the zone name that a double click or Enter in the list goes to.
+    QComboBox* firstBox() const { return control<QComboBox>(Rows::FirstBox); }
+
     QStringList lines() const
     {
         QStringList shown;
-        for (int i = 0; i < window->m_zoneList->count(); ++i) {
-            shown << window->m_zoneList->item(i)->text();
+        for (int i = 0; i < zoneList()->count(); ++i) {
+            shown << zoneList()->item(i)->text();
         }
         return shown;
     }
@@ -98,7 +110,7 @@ protected:
         return names;
     }
 
-    int selected() const { return window->m_zoneList->currentRow(); }
+    int selected() const { return zoneList()->currentRow(); }
 
     // A key as the desktop delivers it: a press carrying its character (if any), then the release.
     static void key(QWidget* target, Qt::Key code, Qt::KeyboardModifiers modifiers = {},

@@ -18,6 +18,14 @@ namespace {
 class ChatChannelsList : public ZoneListWindowDriver<ChannelRows>
 {
 protected:
+    QComboBox* chatChannelBox() const { return control<QComboBox>("chatChannelBox"); }
+    PictureButton* addChannelButton() const { return control<PictureButton>("addChannelButton"); }
+    PictureButton* removeChannelButton() const
+    {
+        return control<PictureButton>("removeChannelButton");
+    }
+    PictureButton* channelPicture() const { return control<PictureButton>("channelPicture"); }
+
     void setKnown(const QStringList& channels)
     {
         tables.CLCCount = static_cast<qint16>(channels.size());
@@ -68,19 +76,19 @@ TEST_F(ChatChannelsList, AChannelKnownInAnyLetterCaseCannotBeAddedAndCanBeRemove
         tables = PerZoneTables();
         setRows({u"Alpha"_s});
         setKnown(start);
-        auto& window = open();
-        window.m_zoneList->setCurrentRow(1);
-        type(window.m_chatChannelBox, c.typed);
+        open();
+        zoneList()->setCurrentRow(1);
+        type(chatChannelBox(), c.typed);
         EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
 
-        QTest::mouseClick(window.m_addChannelButton, Qt::LeftButton);
+        QTest::mouseClick(addChannelButton(), Qt::LeftButton);
         EXPECT_EQ(known(), c.knownAfterAdd);
-        QTest::mouseClick(window.m_removeChannelButton, Qt::LeftButton);
+        QTest::mouseClick(removeChannelButton(), Qt::LeftButton);
         EXPECT_EQ(known(), c.knownAfterRemove);
-        EXPECT_EQ(window.m_chatChannelBox->count(), c.knownAfterRemove.size());
+        EXPECT_EQ(chatChannelBox()->count(), c.knownAfterRemove.size());
         // The pick list only: the row keeps its channel, the box shows it.
         EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
-        EXPECT_EQ(window.m_chatChannelBox->currentText(), c.typed);
+        EXPECT_EQ(chatChannelBox()->currentText(), c.typed);
         delete this->window.data();
     }
 }
@@ -89,17 +97,17 @@ TEST_F(ChatChannelsList, PickingTheThirdItemWritesItIntoTheSelectedRow)
 {
     setRows({u"Alpha"_s, u"Beta"_s});
     setKnown({u"one"_s, u"two"_s, u"three"_s, u"four"_s});
-    auto& window = open();
-    window.m_zoneList->setCurrentRow(2);
-    window.m_chatChannelBox->showPopup();
-    window.m_chatChannelBox->view()->setCurrentIndex(window.m_chatChannelBox->model()->index(2, 0));
-    QTest::keyClick(window.m_chatChannelBox->view(), Qt::Key_Return);
+    open();
+    zoneList()->setCurrentRow(2);
+    chatChannelBox()->showPopup();
+    chatChannelBox()->view()->setCurrentIndex(chatChannelBox()->model()->index(2, 0));
+    QTest::keyClick(chatChannelBox()->view(), Qt::Key_Return);
 
-    EXPECT_EQ(window.m_chatChannelBox->currentText(), u"three"_s);
+    EXPECT_EQ(chatChannelBox()->currentText(), u"three"_s);
     EXPECT_EQ(tables.ZoneChannels(2).ChatChannel, u"three"_s);
     EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, u""_s);
-    EXPECT_FALSE(window.m_addChannelButton->isEnabled());
-    EXPECT_TRUE(window.m_removeChannelButton->isEnabled());
+    EXPECT_FALSE(addChannelButton()->isEnabled());
+    EXPECT_TRUE(removeChannelButton()->isEnabled());
 }
 
 TEST(ShakeOffset, ScalesToThirtyRoundsHalvesToEvenAndCentresOnZero)
@@ -113,7 +121,7 @@ TEST(ShakeOffset, ScalesToThirtyRoundsHalvesToEvenAndCentresOnZero)
         {0.0, -15}, {0.5, 0}, {0.9999, 15}, {1.0 / 60.0, -15}, {0.25, -7}, {0.75, 7},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ShakeOffset(c.uniform), c.offset) << c.uniform;
+        EXPECT_EQ(shakeOffset(c.uniform), c.offset) << c.uniform;
     }
 }
 
@@ -137,15 +145,14 @@ TEST_F(ChatChannelsList, TheShakeMovesThePictureAboutAndPutsItBackExactly)
 {
     const std::vector<double> numbers{0.0, 0.9999, 0.5, 0.05, 0.999, 0.0};
     int draws = 0;
-    auto& window =
-        open([&] { return numbers[static_cast<std::size_t>(draws++) % numbers.size()]; });
-    const QPoint home = window.m_channelPicture->pos();
+    open([&] { return numbers[static_cast<std::size_t>(draws++) % numbers.size()]; });
+    const QPoint home = channelPicture()->pos();
     MoveRecorder recorder;
-    window.m_channelPicture->installEventFilter(&recorder);
+    channelPicture()->installEventFilter(&recorder);
 
-    QTest::mouseClick(window.m_channelPicture, Qt::LeftButton);
+    QTest::mouseClick(channelPicture(), Qt::LeftButton);
     EXPECT_EQ(draws, 2 * ChatChannelsWindow::ShakeMoves);
-    EXPECT_EQ(window.m_channelPicture->pos(), home);
+    EXPECT_EQ(channelPicture()->pos(), home);
     ASSERT_GE(recorder.places.size(), 3);
     EXPECT_EQ(recorder.places.last(), home);
     // 15 twips is a pixel: every step stays within one pixel of home.

@@ -21,6 +21,12 @@ namespace {
 class PasswordList : public ZoneListWindowDriver<PasswordRows>
 {
 protected:
+    QComboBox* playerNameBox() const { return control<QComboBox>("playerNameBox"); }
+    QComboBox* playerPasswordBox() const { return control<QComboBox>("playerPasswordBox"); }
+    QCheckBox* showPasswordBox() const { return control<QCheckBox>("showPasswordBox"); }
+    PictureButton* addPairButton() const { return control<PictureButton>("addPairButton"); }
+    PictureButton* removePairButton() const { return control<PictureButton>("removePairButton"); }
+
     void setKnown(const std::vector<std::pair<QString, QString>>& pairs)
     {
         tables.PLNCount = static_cast<qint16>(pairs.size());
@@ -83,17 +89,17 @@ TEST_F(PasswordList, SelectingARowShowsItsPairAndTypingWritesIntoIt)
     setRows({u"Alpha"_s});
     tables.ZonePasswords(0) = {u"Main"_s, u"m41n"_s, u"[All zones]"_s};
     tables.ZonePasswords(1) = {u"Alt"_s, u"alt-pw"_s, u"Alpha"_s};
-    auto& window = open();
-    EXPECT_EQ(window.m_playerNameBox->currentText(), u"Main"_s);
-    EXPECT_EQ(window.m_playerPasswordBox->currentText(), u"m41n"_s);
+    open();
+    EXPECT_EQ(playerNameBox()->currentText(), u"Main"_s);
+    EXPECT_EQ(playerPasswordBox()->currentText(), u"m41n"_s);
 
-    window.m_zoneList->setCurrentRow(1);
-    EXPECT_EQ(window.m_playerNameBox->currentText(), u"Alt"_s);
-    EXPECT_EQ(window.m_playerPasswordBox->currentText(), u"alt-pw"_s);
+    zoneList()->setCurrentRow(1);
+    EXPECT_EQ(playerNameBox()->currentText(), u"Alt"_s);
+    EXPECT_EQ(playerPasswordBox()->currentText(), u"alt-pw"_s);
     // Row 0's pair can be edited like any row's.
-    window.m_zoneList->setCurrentRow(0);
-    type(window.m_playerNameBox, u"Other"_s);
-    type(window.m_playerPasswordBox, u"pw2"_s);
+    zoneList()->setCurrentRow(0);
+    type(playerNameBox(), u"Other"_s);
+    type(playerPasswordBox(), u"pw2"_s);
     EXPECT_EQ(rowPair(tables.ZonePasswords(0)), u"Other/pw2"_s);
     EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Alt/alt-pw"_s);
     EXPECT_EQ(tables.ZonePasswords(0).ZoneName, u"[All zones]"_s);
@@ -123,27 +129,27 @@ TEST_F(PasswordList, APairKnownInAnyLetterCaseCannotBeAddedAndCanBeRemoved)
         tables = PerZoneTables();
         setRows({u"Alpha"_s});
         setKnown({{u"Ann"_s, u"a"_s}, {u"Bob"_s, u"Secret"_s}, {u"Cid"_s, u"c"_s}});
-        auto& window = open();
-        window.m_zoneList->setCurrentRow(1);
-        type(window.m_playerNameBox, c.playerName);
-        type(window.m_playerPasswordBox, c.password);
-        EXPECT_EQ(window.m_addPairButton->isEnabled(), c.canAdd);
-        EXPECT_EQ(window.m_removePairButton->isEnabled(), c.removes > 0);
-        EXPECT_EQ(window.m_addPairButton->face(),
+        open();
+        zoneList()->setCurrentRow(1);
+        type(playerNameBox(), c.playerName);
+        type(playerPasswordBox(), c.password);
+        EXPECT_EQ(addPairButton()->isEnabled(), c.canAdd);
+        EXPECT_EQ(removePairButton()->isEnabled(), c.removes > 0);
+        EXPECT_EQ(addPairButton()->face(),
                   c.canAdd ? PictureButton::Face::Raised : PictureButton::Face::Disabled);
 
-        QTest::mouseClick(window.m_removePairButton, Qt::LeftButton);
+        QTest::mouseClick(removePairButton(), Qt::LeftButton);
         if (c.removes > 0) {
             EXPECT_EQ(known(), (std::vector<std::pair<QString, QString>>{{u"Ann"_s, u"a"_s},
                                                                          {u"Cid"_s, u"c"_s}}));
-            EXPECT_EQ(items(window.m_playerNameBox), (QStringList{u"Ann"_s, u"Cid"_s}));
-            EXPECT_EQ(items(window.m_playerPasswordBox), (QStringList{u"a"_s, u"c"_s}));
+            EXPECT_EQ(items(playerNameBox()), (QStringList{u"Ann"_s, u"Cid"_s}));
+            EXPECT_EQ(items(playerPasswordBox()), (QStringList{u"a"_s, u"c"_s}));
             // The pick list only: the row and the boxes keep the pair.
             EXPECT_EQ(rowPair(tables.ZonePasswords(1)), c.playerName + u'/' + c.password);
-            EXPECT_EQ(window.m_playerNameBox->currentText(), c.playerName);
-            EXPECT_EQ(window.m_playerPasswordBox->currentText(), c.password);
-            EXPECT_TRUE(window.m_addPairButton->isEnabled());
-            EXPECT_FALSE(window.m_removePairButton->isEnabled());
+            EXPECT_EQ(playerNameBox()->currentText(), c.playerName);
+            EXPECT_EQ(playerPasswordBox()->currentText(), c.password);
+            EXPECT_TRUE(addPairButton()->isEnabled());
+            EXPECT_FALSE(removePairButton()->isEnabled());
         } else {
             EXPECT_EQ(tables.PLNCount, 3);
         }
@@ -155,21 +161,21 @@ TEST_F(PasswordList, AddingAPairAppendsAndSelectsIt)
 {
     setRows({u"Alpha"_s});
     setKnown({{u"Ann"_s, u"a"_s}});
-    auto& window = open();
-    window.m_zoneList->setCurrentRow(1);
-    type(window.m_playerNameBox, u"Dee"_s);
-    type(window.m_playerPasswordBox, u"d-pw"_s);
-    QTest::mouseClick(window.m_addPairButton, Qt::LeftButton);
+    open();
+    zoneList()->setCurrentRow(1);
+    type(playerNameBox(), u"Dee"_s);
+    type(playerPasswordBox(), u"d-pw"_s);
+    QTest::mouseClick(addPairButton(), Qt::LeftButton);
 
     EXPECT_EQ(known(), (std::vector<std::pair<QString, QString>>{{u"Ann"_s, u"a"_s},
                                                                  {u"Dee"_s, u"d-pw"_s}}));
-    EXPECT_EQ(items(window.m_playerNameBox), (QStringList{u"Ann"_s, u"Dee"_s}));
-    EXPECT_EQ(items(window.m_playerPasswordBox), (QStringList{u"a"_s, u"d-pw"_s}));
-    EXPECT_EQ(window.m_playerNameBox->currentIndex(), 1);
-    EXPECT_EQ(window.m_playerPasswordBox->currentIndex(), 1);
+    EXPECT_EQ(items(playerNameBox()), (QStringList{u"Ann"_s, u"Dee"_s}));
+    EXPECT_EQ(items(playerPasswordBox()), (QStringList{u"a"_s, u"d-pw"_s}));
+    EXPECT_EQ(playerNameBox()->currentIndex(), 1);
+    EXPECT_EQ(playerPasswordBox()->currentIndex(), 1);
     EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Dee/d-pw"_s);
-    EXPECT_FALSE(window.m_addPairButton->isEnabled());
-    EXPECT_TRUE(window.m_removePairButton->isEnabled());
+    EXPECT_FALSE(addPairButton()->isEnabled());
+    EXPECT_TRUE(removePairButton()->isEnabled());
     EXPECT_TRUE(statusLines.isEmpty());
 }
 
@@ -181,16 +187,16 @@ TEST_F(PasswordList, PickingTheThirdItemOfEitherListSelectsItInBothAndWritesTheR
         setRows({u"Alpha"_s, u"Beta"_s});
         setKnown({{u"Ann"_s, u"a"_s}, {u"Bob"_s, u"b"_s}, {u"Cid"_s, u"c"_s}, {u"Dee"_s, u"d"_s}});
         tables.ZonePasswords(2) = {u"Ann"_s, u"a"_s, u"Beta"_s};
-        auto& window = open();
-        window.m_zoneList->setCurrentRow(2);
+        open();
+        zoneList()->setCurrentRow(2);
         // Typed over the password: the lists no longer agree on item 2 by text alone.
-        type(window.m_playerPasswordBox, u"typed"_s);
+        type(playerPasswordBox(), u"typed"_s);
 
-        pick(fromPasswords ? window.m_playerPasswordBox : window.m_playerNameBox, 2);
-        EXPECT_EQ(window.m_playerNameBox->currentIndex(), 2);
-        EXPECT_EQ(window.m_playerPasswordBox->currentIndex(), 2);
-        EXPECT_EQ(window.m_playerNameBox->currentText(), u"Cid"_s);
-        EXPECT_EQ(window.m_playerPasswordBox->currentText(), u"c"_s);
+        pick(fromPasswords ? playerPasswordBox() : playerNameBox(), 2);
+        EXPECT_EQ(playerNameBox()->currentIndex(), 2);
+        EXPECT_EQ(playerPasswordBox()->currentIndex(), 2);
+        EXPECT_EQ(playerNameBox()->currentText(), u"Cid"_s);
+        EXPECT_EQ(playerPasswordBox()->currentText(), u"c"_s);
         EXPECT_EQ(rowPair(tables.ZonePasswords(2)), u"Cid/c"_s);
         EXPECT_EQ(tables.ZonePasswords(2).ZoneName, u"Beta"_s);
         EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"/"_s);
@@ -202,43 +208,43 @@ TEST_F(PasswordList, PasswordsShowAsDotsUntilShowIsTicked)
 {
     setKnown({{u"Ann"_s, u"abc"_s}, {u"Bob"_s, u"s3cret"_s}});
     tables.ZonePasswords(0) = {u"Bob"_s, u"s3cret"_s, u"[All zones]"_s};
-    auto& window = open();
-    QLineEdit* box = window.m_playerPasswordBox->lineEdit();
+    open();
+    QLineEdit* box = playerPasswordBox()->lineEdit();
     const QString sixDots = QString(6, box->displayText().at(0));
     ASSERT_NE(sixDots.at(0), u's');
 
-    EXPECT_FALSE(window.m_showPasswordBox->isChecked());
+    EXPECT_FALSE(showPasswordBox()->isChecked());
     EXPECT_EQ(box->text(), u"s3cret"_s);
     EXPECT_EQ(box->displayText(), sixDots);
-    EXPECT_EQ(dotted(window.m_playerPasswordBox, 1), sixDots);
-    EXPECT_EQ(dotted(window.m_playerPasswordBox, 0), sixDots.left(3));
+    EXPECT_EQ(dotted(playerPasswordBox(), 1), sixDots);
+    EXPECT_EQ(dotted(playerPasswordBox(), 0), sixDots.left(3));
     // The names are never hidden.
-    EXPECT_EQ(window.m_playerNameBox->lineEdit()->displayText(), u"Bob"_s);
+    EXPECT_EQ(playerNameBox()->lineEdit()->displayText(), u"Bob"_s);
 
-    QTest::mouseClick(window.m_showPasswordBox, Qt::LeftButton);
+    QTest::mouseClick(showPasswordBox(), Qt::LeftButton);
     EXPECT_EQ(box->displayText(), u"s3cret"_s);
-    EXPECT_EQ(dotted(window.m_playerPasswordBox, 1), u"s3cret"_s);
+    EXPECT_EQ(dotted(playerPasswordBox(), 1), u"s3cret"_s);
 
-    QTest::mouseClick(window.m_showPasswordBox, Qt::LeftButton);
+    QTest::mouseClick(showPasswordBox(), Qt::LeftButton);
     EXPECT_EQ(box->displayText(), sixDots);
-    EXPECT_EQ(dotted(window.m_playerPasswordBox, 1), sixDots);
+    EXPECT_EQ(dotted(playerPasswordBox(), 1), sixDots);
     // Stored and listed as typed.
     EXPECT_EQ(tables.KnownPlayers(2).PlayerPasswordList, u"s3cret"_s);
-    EXPECT_EQ(window.m_playerPasswordBox->itemText(1), u"s3cret"_s);
+    EXPECT_EQ(playerPasswordBox()->itemText(1), u"s3cret"_s);
 }
 
 TEST_F(PasswordList, AFullListOfPairsTakesNoMoreAndSaysSoWithoutThePassword)
 {
     tables.PLNCount = PerZoneTables::Capacity;
     tables.KnownPlayers(PerZoneTables::Capacity) = {u"Last"_s, u"l"_s};
-    auto& window = open();
-    type(window.m_playerNameBox, u"New"_s);
-    type(window.m_playerPasswordBox, u"hunter2"_s);
-    QTest::mouseClick(window.m_addPairButton, Qt::LeftButton);
+    open();
+    type(playerNameBox(), u"New"_s);
+    type(playerPasswordBox(), u"hunter2"_s);
+    QTest::mouseClick(addPairButton(), Qt::LeftButton);
 
     EXPECT_EQ(tables.PLNCount, PerZoneTables::Capacity);
     EXPECT_EQ(tables.KnownPlayers(PerZoneTables::Capacity).PlayerNameList, u"Last"_s);
-    EXPECT_EQ(window.m_playerNameBox->count(), PerZoneTables::Capacity);
+    EXPECT_EQ(playerNameBox()->count(), PerZoneTables::Capacity);
     ASSERT_EQ(statusLines.size(), 1);
     EXPECT_TRUE(statusLines.first().contains(u"full"_s)) << statusLines.first().toStdString();
     EXPECT_FALSE(statusLines.first().contains(u"hunter2"_s));
@@ -249,17 +255,17 @@ TEST_F(PasswordList, AFullListOfPairsTakesNoMoreAndSaysSoWithoutThePassword)
 TEST(ZoneListPictures, EachSignHasThreeDifferentFacesOfSeventeenByFifteen)
 {
     for (const ButtonSign sign : {ButtonSign::Plus, ButtonSign::Minus}) {
-        const QImage raised = SignButtonFace(sign, false, false).toImage();
-        const QImage pressed = SignButtonFace(sign, true, false).toImage();
-        const QImage greyed = SignButtonFace(sign, false, true).toImage();
+        const QImage raised = signButtonFace(sign, false, false).toImage();
+        const QImage pressed = signButtonFace(sign, true, false).toImage();
+        const QImage greyed = signButtonFace(sign, false, true).toImage();
         for (const QImage& face : {raised, pressed, greyed}) {
             EXPECT_EQ(face.size(), QSize(17, 15));
         }
         EXPECT_NE(raised, pressed);
         EXPECT_NE(raised, greyed);
     }
-    EXPECT_NE(SignButtonFace(ButtonSign::Plus, false, false).toImage(),
-              SignButtonFace(ButtonSign::Minus, false, false).toImage());
+    EXPECT_NE(signButtonFace(ButtonSign::Plus, false, false).toImage(),
+              signButtonFace(ButtonSign::Minus, false, false).toImage());
 }
 
 } // namespace

@@ -41,14 +41,14 @@ TYPED_TEST(ZoneListWindow, OpeningSelectsRowZeroAndKeepsABlankRowAfterANamedLast
         this->tables = PerZoneTables();
         TypeParam::last(this->tables) = c.last;
         TypeParam::zoneName(this->tables, 0) = c.rowZero;
-        auto& window = this->open();
+        this->open();
         EXPECT_EQ(this->lines(), c.lines);
         EXPECT_EQ(TypeParam::last(this->tables), c.lastAfter);
         EXPECT_EQ(this->zoneNames(), c.lines);
         EXPECT_EQ(this->selected(), 0);
-        EXPECT_EQ(window.m_zoneNameEdit->text(), c.lines.first());
-        EXPECT_FALSE(window.m_zoneNameEdit->isEnabled());
-        EXPECT_TRUE(window.m_deleteRowButton->isEnabled());
+        EXPECT_EQ(this->zoneNameEdit()->text(), c.lines.first());
+        EXPECT_FALSE(this->zoneNameEdit()->isEnabled());
+        EXPECT_TRUE(this->deleteRowButton()->isEnabled());
         delete this->window.data();
     }
 }
@@ -56,17 +56,17 @@ TYPED_TEST(ZoneListWindow, OpeningSelectsRowZeroAndKeepsABlankRowAfterANamedLast
 TYPED_TEST(ZoneListWindow, TypingIntoTheTrailingBlankRowNamesItAndAppendsAnother)
 {
     this->setRows({u"Alpha"_s});
-    auto& window = this->open();
+    this->open();
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"Alpha"_s}));
 
     // Showing the named last row appends the blank row below it.
-    window.m_zoneList->setCurrentRow(1);
+    this->zoneList()->setCurrentRow(1);
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"Alpha"_s, u""_s}));
-    EXPECT_TRUE(window.m_zoneNameEdit->isEnabled());
+    EXPECT_TRUE(this->zoneNameEdit()->isEnabled());
 
-    window.m_zoneList->setCurrentRow(2);
-    window.m_zoneNameEdit->setFocus();
-    QTest::keyClicks(window.m_zoneNameEdit, u"Be"_s);
+    this->zoneList()->setCurrentRow(2);
+    this->zoneNameEdit()->setFocus();
+    QTest::keyClicks(this->zoneNameEdit(), u"Be"_s);
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"Alpha"_s, u"Be"_s, u""_s}));
     EXPECT_EQ(this->zoneNames(), this->lines());
     EXPECT_EQ(TypeParam::last(this->tables), 3);
@@ -106,19 +106,19 @@ TYPED_TEST(ZoneListWindow, RemovingARowSelectsTheOneInItsPlaceAndRowZeroOnlyBeep
         this->tables = PerZoneTables();
         this->beeps = 0;
         this->setRows(c.rows);
-        auto& window = this->open();
-        window.m_zoneList->setCurrentRow(c.line);
+        this->open();
+        this->zoneList()->setCurrentRow(c.line);
         if (c.byEnter) {
-            window.m_deleteRowButton->setFocus();
-            this->key(window.m_deleteRowButton, Qt::Key_Return, {}, u"\r"_s);
+            this->deleteRowButton()->setFocus();
+            this->key(this->deleteRowButton(), Qt::Key_Return, {}, u"\r"_s);
         } else {
-            QTest::mouseClick(window.m_deleteRowButton, Qt::LeftButton);
+            QTest::mouseClick(this->deleteRowButton(), Qt::LeftButton);
         }
         EXPECT_EQ(this->lines(), c.after);
         EXPECT_EQ(this->zoneNames(), c.after);
         EXPECT_EQ(this->selected(), c.selectedAfter);
-        EXPECT_EQ(window.m_zoneNameEdit->text(), c.after.at(c.selectedAfter));
-        EXPECT_FALSE(window.m_deleteRowButton->isChecked());
+        EXPECT_EQ(this->zoneNameEdit()->text(), c.after.at(c.selectedAfter));
+        EXPECT_FALSE(this->deleteRowButton()->isChecked());
         EXPECT_EQ(this->beeps, c.beeps);
         delete this->window.data();
     }
@@ -181,44 +181,44 @@ TYPED_TEST(ZoneListWindow, KeysInTheZoneNameBoxMoveTheSelection)
     // A blank last row, so that visiting it appends none.
     names << QString();
     this->setRows(names);
-    auto& window = this->open();
-    ASSERT_EQ(window.m_zoneList->count(), 13);
+    this->open();
+    ASSERT_EQ(this->zoneList()->count(), 13);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.m_zoneList->setCurrentRow(c.from);
-        window.m_zoneNameEdit->setFocus();
-        window.m_zoneNameEdit->setCursorPosition(2);
-        this->key(window.m_zoneNameEdit, c.code, c.modifiers, c.text);
+        this->zoneList()->setCurrentRow(c.from);
+        this->zoneNameEdit()->setFocus();
+        this->zoneNameEdit()->setCursorPosition(2);
+        this->key(this->zoneNameEdit(), c.code, c.modifiers, c.text);
         EXPECT_EQ(this->selected(), c.to);
         const QString expected = c.boxAfter.isEmpty() ? this->lines().at(c.to) : c.boxAfter;
-        EXPECT_EQ(window.m_zoneNameEdit->text(), expected);
+        EXPECT_EQ(this->zoneNameEdit()->text(), expected);
         if (c.caret >= 0) {
-            EXPECT_EQ(window.m_zoneNameEdit->cursorPosition(), c.caret);
+            EXPECT_EQ(this->zoneNameEdit()->cursorPosition(), c.caret);
         }
         if (!c.boxAfter.isEmpty()) {
             // Put back what the letter typed.
-            window.m_zoneNameEdit->setText(u"Zone %1"_s.arg(c.from));
+            this->zoneNameEdit()->setText(u"Zone %1"_s.arg(c.from));
         }
     }
-    EXPECT_EQ(window.m_zoneList->count(), 13);
+    EXPECT_EQ(this->zoneList()->count(), 13);
 }
 
 TYPED_TEST(ZoneListWindow, ListEnterAndDoubleClickGoToTheFirstBox)
 {
     this->setRows({u"A"_s});
     auto& window = this->open();
-    window.m_zoneList->setFocus();
-    this->key(window.m_zoneList, Qt::Key_Return, {}, u"\r"_s);
-    EXPECT_TRUE(TypeParam::firstBox(window)->hasFocus())
+    this->zoneList()->setFocus();
+    this->key(this->zoneList(), Qt::Key_Return, {}, u"\r"_s);
+    EXPECT_TRUE(this->firstBox()->hasFocus())
         << QApplication::focusWidget()->metaObject()->className();
     EXPECT_TRUE(window.isVisible());
 
-    window.m_zoneList->setFocus();
-    const QRect line = window.m_zoneList->visualItemRect(window.m_zoneList->item(1));
+    this->zoneList()->setFocus();
+    const QRect line = this->zoneList()->visualItemRect(this->zoneList()->item(1));
     // A double click comes after the first click's press and release.
-    QTest::mouseClick(window.m_zoneList->viewport(), Qt::LeftButton, {}, line.center());
-    QTest::mouseDClick(window.m_zoneList->viewport(), Qt::LeftButton, {}, line.center());
-    EXPECT_TRUE(TypeParam::firstBox(window)->hasFocus());
+    QTest::mouseClick(this->zoneList()->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(this->zoneList()->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_TRUE(this->firstBox()->hasFocus());
     EXPECT_EQ(this->selected(), 1);
 }
 
@@ -226,7 +226,7 @@ TYPED_TEST(ZoneListWindow, ReturningToTheWindowShowsChangesMadeElsewhere)
 {
     this->setRows({u"A"_s, u"B"_s, u"C"_s});
     auto& window = this->open();
-    window.m_zoneList->setCurrentRow(3);
+    this->zoneList()->setCurrentRow(3);
     EXPECT_EQ(this->lines().size(), 5);
 
     QWidget elsewhere;
@@ -242,32 +242,32 @@ TYPED_TEST(ZoneListWindow, ReturningToTheWindowShowsChangesMadeElsewhere)
     // The selection clamps to the new last row, which is named: a blank row follows it.
     EXPECT_EQ(this->lines(), (QStringList{u"[All zones]"_s, u"A"_s, u"Beta"_s, u""_s}));
     EXPECT_EQ(this->selected(), 2);
-    EXPECT_EQ(window.m_zoneNameEdit->text(), u"Beta"_s);
+    EXPECT_EQ(this->zoneNameEdit()->text(), u"Beta"_s);
 }
 
 TYPED_TEST(ZoneListWindow, AFullTableTakesNoBlankRowAndSaysSo)
 {
     TypeParam::last(this->tables) = PerZoneTables::Capacity;
     TypeParam::zoneName(this->tables, PerZoneTables::Capacity) = u"Last"_s;
-    auto& window = this->open();
-    window.m_zoneList->setCurrentRow(PerZoneTables::Capacity);
-    EXPECT_EQ(window.m_zoneList->count(), PerZoneTables::Capacity + 1);
+    this->open();
+    this->zoneList()->setCurrentRow(PerZoneTables::Capacity);
+    EXPECT_EQ(this->zoneList()->count(), PerZoneTables::Capacity + 1);
     EXPECT_EQ(TypeParam::last(this->tables), PerZoneTables::Capacity);
     ASSERT_EQ(this->statusLines.size(), 1);
     EXPECT_TRUE(this->statusLines.first().contains(u"full"_s))
         << this->statusLines.first().toStdString();
-    EXPECT_EQ(window.m_zoneNameEdit->text(), u"Last"_s);
+    EXPECT_EQ(this->zoneNameEdit()->text(), u"Last"_s);
 }
 
 TYPED_TEST(ZoneListWindow, CloseAndEscCloseTheWindowAndFreeIt)
 {
     for (const bool byEsc : {false, true}) {
         SCOPED_TRACE(byEsc ? "Esc" : "Close");
-        auto& window = this->open();
+        this->open();
         if (byEsc) {
-            QTest::keyClick(window.m_zoneList, Qt::Key_Escape);
+            QTest::keyClick(this->zoneList(), Qt::Key_Escape);
         } else {
-            QTest::mouseClick(window.m_closeButton, Qt::LeftButton);
+            QTest::mouseClick(this->closeButton(), Qt::LeftButton);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(this->window.isNull());
