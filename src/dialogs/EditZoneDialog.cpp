@@ -57,7 +57,7 @@ void SelectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
 } // namespace
 
 EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
-                         QWidget* parent)
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_zones(zones), m_messageBoxes(messageBoxes), m_view(view)
@@ -114,7 +114,7 @@ EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, Zon
     m_indexEdit->installEventFilter(this);
 
     connect(m_okButton, &QPushButton::clicked, this, &EditZoneDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &EditZoneDialog::cancel);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_updateButton, &QPushButton::clicked, this, &EditZoneDialog::storeShownZone);
     connect(m_previousZoneButton, &ScrollPicture::stepped, this, &EditZoneDialog::stepIndex);
     connect(m_nextZoneButton, &ScrollPicture::stepped, this, &EditZoneDialog::stepIndex);
@@ -123,18 +123,32 @@ EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, Zon
     applyOuterSize();
 }
 
-void EditZoneDialog::setValues(const QString& name, const QString& comment, const QString& address,
-                            double port, int position)
+std::optional<EditedZone> EditZoneDialog::getZone(const ZoneEditorContext& context,
+                                                  const EditedZone& initial)
 {
-    m_zoneNameEdit->setText(name);
-    m_loadedComment = comment;
-    m_descriptionEdit->setPlainText(comment);
-    m_addressEdit->setText(address);
-    m_portEdit->setText(PortText(port));
-    m_indexEdit->setText(QString::number(position));
-    m_shownPosition = position;
+    // A new dialog per call, so nothing typed or marked survives from an earlier one.
+    EditZoneDialog dialog(context.zones, context.messageBoxes, context.view, context.parent);
+    dialog.setValues(initial);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    // The position whose zone the boxes hold, which is what the index box shows once left.
+    return EditedZone{dialog.m_zoneNameEdit->text(), dialog.commentText(),
+                      dialog.m_addressEdit->text(), TextToNumber(dialog.m_portEdit->text()),
+                      dialog.m_addMode ? initial.position : dialog.m_shownPosition};
+}
 
-    m_addMode = position < 0;
+void EditZoneDialog::setValues(const EditedZone& values)
+{
+    m_zoneNameEdit->setText(values.name);
+    m_loadedComment = values.comment;
+    m_descriptionEdit->setPlainText(values.comment);
+    m_addressEdit->setText(values.address);
+    m_portEdit->setText(PortText(values.port));
+    m_indexEdit->setText(QString::number(values.position));
+    m_shownPosition = values.position;
+
+    m_addMode = values.position < 0;
     setWindowTitle(m_addMode ? u"Add Custom Zone"_s : u"Edit Zone"_s);
     for (QWidget* stepping :
          {static_cast<QWidget*>(m_previousZoneButton), static_cast<QWidget*>(m_indexEdit),
@@ -156,13 +170,7 @@ void EditZoneDialog::confirm()
     if (!readPort(port)) {
         return;
     }
-    Tag = u"1"_s;
-    hide();
-}
-
-void EditZoneDialog::cancel()
-{
-    close();
+    accept();
 }
 
 void EditZoneDialog::storeShownZone()

@@ -21,6 +21,7 @@
 using namespace Qt::StringLiterals;
 using namespace zonarium;
 using ZoneEditorAndLook = zonarium::test::MainWindowFixture;
+using zonarium::test::DialogDriver;
 
 namespace {
 
@@ -44,8 +45,9 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     addZones({u"Alpha"_s, u"Beta"_s});
 
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
-        editor.m_zoneNameEdit->setText(u"My Zone"_s);
-        editor.m_okButton->click();
+        const DialogDriver d(editor);
+        d.control<QLineEdit>("zoneNameEdit")->setText(u"My Zone"_s);
+        d.click("okButton");
     });
     driver().trigger("actionAddCustomZone");
     ASSERT_EQ(window->zones().ZoneCount(), 3);
@@ -56,8 +58,9 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
 
     driver().select(0);
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
-        editor.m_portEdit->setText(u"5005"_s);
-        editor.m_okButton->click();
+        const DialogDriver d(editor);
+        d.control<QLineEdit>("portEdit")->setText(u"5005"_s);
+        d.click("okButton");
     });
     driver().trigger("actionEditZone");
     EXPECT_EQ(window->zones().row(1).Port, 5005);
@@ -110,17 +113,19 @@ TEST_F(ZoneEditorAndLook, AnOwnZoneKeepsTheFieldsOfFavoriteLst)
 {
     addZones({u"Alpha"_s});
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
-        editor.m_zoneNameEdit->setText(u"Mine,6.6.6.6,7000 ,"_s);
-        editor.m_descriptionEdit->setFocus();
-        QTest::keyClicks(editor.m_descriptionEdit, u"first"_s);
-        QTest::keyClick(editor.m_descriptionEdit, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(editor.m_descriptionEdit, u"Beta,1.2.3.4,1"_s);
-        editor.m_addressEdit->setText(u"10.0.0.9"_s);
-        editor.m_portEdit->setText(u"99999"_s);
-        editor.m_okButton->click();
+        const DialogDriver d(editor);
+        d.control<QLineEdit>("zoneNameEdit")->setText(u"Mine,6.6.6.6,7000 ,"_s);
+        auto* description = d.control<QPlainTextEdit>("descriptionEdit");
+        description->setFocus();
+        QTest::keyClicks(description, u"first"_s);
+        QTest::keyClick(description, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(description, u"Beta,1.2.3.4,1"_s);
+        d.control<QLineEdit>("addressEdit")->setText(u"10.0.0.9"_s);
+        d.control<QLineEdit>("portEdit")->setText(u"99999"_s);
+        d.click("okButton");
         ASSERT_TRUE(editor.isVisible()) << "port 99999 was taken";
-        editor.m_portEdit->setText(u"7001"_s);
-        editor.m_okButton->click();
+        d.control<QLineEdit>("portEdit")->setText(u"7001"_s);
+        d.click("okButton");
     });
     driver().trigger("actionAddCustomZone");
     ASSERT_EQ(fakes.messageBoxes->asked().size(), 1u);
