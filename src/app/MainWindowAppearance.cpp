@@ -2,8 +2,8 @@
 #include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
+#include "appearance/ListFontDialog.h"
 #include "appearance/MyColorPalette.h"
-#include "appearance/MyFontBox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +13,8 @@ void MainWindow::chooseListFont()
 {
     WindowSettings look = windowSettings();
     // A cancel leaves the values as they were, so applying them changes nothing.
-    ChooseListFont(this, look.ListFont, [this](const QString& line) { appendStatus(line); });
+    zonarium::chooseListFont(this, look.ListFont,
+                             [this](const QString& line) { appendStatus(line); });
     applyListLook(look);
 }
 

@@ -69,10 +69,11 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     const QString family = QFontDatabase::families().value(0);
     ASSERT_FALSE(family.isEmpty());
     Answer<ListFontDialog>([&family](ListFontDialog& box) {
-        box.m_fontNameBox->setCurrentText(family);
-        box.m_fontSizeBox->setCurrentText(u"14"_s);
-        box.m_boldBox->setChecked(true);
-        box.m_okButton->click();
+        const DialogDriver d(box);
+        d.control<QComboBox>("fontNameBox")->setCurrentText(family);
+        d.control<QComboBox>("fontSizeBox")->setCurrentText(u"14"_s);
+        d.control<QCheckBox>("boldBox")->setChecked(true);
+        d.click("okButton");
     });
     driver().trigger("actionFonts");
 
