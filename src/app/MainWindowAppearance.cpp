@@ -2,8 +2,8 @@
 #include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
+#include "appearance/ColorPaletteDialog.h"
 #include "appearance/ListFontDialog.h"
-#include "appearance/MyColorPalette.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +22,7 @@ void MainWindow::chooseBackColor()
 {
     WindowSettings look = windowSettings();
     look.BackColor = static_cast<qint32>(
-        ChooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.BackColor)));
+        chooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.BackColor)));
     applyListLook(look);
 }
 
@@ -30,7 +30,7 @@ void MainWindow::chooseForeColor()
 {
     WindowSettings look = windowSettings();
     look.ForeColor = static_cast<qint32>(
-        ChooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.ForeColor)));
+        chooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.ForeColor)));
     applyListLook(look);
 }
 

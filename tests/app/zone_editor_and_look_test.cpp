@@ -79,20 +79,23 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
 
     // Back colour from the grid, fore colour from the sliders: red 1, green 2, blue 3.
     Answer<ColorPaletteDialog>([](ColorPaletteDialog& palette) {
-        palette.m_basicColors.at(17)->setFocus();
-        QTest::keyClick(palette.m_basicColors.at(17), Qt::Key_Space);
-        palette.m_okButton->click();
+        const DialogDriver d(palette);
+        auto* box = d.control<BasicColorBox>("basicColorBox17");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        d.click("okButton");
     });
     driver().trigger("actionBackColor");
     Answer<ColorPaletteDialog>([](ColorPaletteDialog& palette) {
-        for (int i = 0; i < 3; ++i) {
-            palette.m_componentSliders.at(static_cast<std::size_t>(i))->setValue(i + 1);
-        }
-        palette.m_okButton->click();
+        const DialogDriver d(palette);
+        d.control<QScrollBar>("redSlider")->setValue(1);
+        d.control<QScrollBar>("greenSlider")->setValue(2);
+        d.control<QScrollBar>("blueSlider")->setValue(3);
+        d.click("okButton");
     });
     driver().trigger("actionForeColor");
     const QColor back = driver().m_zoneList()->palette().color(QPalette::Base);
-    EXPECT_EQ(back, ColorFromValue(ColorPaletteDialog::BasicColors.at(17)));
+    EXPECT_EQ(back, QColor(255, 0, 0)) << "the basic colour of box 17";
 
     window->saveSettings();
     startWindow();
