@@ -23,14 +23,14 @@ namespace zonarium {
 
 namespace {
 
-constexpr ColorValue Rgb(quint32 red, quint32 green, quint32 blue)
+constexpr ColorValue rgb(quint32 red, quint32 green, quint32 blue)
 {
     return red | (green << 8) | (blue << 16);
 }
 
 // Every display this runs on shows more than 256 colours, so the nearest solid colour is the
 // colour itself.
-ColorValue NearestSolidColor(ColorValue color)
+ColorValue nearestSolidColor(ColorValue color)
 {
     return color;
 }
@@ -58,18 +58,18 @@ QLabel* makeSwatch(QWidget* parent, const QString& name, const TwipsRect& place)
 
 // clang-format off
 const std::array<ColorValue, ColorPaletteDialog::BasicColorCount> ColorPaletteDialog::BasicColors = {
-    Rgb(255, 255, 255), Rgb(255, 192, 192), Rgb(255, 224, 192), Rgb(255, 255, 192),
-    Rgb(192, 255, 192), Rgb(192, 255, 255), Rgb(192, 192, 255), Rgb(255, 192, 255),
-    Rgb(224, 224, 224), Rgb(255, 128, 128), Rgb(255, 192, 128), Rgb(255, 255, 128),
-    Rgb(128, 255, 128), Rgb(128, 255, 255), Rgb(128, 128, 255), Rgb(255, 128, 255),
-    Rgb(192, 192, 192), Rgb(255, 0, 0),     Rgb(255, 128, 0),   Rgb(255, 255, 0),
-    Rgb(0, 255, 0),     Rgb(0, 255, 255),   Rgb(0, 0, 255),     Rgb(255, 0, 255),
-    Rgb(128, 128, 128), Rgb(192, 0, 0),     Rgb(192, 64, 0),    Rgb(192, 192, 0),
-    Rgb(0, 192, 0),     Rgb(0, 192, 192),   Rgb(0, 0, 192),     Rgb(192, 0, 192),
-    Rgb(64, 64, 64),    Rgb(128, 0, 0),     Rgb(128, 64, 0),    Rgb(128, 128, 0),
-    Rgb(0, 128, 0),     Rgb(0, 128, 128),   Rgb(0, 0, 128),     Rgb(128, 0, 128),
-    Rgb(0, 0, 0),       Rgb(64, 0, 0),      Rgb(128, 64, 64),   Rgb(64, 64, 0),
-    Rgb(0, 64, 0),      Rgb(0, 64, 64),     Rgb(0, 0, 64),      Rgb(64, 0, 64),
+    rgb(255, 255, 255), rgb(255, 192, 192), rgb(255, 224, 192), rgb(255, 255, 192),
+    rgb(192, 255, 192), rgb(192, 255, 255), rgb(192, 192, 255), rgb(255, 192, 255),
+    rgb(224, 224, 224), rgb(255, 128, 128), rgb(255, 192, 128), rgb(255, 255, 128),
+    rgb(128, 255, 128), rgb(128, 255, 255), rgb(128, 128, 255), rgb(255, 128, 255),
+    rgb(192, 192, 192), rgb(255, 0, 0),     rgb(255, 128, 0),   rgb(255, 255, 0),
+    rgb(0, 255, 0),     rgb(0, 255, 255),   rgb(0, 0, 255),     rgb(255, 0, 255),
+    rgb(128, 128, 128), rgb(192, 0, 0),     rgb(192, 64, 0),    rgb(192, 192, 0),
+    rgb(0, 192, 0),     rgb(0, 192, 192),   rgb(0, 0, 192),     rgb(192, 0, 192),
+    rgb(64, 64, 64),    rgb(128, 0, 0),     rgb(128, 64, 0),    rgb(128, 128, 0),
+    rgb(0, 128, 0),     rgb(0, 128, 128),   rgb(0, 0, 128),     rgb(128, 0, 128),
+    rgb(0, 0, 0),       rgb(64, 0, 0),      rgb(128, 64, 64),   rgb(64, 64, 0),
+    rgb(0, 64, 0),      rgb(0, 64, 64),     rgb(0, 0, 64),      rgb(64, 0, 64),
 };
 // clang-format on
 
@@ -195,7 +195,8 @@ void ColorPaletteDialog::buildSliders()
 
 ColorValue ColorPaletteDialog::sliderColor() const
 {
-    return Rgb(static_cast<quint32>(m_componentSliders[0]->value()), static_cast<quint32>(m_componentSliders[1]->value()),
+    return rgb(static_cast<quint32>(m_componentSliders[0]->value()),
+               static_cast<quint32>(m_componentSliders[1]->value()),
                static_cast<quint32>(m_componentSliders[2]->value()));
 }
 
@@ -247,7 +248,7 @@ void ColorPaletteDialog::sliderMoved(int k)
     const ColorValue color = sliderColor();
     setFill(*m_selectedColorSwatch, color);
     clickMatchingBasicColor(color);
-    setFill(*m_nearestSolidColorSwatch, NearestSolidColor(color));
+    setFill(*m_nearestSolidColorSwatch, nearestSolidColor(color));
     const int value = m_componentSliders[slot]->value();
     m_componentEdits[slot]->setText(QString::number(value));
     setFill(*m_componentSwatches[slot], static_cast<ColorValue>(value) << (8 * k));

@@ -32,20 +32,20 @@ namespace {
 
 constexpr const char* TwipsProperty = "twips";
 
-QString PortText(double port)
+QString portText(double port)
 {
     const double whole = std::clamp(std::nearbyint(port), 0.0, 65535.0);
     return QString::number(static_cast<int>(whole));
 }
 
-bool IsEnter(int key)
+bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // Entering a box selects its text; after a click the press would place the caret and undo
 // the selection, so then it is made once the press is through.
-void SelectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
+void selectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
 {
     if (event->reason() == Qt::MouseFocusReason) {
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -144,7 +144,7 @@ void EditZoneDialog::setValues(const EditedZone& values)
     m_loadedComment = values.comment;
     m_descriptionEdit->setPlainText(values.comment);
     m_addressEdit->setText(values.address);
-    m_portEdit->setText(PortText(values.port));
+    m_portEdit->setText(portText(values.port));
     m_indexEdit->setText(QString::number(values.position));
     m_shownPosition = values.position;
 
@@ -245,22 +245,22 @@ bool EditZoneDialog::eventFilter(QObject* watched, QEvent* event)
             // Another window coming to the front is no leaving of the box.
             if (type == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason) {
                 indexFocused();
-                SelectAllOnEntry(m_indexEdit, focus);
+                selectAllOnEntry(m_indexEdit, focus);
             } else if (type == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason &&
                        reason != Qt::PopupFocusReason) {
                 indexLeft();
             }
         }
     } else if (watched == m_zoneNameEdit && type == QEvent::FocusIn) {
-        SelectAllOnEntry(m_zoneNameEdit, static_cast<QFocusEvent*>(event));
+        selectAllOnEntry(m_zoneNameEdit, static_cast<QFocusEvent*>(event));
     } else if (watched == m_descriptionEdit && type == QEvent::KeyPress) {
         // Enter presses the default button here too; Ctrl+Enter starts a new line.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnter(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+        if (isEnter(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
             keyPressEvent(key);
             return true;
         }
-        if (IsEnter(key->key()) && key->modifiers() == Qt::ControlModifier) {
+        if (isEnter(key->key()) && key->modifiers() == Qt::ControlModifier) {
             m_descriptionEdit->insertPlainText(u"\n"_s);
             return true;
         }

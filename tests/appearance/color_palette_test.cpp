@@ -27,7 +27,7 @@ namespace {
 
 using Act = std::function<void(ColorPaletteDialog&)>;
 
-constexpr ColorValue Rgb(quint32 red, quint32 green, quint32 blue)
+constexpr ColorValue rgb(quint32 red, quint32 green, quint32 blue)
 {
     return red | (green << 8) | (blue << 16);
 }
@@ -87,7 +87,7 @@ ColorValue fillOf(const QLabel* swatch)
 // The colour the three sliders make.
 ColorValue sliderColor(const QWidget& f)
 {
-    return Rgb(static_cast<quint32>(slider(f, 0)->value()),
+    return rgb(static_cast<quint32>(slider(f, 0)->value()),
                static_cast<quint32>(slider(f, 1)->value()),
                static_cast<quint32>(slider(f, 2)->value()));
 }
@@ -162,9 +162,9 @@ TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
         // Pure red after the first slider moved, and no basic colour after that.
         {"default text colour", 1102079, 17, u"255"_s, u"208"_s, u"16"_s},
         {"black", 0, 40, u"0"_s, u"0"_s, u"0"_s},
-        {"pure blue reached by the last slider", Rgb(0, 0, 255), 22, u"0"_s, u"0"_s, u"255"_s},
-        {"no basic colour on the way", Rgb(1, 2, 3), 40, u"1"_s, u"2"_s, u"3"_s},
-        {"high byte ignored", 0x7F000000u | Rgb(64, 0, 64), 47, u"64"_s, u"0"_s, u"64"_s},
+        {"pure blue reached by the last slider", rgb(0, 0, 255), 22, u"0"_s, u"0"_s, u"255"_s},
+        {"no basic colour on the way", rgb(1, 2, 3), 40, u"1"_s, u"2"_s, u"3"_s},
+        {"high byte ignored", 0x7F000000u | rgb(64, 0, 64), 47, u"64"_s, u"0"_s, u"64"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,8 +248,8 @@ TEST(ColorPalette, SliderMadeColourIsReturnedExactly)
             EXPECT_EQ(slider(f, 0)->value(), 16);
             EXPECT_EQ(slider(f, 1)->value(), 208);
             EXPECT_EQ(componentEdit(f, 2)->text(), u"13"_s);
-            EXPECT_EQ(fillOf(componentSwatch(f, 1)), Rgb(0, 208, 0));
-            EXPECT_EQ(fillOf(selectedColorSwatch(f)), Rgb(16, 208, 13));
+            EXPECT_EQ(fillOf(componentSwatch(f, 1)), rgb(0, 208, 0));
+            EXPECT_EQ(fillOf(selectedColorSwatch(f)), rgb(16, 208, 13));
             // No basic colour equals it, so the highlight stays on black.
             EXPECT_EQ(highlighted(f), std::vector<int>{40});
             QTest::keyClick(componentEdit(f, 2), Qt::Key_Return);
@@ -404,11 +404,11 @@ TEST(ColorPalette, TheWayItIsClosedDecidesTheAnswer)
         };
         const std::optional<ColorValue> answer = askColor(u"Back Color"_s, 1102079, pickAndLeave);
         EXPECT_EQ(answer,
-                  c.accepted ? std::optional<ColorValue>(Rgb(255, 255, 192)) : std::nullopt);
+                  c.accepted ? std::optional<ColorValue>(rgb(255, 255, 192)) : std::nullopt);
         DialogDriver::answer<ColorPaletteDialog>(
             [&] {
                 EXPECT_EQ(chooseListColor(nullptr, u"Fore Color"_s, 1102079),
-                          c.accepted ? Rgb(255, 255, 192) : 1102079u);
+                          c.accepted ? rgb(255, 255, 192) : 1102079u);
             },
             pickAndLeave);
     }

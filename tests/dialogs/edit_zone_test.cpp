@@ -63,7 +63,7 @@ public:
 
 // Zone p is named "Zone p" at 10.0.0.p, port 5000 + p, with players and a seen mark that the
 // editor must never touch.
-ZoneRecord SampleZone(int p)
+ZoneRecord sampleZone(int p)
 {
     const QString n = QString::number(p);
     return {u"10.0.0."_s + n,     static_cast<quint16>(5000 + p), u"Zone "_s + n,
@@ -130,7 +130,7 @@ protected:
     EditZoneTest()
     {
         for (int p = 0; p < 6; ++p) {
-            zones.append(SampleZone(p));
+            zones.append(sampleZone(p));
         }
     }
 
@@ -168,9 +168,9 @@ protected:
     RecordingView view;
 };
 
-void ExpectShows(const EditZoneDialog& f, int p)
+void expectShows(const EditZoneDialog& f, int p)
 {
-    const ZoneRecord zone = SampleZone(p);
+    const ZoneRecord zone = sampleZone(p);
     EXPECT_EQ(indexEdit(f)->text(), QString::number(p));
     EXPECT_EQ(zoneNameEdit(f)->text(), zone.Name);
     EXPECT_EQ(descriptionEdit(f)->toPlainText(), zone.Description);
@@ -178,19 +178,19 @@ void ExpectShows(const EditZoneDialog& f, int p)
     EXPECT_EQ(portEdit(f)->text(), QString::number(zone.Port));
 }
 
-void Press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
+void press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mousePress(picture, button, {}, QPoint(10, 5));
 }
 
-void MoveHeld(ScrollPicture* picture, QPoint to)
+void moveHeld(ScrollPicture* picture, QPoint to)
 {
     QMouseEvent move(QEvent::MouseMove, to, picture->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(picture, &move);
 }
 
-void Release(ScrollPicture* picture, QPoint at)
+void release(ScrollPicture* picture, QPoint at)
 {
     QTest::mouseRelease(picture, Qt::LeftButton, {}, at);
 }
@@ -241,7 +241,7 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
                 EXPECT_EQ(indexEdit(f)->text(), before);
                 EXPECT_TRUE(view.shown.empty());
             } else {
-                ExpectShows(f, c.shown);
+                expectShows(f, c.shown);
                 EXPECT_EQ(indexEdit(f)->selectedText(), indexEdit(f)->text());
                 EXPECT_EQ(view.shown, std::vector<int>{c.shown});
             }
@@ -250,7 +250,7 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
     }
     // Looking around stores nothing.
     for (int p = 0; p < 6; ++p) {
-        EXPECT_EQ(zones.row(p + 1), SampleZone(p));
+        EXPECT_EQ(zones.row(p + 1), sampleZone(p));
     }
 }
 
@@ -264,17 +264,17 @@ TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
         EXPECT_FALSE(okButton(f)->isDefault());
         descriptionEdit(f)->setFocus();
         EXPECT_TRUE(okButton(f)->isDefault());
-        ExpectShows(f, 2);
+        expectShows(f, 2);
         EXPECT_EQ(view.shown, std::vector<int>{2});
 
         // A typed position is taken up when the box is left.
         indexEdit(f)->setFocus();
         indexEdit(f)->setText(u"4"_s);
         zoneNameEdit(f)->setFocus();
-        ExpectShows(f, 4);
+        expectShows(f, 4);
         cancelButton(f)->click();
     });
-    EXPECT_EQ(zones.row(3), SampleZone(2));
+    EXPECT_EQ(zones.row(3), sampleZone(2));
 }
 
 TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
@@ -282,12 +282,12 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
     zones.setSeen(4, false);
     const int stored = edit(1, [&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Edit Zone"_s);
-        ExpectShows(f, 1);
-        Press(nextZoneButton(f));
+        expectShows(f, 1);
+        press(nextZoneButton(f));
         nextZoneButton(f)->repeatTick();
         nextZoneButton(f)->repeatTick();
-        Release(nextZoneButton(f), QPoint(10, 5));
-        ExpectShows(f, 3);
+        release(nextZoneButton(f), QPoint(10, 5));
+        expectShows(f, 3);
 
         zoneNameEdit(f)->setText(u"Renamed"_s);
         descriptionEdit(f)->selectAll();
@@ -298,8 +298,8 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
     });
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(zones.row(4), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
-                                        SampleZone(3).Players, false}));
-    EXPECT_EQ(zones.row(2), SampleZone(1));
+                                        sampleZone(3).Players, false}));
+    EXPECT_EQ(zones.row(2), sampleZone(1));
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3}));
     EXPECT_EQ(view.updated, std::vector<int>{3});
     EXPECT_EQ(zones.HaveZone(u"192.168.1.9"_s, 7000), 4);
@@ -321,10 +321,10 @@ TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     EXPECT_EQ(stored, -1);
-    ZoneRecord first = SampleZone(0);
+    ZoneRecord first = sampleZone(0);
     first.Name = u"First, updated"_s;
     EXPECT_EQ(zones.row(1), first);
-    ZoneRecord second = SampleZone(1);
+    ZoneRecord second = sampleZone(1);
     second.Port = 0;
     EXPECT_EQ(zones.row(2), second);
     EXPECT_EQ(view.updated, (std::vector<int>{0, 1}));
@@ -369,7 +369,7 @@ TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
         EXPECT_EQ(zones.row(3).Name, u"Refused"_s);
         EXPECT_EQ(zones.row(3).Port, 65535);
         EXPECT_EQ(view.updated, std::vector<int>{2});
-        zones.setRecord(3, SampleZone(2));
+        zones.setRecord(3, sampleZone(2));
     }
 }
 
@@ -377,16 +377,16 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
 {
     edit(1, [&](EditZoneDialog& f) {
         ScrollPicture* down = nextZoneButton(f);
-        Press(down);
+        press(down);
         EXPECT_TRUE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Scrolling);
-        ExpectShows(f, 1); // the first step waits for the first interval
+        expectShows(f, 1); // the first step waits for the first interval
 
         down->repeatTick();
-        ExpectShows(f, 2);
+        expectShows(f, 2);
 
         zoneNameEdit(f)->setText(u"Dropped by the next step"_s);
-        MoveHeld(down, QPoint(down->width() + 1, 5));
+        moveHeld(down, QPoint(down->width() + 1, 5));
         EXPECT_FALSE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Paused);
         down->repeatTick();
@@ -394,43 +394,43 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
         EXPECT_EQ(zoneNameEdit(f)->text(), u"Dropped by the next step"_s);
 
         // Back on the edge: the step that fell due meanwhile comes at once.
-        MoveHeld(down, QPoint(down->width(), down->height()));
+        moveHeld(down, QPoint(down->width(), down->height()));
         EXPECT_TRUE(down->showsSunken());
-        ExpectShows(f, 3);
+        expectShows(f, 3);
         down->repeatTick();
         down->repeatTick();
-        ExpectShows(f, 5);
+        expectShows(f, 5);
         down->repeatTick(); // at the end: the boxes reload all the same
-        ExpectShows(f, 5);
+        expectShows(f, 5);
 
-        MoveHeld(down, QPoint(5, -1));
-        Release(down, QPoint(5, -1));
+        moveHeld(down, QPoint(5, -1));
+        release(down, QPoint(5, -1));
         EXPECT_FALSE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Idle);
         EXPECT_EQ(down->LastReleasedButton(), 1);
         down->repeatTick();
-        ExpectShows(f, 5);
+        expectShows(f, 5);
 
         // Let go before the first interval: no step at all.
         ScrollPicture* up = previousZoneButton(f);
-        Press(up);
+        press(up);
         EXPECT_EQ(up->LastReleasedButton(), 0);
-        Release(up, QPoint(10, 5));
+        release(up, QPoint(10, 5));
         EXPECT_FALSE(up->showsSunken());
         up->repeatTick();
-        ExpectShows(f, 5);
+        expectShows(f, 5);
 
         // Only the left button holds.
-        Press(up, Qt::RightButton);
+        press(up, Qt::RightButton);
         EXPECT_EQ(up->state(), ScrollPicture::State::Idle);
         EXPECT_FALSE(up->showsSunken());
 
         // The second press of a double click holds like the first.
         QTest::mouseDClick(up, Qt::LeftButton, {}, QPoint(10, 5));
-        Press(up);
+        press(up);
         up->repeatTick();
-        Release(up, QPoint(10, 5));
-        ExpectShows(f, 4);
+        release(up, QPoint(10, 5));
+        expectShows(f, 4);
         cancelButton(f)->click();
     });
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3, 4, 5, 5, 4}));
@@ -441,9 +441,9 @@ TEST_F(EditZoneTest, TheRepeatTimerDrivesAHeldArrow)
     edit(5, [&](EditZoneDialog& f) {
         ScrollPicture* up = previousZoneButton(f);
         up->setRepeatInterval(5);
-        Press(up);
+        press(up);
         EXPECT_TRUE(QTest::qWaitFor([&] { return indexEdit(f)->text() == u"3"_s; }, 5000));
-        Release(up, QPoint(10, 5));
+        release(up, QPoint(10, 5));
         const QString stoppedAt = indexEdit(f)->text();
         QTest::qWait(50);
         EXPECT_EQ(indexEdit(f)->text(), stoppedAt);
@@ -465,7 +465,7 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         }
         // Disabled, the arrows and Update do nothing.
-        Press(nextZoneButton(f));
+        press(nextZoneButton(f));
         nextZoneButton(f)->repeatTick();
         updateButton(f)->click();
         EXPECT_EQ(indexEdit(f)->text(), u"-1"_s);
@@ -576,7 +576,7 @@ TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
 TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)
 {
     while (!zones.isFull()) {
-        zones.append(SampleZone(0));
+        zones.append(sampleZone(0));
     }
     EXPECT_EQ(addCustomZone(context()), -1);
     EXPECT_EQ(DialogDriver::shown<EditZoneDialog>(), nullptr);
