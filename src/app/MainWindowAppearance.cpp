@@ -2,8 +2,8 @@
 #include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
-#include "appearance/MyColorPalette.h"
-#include "appearance/MyFontBox.h"
+#include "appearance/ColorPaletteDialog.h"
+#include "appearance/ListFontDialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +13,8 @@ void MainWindow::chooseListFont()
 {
     WindowSettings look = windowSettings();
     // A cancel leaves the values as they were, so applying them changes nothing.
-    ChooseListFont(this, look.ListFont, [this](const QString& line) { appendStatus(line); });
+    zonarium::chooseListFont(this, look.ListFont,
+                             [this](const QString& line) { appendStatus(line); });
     applyListLook(look);
 }
 
@@ -21,7 +22,7 @@ void MainWindow::chooseBackColor()
 {
     WindowSettings look = windowSettings();
     look.BackColor = static_cast<qint32>(
-        ChooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.BackColor)));
+        chooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.BackColor)));
     applyListLook(look);
 }
 
@@ -29,7 +30,7 @@ void MainWindow::chooseForeColor()
 {
     WindowSettings look = windowSettings();
     look.ForeColor = static_cast<qint32>(
-        ChooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.ForeColor)));
+        chooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.ForeColor)));
     applyListLook(look);
 }
 

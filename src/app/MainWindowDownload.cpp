@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "core/TextToNumber.h"
-#include "dialogs/MyInputBox.h"
+#include "dialogs/InputDialog.h"
 #include "directory/DownloadController.h"
 #include "directory/ZoneListMerge.h"
 
@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -58,10 +60,10 @@ void MainWindow::autoDownloadTick()
 
 void MainWindow::askForSeconds(const QString& title, const QString& message, quint8& holder)
 {
-    int accepted = 0;
-    const QString answer =
-        MyInputBox(this, title, message, QString::number(holder), QString(), false, accepted);
-    AssignWhole(answer, holder);
+    if (const std::optional<QString> answer =
+            InputDialog::getText(this, title, message, QString::number(holder))) {
+        AssignWhole(*answer, holder);
+    }
 }
 
 void MainWindow::askDownloadTime()
@@ -81,22 +83,22 @@ void MainWindow::askDownloadPauseTime()
 
 void MainWindow::editHateList()
 {
-    int accepted = 0;
-    m_options.HateList = MyInputBox(this, u"Hate List"_s,
-                                    u"Enter zone(s) which you don't want to see in Zonarium:"_s,
-                                    m_options.HateList, QString(), false, accepted);
-    if (accepted == 1) {
+    if (const std::optional<QString> list = InputDialog::getText(
+            this, u"Hate List"_s, u"Enter zone(s) which you don't want to see in Zonarium:"_s,
+            m_options.HateList)) {
+        m_options.HateList = *list;
         removeHatedZones();
     }
 }
 
 void MainWindow::editHznpList()
 {
-    int accepted = 0;
-    m_options.HznpList =
-        MyInputBox(this, u"H.Z.N.P. List"_s,
-                   u"Enter zone(s) which number of players you don't want to be updated:"_s,
-                   m_options.HznpList, QString(), false, accepted);
+    if (const std::optional<QString> list = InputDialog::getText(
+            this, u"H.Z.N.P. List"_s,
+            u"Enter zone(s) which number of players you don't want to be updated:"_s,
+            m_options.HznpList)) {
+        m_options.HznpList = *list;
+    }
 }
 
 void MainWindow::mergeDownloadedList(const QByteArray& data)

@@ -8,12 +8,13 @@ namespace zonarium {
 
 void MainWindow::editSelectedZone()
 {
-    EditSelectedZone({this, m_zones, *m_platform.messageBoxes, *this}, m_zoneList->listIndex());
+    zonarium::editSelectedZone({this, m_zones, *m_platform.messageBoxes, *this},
+                               m_zoneList->listIndex());
 }
 
 void MainWindow::addCustomZone()
 {
-    AddCustomZone({this, m_zones, *m_platform.messageBoxes, *this});
+    zonarium::addCustomZone({this, m_zones, *m_platform.messageBoxes, *this});
 }
 
 void MainWindow::zoneShown(int position)

@@ -7,7 +7,7 @@
 namespace zonarium {
 
 // The zone list as the list box sees it: one line per row. Between the table's batch and its
-// end the model still shows the rows it has announced; after it, exactly ZoneCount lines.
+// end the model still shows the rows it has announced; after it, exactly one line per row of the table.
 // It may outlive the table (the window's children go after its members) and then is empty.
 class ZoneListModel final : public QAbstractListModel, private ZoneTableObserver
 {

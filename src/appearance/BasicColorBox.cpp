@@ -7,7 +7,7 @@ namespace zonarium {
 BasicColorBox::BasicColorBox(int index, ColorValue color, QWidget* parent)
     : QWidget(parent), m_index(index), m_color(color)
 {
-    setObjectName(QStringLiteral("basicColors%1").arg(index));
+    setObjectName(QStringLiteral("basicColorBox%1").arg(index));
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -15,6 +15,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,14 +23,14 @@ namespace zonarium {
 
 namespace {
 
-constexpr ColorValue Rgb(quint32 red, quint32 green, quint32 blue)
+constexpr ColorValue rgb(quint32 red, quint32 green, quint32 blue)
 {
     return red | (green << 8) | (blue << 16);
 }
 
 // Every display this runs on shows more than 256 colours, so the nearest solid colour is the
 // colour itself.
-ColorValue NearestSolidColor(ColorValue color)
+ColorValue nearestSolidColor(ColorValue color)
 {
     return color;
 }
@@ -57,18 +58,18 @@ QLabel* makeSwatch(QWidget* parent, const QString& name, const TwipsRect& place)
 
 // clang-format off
 const std::array<ColorValue, ColorPaletteDialog::BasicColorCount> ColorPaletteDialog::BasicColors = {
-    Rgb(255, 255, 255), Rgb(255, 192, 192), Rgb(255, 224, 192), Rgb(255, 255, 192),
-    Rgb(192, 255, 192), Rgb(192, 255, 255), Rgb(192, 192, 255), Rgb(255, 192, 255),
-    Rgb(224, 224, 224), Rgb(255, 128, 128), Rgb(255, 192, 128), Rgb(255, 255, 128),
-    Rgb(128, 255, 128), Rgb(128, 255, 255), Rgb(128, 128, 255), Rgb(255, 128, 255),
-    Rgb(192, 192, 192), Rgb(255, 0, 0),     Rgb(255, 128, 0),   Rgb(255, 255, 0),
-    Rgb(0, 255, 0),     Rgb(0, 255, 255),   Rgb(0, 0, 255),     Rgb(255, 0, 255),
-    Rgb(128, 128, 128), Rgb(192, 0, 0),     Rgb(192, 64, 0),    Rgb(192, 192, 0),
-    Rgb(0, 192, 0),     Rgb(0, 192, 192),   Rgb(0, 0, 192),     Rgb(192, 0, 192),
-    Rgb(64, 64, 64),    Rgb(128, 0, 0),     Rgb(128, 64, 0),    Rgb(128, 128, 0),
-    Rgb(0, 128, 0),     Rgb(0, 128, 128),   Rgb(0, 0, 128),     Rgb(128, 0, 128),
-    Rgb(0, 0, 0),       Rgb(64, 0, 0),      Rgb(128, 64, 64),   Rgb(64, 64, 0),
-    Rgb(0, 64, 0),      Rgb(0, 64, 64),     Rgb(0, 0, 64),      Rgb(64, 0, 64),
+    rgb(255, 255, 255), rgb(255, 192, 192), rgb(255, 224, 192), rgb(255, 255, 192),
+    rgb(192, 255, 192), rgb(192, 255, 255), rgb(192, 192, 255), rgb(255, 192, 255),
+    rgb(224, 224, 224), rgb(255, 128, 128), rgb(255, 192, 128), rgb(255, 255, 128),
+    rgb(128, 255, 128), rgb(128, 255, 255), rgb(128, 128, 255), rgb(255, 128, 255),
+    rgb(192, 192, 192), rgb(255, 0, 0),     rgb(255, 128, 0),   rgb(255, 255, 0),
+    rgb(0, 255, 0),     rgb(0, 255, 255),   rgb(0, 0, 255),     rgb(255, 0, 255),
+    rgb(128, 128, 128), rgb(192, 0, 0),     rgb(192, 64, 0),    rgb(192, 192, 0),
+    rgb(0, 192, 0),     rgb(0, 192, 192),   rgb(0, 0, 192),     rgb(192, 0, 192),
+    rgb(64, 64, 64),    rgb(128, 0, 0),     rgb(128, 64, 0),    rgb(128, 128, 0),
+    rgb(0, 128, 0),     rgb(0, 128, 128),   rgb(0, 0, 128),     rgb(128, 0, 128),
+    rgb(0, 0, 0),       rgb(64, 0, 0),      rgb(128, 64, 64),   rgb(64, 64, 0),
+    rgb(0, 64, 0),      rgb(0, 64, 64),     rgb(0, 0, 64),      rgb(64, 0, 64),
 };
 // clang-format on
 
@@ -83,25 +84,28 @@ TwipsRect ColorPaletteDialog::basicColorFramePlace(int index)
     return {120 + 390 * (index % GridColumns), 330 + 390 * (index / GridColumns), 375, 375};
 }
 
-ColorPaletteDialog::ColorPaletteDialog(QWidget* parent)
+ColorPaletteDialog::ColorPaletteDialog(QWidget* parent, Beep beep)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      beep([] { QApplication::beep(); })
+      m_beep(std::move(beep))
 {
     setObjectName(u"ColorPaletteDialog"_s);
     setModal(true);
 
-    m_blueValueLabel = makeLabel(this, u"blueValueLabel"_s, u"Basic Color"_s, 120, 120);
+    m_basicColorLabel = makeLabel(this, u"basicColorLabel"_s, u"Basic Color"_s, 120, 120);
     buildGrid();
-    m_basicColorsTitle = makeLabel(this, u"basicColorsTitle"_s, u"Custom Color"_s, 5235, 120);
+    m_customColorLabel = makeLabel(this, u"customColorLabel"_s, u"Custom Color"_s, 5235, 120);
     buildSliders();
 
-    m_greenLabel = makeLabel(this, u"greenLabel"_s, u"Selected Color"_s, 4290, 1875);
-    m_selectedColorLabel = makeSwatch(this, u"selectedColorLabel"_s, {4230, 2085, 1200, 570});
-    setFill(*m_selectedColorLabel, 0);
-    m_redLabel = makeLabel(this, u"redLabel"_s, u"Nearest Solid Color"_s, 5730, 1875);
-    m_nearestSolidColorLabel = makeSwatch(this, u"nearestSolidColorLabel"_s, {5805, 2085, 1200, 570});
-    setFill(*m_nearestSolidColorLabel, 0);
+    m_selectedColorLabel =
+        makeLabel(this, u"selectedColorLabel"_s, u"Selected Color"_s, 4290, 1875);
+    m_selectedColorSwatch = makeSwatch(this, u"selectedColorSwatch"_s, {4230, 2085, 1200, 570});
+    setFill(*m_selectedColorSwatch, 0);
+    m_nearestSolidColorLabel =
+        makeLabel(this, u"nearestSolidColorLabel"_s, u"Nearest Solid Color"_s, 5730, 1875);
+    m_nearestSolidColorSwatch =
+        makeSwatch(this, u"nearestSolidColorSwatch"_s, {5805, 2085, 1200, 570});
+    setFill(*m_nearestSolidColorSwatch, 0);
 
     m_okButton = new QPushButton(u"OK"_s, this);
     m_okButton->setObjectName(u"okButton"_s);
@@ -110,15 +114,31 @@ ColorPaletteDialog::ColorPaletteDialog(QWidget* parent)
     m_cancelButton = new QPushButton(u"Cancel"_s, this);
     m_cancelButton->setObjectName(u"cancelButton"_s);
     m_cancelButton->setGeometry(ToPixels(TwipsRect{8205, 660, 1300, 360}));
-    connect(m_okButton, &QPushButton::clicked, this, &ColorPaletteDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &ColorPaletteDialog::cancel);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // No box holds the focus at first, so no focus mark shows until the grid is entered.
     m_okButton->setFocus();
 
     SetOuterSizeTwips(*this, FormWidth, FormHeight);
 
-    ClickMatchingBasicColor(fillOf(*m_selectedColorLabel));
-    FocusBasicColor = -1;
+    clickMatchingBasicColor(fillOf(*m_selectedColorSwatch));
+}
+
+std::optional<ColorValue> ColorPaletteDialog::getColor(QWidget* parent, const QString& title,
+                                                       ColorValue initial)
+{
+    // A new dialog per call, so no highlight survives from an earlier choice.
+    ColorPaletteDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    // One slider after the other, each running its handler: a colour on the way that is a
+    // basic colour (pure red after the first) moves the highlight there.
+    dialog.m_componentSliders[0]->setValue(static_cast<int>(initial & 0xFFu));
+    dialog.m_componentSliders[1]->setValue(static_cast<int>((initial >> 8) & 0xFFu));
+    dialog.m_componentSliders[2]->setValue(static_cast<int>((initial >> 16) & 0xFFu));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.sliderColor();
 }
 
 void ColorPaletteDialog::buildGrid()
@@ -126,30 +146,31 @@ void ColorPaletteDialog::buildGrid()
     // The frame labels come first so that they lie behind the boxes they surround.
     for (int i = 0; i < BasicColorCount; ++i) {
         auto* frame = new QLabel(this);
-        frame->setObjectName(u"basicColorsLabel%1"_s.arg(i));
+        frame->setObjectName(u"basicColorFrame%1"_s.arg(i));
         frame->setFrameShape(QFrame::Box);
         frame->setLineWidth(1);
         frame->setGeometry(ToPixels(basicColorFramePlace(i)));
         frame->installEventFilter(this);
-        m_basicColorsLabel[static_cast<size_t>(i)] = frame;
+        m_basicColorFrames[static_cast<size_t>(i)] = frame;
     }
     for (int i = 0; i < BasicColorCount; ++i) {
         auto* box = new BasicColorBox(i, BasicColors[static_cast<size_t>(i)], this);
         box->setGeometry(ToPixels(basicColorBoxPlace(i, false)));
         box->installEventFilter(this);
-        m_basicColors[static_cast<size_t>(i)] = box;
+        m_basicColorBoxes[static_cast<size_t>(i)] = box;
     }
 }
 
 void ColorPaletteDialog::buildSliders()
 {
-    m_greenValueLabel = makeLabel(this, u"greenValueLabel"_s, u"Red"_s, 3690, 435);
-    m_redValueLabel = makeLabel(this, u"redValueLabel"_s, u"Green"_s, 3555, 915);
+    m_redLabel = makeLabel(this, u"redLabel"_s, u"Red"_s, 3690, 435);
+    m_greenLabel = makeLabel(this, u"greenLabel"_s, u"Green"_s, 3555, 915);
     m_blueLabel = makeLabel(this, u"blueLabel"_s, u"Blue"_s, 3675, 1395);
+    const QString components[] = {u"red"_s, u"green"_s, u"blue"_s};
     for (int k = 0; k < 3; ++k) {
         const auto slot = static_cast<size_t>(k);
         auto* slider = new QScrollBar(Qt::Horizontal, this);
-        slider->setObjectName(u"componentSliders%1"_s.arg(k));
+        slider->setObjectName(components[slot] + u"Slider"_s);
         slider->setRange(0, 255);
         slider->setSingleStep(1);
         slider->setPageStep(10);
@@ -159,21 +180,23 @@ void ColorPaletteDialog::buildSliders()
         m_componentSliders[slot] = slider;
 
         auto* text = new QLineEdit(u"0"_s, this);
-        text->setObjectName(u"componentEdits%1"_s.arg(k));
+        text->setObjectName(components[slot] + u"Edit"_s);
         text->setGeometry(ToPixels(TwipsRect{6720, 390 + 480 * k, 480, 300}));
         text->installEventFilter(this);
         connect(text, &QLineEdit::textChanged, this, [this, k] { componentTyped(k); });
         m_componentEdits[slot] = text;
 
-        auto* pure = makeSwatch(this, u"componentLabels%1"_s.arg(k), {7275, 390 + 480 * k, 480, 300});
+        auto* pure =
+            makeSwatch(this, components[slot] + u"Swatch"_s, {7275, 390 + 480 * k, 480, 300});
         setFill(*pure, 0);
-        m_componentLabels[slot] = pure;
+        m_componentSwatches[slot] = pure;
     }
 }
 
 ColorValue ColorPaletteDialog::sliderColor() const
 {
-    return Rgb(static_cast<quint32>(m_componentSliders[0]->value()), static_cast<quint32>(m_componentSliders[1]->value()),
+    return rgb(static_cast<quint32>(m_componentSliders[0]->value()),
+               static_cast<quint32>(m_componentSliders[1]->value()),
                static_cast<quint32>(m_componentSliders[2]->value()));
 }
 
@@ -189,33 +212,33 @@ void ColorPaletteDialog::setFill(QLabel& label, ColorValue color)
     label.setPalette(palette);
 }
 
-void ColorPaletteDialog::ClickBasicColor(int index)
+void ColorPaletteDialog::clickBasicColor(int index)
 {
-    if (ChangingColor || index < 0 || index >= BasicColorCount) {
+    if (m_changingColor || index < 0 || index >= BasicColorCount) {
         return;
     }
-    BasicColorBox* previous = m_basicColors[static_cast<size_t>(CurrentBasicColor)];
+    BasicColorBox* previous = m_basicColorBoxes[static_cast<size_t>(m_currentBasicColor)];
     previous->setBorder(false);
-    previous->setGeometry(ToPixels(basicColorBoxPlace(CurrentBasicColor, false)));
-    BasicColorBox* box = m_basicColors[static_cast<size_t>(index)];
+    previous->setGeometry(ToPixels(basicColorBoxPlace(m_currentBasicColor, false)));
+    BasicColorBox* box = m_basicColorBoxes[static_cast<size_t>(index)];
     box->setGeometry(ToPixels(basicColorBoxPlace(index, true)));
     box->setBorder(true);
-    CurrentBasicColor = index;
+    m_currentBasicColor = index;
 
     const ColorValue color = box->color();
-    setFill(*m_selectedColorLabel, color);
-    ChangingColor = true;
+    setFill(*m_selectedColorSwatch, color);
+    m_changingColor = true;
     m_componentSliders[0]->setValue(static_cast<int>(color & 0xFFu));
     m_componentSliders[1]->setValue(static_cast<int>((color >> 8) & 0xFFu));
     m_componentSliders[2]->setValue(static_cast<int>((color >> 16) & 0xFFu));
-    ChangingColor = false;
+    m_changingColor = false;
 }
 
-void ColorPaletteDialog::ClickMatchingBasicColor(ColorValue color)
+void ColorPaletteDialog::clickMatchingBasicColor(ColorValue color)
 {
     const auto found = std::find(BasicColors.begin(), BasicColors.end(), color);
     if (found != BasicColors.end()) {
-        ClickBasicColor(static_cast<int>(found - BasicColors.begin()));
+        clickBasicColor(static_cast<int>(found - BasicColors.begin()));
     }
 }
 
@@ -223,12 +246,12 @@ void ColorPaletteDialog::sliderMoved(int k)
 {
     const auto slot = static_cast<size_t>(k);
     const ColorValue color = sliderColor();
-    setFill(*m_selectedColorLabel, color);
-    ClickMatchingBasicColor(color);
-    setFill(*m_nearestSolidColorLabel, NearestSolidColor(color));
+    setFill(*m_selectedColorSwatch, color);
+    clickMatchingBasicColor(color);
+    setFill(*m_nearestSolidColorSwatch, nearestSolidColor(color));
     const int value = m_componentSliders[slot]->value();
     m_componentEdits[slot]->setText(QString::number(value));
-    setFill(*m_componentLabels[slot], static_cast<ColorValue>(value) << (8 * k));
+    setFill(*m_componentSwatches[slot], static_cast<ColorValue>(value) << (8 * k));
 }
 
 void ColorPaletteDialog::componentTyped(int k)
@@ -246,15 +269,13 @@ void ColorPaletteDialog::componentTyped(int k)
     text->end(false);
 }
 
-void ColorPaletteDialog::confirm()
+void ColorPaletteDialog::beep() const
 {
-    Tag = u"1"_s;
-    hide();
-}
-
-void ColorPaletteDialog::cancel()
-{
-    close();
+    if (m_beep) {
+        m_beep();
+    } else {
+        QApplication::beep();
+    }
 }
 
 bool ColorPaletteDialog::eventFilter(QObject* watched, QEvent* event)
@@ -263,7 +284,7 @@ bool ColorPaletteDialog::eventFilter(QObject* watched, QEvent* event)
         return filterBoxEvent(*box, *event);
     }
     for (int i = 0; i < BasicColorCount; ++i) {
-        if (watched == m_basicColorsLabel[static_cast<size_t>(i)]) {
+        if (watched == m_basicColorFrames[static_cast<size_t>(i)]) {
             return filterFrameEvent(i, *event);
         }
     }
@@ -280,7 +301,6 @@ bool ColorPaletteDialog::filterBoxEvent(BasicColorBox& box, QEvent& event)
     switch (event.type()) {
     case QEvent::FocusIn:
         box.setFocusMark(true);
-        FocusBasicColor = i;
         return false;
     case QEvent::FocusOut:
         // Another window coming to the front leaves the box its focus within the dialog.
@@ -288,12 +308,11 @@ bool ColorPaletteDialog::filterBoxEvent(BasicColorBox& box, QEvent& event)
             return false;
         }
         box.setFocusMark(false);
-        FocusBasicColor = -1;
         return false;
     case QEvent::MouseButtonRelease: {
         const auto& mouse = static_cast<QMouseEvent&>(event);
         if (mouse.button() == Qt::LeftButton && box.rect().contains(mouse.position().toPoint())) {
-            ClickBasicColor(i);
+            clickBasicColor(i);
         }
         return false;
     }
@@ -301,7 +320,7 @@ bool ColorPaletteDialog::filterBoxEvent(BasicColorBox& box, QEvent& event)
         int next = -1;
         switch (static_cast<QKeyEvent&>(event).key()) {
         case Qt::Key_Space:
-            ClickBasicColor(i);
+            clickBasicColor(i);
             return true;
         case Qt::Key_Left:
             next = i == 0 ? BasicColorCount - 1 : i - 1;
@@ -319,7 +338,7 @@ bool ColorPaletteDialog::filterBoxEvent(BasicColorBox& box, QEvent& event)
             // Enter, Esc and Tab go on to the dialog.
             return false;
         }
-        m_basicColors[static_cast<size_t>(next)]->setFocus(Qt::OtherFocusReason);
+        m_basicColorBoxes[static_cast<size_t>(next)]->setFocus(Qt::OtherFocusReason);
         return true;
     }
     default:
@@ -330,13 +349,13 @@ bool ColorPaletteDialog::filterBoxEvent(BasicColorBox& box, QEvent& event)
 bool ColorPaletteDialog::filterFrameEvent(int index, QEvent& event)
 {
     if (event.type() == QEvent::MouseButtonPress) {
-        m_basicColors[static_cast<size_t>(index)]->setFocus(Qt::MouseFocusReason);
+        m_basicColorBoxes[static_cast<size_t>(index)]->setFocus(Qt::MouseFocusReason);
     } else if (event.type() == QEvent::MouseButtonRelease) {
         const auto& mouse = static_cast<QMouseEvent&>(event);
         if (mouse.button() == Qt::LeftButton &&
-            m_basicColorsLabel[static_cast<size_t>(index)]->rect().contains(
+            m_basicColorFrames[static_cast<size_t>(index)]->rect().contains(
                 mouse.position().toPoint())) {
-            ClickBasicColor(index);
+            clickBasicColor(index);
         }
     }
     return false;
@@ -391,6 +410,11 @@ void ColorPaletteDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         CentreOnScreen(*this);
     }
+}
+
+ColorValue chooseListColor(QWidget* parent, const QString& title, ColorValue current)
+{
+    return ColorPaletteDialog::getColor(parent, title, current).value_or(current);
 }
 
 } // namespace zonarium

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -17,16 +18,33 @@ namespace zonarium {
 
 class BasicColorBox;
 
-// The colour dialog behind MyColorPalette: a grid of 48 basic colours and three sliders for a
-// custom colour, with previews of the chosen colour and of the nearest solid one.
+// The colour dialog: a grid of 48 basic colours and three sliders for a custom colour, with
+// previews of the chosen colour and of the nearest solid one.
 class ColorPaletteDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
+    using Beep = std::function<void()>;
+
+    static constexpr int BasicColorCount = 48;
+
+    // beep sounds a refused key or number; empty, the system's bell rings.
+    explicit ColorPaletteDialog(QWidget* parent = nullptr, Beep beep = {});
+
+    // Lets the user pick a colour in a fresh modal dialog captioned title, starting from
+    // initial. Returns the sliders' colour after OK; nothing after Cancel, Esc or a close.
+    static std::optional<ColorValue> getColor(QWidget* parent, const QString& title,
+                                              ColorValue initial);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
     static constexpr int FormWidth = 9630;
     static constexpr int FormHeight = 2760;
-    static constexpr int BasicColorCount = 48;
     static constexpr int GridColumns = 8;
     static constexpr int BoxSize = 315;
     static constexpr int HighlightedBoxSize = 345;
@@ -37,57 +55,48 @@ public:
     static TwipsRect basicColorBoxPlace(int index, bool highlighted);
     static TwipsRect basicColorFramePlace(int index);
 
-    explicit ColorPaletteDialog(QWidget* parent = nullptr);
-
-    QLabel* m_blueValueLabel = nullptr;
-    std::array<BasicColorBox*, BasicColorCount> m_basicColors{};
-    std::array<QLabel*, BasicColorCount> m_basicColorsLabel{};
-    QLabel* m_basicColorsTitle = nullptr;
-    QLabel* m_greenValueLabel = nullptr;
-    QLabel* m_redValueLabel = nullptr;
-    QLabel* m_blueLabel = nullptr;
-    std::array<QScrollBar*, 3> m_componentSliders{};
-    std::array<QLineEdit*, 3> m_componentEdits{};
-    std::array<QLabel*, 3> m_componentLabels{};
-    QLabel* m_greenLabel = nullptr;
-    QLabel* m_selectedColorLabel = nullptr;
-    QLabel* m_redLabel = nullptr;
-    QLabel* m_nearestSolidColorLabel = nullptr;
-    QPushButton* m_okButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
-
-    // The accepted marker: "1" once OK was pressed, empty otherwise.
-    QString Tag;
-    int CurrentBasicColor = 0;
-    int FocusBasicColor = -1;
-    bool ChangingColor = false;
-    // Sounds a refused key or number; tests count the calls.
-    std::function<void()> beep;
-
     // The colour the three sliders make.
     ColorValue sliderColor() const;
     // The colour a preview label is filled with.
     static ColorValue fillOf(const QLabel& label);
+    static void setFill(QLabel& label, ColorValue color);
 
-    void ClickBasicColor(int index);
-    void ClickMatchingBasicColor(ColorValue color);
+    void clickBasicColor(int index);
+    void clickMatchingBasicColor(ColorValue color);
     void sliderMoved(int k);
     void componentTyped(int k);
-    void confirm();
-    void cancel();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
+    void beep() const;
     bool filterBoxEvent(BasicColorBox& box, QEvent& event);
     bool filterFrameEvent(int index, QEvent& event);
     bool filterComponentKey(QEvent& event);
     void buildGrid();
     void buildSliders();
-    static void setFill(QLabel& label, ColorValue color);
+
+    Beep m_beep;
+    int m_currentBasicColor = 0;
+    bool m_changingColor = false;
+
+    QLabel* m_basicColorLabel = nullptr;
+    std::array<BasicColorBox*, BasicColorCount> m_basicColorBoxes{};
+    std::array<QLabel*, BasicColorCount> m_basicColorFrames{};
+    QLabel* m_customColorLabel = nullptr;
+    QLabel* m_redLabel = nullptr;
+    QLabel* m_greenLabel = nullptr;
+    QLabel* m_blueLabel = nullptr;
+    // Red, green and blue, in that order.
+    std::array<QScrollBar*, 3> m_componentSliders{};
+    std::array<QLineEdit*, 3> m_componentEdits{};
+    std::array<QLabel*, 3> m_componentSwatches{};
+    QLabel* m_selectedColorLabel = nullptr;
+    QLabel* m_selectedColorSwatch = nullptr;
+    QLabel* m_nearestSolidColorLabel = nullptr;
+    QLabel* m_nearestSolidColorSwatch = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
+
+// Options > Back Color... and Fore Color...: the colour to give the zone list, which after a
+// cancel is current itself. title is "Back Color" or "Fore Color".
+ColorValue chooseListColor(QWidget* parent, const QString& title, ColorValue current);
 
 } // namespace zonarium

@@ -7,6 +7,18 @@
 
 namespace zonarium {
 
+// What the font dialog shows and, after OK, hands back: the name and size boxes' texts as
+// they stand, and the four styles.
+struct FontChoice
+{
+    QString name;
+    QString size;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
 // Above this a font is taller than any screen; such a size is treated as a typing slip.
 inline constexpr double LargestFontSize = 2160;
 

@@ -2,7 +2,9 @@
 
 #include "appearance/FixedDialog.h"
 #include "appearance/FontChoice.h"
+#include "settings/AppSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +18,18 @@ using namespace Qt::StringLiterals;
 namespace zonarium {
 
 namespace {
+
+constexpr int ListFontMaxSize = 120;
+
+// The hourglass shows while the font list fills and goes before the dialog waits for input.
+class BusyCursor final
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
                         int top)
@@ -48,14 +62,14 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     setObjectName(u"ListFontDialog"_s);
     setModal(true);
 
-    L1 = new QLabel(u"Font Type:"_s, this);
-    L1->setObjectName(u"L1"_s);
-    PlaceLabel(*L1, 135, 150);
+    m_fontNameLabel = new QLabel(u"Font Type:"_s, this);
+    m_fontNameLabel->setObjectName(u"fontNameLabel"_s);
+    PlaceLabel(*m_fontNameLabel, 135, 150);
     m_fontNameBox = makeEditableCombo(this, u"fontNameBox"_s, {120, 375, 3270, 315});
 
-    L2 = new QLabel(u"Size:"_s, this);
-    L2->setObjectName(u"L2"_s);
-    PlaceLabel(*L2, 3495, 150);
+    m_fontSizeLabel = new QLabel(u"Size:"_s, this);
+    m_fontSizeLabel->setObjectName(u"fontSizeLabel"_s);
+    PlaceLabel(*m_fontSizeLabel, 3495, 150);
     m_fontSizeBox = makeEditableCombo(this, u"fontSizeBox"_s, {3480, 375, 825, 315});
 
     m_boldBox = makeCheckBox(this, u"boldBox"_s, u"Bold"_s, 195, 870);
@@ -63,10 +77,11 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     m_underlineBox = makeCheckBox(this, u"underlineBox"_s, u"Underlined"_s, 1800, 870);
     m_strikeOutBox = makeCheckBox(this, u"strikeOutBox"_s, u"Strikethru"_s, 3135, 870);
 
-    F1 = new QGroupBox(u"Font Sample"_s, this);
-    F1->setObjectName(u"F1"_s);
-    F1->setGeometry(ToPixels(TwipsRect{120, 1230, 4455, 1905}));
-    m_sampleLabel = new QLabel(u"ABCEDFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"_s, F1);
+    m_fontSampleGroup = new QGroupBox(u"Font Sample"_s, this);
+    m_fontSampleGroup->setObjectName(u"fontSampleGroup"_s);
+    m_fontSampleGroup->setGeometry(ToPixels(TwipsRect{120, 1230, 4455, 1905}));
+    m_sampleLabel =
+        new QLabel(u"ABCEDFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"_s, m_fontSampleGroup);
     m_sampleLabel->setObjectName(u"sampleLabel"_s);
     m_sampleLabel->setTextFormat(Qt::PlainText);
     m_sampleLabel->setWordWrap(true);
@@ -82,18 +97,72 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     m_cancelButton->setGeometry(ToPixels(TwipsRect{5100, 735, 1350, 360}));
 
     // activated is a pick from the list (mouse or arrow keys); typing raises nothing.
-    connect(m_fontNameBox, &QComboBox::activated, this, &ListFontDialog::UpdateFontSample);
-    connect(m_fontSizeBox, &QComboBox::activated, this, &ListFontDialog::UpdateFontSample);
+    connect(m_fontNameBox, &QComboBox::activated, this, &ListFontDialog::updateFontSample);
+    connect(m_fontSizeBox, &QComboBox::activated, this, &ListFontDialog::updateFontSample);
     for (QCheckBox* box : {m_boldBox, m_italicBox, m_underlineBox, m_strikeOutBox}) {
-        connect(box, &QCheckBox::toggled, this, &ListFontDialog::UpdateFontSample);
+        connect(box, &QCheckBox::toggled, this, &ListFontDialog::updateFontSample);
     }
-    connect(m_okButton, &QPushButton::clicked, this, &ListFontDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &ListFontDialog::cancel);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     SetOuterSizeTwips(*this, FormWidth, FormHeight);
 }
 
-void ListFontDialog::UpdateFontSample()
+std::optional<FontChoice> ListFontDialog::getFont(QWidget* parent, const QString& title,
+                                                  const FontChoice& initial, int maxSize)
+{
+    // A new dialog per call, so nothing picked survives from an earlier choice.
+    ListFontDialog dialog(parent);
+    {
+        const BusyCursor busy;
+        dialog.setWindowTitle(title);
+        dialog.setChoice(initial, maxSize);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choice();
+}
+
+void ListFontDialog::setChoice(const FontChoice& choice, int maxSize)
+{
+    m_fontNameBox->addItems(InstalledFontNames());
+    int named = -1;
+    for (int i = 0; i < m_fontNameBox->count(); ++i) {
+        if (QString::compare(m_fontNameBox->itemText(i), choice.name, Qt::CaseInsensitive) == 0) {
+            named = i;
+            break;
+        }
+    }
+    // Filling the box selected its first name; an unknown font leaves the box empty.
+    m_fontNameBox->setCurrentIndex(named);
+    if (named >= 0) {
+        updateFontSample();
+    }
+
+    QStringList sizes;
+    for (int size = 1; size <= maxSize; ++size) {
+        sizes.append(QString::number(size));
+    }
+    m_fontSizeBox->addItems(sizes);
+    m_fontSizeBox->setEditText(choice.size);
+
+    m_boldBox->setChecked(choice.bold);
+    m_italicBox->setChecked(choice.italic);
+    m_underlineBox->setChecked(choice.underline);
+    m_strikeOutBox->setChecked(choice.strikeOut);
+    // The sample starts out as the boxes stand, whichever styles happen to be on.
+    updateFontSample();
+}
+
+FontChoice ListFontDialog::choice() const
+{
+    return {m_fontNameBox->currentText(), m_fontSizeBox->currentText(),
+            m_boldBox->isChecked(),       m_italicBox->isChecked(),
+            m_underlineBox->isChecked(),  m_strikeOutBox->isChecked()};
+}
+
+void ListFontDialog::updateFontSample()
 {
     QFont font = m_sampleLabel->font();
     const QString name = m_fontNameBox->currentText();
@@ -110,17 +179,6 @@ void ListFontDialog::UpdateFontSample()
     m_sampleLabel->setFont(font);
 }
 
-void ListFontDialog::confirm()
-{
-    Tag = u"1"_s;
-    hide();
-}
-
-void ListFontDialog::cancel()
-{
-    close();
-}
-
 void ListFontDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -128,6 +186,40 @@ void ListFontDialog::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         CentreOnScreen(*this);
     }
+}
+
+bool chooseListFont(QWidget* parent, ListFontSettings& font,
+                    const std::function<void(const QString&)>& status)
+{
+    const std::optional<FontChoice> chosen =
+        ListFontDialog::getFont(parent, u"Fonts"_s,
+                                {font.Font, QString::number(font.Size), font.Bold, font.Italic,
+                                 font.Underline, font.Strikethru},
+                                ListFontMaxSize);
+    if (!chosen) {
+        return false;
+    }
+
+    if (const std::optional<QString> installed = InstalledFontName(chosen->name)) {
+        font.Font = *installed;
+    } else if (chosen->name.isEmpty()) {
+        status(u"No font name was given; the zone list keeps the font \"%1\"."_s.arg(font.Font));
+    } else {
+        status(u"The font \"%1\" is not installed; the zone list keeps the font \"%2\"."_s.arg(
+            chosen->name, font.Font));
+    }
+    if (const std::optional<double> points = FontSizeFromText(chosen->size)) {
+        font.Size = *points;
+    } else {
+        status(u"The font size \"%1\" is not a number of points from above 0 to %2; the zone "
+               "list keeps the size %3."_s.arg(chosen->size, QString::number(LargestFontSize),
+                                               QString::number(font.Size)));
+    }
+    font.Bold = chosen->bold;
+    font.Italic = chosen->italic;
+    font.Underline = chosen->underline;
+    font.Strikethru = chosen->strikeOut;
+    return true;
 }
 
 } // namespace zonarium

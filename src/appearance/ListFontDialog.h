@@ -1,6 +1,12 @@
 #pragma once
 
+#include "appearance/FontChoice.h"
+
 #include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -10,42 +16,54 @@ class QPushButton;
 
 namespace zonarium {
 
-// The font dialog behind MyFontBox: a font name and size, four styles and a sample that shows
-// them. The sample follows what is picked or ticked, never what is typed.
+struct ListFontSettings;
+
+// The font dialog: a font name and size, four styles and a sample that shows them. The sample
+// follows what is picked or ticked, never what is typed.
 class ListFontDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
+    explicit ListFontDialog(QWidget* parent = nullptr);
+
+    // Lets the user pick a font in a fresh modal dialog captioned title, offering the sizes 1
+    // to maxSize. Returns the choice after OK; nothing after Cancel, Esc or a close.
+    static std::optional<FontChoice> getFont(QWidget* parent, const QString& title,
+                                             const FontChoice& initial, int maxSize);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     static constexpr int FormWidth = 6630;
     static constexpr int FormHeight = 3255;
 
-    explicit ListFontDialog(QWidget* parent = nullptr);
+    void setChoice(const FontChoice& choice, int maxSize);
+    FontChoice choice() const;
+    // Copies the name, size and styles to the sample; a name or size that cannot be used
+    // leaves that part of the sample as it was.
+    void updateFontSample();
 
-    QLabel* L1 = nullptr;
+    QLabel* m_fontNameLabel = nullptr;
     QComboBox* m_fontNameBox = nullptr;
-    QLabel* L2 = nullptr;
+    QLabel* m_fontSizeLabel = nullptr;
     QComboBox* m_fontSizeBox = nullptr;
     QCheckBox* m_boldBox = nullptr;
     QCheckBox* m_italicBox = nullptr;
     QCheckBox* m_underlineBox = nullptr;
     QCheckBox* m_strikeOutBox = nullptr;
-    QGroupBox* F1 = nullptr;
+    QGroupBox* m_fontSampleGroup = nullptr;
     QLabel* m_sampleLabel = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-
-    // The accepted marker: "1" once OK was pressed, empty otherwise.
-    QString Tag;
-
-    // Copies the name, size and styles to the sample; a name or size that cannot be used
-    // leaves that part of the sample as it was.
-    void UpdateFontSample();
-    void confirm();
-    void cancel();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
+
+// Options > Fonts...: asks for the zone list's font, starting from font, and writes the choice
+// back into font. A name that no installed font has, or a size that is not a positive
+// number, leaves that value as it was and says so through status. Returns whether OK was
+// pressed.
+bool chooseListFont(QWidget* parent, ListFontSettings& font,
+                    const std::function<void(const QString&)>& status);
 
 } // namespace zonarium

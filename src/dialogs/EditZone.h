@@ -36,12 +36,16 @@ struct ZoneEditorContext
     ZoneEditorView& view;
 };
 
-// Shows the zone editor modally with the given values; Index below 0 selects the add mode.
-// After OK: Accepted = 1 and the boxes' texts come back, ZonePort as the number read from its
-// box and Index as the position of the zone shown at the end. Otherwise Accepted = 0 and the
-// other arguments keep their values. Zones stored with "Update" stay stored either way.
-void EditZone(const ZoneEditorContext& context, QString& ZoneName, QString& ZoneComment,
-              QString& ZoneIP, double& ZonePort, int& Index, int& Accepted);
+// What the zone editor shows and, after OK, hands back: the boxes' texts, the port as the
+// number read from its box, and the list position of the zone shown (below 0 in the add mode).
+struct EditedZone
+{
+    QString name;
+    QString comment;
+    QString address;
+    double port = 0;
+    int position = -1;
+};
 
 // Puts the editor's texts into zone as the zone table keeps them (CleanZoneText), as
 // downloads and imports do: a line break typed with Ctrl+Enter would otherwise reach
@@ -52,12 +56,12 @@ void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& descri
 // "Edit Zone...": edits the zone at list position p, letting the player step to others.
 // On OK the shown values are stored into the zone finally shown, keeping its player count
 // and seen mark, and that position is returned; -1 when cancelled or p is not a zone.
-int EditSelectedZone(const ZoneEditorContext& context, int position);
+int editSelectedZone(const ZoneEditorContext& context, int position);
 
 // "Add Custom Zone...": asks for a new zone, proposing 127.0.0.1 port 3600, and appends it
 // with "---" players, unseen; a port outside 0 to 65535 is refused as in Edit Zone. Returns
 // the new zone's list position, or -1 when cancelled or when the list is full (a status line
 // says so, and no dialog is shown).
-int AddCustomZone(const ZoneEditorContext& context);
+int addCustomZone(const ZoneEditorContext& context);
 
 } // namespace zonarium

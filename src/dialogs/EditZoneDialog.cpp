@@ -32,20 +32,20 @@ namespace {
 
 constexpr const char* TwipsProperty = "twips";
 
-QString PortText(double port)
+QString portText(double port)
 {
     const double whole = std::clamp(std::nearbyint(port), 0.0, 65535.0);
     return QString::number(static_cast<int>(whole));
 }
 
-bool IsEnter(int key)
+bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // Entering a box selects its text; after a click the press would place the caret and undo
 // the selection, so then it is made once the press is through.
-void SelectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
+void selectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
 {
     if (event->reason() == Qt::MouseFocusReason) {
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
@@ -57,7 +57,7 @@ void SelectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
 } // namespace
 
 EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
-                         QWidget* parent)
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_zones(zones), m_messageBoxes(messageBoxes), m_view(view)
@@ -114,7 +114,7 @@ EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, Zon
     m_indexEdit->installEventFilter(this);
 
     connect(m_okButton, &QPushButton::clicked, this, &EditZoneDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &EditZoneDialog::cancel);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_updateButton, &QPushButton::clicked, this, &EditZoneDialog::storeShownZone);
     connect(m_previousZoneButton, &ScrollPicture::stepped, this, &EditZoneDialog::stepIndex);
     connect(m_nextZoneButton, &ScrollPicture::stepped, this, &EditZoneDialog::stepIndex);
@@ -123,18 +123,32 @@ EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, Zon
     applyOuterSize();
 }
 
-void EditZoneDialog::setValues(const QString& name, const QString& comment, const QString& address,
-                            double port, int position)
+std::optional<EditedZone> EditZoneDialog::getZone(const ZoneEditorContext& context,
+                                                  const EditedZone& initial)
 {
-    m_zoneNameEdit->setText(name);
-    m_loadedComment = comment;
-    m_descriptionEdit->setPlainText(comment);
-    m_addressEdit->setText(address);
-    m_portEdit->setText(PortText(port));
-    m_indexEdit->setText(QString::number(position));
-    m_shownPosition = position;
+    // A new dialog per call, so nothing typed or marked survives from an earlier one.
+    EditZoneDialog dialog(context.zones, context.messageBoxes, context.view, context.parent);
+    dialog.setValues(initial);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    // The position whose zone the boxes hold, which is what the index box shows once left.
+    return EditedZone{dialog.m_zoneNameEdit->text(), dialog.commentText(),
+                      dialog.m_addressEdit->text(), TextToNumber(dialog.m_portEdit->text()),
+                      dialog.m_addMode ? initial.position : dialog.m_shownPosition};
+}
 
-    m_addMode = position < 0;
+void EditZoneDialog::setValues(const EditedZone& values)
+{
+    m_zoneNameEdit->setText(values.name);
+    m_loadedComment = values.comment;
+    m_descriptionEdit->setPlainText(values.comment);
+    m_addressEdit->setText(values.address);
+    m_portEdit->setText(portText(values.port));
+    m_indexEdit->setText(QString::number(values.position));
+    m_shownPosition = values.position;
+
+    m_addMode = values.position < 0;
     setWindowTitle(m_addMode ? u"Add Custom Zone"_s : u"Edit Zone"_s);
     for (QWidget* stepping :
          {static_cast<QWidget*>(m_previousZoneButton), static_cast<QWidget*>(m_indexEdit),
@@ -156,13 +170,7 @@ void EditZoneDialog::confirm()
     if (!readPort(port)) {
         return;
     }
-    Tag = u"1"_s;
-    hide();
-}
-
-void EditZoneDialog::cancel()
-{
-    close();
+    accept();
 }
 
 void EditZoneDialog::storeShownZone()
@@ -237,22 +245,22 @@ bool EditZoneDialog::eventFilter(QObject* watched, QEvent* event)
             // Another window coming to the front is no leaving of the box.
             if (type == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason) {
                 indexFocused();
-                SelectAllOnEntry(m_indexEdit, focus);
+                selectAllOnEntry(m_indexEdit, focus);
             } else if (type == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason &&
                        reason != Qt::PopupFocusReason) {
                 indexLeft();
             }
         }
     } else if (watched == m_zoneNameEdit && type == QEvent::FocusIn) {
-        SelectAllOnEntry(m_zoneNameEdit, static_cast<QFocusEvent*>(event));
+        selectAllOnEntry(m_zoneNameEdit, static_cast<QFocusEvent*>(event));
     } else if (watched == m_descriptionEdit && type == QEvent::KeyPress) {
         // Enter presses the default button here too; Ctrl+Enter starts a new line.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEnter(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+        if (isEnter(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
             keyPressEvent(key);
             return true;
         }
-        if (IsEnter(key->key()) && key->modifiers() == Qt::ControlModifier) {
+        if (isEnter(key->key()) && key->modifiers() == Qt::ControlModifier) {
             m_descriptionEdit->insertPlainText(u"\n"_s);
             return true;
         }

@@ -62,7 +62,7 @@ InputDialog::InputDialog(QWidget* parent)
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_messageLabel->setGeometry(ToPixels(m_lblMessage));
+    m_messageLabel->setGeometry(ToPixels(m_messageLabelBox));
 
     m_okButton = new QPushButton(u"OK"_s, this);
     m_okButton->setObjectName(u"okButton"_s);
@@ -75,16 +75,33 @@ InputDialog::InputDialog(QWidget* parent)
 
     m_inputEdit = new QLineEdit(this);
     m_inputEdit->setObjectName(u"inputEdit"_s);
-    m_inputEdit->setGeometry(ToPixels(m_txtInput));
+    m_inputEdit->setGeometry(ToPixels(m_inputEditBox));
     m_inputEdit->setMaxLength(MaxTextLength);
     // Typing goes straight into the box; Enter still reaches the default button.
     m_inputEdit->setFocus();
 
-    connect(m_okButton, &QPushButton::clicked, this, &InputDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &InputDialog::cancel);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_heightTwips = m_txtInput.top + m_txtInput.height + SpaceBelowInput;
+    m_heightTwips = m_inputEditBox.top + m_inputEditBox.height + SpaceBelowInput;
     applyOuterSize();
+}
+
+std::optional<QString> InputDialog::getText(QWidget* parent, const QString& title,
+                                            const QString& message, const QString& text,
+                                            const InputOptions& options)
+{
+    // A new dialog per call, so nothing typed survives from an earlier prompt.
+    InputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setMessage(message);
+    dialog.m_inputEdit->setText(text);
+    dialog.setPasswordChar(options.passwordChar);
+    dialog.m_inputEdit->setReadOnly(options.readOnly);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.m_inputEdit->text();
 }
 
 void InputDialog::setMessage(const QString& message)
@@ -97,9 +114,9 @@ void InputDialog::setMessage(const QString& message)
     const QFontMetrics metrics(m_messageLabel->font());
     const QRect bound = metrics.boundingRect(QRect(0, 0, ToPixels(LabelWidth), 1 << 20),
                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    m_lblMessage.width = LabelWidth;
-    m_lblMessage.height = std::max(OneLineLabelHeight, bound.height() * TwipsPerPixel);
-    m_messageLabel->setGeometry(ToPixels(m_lblMessage));
+    m_messageLabelBox.width = LabelWidth;
+    m_messageLabelBox.height = std::max(OneLineLabelHeight, bound.height() * TwipsPerPixel);
+    m_messageLabel->setGeometry(ToPixels(m_messageLabelBox));
 }
 
 void InputDialog::setPasswordChar(const QString& passwordChar)
@@ -115,24 +132,13 @@ void InputDialog::setPasswordChar(const QString& passwordChar)
     m_inputEdit->setEchoMode(QLineEdit::Password);
 }
 
-void InputDialog::confirm()
-{
-    Tag = u"1"_s;
-    hide();
-}
-
-void InputDialog::cancel()
-{
-    close();
-}
-
 void InputDialog::focusInput()
 {
     m_inputEdit->selectAll();
-    m_txtInput.top =
-        std::max(m_lblMessage.top + m_lblMessage.height + GapBelowLabel, LowestInputTop);
-    m_inputEdit->setGeometry(ToPixels(m_txtInput));
-    m_heightTwips = m_txtInput.top + m_txtInput.height + SpaceBelowInput;
+    m_inputEditBox.top =
+        std::max(m_messageLabelBox.top + m_messageLabelBox.height + GapBelowLabel, LowestInputTop);
+    m_inputEdit->setGeometry(ToPixels(m_inputEditBox));
+    m_heightTwips = m_inputEditBox.top + m_inputEditBox.height + SpaceBelowInput;
     applyOuterSize();
 }
 

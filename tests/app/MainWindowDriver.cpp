@@ -106,7 +106,7 @@ void MainWindowDriver::answerInputBox(std::function<void(InputDialog&)> act)
             ADD_FAILURE() << "no input box was open to answer";
             return;
         }
-        m_lastInputBox = {box->windowTitle(), box->m_messageLabel->text()};
+        m_lastInputBox = {box->windowTitle(), control<QLabel>(*box, "messageLabel")->text()};
         act(*box);
     });
 }
@@ -114,8 +114,8 @@ void MainWindowDriver::answerInputBox(std::function<void(InputDialog&)> act)
 void MainWindowDriver::answerInputBox(const QString& typed, bool ok)
 {
     answerInputBox([typed, ok](InputDialog& box) {
-        box.m_inputEdit->setText(typed);
-        (ok ? box.m_okButton : box.m_cancelButton)->click();
+        control<QLineEdit>(box, "inputEdit")->setText(typed);
+        control<QPushButton>(box, ok ? "okButton" : "cancelButton")->click();
     });
 }
 

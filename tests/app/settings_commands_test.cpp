@@ -122,7 +122,8 @@ TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
     addZones({u"+Beta"_s, u"Beta Zone"_s, u"beta"_s, u"Alpha"_s});
     // The list is applied when its input box is accepted as it stands.
     const auto applyHateList = [this] {
-        driver().answerInputBox([](InputDialog& box) { box.m_okButton->click(); });
+        driver().answerInputBox(
+            [this](InputDialog& box) { driver().control<QPushButton>(box, "okButton")->click(); });
         driver().trigger("actionHateList");
     };
     window->options().HateList = u"beta"_s;

@@ -193,11 +193,12 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
     EXPECT_EQ(shown, typed.first(1023));
     driver().control<QPushButton>(*comment, "okButton")->click();
 
-    driver().answerInputBox([&typed](InputDialog& box) {
-        box.m_inputEdit->clear();
-        box.m_inputEdit->insert(QString(typed).replace(u'\n', u','));
-        QTest::keyClicks(box.m_inputEdit, u"xyz"_s);
-        box.m_okButton->click();
+    driver().answerInputBox([this, &typed](InputDialog& box) {
+        QLineEdit* input = driver().control<QLineEdit>(box, "inputEdit");
+        input->clear();
+        input->insert(QString(typed).replace(u'\n', u','));
+        QTest::keyClicks(input, u"xyz"_s);
+        driver().control<QPushButton>(box, "okButton")->click();
     });
     driver().trigger("actionHateList");
     const QString hated = window->options().HateList;

@@ -21,6 +21,7 @@
 using namespace Qt::StringLiterals;
 using namespace zonarium;
 using ZoneEditorAndLook = zonarium::test::MainWindowFixture;
+using zonarium::test::DialogDriver;
 
 namespace {
 
@@ -44,8 +45,9 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     addZones({u"Alpha"_s, u"Beta"_s});
 
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
-        editor.m_zoneNameEdit->setText(u"My Zone"_s);
-        editor.m_okButton->click();
+        const DialogDriver d(editor);
+        d.control<QLineEdit>("zoneNameEdit")->setText(u"My Zone"_s);
+        d.click("okButton");
     });
     driver().trigger("actionAddCustomZone");
     ASSERT_EQ(window->zones().count(), 3);
@@ -56,8 +58,9 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
 
     driver().select(0);
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
-        editor.m_portEdit->setText(u"5005"_s);
-        editor.m_okButton->click();
+        const DialogDriver d(editor);
+        d.control<QLineEdit>("portEdit")->setText(u"5005"_s);
+        d.click("okButton");
     });
     driver().trigger("actionEditZone");
     EXPECT_EQ(window->zones().at(0).Port, 5005);
@@ -66,29 +69,33 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     const QString family = QFontDatabase::families().value(0);
     ASSERT_FALSE(family.isEmpty());
     Answer<ListFontDialog>([&family](ListFontDialog& box) {
-        box.m_fontNameBox->setCurrentText(family);
-        box.m_fontSizeBox->setCurrentText(u"14"_s);
-        box.m_boldBox->setChecked(true);
-        box.m_okButton->click();
+        const DialogDriver d(box);
+        d.control<QComboBox>("fontNameBox")->setCurrentText(family);
+        d.control<QComboBox>("fontSizeBox")->setCurrentText(u"14"_s);
+        d.control<QCheckBox>("boldBox")->setChecked(true);
+        d.click("okButton");
     });
     driver().trigger("actionFonts");
 
     // Back colour from the grid, fore colour from the sliders: red 1, green 2, blue 3.
     Answer<ColorPaletteDialog>([](ColorPaletteDialog& palette) {
-        palette.m_basicColors.at(17)->setFocus();
-        QTest::keyClick(palette.m_basicColors.at(17), Qt::Key_Space);
-        palette.m_okButton->click();
+        const DialogDriver d(palette);
+        auto* box = d.control<BasicColorBox>("basicColorBox17");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        d.click("okButton");
     });
     driver().trigger("actionBackColor");
     Answer<ColorPaletteDialog>([](ColorPaletteDialog& palette) {
-        for (int i = 0; i < 3; ++i) {
-            palette.m_componentSliders.at(static_cast<std::size_t>(i))->setValue(i + 1);
-        }
-        palette.m_okButton->click();
+        const DialogDriver d(palette);
+        d.control<QScrollBar>("redSlider")->setValue(1);
+        d.control<QScrollBar>("greenSlider")->setValue(2);
+        d.control<QScrollBar>("blueSlider")->setValue(3);
+        d.click("okButton");
     });
     driver().trigger("actionForeColor");
     const QColor back = driver().m_zoneList()->palette().color(QPalette::Base);
-    EXPECT_EQ(back, ColorFromValue(ColorPaletteDialog::BasicColors.at(17)));
+    EXPECT_EQ(back, QColor(255, 0, 0)) << "the basic colour of box 17";
 
     window->saveSettings();
     startWindow();
@@ -110,17 +117,19 @@ TEST_F(ZoneEditorAndLook, AnOwnZoneKeepsTheFieldsOfFavoriteLst)
 {
     addZones({u"Alpha"_s});
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
-        editor.m_zoneNameEdit->setText(u"Mine,6.6.6.6,7000 ,"_s);
-        editor.m_descriptionEdit->setFocus();
-        QTest::keyClicks(editor.m_descriptionEdit, u"first"_s);
-        QTest::keyClick(editor.m_descriptionEdit, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(editor.m_descriptionEdit, u"Beta,1.2.3.4,1"_s);
-        editor.m_addressEdit->setText(u"10.0.0.9"_s);
-        editor.m_portEdit->setText(u"99999"_s);
-        editor.m_okButton->click();
+        const DialogDriver d(editor);
+        d.control<QLineEdit>("zoneNameEdit")->setText(u"Mine,6.6.6.6,7000 ,"_s);
+        auto* description = d.control<QPlainTextEdit>("descriptionEdit");
+        description->setFocus();
+        QTest::keyClicks(description, u"first"_s);
+        QTest::keyClick(description, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(description, u"Beta,1.2.3.4,1"_s);
+        d.control<QLineEdit>("addressEdit")->setText(u"10.0.0.9"_s);
+        d.control<QLineEdit>("portEdit")->setText(u"99999"_s);
+        d.click("okButton");
         ASSERT_TRUE(editor.isVisible()) << "port 99999 was taken";
-        editor.m_portEdit->setText(u"7001"_s);
-        editor.m_okButton->click();
+        d.control<QLineEdit>("portEdit")->setText(u"7001"_s);
+        d.click("okButton");
     });
     driver().trigger("actionAddCustomZone");
     ASSERT_EQ(fakes.messageBoxes->asked().size(), 1u);

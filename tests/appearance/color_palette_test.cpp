@@ -1,89 +1,132 @@
 // The colour chooser, driven offscreen as a person would: the real modal dialog answered by a
 // timer for what it returns, the dialog shown on its own for its keys and its painting.
 #include "appearance/BasicColorBox.h"
-#include "appearance/MyColorPalette.h"
 #include "appearance/ColorPaletteDialog.h"
+#include "support/DialogDriver.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
+using test::DialogDriver;
+using test::FindControl;
 
 namespace {
 
 using Act = std::function<void(ColorPaletteDialog&)>;
 
-constexpr ColorValue Rgb(quint32 red, quint32 green, quint32 blue)
+constexpr ColorValue rgb(quint32 red, quint32 green, quint32 blue)
 {
     return red | (green << 8) | (blue << 16);
 }
 
-ColorPaletteDialog* shownPalette()
+// The dialog's controls, found by their object names.
+BasicColorBox* basicColorBox(const QWidget& f, int i)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<ColorPaletteDialog*>(widget); form && form->isVisible()) {
-            return form;
-        }
-    }
-    return nullptr;
+    return FindControl<BasicColorBox>(
+        f, QByteArray("basicColorBox").append(QByteArray::number(i)).constData());
+}
+QLabel* basicColorFrame(const QWidget& f, int i)
+{
+    return FindControl<QLabel>(
+        f, QByteArray("basicColorFrame").append(QByteArray::number(i)).constData());
+}
+// Component k of red, green and blue: its slider, text box and swatch.
+template <typename T> T* component(const QWidget& f, int k, const char* part)
+{
+    const char* names[] = {"red", "green", "blue"};
+    return FindControl<T>(f, QByteArray(names[k]).append(part).constData());
+}
+QScrollBar* slider(const QWidget& f, int k)
+{
+    return component<QScrollBar>(f, k, "Slider");
+}
+QLineEdit* componentEdit(const QWidget& f, int k)
+{
+    return component<QLineEdit>(f, k, "Edit");
+}
+QLabel* componentSwatch(const QWidget& f, int k)
+{
+    return component<QLabel>(f, k, "Swatch");
+}
+QLabel* selectedColorSwatch(const QWidget& f)
+{
+    return FindControl<QLabel>(f, "selectedColorSwatch");
+}
+QLabel* nearestSolidColorSwatch(const QWidget& f)
+{
+    return FindControl<QLabel>(f, "nearestSolidColorSwatch");
+}
+QPushButton* okButton(const QWidget& f)
+{
+    return FindControl<QPushButton>(f, "okButton");
+}
+QPushButton* cancelButton(const QWidget& f)
+{
+    return FindControl<QPushButton>(f, "cancelButton");
 }
 
-struct Answer
+// The colour a swatch is filled with.
+ColorValue fillOf(const QLabel* swatch)
 {
-    ColorValue color = 0xDEADBEEF;
-    int Result = -1;
-};
+    return ValueFromColor(swatch->palette().color(QPalette::Window));
+}
 
-// Calls MyColorPalette; once the dialog is up, act handles it and is expected to end it.
-Answer askColor(const QString& title, ColorValue start, const Act& act)
+// The colour the three sliders make.
+ColorValue sliderColor(const QWidget& f)
 {
-    QPointer<ColorPaletteDialog> seen;
-    QTimer::singleShot(0, [&] {
-        ColorPaletteDialog* form = shownPalette();
-        if (form == nullptr) {
-            ADD_FAILURE() << "no colour dialog is shown";
-            return;
-        }
-        seen = form;
-        EXPECT_EQ(QApplication::activeModalWidget(), form);
-        form->beep = [] {};
-        act(*form);
-        if (form->isVisible()) {
-            ADD_FAILURE() << "the colour dialog is still open";
-            form->reject();
-        }
-    });
-    Answer answer;
-    answer.color = MyColorPalette(nullptr, title, start, answer.Result);
-    EXPECT_TRUE(seen.isNull()) << "the dialog outlived the call";
+    return rgb(static_cast<quint32>(slider(f, 0)->value()),
+               static_cast<quint32>(slider(f, 1)->value()),
+               static_cast<quint32>(slider(f, 2)->value()));
+}
+
+// Asks through ColorPaletteDialog::getColor; once the dialog is up, act handles it and is
+// expected to end it. An answer of nothing is a cancel.
+std::optional<ColorValue> askColor(const QString& title, ColorValue start, const Act& act)
+{
+    std::optional<ColorValue> answer = 0xDEADBEEF;
+    DialogDriver::answer<ColorPaletteDialog>(
+        [&] { answer = ColorPaletteDialog::getColor(nullptr, title, start); }, act);
     return answer;
+}
+
+// The boxes for which test holds.
+template <typename Test> std::vector<int> boxesWhere(const ColorPaletteDialog& f, Test test)
+{
+    std::vector<int> found;
+    for (int i = 0; i < ColorPaletteDialog::BasicColorCount; ++i) {
+        if (test(*basicColorBox(f, i))) {
+            found.push_back(i);
+        }
+    }
+    return found;
 }
 
 // The boxes that show the highlight (a border and the larger size); exactly one is expected.
 std::vector<int> highlighted(const ColorPaletteDialog& f)
 {
-    std::vector<int> found;
-    for (const BasicColorBox* box : f.m_basicColors) {
-        if (box->hasBorder()) {
-            found.push_back(box->index());
-            EXPECT_EQ(box->size(), QSize(23, 23));
-        } else {
-            EXPECT_EQ(box->size(), QSize(21, 21));
-        }
-    }
-    return found;
+    return boxesWhere(f, [](const BasicColorBox& box) {
+        EXPECT_EQ(box.size(), box.hasBorder() ? QSize(23, 23) : QSize(21, 21));
+        return box.hasBorder();
+    });
+}
+
+// The boxes that show the focus mark; one at the most is expected.
+std::vector<int> focusMarked(const ColorPaletteDialog& f)
+{
+    return boxesWhere(f, [](const BasicColorBox& box) { return box.showsFocusMark(); });
 }
 
 QColor pixelOf(QWidget& widget, QPoint at)
@@ -94,12 +137,11 @@ QColor pixelOf(QWidget& widget, QPoint at)
 // A dialog shown on its own, active, so that focus moves between its boxes as with a person.
 struct ShownPalette
 {
-    ColorPaletteDialog form;
     int beeps = 0;
+    ColorPaletteDialog form{nullptr, [this] { ++beeps; }};
 
     ShownPalette()
     {
-        form.beep = [this] { ++beeps; };
         form.show();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -120,9 +162,9 @@ TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
         // Pure red after the first slider moved, and no basic colour after that.
         {"default text colour", 1102079, 17, u"255"_s, u"208"_s, u"16"_s},
         {"black", 0, 40, u"0"_s, u"0"_s, u"0"_s},
-        {"pure blue reached by the last slider", Rgb(0, 0, 255), 22, u"0"_s, u"0"_s, u"255"_s},
-        {"no basic colour on the way", Rgb(1, 2, 3), 40, u"1"_s, u"2"_s, u"3"_s},
-        {"high byte ignored", 0x7F000000u | Rgb(64, 0, 64), 47, u"64"_s, u"0"_s, u"64"_s},
+        {"pure blue reached by the last slider", rgb(0, 0, 255), 22, u"0"_s, u"0"_s, u"255"_s},
+        {"no basic colour on the way", rgb(1, 2, 3), 40, u"1"_s, u"2"_s, u"3"_s},
+        {"high byte ignored", 0x7F000000u | rgb(64, 0, 64), 47, u"64"_s, u"0"_s, u"64"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,19 +172,20 @@ TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
         askColor(u"Fore Color"_s, c.start, [&](ColorPaletteDialog& f) {
             EXPECT_EQ(f.windowTitle(), u"Fore Color"_s);
             EXPECT_EQ(highlighted(f), std::vector<int>{c.highlightedBox});
-            EXPECT_EQ(f.CurrentBasicColor, c.highlightedBox);
-            EXPECT_EQ(f.m_componentEdits[0]->text(), c.red);
-            EXPECT_EQ(f.m_componentEdits[1]->text(), c.green);
-            EXPECT_EQ(f.m_componentEdits[2]->text(), c.blue);
-            EXPECT_EQ(f.sliderColor(), color);
-            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_selectedColorLabel), color);
-            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_nearestSolidColorLabel), color);
+            EXPECT_EQ(componentEdit(f, 0)->text(), c.red);
+            EXPECT_EQ(componentEdit(f, 1)->text(), c.green);
+            EXPECT_EQ(componentEdit(f, 2)->text(), c.blue);
+            EXPECT_EQ(sliderColor(f), color);
+            EXPECT_EQ(fillOf(selectedColorSwatch(f)), color);
+            EXPECT_EQ(fillOf(nearestSolidColorSwatch(f)), color);
             for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_componentLabels[static_cast<size_t>(k)]),
-                          color & (0xFFu << (8 * k)));
+                EXPECT_EQ(fillOf(componentSwatch(f, k)), color & (0xFFu << (8 * k)));
             }
-            EXPECT_EQ(f.FocusBasicColor, -1);
-            f.m_cancelButton->click();
+            EXPECT_TRUE(focusMarked(f).empty());
+            // The dialog knows the box it highlighted: a pick elsewhere moves the one highlight.
+            QTest::mouseClick(basicColorBox(f, 0), Qt::LeftButton);
+            EXPECT_EQ(highlighted(f), std::vector<int>{0});
+            cancelButton(f)->click();
         });
     }
 }
@@ -150,20 +193,18 @@ TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
 TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
 {
     const auto clickBox = [](int i) {
-        return [i](ColorPaletteDialog& f) {
-            QTest::mouseClick(f.m_basicColors[static_cast<size_t>(i)], Qt::LeftButton);
-        };
+        return
+            [i](ColorPaletteDialog& f) { QTest::mouseClick(basicColorBox(f, i), Qt::LeftButton); };
     };
     const auto clickFrameEdge = [](int i) {
         return [i](ColorPaletteDialog& f) {
-            QTest::mouseClick(f.m_basicColorsLabel[static_cast<size_t>(i)], Qt::LeftButton, {},
-                              QPoint(0, 0));
+            QTest::mouseClick(basicColorFrame(f, i), Qt::LeftButton, {}, QPoint(0, 0));
         };
     };
     const auto spaceOnBox = [](int i) {
         return [i](ColorPaletteDialog& f) {
-            f.m_basicColors[static_cast<size_t>(i)]->setFocus();
-            QTest::keyClick(f.m_basicColors[static_cast<size_t>(i)], Qt::Key_Space);
+            basicColorBox(f, i)->setFocus();
+            QTest::keyClick(basicColorBox(f, i), Qt::Key_Space);
         };
     };
     const struct
@@ -181,52 +222,54 @@ TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](ColorPaletteDialog& f) {
-            c.pick(f);
-            EXPECT_EQ(highlighted(f), std::vector<int>{c.box});
-            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_selectedColorLabel), c.expected);
-            EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_nearestSolidColorLabel), c.expected);
-            f.m_okButton->click();
-        });
-        EXPECT_EQ(answer.Result, 1);
-        EXPECT_EQ(answer.color, c.expected);
+        const std::optional<ColorValue> answer =
+            askColor(u"Back Color"_s, 1102079, [&](ColorPaletteDialog& f) {
+                c.pick(f);
+                EXPECT_EQ(highlighted(f), std::vector<int>{c.box});
+                EXPECT_EQ(fillOf(selectedColorSwatch(f)), c.expected);
+                EXPECT_EQ(fillOf(nearestSolidColorSwatch(f)), c.expected);
+                okButton(f)->click();
+            });
+        EXPECT_EQ(answer, c.expected);
     }
 }
 
 TEST(ColorPalette, SliderMadeColourIsReturnedExactly)
 {
-    const Answer answer = askColor(u"Back Color"_s, 0, [](ColorPaletteDialog& f) {
-        QTest::keyClicks(f.m_componentEdits[0], u"16"_s);
-        QTest::keyClicks(f.m_componentEdits[1], u"208"_s);
-        // A click beside the thumb steps by 10, one on an arrow by 1.
-        f.m_componentSliders[2]->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        for (int i = 0; i < 3; ++i) {
-            f.m_componentSliders[2]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        }
-        EXPECT_EQ(f.m_componentSliders[0]->value(), 16);
-        EXPECT_EQ(f.m_componentSliders[1]->value(), 208);
-        EXPECT_EQ(f.m_componentEdits[2]->text(), u"13"_s);
-        EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_componentLabels[1]), Rgb(0, 208, 0));
-        EXPECT_EQ(ColorPaletteDialog::fillOf(*f.m_selectedColorLabel), Rgb(16, 208, 13));
-        // No basic colour equals it, so the highlight stays on black.
-        EXPECT_EQ(highlighted(f), std::vector<int>{40});
-        QTest::keyClick(f.m_componentEdits[2], Qt::Key_Return);
-    });
-    EXPECT_EQ(answer.Result, 1);
-    EXPECT_EQ(answer.color, 905232u);
+    const std::optional<ColorValue> answer =
+        askColor(u"Back Color"_s, 0, [](ColorPaletteDialog& f) {
+            QTest::keyClicks(componentEdit(f, 0), u"16"_s);
+            QTest::keyClicks(componentEdit(f, 1), u"208"_s);
+            // A click beside the thumb steps by 10, one on an arrow by 1.
+            slider(f, 2)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            for (int i = 0; i < 3; ++i) {
+                slider(f, 2)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            }
+            EXPECT_EQ(slider(f, 0)->value(), 16);
+            EXPECT_EQ(slider(f, 1)->value(), 208);
+            EXPECT_EQ(componentEdit(f, 2)->text(), u"13"_s);
+            EXPECT_EQ(fillOf(componentSwatch(f, 1)), rgb(0, 208, 0));
+            EXPECT_EQ(fillOf(selectedColorSwatch(f)), rgb(16, 208, 13));
+            // No basic colour equals it, so the highlight stays on black.
+            EXPECT_EQ(highlighted(f), std::vector<int>{40});
+            QTest::keyClick(componentEdit(f, 2), Qt::Key_Return);
+        });
+    EXPECT_EQ(answer, 905232u);
 }
 
 TEST(ColorPalette, SlidersMovingOntoABasicColourHighlightIt)
 {
     ShownPalette shown;
     ColorPaletteDialog& f = shown.form;
-    f.m_componentSliders[0]->setValue(192);
+    slider(f, 0)->setValue(192);
     EXPECT_EQ(highlighted(f), std::vector<int>{25}); // 192,0,0
-    f.m_componentSliders[1]->setValue(64);
+    slider(f, 1)->setValue(64);
     EXPECT_EQ(highlighted(f), std::vector<int>{26}); // 192,64,0
-    f.m_componentSliders[2]->setValue(1);
+    slider(f, 2)->setValue(1);
     EXPECT_EQ(highlighted(f), std::vector<int>{26});
-    EXPECT_EQ(f.CurrentBasicColor, 26);
+    // The dialog knows the box it highlighted: a pick elsewhere moves the one highlight.
+    QTest::mouseClick(basicColorBox(f, 0), Qt::LeftButton);
+    EXPECT_EQ(highlighted(f), std::vector<int>{0});
 }
 
 TEST(ColorPalette, ComponentBoxesTakeDigitsUpTo255)
@@ -260,12 +303,12 @@ TEST(ColorPalette, ComponentBoxesTakeDigitsUpTo255)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ShownPalette shown;
-        QLineEdit& text = *shown.form.m_componentEdits[1];
+        QLineEdit& text = *componentEdit(shown.form, 1);
         text.setFocus();
         text.end(false);
         c.type(text);
         EXPECT_EQ(text.text(), c.text);
-        EXPECT_EQ(shown.form.m_componentSliders[1]->value(), c.slider);
+        EXPECT_EQ(slider(shown.form, 1)->value(), c.slider);
         EXPECT_EQ(shown.beeps, c.beeps);
         EXPECT_EQ(text.cursorPosition(), text.text().size());
     }
@@ -287,10 +330,10 @@ TEST(ColorPalette, ArrowKeysMoveTheFocusRoundTheGridWithoutChoosing)
     ColorPaletteDialog& f = shown.form;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
-        f.m_basicColors[static_cast<size_t>(c.from)]->setFocus();
-        QTest::keyClick(f.m_basicColors[static_cast<size_t>(c.from)], c.key);
-        EXPECT_EQ(f.FocusBasicColor, c.to);
-        EXPECT_TRUE(f.m_basicColors[static_cast<size_t>(c.to)]->hasFocus());
+        basicColorBox(f, c.from)->setFocus();
+        QTest::keyClick(basicColorBox(f, c.from), c.key);
+        EXPECT_EQ(focusMarked(f), std::vector<int>{c.to});
+        EXPECT_TRUE(basicColorBox(f, c.to)->hasFocus());
         EXPECT_EQ(highlighted(f), std::vector<int>{40});
     }
 }
@@ -299,12 +342,12 @@ TEST(ColorPalette, FocusedBoxShowsOneMarkOnePixelIn)
 {
     ShownPalette shown;
     ColorPaletteDialog& f = shown.form;
-    BasicColorBox& plain = *f.m_basicColors[18]; // 255,128,0
-    BasicColorBox& lit = *f.m_basicColors[40];   // black, highlighted
+    BasicColorBox& plain = *basicColorBox(f, 18); // 255,128,0
+    BasicColorBox& lit = *basicColorBox(f, 40);   // black, highlighted
     const QColor orange(255, 128, 0);
 
     plain.setFocus();
-    EXPECT_EQ(f.FocusBasicColor, 18);
+    EXPECT_EQ(focusMarked(f), std::vector<int>{18});
     EXPECT_TRUE(plain.showsFocusMark());
     EXPECT_EQ(pixelOf(plain, {0, 0}), orange);
     EXPECT_EQ(pixelOf(plain, {1, 1}), QColor(0, 127, 255));
@@ -318,21 +361,21 @@ TEST(ColorPalette, FocusedBoxShowsOneMarkOnePixelIn)
 
     // The highlighted box has its border, and the mark sits one pixel inside that.
     lit.setFocus();
-    EXPECT_EQ(f.FocusBasicColor, 40);
+    EXPECT_EQ(focusMarked(f), std::vector<int>{40});
     EXPECT_FALSE(plain.showsFocusMark());
     EXPECT_EQ(pixelOf(plain, {1, 1}), orange);
     EXPECT_EQ(pixelOf(lit, {2, 2}), QColor(255, 255, 255));
     EXPECT_EQ(pixelOf(lit, {20, 20}), QColor(255, 255, 255));
     EXPECT_EQ(pixelOf(lit, {10, 10}), QColor(0, 0, 0));
 
-    f.m_cancelButton->setFocus();
-    EXPECT_EQ(f.FocusBasicColor, -1);
+    cancelButton(f)->setFocus();
+    EXPECT_TRUE(focusMarked(f).empty());
     EXPECT_FALSE(lit.showsFocusMark());
 
     // Pressing on a frame label gives its box the focus.
-    QTest::mousePress(f.m_basicColorsLabel[5], Qt::LeftButton, {}, QPoint(0, 0));
-    EXPECT_EQ(f.FocusBasicColor, 5);
-    QTest::mouseRelease(f.m_basicColorsLabel[5], Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mousePress(basicColorFrame(f, 5), Qt::LeftButton, {}, QPoint(0, 0));
+    EXPECT_EQ(focusMarked(f), std::vector<int>{5});
+    QTest::mouseRelease(basicColorFrame(f, 5), Qt::LeftButton, {}, QPoint(0, 0));
     EXPECT_EQ(highlighted(f), std::vector<int>{5});
 }
 
@@ -344,30 +387,30 @@ TEST(ColorPalette, TheWayItIsClosedDecidesTheAnswer)
         Act leave;
         bool accepted;
     } cases[] = {
-        {"OK", [](ColorPaletteDialog& f) { f.m_okButton->click(); }, true},
+        {"OK", [](ColorPaletteDialog& f) { okButton(f)->click(); }, true},
         {"Enter on a box",
-         [](ColorPaletteDialog& f) { QTest::keyClick(f.m_basicColors[3], Qt::Key_Return); }, true},
-        {"Cancel", [](ColorPaletteDialog& f) { f.m_cancelButton->click(); }, false},
+         [](ColorPaletteDialog& f) { QTest::keyClick(basicColorBox(f, 3), Qt::Key_Return); }, true},
+        {"Cancel", [](ColorPaletteDialog& f) { cancelButton(f)->click(); }, false},
         {"Esc in a component box",
-         [](ColorPaletteDialog& f) { QTest::keyClick(f.m_componentEdits[0], Qt::Key_Escape); }, false},
+         [](ColorPaletteDialog& f) { QTest::keyClick(componentEdit(f, 0), Qt::Key_Escape); },
+         false},
         {"close box", [](ColorPaletteDialog& f) { f.close(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Answer answer = askColor(u"Back Color"_s, 1102079, [&](ColorPaletteDialog& f) {
-            QTest::mouseClick(f.m_basicColors[3], Qt::LeftButton); // 255,255,192
+        const auto pickAndLeave = [&](ColorPaletteDialog& f) {
+            QTest::mouseClick(basicColorBox(f, 3), Qt::LeftButton); // 255,255,192
             c.leave(f);
-        });
-        EXPECT_EQ(answer.Result, c.accepted ? 1 : 0);
-        EXPECT_EQ(answer.color, c.accepted ? Rgb(255, 255, 192) : 1102079u);
-        QTimer::singleShot(0, [&] {
-            if (ColorPaletteDialog* form = shownPalette()) {
-                QTest::mouseClick(form->m_basicColors[3], Qt::LeftButton);
-                c.leave(*form);
-            }
-        });
-        EXPECT_EQ(ChooseListColor(nullptr, u"Fore Color"_s, 1102079),
-                  c.accepted ? Rgb(255, 255, 192) : 1102079u);
+        };
+        const std::optional<ColorValue> answer = askColor(u"Back Color"_s, 1102079, pickAndLeave);
+        EXPECT_EQ(answer,
+                  c.accepted ? std::optional<ColorValue>(rgb(255, 255, 192)) : std::nullopt);
+        DialogDriver::answer<ColorPaletteDialog>(
+            [&] {
+                EXPECT_EQ(chooseListColor(nullptr, u"Fore Color"_s, 1102079),
+                          c.accepted ? rgb(255, 255, 192) : 1102079u);
+            },
+            pickAndLeave);
     }
 }
 
@@ -379,27 +422,27 @@ TEST(ColorPalette, FollowsItsLayout)
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
         // Box 13 is row 1, column 5; its frame lies behind it, two pixels out each way.
-        EXPECT_EQ(f.m_basicColors[13]->geometry(), QRect(140, 50, 21, 21));
-        EXPECT_EQ(f.m_basicColorsLabel[13]->geometry(), QRect(138, 48, 25, 25));
-        EXPECT_EQ(f.m_basicColors[40]->geometry(), QRect(10, 154, 23, 23));
-        EXPECT_EQ(f.childAt(139, 49), f.m_basicColorsLabel[13]);
-        EXPECT_EQ(f.childAt(150, 60), f.m_basicColors[13]);
-        EXPECT_EQ(f.m_componentSliders[1]->geometry(), QRect(272, 59, 170, 18));
-        EXPECT_EQ(f.m_componentSliders[1]->pageStep(), 10);
-        EXPECT_EQ(f.m_componentSliders[1]->maximum(), 255);
-        EXPECT_EQ(f.m_componentEdits[2]->geometry(), QRect(448, 90, 32, 20));
-        EXPECT_EQ(f.m_componentLabels[0]->geometry(), QRect(485, 26, 32, 20));
-        EXPECT_EQ(f.m_selectedColorLabel->geometry(), QRect(282, 139, 80, 38));
-        EXPECT_EQ(f.m_nearestSolidColorLabel->geometry(), QRect(387, 139, 80, 38));
-        EXPECT_EQ(f.m_okButton->geometry(), QRect(547, 13, 87, 24));
-        EXPECT_EQ(f.m_cancelButton->geometry(), QRect(547, 44, 87, 24));
-        EXPECT_TRUE(f.m_okButton->isDefault());
+        EXPECT_EQ(basicColorBox(f, 13)->geometry(), QRect(140, 50, 21, 21));
+        EXPECT_EQ(basicColorFrame(f, 13)->geometry(), QRect(138, 48, 25, 25));
+        EXPECT_EQ(basicColorBox(f, 40)->geometry(), QRect(10, 154, 23, 23));
+        EXPECT_EQ(f.childAt(139, 49), basicColorFrame(f, 13));
+        EXPECT_EQ(f.childAt(150, 60), basicColorBox(f, 13));
+        EXPECT_EQ(slider(f, 1)->geometry(), QRect(272, 59, 170, 18));
+        EXPECT_EQ(slider(f, 1)->pageStep(), 10);
+        EXPECT_EQ(slider(f, 1)->maximum(), 255);
+        EXPECT_EQ(componentEdit(f, 2)->geometry(), QRect(448, 90, 32, 20));
+        EXPECT_EQ(componentSwatch(f, 0)->geometry(), QRect(485, 26, 32, 20));
+        EXPECT_EQ(selectedColorSwatch(f)->geometry(), QRect(282, 139, 80, 38));
+        EXPECT_EQ(nearestSolidColorSwatch(f)->geometry(), QRect(387, 139, 80, 38));
+        EXPECT_EQ(okButton(f)->geometry(), QRect(547, 13, 87, 24));
+        EXPECT_EQ(cancelButton(f)->geometry(), QRect(547, 44, 87, 24));
+        EXPECT_TRUE(okButton(f)->isDefault());
         // The sunken frame round a slider: grey above, white below.
         const QImage face = f.grab().toImage();
         EXPECT_EQ(face.pixelColor(300, 58), QColor(128, 128, 128));
         EXPECT_EQ(face.pixelColor(300, 77), QColor(255, 255, 255));
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
-        f.m_cancelButton->click();
+        cancelButton(f)->click();
     });
 }

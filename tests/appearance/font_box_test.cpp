@@ -1,10 +1,10 @@
 // The font chooser, driven offscreen as a person would: the real modal dialog, answered by a
 // timer, and the choice carried into the settings file.
 #include "appearance/FontChoice.h"
-#include "appearance/MyFontBox.h"
 #include "appearance/ListFontDialog.h"
 #include "settings/AppSettings.h"
 #include "settings/ProfileStore.h"
+#include "support/DialogDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,72 +13,81 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
+using test::DialogDriver;
+using test::FindControl;
 
 namespace {
 
 using Act = std::function<void(ListFontDialog&)>;
 
-struct FontCall
+// The dialog's controls, found by their object names.
+QComboBox* fontNameBox(const QWidget& box)
 {
-    QString FontName;
-    QString FontSize;
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool Strikethru = false;
-    int Result = -1;
-};
-
-ListFontDialog* shownFontBox()
+    return FindControl<QComboBox>(box, "fontNameBox");
+}
+QLabel* fontSizeLabel(const QWidget& box)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<ListFontDialog*>(widget); form && form->isVisible()) {
-            return form;
-        }
-    }
-    return nullptr;
+    return FindControl<QLabel>(box, "fontSizeLabel");
+}
+QComboBox* fontSizeBox(const QWidget& box)
+{
+    return FindControl<QComboBox>(box, "fontSizeBox");
+}
+QCheckBox* boldBox(const QWidget& box)
+{
+    return FindControl<QCheckBox>(box, "boldBox");
+}
+QCheckBox* italicBox(const QWidget& box)
+{
+    return FindControl<QCheckBox>(box, "italicBox");
+}
+QCheckBox* underlineBox(const QWidget& box)
+{
+    return FindControl<QCheckBox>(box, "underlineBox");
+}
+QCheckBox* strikeOutBox(const QWidget& box)
+{
+    return FindControl<QCheckBox>(box, "strikeOutBox");
+}
+QGroupBox* fontSampleGroup(const QWidget& box)
+{
+    return FindControl<QGroupBox>(box, "fontSampleGroup");
+}
+QLabel* sampleLabel(const QWidget& box)
+{
+    return FindControl<QLabel>(box, "sampleLabel");
+}
+QPushButton* okButton(const QWidget& box)
+{
+    return FindControl<QPushButton>(box, "okButton");
+}
+QPushButton* cancelButton(const QWidget& box)
+{
+    return FindControl<QPushButton>(box, "cancelButton");
 }
 
 // Runs call; once the dialog is up, act handles it and is expected to end it.
 void whileShown(const Act& act, const std::function<void()>& call)
 {
-    QPointer<ListFontDialog> seen;
-    QTimer::singleShot(0, [&] {
-        ListFontDialog* form = shownFontBox();
-        if (form == nullptr) {
-            ADD_FAILURE() << "no font box is shown";
-            return;
-        }
-        seen = form;
-        EXPECT_EQ(QApplication::activeModalWidget(), form);
-        act(*form);
-        if (form->isVisible()) {
-            ADD_FAILURE() << "the font box is still open";
-            form->reject();
-        }
-    });
-    call();
-    EXPECT_TRUE(seen.isNull()) << "the dialog outlived the call";
+    DialogDriver::answer<ListFontDialog>(call, act);
 }
 
-FontCall askFont(FontCall call, const Act& act)
+// Asks through ListFontDialog::getFont from start; an answer of nothing is a cancel.
+std::optional<FontChoice> askFont(const FontChoice& start, const Act& act)
 {
-    whileShown(act, [&] {
-        MyFontBox(nullptr, u"Fonts"_s, call.FontName, call.FontSize, 120, call.Bold, call.Italic,
-                  call.Underline, call.Strikethru, call.Result);
-    });
-    return call;
+    std::optional<FontChoice> answer;
+    whileShown(act, [&] { answer = ListFontDialog::getFont(nullptr, u"Fonts"_s, start, 120); });
+    return answer;
 }
 
 QStringList itemsOf(const QComboBox& combo)
@@ -111,7 +120,7 @@ TEST(FontBox, OffersEveryInstalledFontSortedAndTheSizesUpToTheLargest)
     const QStringList installed = QFontDatabase::families();
     ASSERT_FALSE(installed.isEmpty()) << "the test needs at least one installed font";
     askFont({u"x"_s, u"9"_s}, [&](ListFontDialog& f) {
-        const QStringList names = itemsOf(*f.m_fontNameBox);
+        const QStringList names = itemsOf(*fontNameBox(f));
         EXPECT_EQ(names.size(), installed.size());
         for (const QString& family : installed) {
             EXPECT_TRUE(names.contains(family)) << family.toStdString();
@@ -124,8 +133,8 @@ TEST(FontBox, OffersEveryInstalledFontSortedAndTheSizesUpToTheLargest)
         for (int size = 1; size <= 120; ++size) {
             sizes.append(QString::number(size));
         }
-        EXPECT_EQ(itemsOf(*f.m_fontSizeBox), sizes);
-        f.m_cancelButton->click();
+        EXPECT_EQ(itemsOf(*fontSizeBox(f)), sizes);
+        cancelButton(f)->click();
     });
 }
 
@@ -136,7 +145,7 @@ TEST(FontBox, OpensOnTheCurrentFontWhateverItsLetterCase)
     const struct
     {
         const char* name;
-        FontCall start;
+        FontChoice start;
         QString shownName;
         QString shownSize;
     } cases[] = {
@@ -148,22 +157,22 @@ TEST(FontBox, OpensOnTheCurrentFontWhateverItsLetterCase)
         SCOPED_TRACE(c.name);
         askFont(c.start, [&](ListFontDialog& f) {
             EXPECT_EQ(f.windowTitle(), u"Fonts"_s);
-            EXPECT_EQ(f.m_fontNameBox->currentText(), c.shownName);
-            EXPECT_EQ(f.m_fontSizeBox->currentText(), c.shownSize);
-            EXPECT_EQ(f.m_boldBox->isChecked(), c.start.Bold);
-            EXPECT_EQ(f.m_italicBox->isChecked(), c.start.Italic);
-            EXPECT_EQ(f.m_underlineBox->isChecked(), c.start.Underline);
-            EXPECT_EQ(f.m_strikeOutBox->isChecked(), c.start.Strikethru);
+            EXPECT_EQ(fontNameBox(f)->currentText(), c.shownName);
+            EXPECT_EQ(fontSizeBox(f)->currentText(), c.shownSize);
+            EXPECT_EQ(boldBox(f)->isChecked(), c.start.bold);
+            EXPECT_EQ(italicBox(f)->isChecked(), c.start.italic);
+            EXPECT_EQ(underlineBox(f)->isChecked(), c.start.underline);
+            EXPECT_EQ(strikeOutBox(f)->isChecked(), c.start.strikeOut);
             // The sample starts out as the boxes stand.
-            const QFont sample = f.m_sampleLabel->font();
+            const QFont sample = sampleLabel(f)->font();
             EXPECT_DOUBLE_EQ(sample.pointSizeF(), c.shownSize.toDouble());
-            EXPECT_EQ(sample.bold(), c.start.Bold);
-            EXPECT_EQ(sample.underline(), c.start.Underline);
-            EXPECT_EQ(sample.strikeOut(), c.start.Strikethru);
+            EXPECT_EQ(sample.bold(), c.start.bold);
+            EXPECT_EQ(sample.underline(), c.start.underline);
+            EXPECT_EQ(sample.strikeOut(), c.start.strikeOut);
             if (!c.shownName.isEmpty()) {
                 EXPECT_EQ(sample.family(), c.shownName);
             }
-            f.m_cancelButton->click();
+            cancelButton(f)->click();
         });
     }
 }
@@ -171,45 +180,45 @@ TEST(FontBox, OpensOnTheCurrentFontWhateverItsLetterCase)
 TEST(FontBox, SampleFollowsPicksAndTicksButNotTyping)
 {
     askFont({someInstalledFont(), u"12"_s}, [](ListFontDialog& f) {
-        const QFont before = f.m_sampleLabel->font();
-        typeInto(*f.m_fontSizeBox, u"33"_s);
-        typeInto(*f.m_fontNameBox, u"Typed Name"_s);
-        EXPECT_EQ(f.m_sampleLabel->font(), before);
+        const QFont before = sampleLabel(f)->font();
+        typeInto(*fontSizeBox(f), u"33"_s);
+        typeInto(*fontNameBox(f), u"Typed Name"_s);
+        EXPECT_EQ(sampleLabel(f)->font(), before);
 
         // A pick from the size list by keyboard is a click.
-        f.m_fontSizeBox->setFocus();
-        QTest::keyClick(f.m_fontSizeBox, Qt::Key_Down);
-        const QString picked = f.m_fontSizeBox->currentText();
+        fontSizeBox(f)->setFocus();
+        QTest::keyClick(fontSizeBox(f), Qt::Key_Down);
+        const QString picked = fontSizeBox(f)->currentText();
         EXPECT_NE(picked, u"33"_s);
-        EXPECT_DOUBLE_EQ(f.m_sampleLabel->font().pointSizeF(), picked.toDouble());
+        EXPECT_DOUBLE_EQ(sampleLabel(f)->font().pointSizeF(), picked.toDouble());
         // The typed name went to the sample with that click, as the box now reads it.
-        EXPECT_EQ(f.m_sampleLabel->font().family(), u"Typed Name"_s);
+        EXPECT_EQ(sampleLabel(f)->font().family(), u"Typed Name"_s);
 
-        QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
-        EXPECT_TRUE(f.m_sampleLabel->font().bold());
-        QTest::mouseClick(f.m_strikeOutBox, Qt::LeftButton);
-        EXPECT_TRUE(f.m_sampleLabel->font().strikeOut());
-        QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
-        EXPECT_FALSE(f.m_sampleLabel->font().bold());
+        QTest::mouseClick(boldBox(f), Qt::LeftButton);
+        EXPECT_TRUE(sampleLabel(f)->font().bold());
+        QTest::mouseClick(strikeOutBox(f), Qt::LeftButton);
+        EXPECT_TRUE(sampleLabel(f)->font().strikeOut());
+        QTest::mouseClick(boldBox(f), Qt::LeftButton);
+        EXPECT_FALSE(sampleLabel(f)->font().bold());
 
         // A size that is no number leaves the sample's size alone.
-        const double size = f.m_sampleLabel->font().pointSizeF();
-        typeInto(*f.m_fontSizeBox, u"big"_s);
-        QTest::mouseClick(f.m_italicBox, Qt::LeftButton);
-        EXPECT_TRUE(f.m_sampleLabel->font().italic());
-        EXPECT_DOUBLE_EQ(f.m_sampleLabel->font().pointSizeF(), size);
-        f.m_cancelButton->click();
+        const double size = sampleLabel(f)->font().pointSizeF();
+        typeInto(*fontSizeBox(f), u"big"_s);
+        QTest::mouseClick(italicBox(f), Qt::LeftButton);
+        EXPECT_TRUE(sampleLabel(f)->font().italic());
+        EXPECT_DOUBLE_EQ(sampleLabel(f)->font().pointSizeF(), size);
+        cancelButton(f)->click();
     });
 }
 
 TEST(FontBox, TheWayItIsClosedDecidesTheAnswer)
 {
     const QString font = someInstalledFont();
-    const FontCall start{u"Terminal"_s, u"9"_s};
+    const FontChoice start{u"Terminal"_s, u"9"_s};
     // Each act types a new size, ticks bold and leaves the dialog its own way.
     const auto change = [](ListFontDialog& f) {
-        typeInto(*f.m_fontSizeBox, u"10.5"_s);
-        QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
+        typeInto(*fontSizeBox(f), u"10.5"_s);
+        QTest::mouseClick(boldBox(f), Qt::LeftButton);
     };
     const struct
     {
@@ -217,25 +226,29 @@ TEST(FontBox, TheWayItIsClosedDecidesTheAnswer)
         Act leave;
         bool accepted;
     } cases[] = {
-        {"OK", [](ListFontDialog& f) { f.m_okButton->click(); }, true},
+        {"OK", [](ListFontDialog& f) { okButton(f)->click(); }, true},
         {"Enter in the size box",
-         [](ListFontDialog& f) { QTest::keyClick(f.m_fontSizeBox->lineEdit(), Qt::Key_Return); }, true},
-        {"Cancel", [](ListFontDialog& f) { f.m_cancelButton->click(); }, false},
-        {"Esc", [](ListFontDialog& f) { QTest::keyClick(f.m_fontSizeBox->lineEdit(), Qt::Key_Escape); },
+         [](ListFontDialog& f) { QTest::keyClick(fontSizeBox(f)->lineEdit(), Qt::Key_Return); },
+         true},
+        {"Cancel", [](ListFontDialog& f) { cancelButton(f)->click(); }, false},
+        {"Esc",
+         [](ListFontDialog& f) { QTest::keyClick(fontSizeBox(f)->lineEdit(), Qt::Key_Escape); },
          false},
         {"close box", [](ListFontDialog& f) { f.close(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FontCall answer = askFont(start, [&](ListFontDialog& f) {
+        const std::optional<FontChoice> answer = askFont(start, [&](ListFontDialog& f) {
             change(f);
             c.leave(f);
         });
-        EXPECT_EQ(answer.Result, c.accepted ? 1 : 0);
-        // The name box was left empty (Terminal is not installed) and is given back as it was.
-        EXPECT_EQ(answer.FontName, c.accepted ? u""_s : u"Terminal"_s);
-        EXPECT_EQ(answer.FontSize, c.accepted ? u"10.5"_s : u"9"_s);
-        EXPECT_EQ(answer.Bold, c.accepted);
+        ASSERT_EQ(answer.has_value(), c.accepted);
+        if (c.accepted) {
+            // The name box was left empty (Terminal is not installed) and is given back so.
+            EXPECT_EQ(answer->name, u""_s);
+            EXPECT_EQ(answer->size, u"10.5"_s);
+            EXPECT_TRUE(answer->bold);
+        }
     }
 }
 
@@ -286,21 +299,21 @@ TEST(FontBox, ListFontTakesWhatIsUsableAndSaysWhatIsKept)
         SCOPED_TRACE(c.name);
         ListFontSettings chosen = old;
         QStringList said;
-        int result = -1;
+        bool accepted = false;
         whileShown(
             [&](ListFontDialog& f) {
-                typeInto(*f.m_fontNameBox, c.typedName);
-                typeInto(*f.m_fontSizeBox, c.typedSize);
-                QTest::mouseClick(f.m_boldBox, Qt::LeftButton);
-                QTest::mouseClick(f.m_italicBox, Qt::LeftButton);
-                QTest::mouseClick(f.m_underlineBox, Qt::LeftButton);
-                f.m_okButton->click();
+                typeInto(*fontNameBox(f), c.typedName);
+                typeInto(*fontSizeBox(f), c.typedSize);
+                QTest::mouseClick(boldBox(f), Qt::LeftButton);
+                QTest::mouseClick(italicBox(f), Qt::LeftButton);
+                QTest::mouseClick(underlineBox(f), Qt::LeftButton);
+                okButton(f)->click();
             },
             [&] {
-                result = ChooseListFont(nullptr, chosen,
-                                        [&](const QString& line) { said.append(line); });
+                accepted = chooseListFont(nullptr, chosen,
+                                          [&](const QString& line) { said.append(line); });
             });
-        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(accepted);
         EXPECT_EQ(chosen.Font, c.keptFont);
         EXPECT_DOUBLE_EQ(chosen.Size, c.keptSize);
         EXPECT_TRUE(chosen.Bold);
@@ -325,21 +338,21 @@ TEST(FontBox, ChosenFontReachesTheSettingsFileAndCancelChangesNothing)
     const ListFontSettings before = settings.Window.ListFont;
     const auto noStatus = [](const QString& line) { ADD_FAILURE() << line.toStdString(); };
 
-    whileShown([](ListFontDialog& f) { f.m_cancelButton->click(); },
-               [&] { EXPECT_EQ(ChooseListFont(nullptr, settings.Window.ListFont, noStatus), 0); });
+    whileShown([](ListFontDialog& f) { cancelButton(f)->click(); },
+               [&] { EXPECT_FALSE(chooseListFont(nullptr, settings.Window.ListFont, noStatus)); });
     EXPECT_EQ(settings.Window.ListFont.Font, before.Font);
     EXPECT_EQ(settings.Window.ListFont.Size, before.Size);
     EXPECT_EQ(settings.Window.ListFont.Strikethru, before.Strikethru);
 
     whileShown(
         [&](ListFontDialog& f) {
-            EXPECT_EQ(f.m_fontSizeBox->currentText(), u"8.25"_s);
-            typeInto(*f.m_fontNameBox, font);
-            typeInto(*f.m_fontSizeBox, u"10.5"_s);
-            QTest::mouseClick(f.m_italicBox, Qt::LeftButton);
-            QTest::keyClick(f.m_fontNameBox->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(fontSizeBox(f)->currentText(), u"8.25"_s);
+            typeInto(*fontNameBox(f), font);
+            typeInto(*fontSizeBox(f), u"10.5"_s);
+            QTest::mouseClick(italicBox(f), Qt::LeftButton);
+            QTest::keyClick(fontNameBox(f)->lineEdit(), Qt::Key_Return);
         },
-        [&] { EXPECT_EQ(ChooseListFont(nullptr, settings.Window.ListFont, noStatus), 1); });
+        [&] { EXPECT_TRUE(chooseListFont(nullptr, settings.Window.ListFont, noStatus)); });
 
     ProfileStore ini(u"unused.ini"_s);
     SaveSettings(settings, ini);
@@ -357,18 +370,18 @@ TEST(FontBox, FollowsItsLayout)
         EXPECT_EQ(f.frameGeometry().size(), QSize(442, 217));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
-        EXPECT_EQ(f.m_fontNameBox->geometry(), QRect(8, 25, 218, 21));
-        EXPECT_EQ(f.m_fontSizeBox->geometry(), QRect(232, 25, 55, 21));
-        EXPECT_EQ(f.F1->geometry(), QRect(8, 82, 297, 127));
-        EXPECT_EQ(f.m_sampleLabel->geometry(), QRect(8, 18, 281, 103));
-        EXPECT_EQ(f.m_okButton->geometry(), QRect(340, 20, 90, 24));
-        EXPECT_EQ(f.m_cancelButton->geometry(), QRect(340, 49, 90, 24));
-        EXPECT_EQ(f.m_italicBox->pos(), QPoint(65, 57));
-        EXPECT_EQ(f.L2->text(), u"Size:"_s);
-        EXPECT_EQ(f.m_underlineBox->text(), u"Underlined"_s);
-        EXPECT_TRUE(f.m_okButton->isDefault());
+        EXPECT_EQ(fontNameBox(f)->geometry(), QRect(8, 25, 218, 21));
+        EXPECT_EQ(fontSizeBox(f)->geometry(), QRect(232, 25, 55, 21));
+        EXPECT_EQ(fontSampleGroup(f)->geometry(), QRect(8, 82, 297, 127));
+        EXPECT_EQ(sampleLabel(f)->geometry(), QRect(8, 18, 281, 103));
+        EXPECT_EQ(okButton(f)->geometry(), QRect(340, 20, 90, 24));
+        EXPECT_EQ(cancelButton(f)->geometry(), QRect(340, 49, 90, 24));
+        EXPECT_EQ(italicBox(f)->pos(), QPoint(65, 57));
+        EXPECT_EQ(fontSizeLabel(f)->text(), u"Size:"_s);
+        EXPECT_EQ(underlineBox(f)->text(), u"Underlined"_s);
+        EXPECT_TRUE(okButton(f)->isDefault());
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
-        f.m_cancelButton->click();
+        cancelButton(f)->click();
     });
 }

@@ -2,19 +2,18 @@
 // table, with a view that records what the main window would be told.
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
-#include "dialogs/ScrollPicture.h"
 #include "dialogs/EditZoneDialog.h"
+#include "dialogs/ScrollPicture.h"
+#include "support/DialogDriver.h"
 #include "support/FakeMessageBoxes.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,7 +23,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
+using test::DialogDriver;
 using test::FakeMessageBoxes;
+using test::FindControl;
 
 namespace zonarium {
 
@@ -62,21 +63,65 @@ public:
 
 // Zone p is named "Zone p" at 10.0.0.p, port 5000 + p, with players and a seen mark that the
 // editor must never touch.
-ZoneRecord SampleZone(int p)
+ZoneRecord sampleZone(int p)
 {
     const QString n = QString::number(p);
     return {u"10.0.0."_s + n,     static_cast<quint16>(5000 + p), u"Zone "_s + n,
             u"About zone "_s + n, QString::number(10 + p),        true};
 }
 
-EditZoneDialog* shownEditor()
+// The editor's controls, found by their object names.
+QLabel* zoneNameLabel(const QWidget& editor)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<EditZoneDialog*>(widget); form && form->isVisible()) {
-            return form;
-        }
-    }
-    return nullptr;
+    return FindControl<QLabel>(editor, "zoneNameLabel");
+}
+QLineEdit* zoneNameEdit(const QWidget& editor)
+{
+    return FindControl<QLineEdit>(editor, "zoneNameEdit");
+}
+QPlainTextEdit* descriptionEdit(const QWidget& editor)
+{
+    return FindControl<QPlainTextEdit>(editor, "descriptionEdit");
+}
+QLabel* addressLabel(const QWidget& editor)
+{
+    return FindControl<QLabel>(editor, "addressLabel");
+}
+QLineEdit* addressEdit(const QWidget& editor)
+{
+    return FindControl<QLineEdit>(editor, "addressEdit");
+}
+QLabel* portLabel(const QWidget& editor)
+{
+    return FindControl<QLabel>(editor, "portLabel");
+}
+QLineEdit* portEdit(const QWidget& editor)
+{
+    return FindControl<QLineEdit>(editor, "portEdit");
+}
+QPushButton* okButton(const QWidget& editor)
+{
+    return FindControl<QPushButton>(editor, "okButton");
+}
+QPushButton* cancelButton(const QWidget& editor)
+{
+    return FindControl<QPushButton>(editor, "cancelButton");
+}
+ScrollPicture* previousZoneButton(const QWidget& editor)
+{
+    return FindControl<ScrollPicture>(editor, "previousZoneButton");
+}
+QLineEdit* indexEdit(const QWidget& editor)
+{
+    return FindControl<QLineEdit>(editor, "indexEdit");
+}
+ScrollPicture* nextZoneButton(const QWidget& editor)
+{
+    return FindControl<ScrollPicture>(editor, "nextZoneButton");
+}
+QPushButton* updateButton(const QWidget& editor)
+{
+    return FindControl<QPushButton>(editor, "updateButton");
 }
 
 class EditZoneTest : public ::testing::Test
@@ -85,7 +130,7 @@ protected:
     EditZoneTest()
     {
         for (int p = 0; p < 6; ++p) {
-            zones.append(SampleZone(p));
+            zones.append(sampleZone(p));
         }
     }
 
@@ -94,40 +139,28 @@ protected:
     // Runs the command; once the dialog is up, act handles it and is expected to end it.
     int run(const std::function<int()>& command, const std::function<void(EditZoneDialog&)>& act)
     {
-        QPointer<EditZoneDialog> seen;
-        QTimer::singleShot(0, [&] {
-            EditZoneDialog* form = shownEditor();
-            if (form == nullptr) {
-                ADD_FAILURE() << "no zone editor is shown";
-                return;
-            }
-            seen = form;
-            EXPECT_EQ(QApplication::activeModalWidget(), form);
+        const auto prepared = [&act](EditZoneDialog& form) {
             // Focus moves, and so the index box's leaving, need the window active.
-            form->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+            form.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
             // The real timer stays out of the way; tests tick the pictures themselves.
-            form->m_previousZoneButton->setRepeatInterval(3600 * 1000);
-            form->m_nextZoneButton->setRepeatInterval(3600 * 1000);
-            act(*form);
-            if (form->isVisible()) {
-                ADD_FAILURE() << "the zone editor is still open";
-                form->reject();
-            }
-        });
-        const int result = command();
-        EXPECT_TRUE(seen.isNull()) << "the dialog outlived the call";
+            previousZoneButton(form)->setRepeatInterval(3600 * 1000);
+            nextZoneButton(form)->setRepeatInterval(3600 * 1000);
+            act(form);
+        };
+        int result = 0;
+        DialogDriver::answer<EditZoneDialog>([&] { result = command(); }, prepared);
         return result;
     }
 
     int edit(int position, const std::function<void(EditZoneDialog&)>& act)
     {
-        return run([&] { return EditSelectedZone(context(), position); }, act);
+        return run([&] { return editSelectedZone(context(), position); }, act);
     }
 
     int add(const std::function<void(EditZoneDialog&)>& act)
     {
-        return run([&] { return AddCustomZone(context()); }, act);
+        return run([&] { return addCustomZone(context()); }, act);
     }
 
     ZoneTable zones;
@@ -135,29 +168,29 @@ protected:
     RecordingView view;
 };
 
-void ExpectShows(const EditZoneDialog& f, int p)
+void expectShows(const EditZoneDialog& f, int p)
 {
-    const ZoneRecord zone = SampleZone(p);
-    EXPECT_EQ(f.m_indexEdit->text(), QString::number(p));
-    EXPECT_EQ(f.m_zoneNameEdit->text(), zone.Name);
-    EXPECT_EQ(f.m_descriptionEdit->toPlainText(), zone.Description);
-    EXPECT_EQ(f.m_addressEdit->text(), zone.Address);
-    EXPECT_EQ(f.m_portEdit->text(), QString::number(zone.Port));
+    const ZoneRecord zone = sampleZone(p);
+    EXPECT_EQ(indexEdit(f)->text(), QString::number(p));
+    EXPECT_EQ(zoneNameEdit(f)->text(), zone.Name);
+    EXPECT_EQ(descriptionEdit(f)->toPlainText(), zone.Description);
+    EXPECT_EQ(addressEdit(f)->text(), zone.Address);
+    EXPECT_EQ(portEdit(f)->text(), QString::number(zone.Port));
 }
 
-void Press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
+void press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mousePress(picture, button, {}, QPoint(10, 5));
 }
 
-void MoveHeld(ScrollPicture* picture, QPoint to)
+void moveHeld(ScrollPicture* picture, QPoint to)
 {
     QMouseEvent move(QEvent::MouseMove, to, picture->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(picture, &move);
 }
 
-void Release(ScrollPicture* picture, QPoint at)
+void release(ScrollPicture* picture, QPoint at)
 {
     QTest::mouseRelease(picture, Qt::LeftButton, {}, at);
 }
@@ -196,52 +229,52 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
         SCOPED_TRACE(c.name);
         view = {};
         edit(c.start, [&](EditZoneDialog& f) {
-            f.m_indexEdit->setFocus();
-            EXPECT_FALSE(f.m_okButton->isDefault());
+            indexEdit(f)->setFocus();
+            EXPECT_FALSE(okButton(f)->isDefault());
             if (!c.typed.isEmpty()) {
-                f.m_indexEdit->setText(c.typed);
+                indexEdit(f)->setText(c.typed);
             }
-            const QString before = f.m_indexEdit->text();
-            QTest::keyClick(f.m_indexEdit, static_cast<Qt::Key>(c.key), c.modifiers);
+            const QString before = indexEdit(f)->text();
+            QTest::keyClick(indexEdit(f), static_cast<Qt::Key>(c.key), c.modifiers);
             ASSERT_TRUE(f.isVisible()) << "a key in the index box closed the dialog";
             if (c.shown < 0) {
-                EXPECT_EQ(f.m_indexEdit->text(), before);
+                EXPECT_EQ(indexEdit(f)->text(), before);
                 EXPECT_TRUE(view.shown.empty());
             } else {
-                ExpectShows(f, c.shown);
-                EXPECT_EQ(f.m_indexEdit->selectedText(), f.m_indexEdit->text());
+                expectShows(f, c.shown);
+                EXPECT_EQ(indexEdit(f)->selectedText(), indexEdit(f)->text());
                 EXPECT_EQ(view.shown, std::vector<int>{c.shown});
             }
-            f.m_cancelButton->click();
+            cancelButton(f)->click();
         });
     }
     // Looking around stores nothing.
     for (int p = 0; p < 6; ++p) {
-        EXPECT_EQ(zones.at(p), SampleZone(p));
+        EXPECT_EQ(zones.at(p), sampleZone(p));
     }
 }
 
 TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
 {
     edit(2, [&](EditZoneDialog& f) {
-        f.m_zoneNameEdit->setFocus();
-        f.m_zoneNameEdit->setText(u"Typed but not stored"_s);
-        f.m_portEdit->setText(u"99999"_s);
-        f.m_indexEdit->setFocus();
-        EXPECT_FALSE(f.m_okButton->isDefault());
-        f.m_descriptionEdit->setFocus();
-        EXPECT_TRUE(f.m_okButton->isDefault());
-        ExpectShows(f, 2);
+        zoneNameEdit(f)->setFocus();
+        zoneNameEdit(f)->setText(u"Typed but not stored"_s);
+        portEdit(f)->setText(u"99999"_s);
+        indexEdit(f)->setFocus();
+        EXPECT_FALSE(okButton(f)->isDefault());
+        descriptionEdit(f)->setFocus();
+        EXPECT_TRUE(okButton(f)->isDefault());
+        expectShows(f, 2);
         EXPECT_EQ(view.shown, std::vector<int>{2});
 
         // A typed position is taken up when the box is left.
-        f.m_indexEdit->setFocus();
-        f.m_indexEdit->setText(u"4"_s);
-        f.m_zoneNameEdit->setFocus();
-        ExpectShows(f, 4);
-        f.m_cancelButton->click();
+        indexEdit(f)->setFocus();
+        indexEdit(f)->setText(u"4"_s);
+        zoneNameEdit(f)->setFocus();
+        expectShows(f, 4);
+        cancelButton(f)->click();
     });
-    EXPECT_EQ(zones.at(2), SampleZone(2));
+    EXPECT_EQ(zones.at(2), sampleZone(2));
 }
 
 TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
@@ -249,24 +282,24 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
     zones.setSeen(3, false);
     const int stored = edit(1, [&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Edit Zone"_s);
-        ExpectShows(f, 1);
-        Press(f.m_nextZoneButton);
-        f.m_nextZoneButton->repeatTick();
-        f.m_nextZoneButton->repeatTick();
-        Release(f.m_nextZoneButton, QPoint(10, 5));
-        ExpectShows(f, 3);
+        expectShows(f, 1);
+        press(nextZoneButton(f));
+        nextZoneButton(f)->repeatTick();
+        nextZoneButton(f)->repeatTick();
+        release(nextZoneButton(f), QPoint(10, 5));
+        expectShows(f, 3);
 
-        f.m_zoneNameEdit->setText(u"Renamed"_s);
-        f.m_descriptionEdit->selectAll();
-        QTest::keyClicks(f.m_descriptionEdit, u"New words"_s);
-        f.m_addressEdit->setText(u"192.168.1.9"_s);
-        f.m_portEdit->setText(u" 7000.5 "_s);
-        QTest::keyClick(f.m_descriptionEdit, Qt::Key_Return);
+        zoneNameEdit(f)->setText(u"Renamed"_s);
+        descriptionEdit(f)->selectAll();
+        QTest::keyClicks(descriptionEdit(f), u"New words"_s);
+        addressEdit(f)->setText(u"192.168.1.9"_s);
+        portEdit(f)->setText(u" 7000.5 "_s);
+        QTest::keyClick(descriptionEdit(f), Qt::Key_Return);
     });
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(zones.at(3), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
-                                        SampleZone(3).Players, false}));
-    EXPECT_EQ(zones.at(1), SampleZone(1));
+                                        sampleZone(3).Players, false}));
+    EXPECT_EQ(zones.at(1), sampleZone(1));
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3}));
     EXPECT_EQ(view.updated, std::vector<int>{3});
     EXPECT_EQ(zones.findZone(u"192.168.1.9"_s, 7000), 3);
@@ -275,23 +308,23 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
 TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
 {
     const int stored = edit(0, [&](EditZoneDialog& f) {
-        f.m_zoneNameEdit->setText(u"First, updated"_s);
-        f.m_updateButton->click();
+        zoneNameEdit(f)->setText(u"First, updated"_s);
+        updateButton(f)->click();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(zones.at(0).Name, u"First, updated"_s);
         EXPECT_EQ(view.updated, std::vector<int>{0});
 
-        QTest::keyClick(f.m_indexEdit, Qt::Key_Down);
-        f.m_portEdit->setText(u"abc"_s);
-        f.m_updateButton->click();
-        f.m_zoneNameEdit->setText(u"Typed after Update"_s);
+        QTest::keyClick(indexEdit(f), Qt::Key_Down);
+        portEdit(f)->setText(u"abc"_s);
+        updateButton(f)->click();
+        zoneNameEdit(f)->setText(u"Typed after Update"_s);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     EXPECT_EQ(stored, -1);
-    ZoneRecord first = SampleZone(0);
+    ZoneRecord first = sampleZone(0);
     first.Name = u"First, updated"_s;
     EXPECT_EQ(zones.at(0), first);
-    ZoneRecord second = SampleZone(1);
+    ZoneRecord second = sampleZone(1);
     second.Port = 0;
     EXPECT_EQ(zones.at(1), second);
     EXPECT_EQ(view.updated, (std::vector<int>{0, 1}));
@@ -315,90 +348,90 @@ TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
         boxes = {};
         view = {};
         const int stored = edit(2, [&](EditZoneDialog& f) {
-            f.m_zoneNameEdit->setText(u"Refused"_s);
-            f.m_portEdit->setText(c.port);
-            (c.ok ? f.m_okButton : f.m_updateButton)->click();
+            zoneNameEdit(f)->setText(u"Refused"_s);
+            portEdit(f)->setText(c.port);
+            (c.ok ? okButton(f) : updateButton(f))->click();
             ASSERT_TRUE(f.isVisible());
             ASSERT_EQ(boxes.asked().size(), 1u);
             EXPECT_TRUE(boxes.asked()[0].text.contains(u"0 to 65535"_s));
-            EXPECT_EQ(f.focusWidget(), f.m_portEdit);
-            EXPECT_EQ(f.m_portEdit->selectedText(), c.port);
-            EXPECT_TRUE(f.Tag.isEmpty());
+            EXPECT_EQ(f.focusWidget(), portEdit(f));
+            EXPECT_EQ(portEdit(f)->selectedText(), c.port);
+            EXPECT_NE(f.result(), QDialog::Accepted);
 
             // Mended, the same button goes through.
-            f.m_portEdit->setText(u"65535"_s);
-            (c.ok ? f.m_okButton : f.m_updateButton)->click();
+            portEdit(f)->setText(u"65535"_s);
+            (c.ok ? okButton(f) : updateButton(f))->click();
             if (f.isVisible()) {
-                f.m_cancelButton->click();
+                cancelButton(f)->click();
             }
         });
         EXPECT_EQ(stored, c.ok ? 2 : -1);
         EXPECT_EQ(zones.at(2).Name, u"Refused"_s);
         EXPECT_EQ(zones.at(2).Port, 65535);
         EXPECT_EQ(view.updated, std::vector<int>{2});
-        zones.setRecord(2, SampleZone(2));
+        zones.setRecord(2, sampleZone(2));
     }
 }
 
 TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
 {
     edit(1, [&](EditZoneDialog& f) {
-        ScrollPicture* down = f.m_nextZoneButton;
-        Press(down);
+        ScrollPicture* down = nextZoneButton(f);
+        press(down);
         EXPECT_TRUE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Scrolling);
-        ExpectShows(f, 1); // the first step waits for the first interval
+        expectShows(f, 1); // the first step waits for the first interval
 
         down->repeatTick();
-        ExpectShows(f, 2);
+        expectShows(f, 2);
 
-        f.m_zoneNameEdit->setText(u"Dropped by the next step"_s);
-        MoveHeld(down, QPoint(down->width() + 1, 5));
+        zoneNameEdit(f)->setText(u"Dropped by the next step"_s);
+        moveHeld(down, QPoint(down->width() + 1, 5));
         EXPECT_FALSE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Paused);
         down->repeatTick();
-        EXPECT_EQ(f.m_indexEdit->text(), u"2"_s);
-        EXPECT_EQ(f.m_zoneNameEdit->text(), u"Dropped by the next step"_s);
+        EXPECT_EQ(indexEdit(f)->text(), u"2"_s);
+        EXPECT_EQ(zoneNameEdit(f)->text(), u"Dropped by the next step"_s);
 
         // Back on the edge: the step that fell due meanwhile comes at once.
-        MoveHeld(down, QPoint(down->width(), down->height()));
+        moveHeld(down, QPoint(down->width(), down->height()));
         EXPECT_TRUE(down->showsSunken());
-        ExpectShows(f, 3);
+        expectShows(f, 3);
         down->repeatTick();
         down->repeatTick();
-        ExpectShows(f, 5);
+        expectShows(f, 5);
         down->repeatTick(); // at the end: the boxes reload all the same
-        ExpectShows(f, 5);
+        expectShows(f, 5);
 
-        MoveHeld(down, QPoint(5, -1));
-        Release(down, QPoint(5, -1));
+        moveHeld(down, QPoint(5, -1));
+        release(down, QPoint(5, -1));
         EXPECT_FALSE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Idle);
         EXPECT_EQ(down->lastReleasedButton(), 1);
         down->repeatTick();
-        ExpectShows(f, 5);
+        expectShows(f, 5);
 
         // Let go before the first interval: no step at all.
-        ScrollPicture* up = f.m_previousZoneButton;
-        Press(up);
+        ScrollPicture* up = previousZoneButton(f);
+        press(up);
         EXPECT_EQ(up->lastReleasedButton(), 0);
-        Release(up, QPoint(10, 5));
+        release(up, QPoint(10, 5));
         EXPECT_FALSE(up->showsSunken());
         up->repeatTick();
-        ExpectShows(f, 5);
+        expectShows(f, 5);
 
         // Only the left button holds.
-        Press(up, Qt::RightButton);
+        press(up, Qt::RightButton);
         EXPECT_EQ(up->state(), ScrollPicture::State::Idle);
         EXPECT_FALSE(up->showsSunken());
 
         // The second press of a double click holds like the first.
         QTest::mouseDClick(up, Qt::LeftButton, {}, QPoint(10, 5));
-        Press(up);
+        press(up);
         up->repeatTick();
-        Release(up, QPoint(10, 5));
-        ExpectShows(f, 4);
-        f.m_cancelButton->click();
+        release(up, QPoint(10, 5));
+        expectShows(f, 4);
+        cancelButton(f)->click();
     });
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3, 4, 5, 5, 4}));
 }
@@ -406,15 +439,15 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
 TEST_F(EditZoneTest, TheRepeatTimerDrivesAHeldArrow)
 {
     edit(5, [&](EditZoneDialog& f) {
-        ScrollPicture* up = f.m_previousZoneButton;
+        ScrollPicture* up = previousZoneButton(f);
         up->setRepeatInterval(5);
-        Press(up);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.m_indexEdit->text() == u"3"_s; }, 5000));
-        Release(up, QPoint(10, 5));
-        const QString stoppedAt = f.m_indexEdit->text();
+        press(up);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return indexEdit(f)->text() == u"3"_s; }, 5000));
+        release(up, QPoint(10, 5));
+        const QString stoppedAt = indexEdit(f)->text();
         QTest::qWait(50);
-        EXPECT_EQ(f.m_indexEdit->text(), stoppedAt);
-        f.m_cancelButton->click();
+        EXPECT_EQ(indexEdit(f)->text(), stoppedAt);
+        cancelButton(f)->click();
     });
 }
 
@@ -422,21 +455,21 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
 {
     const int position = add([&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Add Custom Zone"_s);
-        EXPECT_EQ(f.m_indexEdit->text(), u"-1"_s);
-        EXPECT_EQ(f.m_addressEdit->text(), u"127.0.0.1"_s);
-        EXPECT_EQ(f.m_portEdit->text(), u"3600"_s);
-        EXPECT_TRUE(f.m_zoneNameEdit->text().isEmpty());
+        EXPECT_EQ(indexEdit(f)->text(), u"-1"_s);
+        EXPECT_EQ(addressEdit(f)->text(), u"127.0.0.1"_s);
+        EXPECT_EQ(portEdit(f)->text(), u"3600"_s);
+        EXPECT_TRUE(zoneNameEdit(f)->text().isEmpty());
         for (QWidget* w :
-             {static_cast<QWidget*>(f.m_previousZoneButton), static_cast<QWidget*>(f.m_indexEdit),
-              static_cast<QWidget*>(f.m_nextZoneButton), static_cast<QWidget*>(f.m_updateButton)}) {
+             {static_cast<QWidget*>(previousZoneButton(f)), static_cast<QWidget*>(indexEdit(f)),
+              static_cast<QWidget*>(nextZoneButton(f)), static_cast<QWidget*>(updateButton(f))}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         }
         // Disabled, the arrows and Update do nothing.
-        Press(f.m_nextZoneButton);
-        f.m_nextZoneButton->repeatTick();
-        f.m_updateButton->click();
-        EXPECT_EQ(f.m_indexEdit->text(), u"-1"_s);
-        QTest::keyClick(f.m_zoneNameEdit, Qt::Key_Return);
+        press(nextZoneButton(f));
+        nextZoneButton(f)->repeatTick();
+        updateButton(f)->click();
+        EXPECT_EQ(indexEdit(f)->text(), u"-1"_s);
+        QTest::keyClick(zoneNameEdit(f), Qt::Key_Return);
     });
     EXPECT_EQ(position, 6);
     ASSERT_EQ(zones.count(), 7);
@@ -450,9 +483,9 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
 {
     // What Edit Zone says of a port it refuses.
     edit(0, [&](EditZoneDialog& f) {
-        f.m_portEdit->setText(u"70000"_s);
-        f.m_okButton->click();
-        f.m_cancelButton->click();
+        portEdit(f)->setText(u"70000"_s);
+        okButton(f)->click();
+        cancelButton(f)->click();
     });
     ASSERT_EQ(boxes.asked().size(), 1u);
     const MsgBoxRequest refusal = boxes.asked()[0];
@@ -477,14 +510,14 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
         boxes = {};
         const int before = zones.count();
         add([&](EditZoneDialog& f) {
-            f.m_zoneNameEdit->setText(u"Home"_s);
-            f.m_portEdit->setText(c.port);
-            (c.ok ? f.m_okButton : f.m_cancelButton)->click();
+            zoneNameEdit(f)->setText(u"Home"_s);
+            portEdit(f)->setText(c.port);
+            (c.ok ? okButton(f) : cancelButton(f))->click();
             if (c.refused) {
                 ASSERT_TRUE(f.isVisible());
-                EXPECT_EQ(f.focusWidget(), f.m_portEdit);
-                EXPECT_EQ(f.m_portEdit->selectedText(), c.port);
-                f.m_cancelButton->click();
+                EXPECT_EQ(f.focusWidget(), portEdit(f));
+                EXPECT_EQ(portEdit(f)->selectedText(), c.port);
+                cancelButton(f)->click();
             }
         });
         ASSERT_EQ(boxes.asked().size(), c.refused ? 1u : 0u);
@@ -506,14 +539,14 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
 TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
 {
     const auto type = [](EditZoneDialog& f) {
-        f.m_zoneNameEdit->setText(u"Tab\there \u00fe"_s);
-        f.m_addressEdit->setText(u"10.0.0.9\r"_s);
-        f.m_descriptionEdit->setFocus();
-        f.m_descriptionEdit->selectAll();
-        QTest::keyClicks(f.m_descriptionEdit, u"first"_s);
-        QTest::keyClick(f.m_descriptionEdit, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(f.m_descriptionEdit, u"#second"_s);
-        ASSERT_EQ(f.m_descriptionEdit->toPlainText(), u"first\n#second"_s);
+        zoneNameEdit(f)->setText(u"Tab\there \u00fe"_s);
+        addressEdit(f)->setText(u"10.0.0.9\r"_s);
+        descriptionEdit(f)->setFocus();
+        descriptionEdit(f)->selectAll();
+        QTest::keyClicks(descriptionEdit(f), u"first"_s);
+        QTest::keyClick(descriptionEdit(f), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(descriptionEdit(f), u"#second"_s);
+        ASSERT_EQ(descriptionEdit(f)->toPlainText(), u"first\n#second"_s);
     };
     const auto expectClean = [](const ZoneRecord& zone) {
         EXPECT_EQ(zone.Name, u"Tab here ?"_s);
@@ -523,18 +556,18 @@ TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
 
     edit(1, [&](EditZoneDialog& f) {
         type(f);
-        f.m_updateButton->click();
+        updateButton(f)->click();
         expectClean(zones.at(1));
-        f.m_cancelButton->click();
+        cancelButton(f)->click();
     });
     edit(2, [&](EditZoneDialog& f) {
         type(f);
-        f.m_okButton->click();
+        okButton(f)->click();
     });
     expectClean(zones.at(2));
     add([&](EditZoneDialog& f) {
         type(f);
-        f.m_okButton->click();
+        okButton(f)->click();
     });
     ASSERT_EQ(zones.count(), 7);
     expectClean(zones.at(6));
@@ -543,51 +576,45 @@ TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
 TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)
 {
     while (!zones.isFull()) {
-        zones.append(SampleZone(0));
+        zones.append(sampleZone(0));
     }
-    EXPECT_EQ(AddCustomZone(context()), -1);
-    EXPECT_EQ(shownEditor(), nullptr);
+    EXPECT_EQ(addCustomZone(context()), -1);
+    EXPECT_EQ(DialogDriver::shown<EditZoneDialog>(), nullptr);
     EXPECT_EQ(zones.count(), ZoneTable::Capacity);
     EXPECT_EQ(view.status, std::vector<QString>{u"Zone list is full (30000 zones)"_s});
     EXPECT_TRUE(view.added.empty());
 }
 
-TEST_F(EditZoneTest, EditZoneHandsValuesBackOnlyOnOk)
+TEST_F(EditZoneTest, GetZoneHandsValuesBackOnlyOnOk)
 {
     const auto call = [&](const std::function<void(EditZoneDialog&)>& act) {
-        struct
-        {
-            QString name = u"n"_s, comment = u"line one\r\nline two"_s, address = u"a"_s;
-            double port = 4000;
-            int index = 2;
-            int accepted = -1;
-        } v;
+        std::optional<EditedZone> edited;
         run(
             [&] {
-                EditZone(context(), v.name, v.comment, v.address, v.port, v.index, v.accepted);
+                edited = EditZoneDialog::getZone(
+                    context(), {u"n"_s, u"line one\r\nline two"_s, u"a"_s, 4000, 2});
                 return 0;
             },
             act);
-        return v;
+        return edited;
     };
-    const auto cancelled = call([](EditZoneDialog& f) {
-        f.m_zoneNameEdit->setText(u"typed"_s);
+    const std::optional<EditedZone> cancelled = call([](EditZoneDialog& f) {
+        zoneNameEdit(f)->setText(u"typed"_s);
         f.close();
     });
-    EXPECT_EQ(cancelled.accepted, 0);
-    EXPECT_EQ(cancelled.name, u"n"_s);
-    EXPECT_EQ(cancelled.port, 4000);
+    EXPECT_FALSE(cancelled.has_value());
 
     // An untouched description comes back exactly, line breaks and all.
-    const auto accepted = call([](EditZoneDialog& f) {
-        EXPECT_EQ(f.m_portEdit->text(), u"4000"_s);
-        f.m_portEdit->setText(u"12.25"_s);
-        f.m_okButton->click();
+    const std::optional<EditedZone> accepted = call([](EditZoneDialog& f) {
+        EXPECT_EQ(portEdit(f)->text(), u"4000"_s);
+        portEdit(f)->setText(u"12.25"_s);
+        okButton(f)->click();
     });
-    EXPECT_EQ(accepted.accepted, 1);
-    EXPECT_EQ(accepted.comment, u"line one\r\nline two"_s);
-    EXPECT_EQ(accepted.port, 12.25);
-    EXPECT_EQ(accepted.index, 2);
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ(accepted->name, u"n"_s);
+    EXPECT_EQ(accepted->comment, u"line one\r\nline two"_s);
+    EXPECT_EQ(accepted->port, 12.25);
+    EXPECT_EQ(accepted->position, 2);
 }
 
 TEST_F(EditZoneTest, TheDialogFollowsItsLayout)
@@ -600,28 +627,28 @@ TEST_F(EditZoneTest, TheDialogFollowsItsLayout)
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
 
-        EXPECT_EQ(f.m_descriptionEdit->size(), QSize(258, 101));
-        EXPECT_EQ(f.m_previousZoneButton->size(), QSize(49, 14));
-        EXPECT_EQ(f.m_nextZoneButton->size(), QSize(49, 14));
-        EXPECT_EQ(f.m_indexEdit->width(), 43);
-        EXPECT_EQ(EditZoneDialog::layoutOf(f.m_indexEdit).width, 645);
+        EXPECT_EQ(descriptionEdit(f)->size(), QSize(258, 101));
+        EXPECT_EQ(previousZoneButton(f)->size(), QSize(49, 14));
+        EXPECT_EQ(nextZoneButton(f)->size(), QSize(49, 14));
+        EXPECT_EQ(indexEdit(f)->width(), 43);
+        EXPECT_EQ(EditZoneDialog::layoutOf(indexEdit(f)).width, 645);
         // The index box sits between the arrows, all three on the right.
-        EXPECT_LT(f.m_previousZoneButton->geometry().bottom(), f.m_indexEdit->y());
-        EXPECT_LT(f.m_indexEdit->geometry().bottom(), f.m_nextZoneButton->y());
-        EXPECT_GT(f.m_previousZoneButton->x(), f.m_descriptionEdit->geometry().right());
+        EXPECT_LT(previousZoneButton(f)->geometry().bottom(), indexEdit(f)->y());
+        EXPECT_LT(indexEdit(f)->geometry().bottom(), nextZoneButton(f)->y());
+        EXPECT_GT(previousZoneButton(f)->x(), descriptionEdit(f)->geometry().right());
         for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
         }
 
-        EXPECT_EQ(f.m_zoneNameLabel->text(), u"Zone Name:"_s);
-        EXPECT_EQ(f.m_addressLabel->text(), u"IP Address:"_s);
-        EXPECT_EQ(f.m_portLabel->text(), u"Port:"_s);
-        EXPECT_EQ(f.m_okButton->text(), u"OK"_s);
-        EXPECT_EQ(f.m_okButton->toolTip(), u"Set values and close dialog"_s);
-        EXPECT_EQ(f.m_cancelButton->text(), u"Cancel"_s);
-        EXPECT_EQ(f.m_updateButton->text(), u"Update"_s);
-        EXPECT_TRUE(f.m_okButton->isDefault());
-        EXPECT_EQ(f.focusWidget(), f.m_zoneNameEdit);
-        f.m_cancelButton->click();
+        EXPECT_EQ(zoneNameLabel(f)->text(), u"Zone Name:"_s);
+        EXPECT_EQ(addressLabel(f)->text(), u"IP Address:"_s);
+        EXPECT_EQ(portLabel(f)->text(), u"Port:"_s);
+        EXPECT_EQ(okButton(f)->text(), u"OK"_s);
+        EXPECT_EQ(okButton(f)->toolTip(), u"Set values and close dialog"_s);
+        EXPECT_EQ(cancelButton(f)->text(), u"Cancel"_s);
+        EXPECT_EQ(updateButton(f)->text(), u"Update"_s);
+        EXPECT_TRUE(okButton(f)->isDefault());
+        EXPECT_EQ(f.focusWidget(), zoneNameEdit(f));
+        cancelButton(f)->click();
     });
 }

@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -54,6 +58,33 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // Runs call, which opens a modal dialog of type T, and hands the dialog to act once its
+    // own event loop is up and waiting; act is expected to end it. No such dialog, one left
+    // open (closed then, so that the test goes on) or one that outlives the call fails the test.
+    template <typename T>
+    static void answer(const std::function<void()>& call, const std::function<void(T&)>& act)
+    {
+        const char* type = T::staticMetaObject.className();
+        QPointer<T> seen;
+        QTimer::singleShot(0, [&] {
+            T* dialog = shown<T>();
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no " << type << " is shown";
+                return;
+            }
+            seen = dialog;
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            act(*dialog);
+            // A failed check inside act must not leave the test stuck in the modal loop.
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the " << type << " is still open";
+                dialog->reject();
+            }
+        });
+        call();
+        EXPECT_TRUE(seen.isNull()) << "the " << type << " outlived the call";
     }
 
 private:
