@@ -308,16 +308,27 @@ private:
     void importFavorites();
     void importZoneDat();
     void importZoneFile(ZoneFileKind kind);
-    std::optional<FileDialogAnswer> showFileDialog(FileDialogRequest request, int slot);
+    // What a file dialog remembers while the program runs (never saved): where it was last
+    // left and the filter last chosen.
+    struct RememberedDialog
+    {
+        QString folder;
+        int filterIndex = 0;
+        void remember(const QString& path, const FileDialogAnswer& answer);
+    };
+    std::optional<FileDialogAnswer> showFileDialog(FileDialogRequest request,
+                                                   const RememberedDialog& remembered);
     QString subSpaceDialogFolder() const;
     // The nearest existing folder of a game folder setting; a Windows path counts only on a
     // drive the prefix has.
     static QString existingGameFolder(const QString& setting, const QString& fallback);
     QString favoriteListPath();
     bool copyFavoriteList(const QString& from, const QString& to, const QString& what);
-    // What each dialog remembers while the program runs; never saved.
-    std::array<QString, 15> m_dialogPath;
-    std::array<qint16, 15> m_dialogFilterIndex = {};
+    // The game folder's dialog, shared by "SubSpace Path" and the Favorite.lst import.
+    RememberedDialog m_gameFolderDialog;
+    // Backing up and restoring Favorite.lst.
+    RememberedDialog m_backupDialog;
+    RememberedDialog m_zoneDatDialog;
 };
 
 } // namespace zonarium

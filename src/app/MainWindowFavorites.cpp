@@ -22,8 +22,6 @@ namespace zonarium {
 
 namespace {
 
-constexpr int SubSpaceSlot = 0;
-constexpr int BackupSlot = 1;
 
 // Deep enough for "Program Files (x86)\Continuum\" and the like, shallow enough not to walk
 // the whole of Windows' own folders.
@@ -70,9 +68,16 @@ QString programFolder()
 
 } // namespace
 
-std::optional<FileDialogAnswer> MainWindow::showFileDialog(FileDialogRequest request, int slot)
+void MainWindow::RememberedDialog::remember(const QString& path, const FileDialogAnswer& answer)
 {
-    request.filterIndex = m_dialogFilterIndex.at(static_cast<std::size_t>(slot));
+    folder = path;
+    filterIndex = answer.filterIndex;
+}
+
+std::optional<FileDialogAnswer> MainWindow::showFileDialog(FileDialogRequest request,
+                                                           const RememberedDialog& remembered)
+{
+    request.filterIndex = remembered.filterIndex;
     return m_platform.fileDialogs->show(this, request);
 }
 
@@ -88,7 +93,7 @@ QString MainWindow::existingGameFolder(const QString& setting, const QString& fa
 
 QString MainWindow::subSpaceDialogFolder() const
 {
-    const QString folder = existingGameFolder(m_options.SubSpacePath, m_dialogPath[0]);
+    const QString folder = existingGameFolder(m_options.SubSpacePath, m_gameFolderDialog.folder);
     return folder.isEmpty() ? folderWithGame(WinePrefixFolder()) : folder;
 }
 
@@ -129,13 +134,12 @@ void MainWindow::chooseGameFolder()
     request.filters = filters();
     request.initialFolder = subSpaceDialogFolder();
     request.initialName = u"Favorite.lst"_s;
-    const auto answer = showFileDialog(std::move(request), SubSpaceSlot);
+    const auto answer = showFileDialog(std::move(request), m_gameFolderDialog);
     if (!answer) {
         return;
     }
     m_options.SubSpacePath = ExistingFolderOf(answer->path, QString());
-    m_dialogPath[SubSpaceSlot] = m_options.SubSpacePath;
-    m_dialogFilterIndex[SubSpaceSlot] = static_cast<qint16>(answer->filterIndex);
+    m_gameFolderDialog.remember(m_options.SubSpacePath, *answer);
 }
 
 bool MainWindow::copyFavoriteList(const QString& from, const QString& to, const QString& what)
@@ -170,17 +174,16 @@ void MainWindow::backupFavorites()
     request.mode = FileDialogMode::Save;
     request.title = u"Backup "_s + source;
     request.filters = filters();
-    request.initialFolder = ExistingFolderOf(programFolder(), m_dialogPath[BackupSlot]);
+    request.initialFolder = ExistingFolderOf(programFolder(), m_backupDialog.folder);
     request.initialName = BackupFileName(m_platform.clock->now());
     request.defaultSuffix = u"lst"_s;
     request.confirmOverwrite = true;
-    const auto answer = showFileDialog(std::move(request), BackupSlot);
+    const auto answer = showFileDialog(std::move(request), m_backupDialog);
     if (!answer) {
         return;
     }
     copyFavoriteList(source, answer->path, u"back up"_s);
-    m_dialogPath[BackupSlot] = answer->path;
-    m_dialogFilterIndex[BackupSlot] = static_cast<qint16>(answer->filterIndex);
+    m_backupDialog.remember(answer->path, *answer);
 }
 
 void MainWindow::restoreFavorites()
@@ -188,9 +191,9 @@ void MainWindow::restoreFavorites()
     FileDialogRequest request;
     request.title = u"Restore Favorite.lst"_s;
     request.filters = filters();
-    request.initialFolder = ExistingFolderOf(programFolder(), m_dialogPath[BackupSlot]);
+    request.initialFolder = ExistingFolderOf(programFolder(), m_backupDialog.folder);
     request.mustExist = true;
-    const auto answer = showFileDialog(std::move(request), BackupSlot);
+    const auto answer = showFileDialog(std::move(request), m_backupDialog);
     if (!answer) {
         return;
     }
@@ -203,8 +206,7 @@ void MainWindow::restoreFavorites()
     if (copy) {
         copyFavoriteList(answer->path, target, u"restore"_s);
     }
-    m_dialogPath[BackupSlot] = answer->path;
-    m_dialogFilterIndex[BackupSlot] = static_cast<qint16>(answer->filterIndex);
+    m_backupDialog.remember(answer->path, *answer);
 }
 
 void MainWindow::editFavorites()

@@ -12,13 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-namespace {
-
-constexpr int SubSpaceSlot = 0;
-constexpr int ContinuumSlot = 2;
-
-} // namespace
-
 void MainWindow::importFavorites()
 {
     importZoneFile(ZoneFileKind::FavoriteLst);
@@ -37,7 +30,7 @@ void MainWindow::importZoneFile(ZoneFileKind kind)
         request.title = u"Import Continuum Zone.dat"_s;
         request.filters = QStringList{u"DAT Files (*.dat)"_s, u"All Files (*.*)"_s};
         request.initialFolder =
-            existingGameFolder(m_options.ContinuumPath, m_dialogPath[ContinuumSlot]);
+            existingGameFolder(m_options.ContinuumPath, m_zoneDatDialog.folder);
         request.initialName = u"Zone.dat"_s;
     } else {
         request.title = u"Import SubSpace Favorite.lst"_s;
@@ -45,15 +38,14 @@ void MainWindow::importZoneFile(ZoneFileKind kind)
         request.initialFolder = subSpaceDialogFolder();
         request.initialName = u"Favorite.lst"_s;
     }
-    const auto answer = showFileDialog(std::move(request), zoneDat ? ContinuumSlot : SubSpaceSlot);
+    const auto answer = showFileDialog(std::move(request), zoneDat ? m_zoneDatDialog : m_gameFolderDialog);
     if (!answer) {
         return;
     }
     if (zoneDat) {
         // Remembered before the open, so a file that then can't be read still moves it.
         m_options.ContinuumPath = ExistingFolderOf(answer->path, QString());
-        m_dialogPath[ContinuumSlot] = m_options.ContinuumPath;
-        m_dialogFilterIndex[ContinuumSlot] = static_cast<qint16>(answer->filterIndex);
+        m_zoneDatDialog.remember(m_options.ContinuumPath, *answer);
     }
 
     QFile file(answer->path);

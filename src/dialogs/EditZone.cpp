@@ -1,6 +1,5 @@
 #include "dialogs/EditZone.h"
 
-#include "core/TextToNumber.h"
 #include "core/ZoneTable.h"
 #include "core/ZoneText.h"
 #include "dialogs/EditZoneDialog.h"
@@ -28,7 +27,7 @@ int editSelectedZone(const ZoneEditorContext& context, int position)
     const ZoneRecord& selected = zones.at(position);
     const std::optional<EditedZone> edited =
         EditZoneDialog::getZone(context, {selected.Name, selected.Description, selected.Address,
-                                          static_cast<double>(selected.Port), position});
+                                          selected.Port, position});
     if (!edited || edited->position < 0 || edited->position >= zones.count()) {
         return -1;
     }
@@ -37,8 +36,7 @@ int editSelectedZone(const ZoneEditorContext& context, int position)
     // Only the four fields the player sees change; the player count and seen mark stay.
     ZoneRecord zone = zones.at(index);
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
-    // The dialog refuses a port outside 0 to 65535 on OK, so this always has a value.
-    zone.Port = ToWhole<quint16>(edited->port).value_or(zone.Port);
+    zone.Port = edited->port;
     zones.setRecord(index, zone);
     context.view.zoneUpdated(index);
     return index;
@@ -61,8 +59,7 @@ int addCustomZone(const ZoneEditorContext& context)
 
     ZoneRecord zone;
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
-    // The dialog refuses a port outside 0 to 65535 on OK, so this always has a value.
-    zone.Port = ToWhole<quint16>(edited->port).value_or(0);
+    zone.Port = edited->port;
     zone.Players = u"---"_s;
     zone.Seen = false;
     const std::optional<int> row = zones.append(zone);

@@ -36,14 +36,14 @@ struct ZoneEditorContext
     ZoneEditorView& view;
 };
 
-// What the zone editor shows and, after OK, hands back: the boxes' texts, the port as the
-// number read from its box, and the list position of the zone shown (below 0 in the add mode).
+// What the zone editor shows and, after OK, hands back: the boxes' texts, the port read from
+// its box (a fraction rounded), and the list position of the zone shown (below 0 in the add mode).
 struct EditedZone
 {
     QString name;
     QString comment;
     QString address;
-    double port = 0;
+    quint16 port = 0;
     int position = -1;
 };
 

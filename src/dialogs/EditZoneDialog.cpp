@@ -32,12 +32,6 @@ namespace {
 
 constexpr const char* TwipsProperty = "twips";
 
-QString portText(double port)
-{
-    const double whole = std::clamp(std::nearbyint(port), 0.0, 65535.0);
-    return QString::number(static_cast<int>(whole));
-}
-
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -134,7 +128,8 @@ std::optional<EditedZone> EditZoneDialog::getZone(const ZoneEditorContext& conte
     }
     // The position whose zone the boxes hold, which is what the index box shows once left.
     return EditedZone{dialog.m_zoneNameEdit->text(), dialog.commentText(),
-                      dialog.m_addressEdit->text(), TextToNumber(dialog.m_portEdit->text()),
+                      dialog.m_addressEdit->text(),
+                      ToWhole<quint16>(TextToNumber(dialog.m_portEdit->text())).value_or(0),
                       dialog.m_addMode ? initial.position : dialog.m_shownPosition};
 }
 
@@ -144,7 +139,7 @@ void EditZoneDialog::setValues(const EditedZone& values)
     m_loadedComment = values.comment;
     m_descriptionEdit->setPlainText(values.comment);
     m_addressEdit->setText(values.address);
-    m_portEdit->setText(portText(values.port));
+    m_portEdit->setText(QString::number(values.port));
     m_indexEdit->setText(QString::number(values.position));
     m_shownPosition = values.position;
 
@@ -166,11 +161,9 @@ QString EditZoneDialog::commentText() const
 
 void EditZoneDialog::confirm()
 {
-    quint16 port = 0;
-    if (!readPort(port)) {
-        return;
+    if (readPort()) {
+        accept();
     }
-    accept();
 }
 
 void EditZoneDialog::storeShownZone()
@@ -178,14 +171,14 @@ void EditZoneDialog::storeShownZone()
     if (m_addMode || m_shownPosition < 0 || m_shownPosition >= m_zones.count()) {
         return;
     }
-    quint16 port = 0;
-    if (!readPort(port)) {
+    const std::optional<quint16> port = readPort();
+    if (!port) {
         return;
     }
     const int row = m_shownPosition;
     ZoneRecord zone = m_zones.at(row);
     setEditedTexts(zone, m_zoneNameEdit->text(), commentText(), m_addressEdit->text());
-    zone.Port = port;
+    zone.Port = *port;
     m_zones.setRecord(row, zone);
     m_loadedComment = zone.Description;
     m_descriptionEdit->document()->setModified(false);
@@ -342,18 +335,17 @@ void EditZoneDialog::setIndexValue(double value)
     showZoneAtIndex();
 }
 
-bool EditZoneDialog::readPort(quint16& port)
+std::optional<quint16> EditZoneDialog::readPort()
 {
     const std::optional<quint16> value = ToWhole<quint16>(TextToNumber(m_portEdit->text()));
     if (value) {
-        port = *value;
-        return true;
+        return value;
     }
     m_messageBoxes.show(this, {u"The port must be a number from 0 to 65535."_s, MsgButtons::Ok,
                                MsgIcon::Warning, 0});
     m_portEdit->setFocus(Qt::OtherFocusReason);
     m_portEdit->selectAll();
-    return false;
+    return std::nullopt;
 }
 
 void EditZoneDialog::place(QWidget* control, const TwipsRect& box)

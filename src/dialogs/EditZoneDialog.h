@@ -60,8 +60,8 @@ private:
     void indexLeft();
     void stepIndex(int delta);
     void setIndexValue(double value);
-    // The port box read as a storable port; false, after telling the player, when it is not.
-    bool readPort(quint16& port);
+    // The port box read as a storable port; nothing, after telling the player, when it is not.
+    std::optional<quint16> readPort();
     void place(QWidget* control, const TwipsRect& box);
     void applyOuterSize();
 

@@ -613,7 +613,7 @@ TEST_F(EditZoneTest, GetZoneHandsValuesBackOnlyOnOk)
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(accepted->name, u"n"_s);
     EXPECT_EQ(accepted->comment, u"line one\r\nline two"_s);
-    EXPECT_EQ(accepted->port, 12.25);
+    EXPECT_EQ(accepted->port, 12) << "a fraction goes to the nearest port";
     EXPECT_EQ(accepted->position, 2);
 }
 
