@@ -33,10 +33,10 @@ QByteArray listEntry(int i)
     bytes += static_cast<char>(i / 256 % 256);
     bytes += static_cast<char>(i % 256);
     const quint16 port = 5000;
-    bytes += LongToBytes(port).left(2);
-    bytes += LongToBytes(i % 250).left(2);
+    bytes += longToBytes(port).left(2);
+    bytes += longToBytes(i % 250).left(2);
     bytes += QByteArray("\x01\x00\x86\x00\x00\x00", 6);
-    QByteArray name = EncodeCp1252(QString(u"Zone number "_s + QString::number(i)));
+    QByteArray name = encodeCp1252(QString(u"Zone number "_s + QString::number(i)));
     name.append(64 - name.size(), '\0');
     bytes += name + "A description of the zone, as long as many are" + '\0';
     return bytes;
@@ -61,9 +61,9 @@ void BM_MergeZoneList(benchmark::State& state)
         window.zones().clear();
         for (int i = 0; i < zones; ++i) {
             ZoneRecord zone;
-            zone.Address = addressOf(i);
-            zone.Port = 5000;
-            zone.Name = u"Zone number "_s + QString::number(i);
+            zone.address = addressOf(i);
+            zone.port = 5000;
+            zone.name = u"Zone number "_s + QString::number(i);
             window.zones().append(zone);
         }
         window.zones().findZone(QString(), 0); // the index is built, as after any search
@@ -87,10 +87,10 @@ void BM_LoopbackDownload(benchmark::State& state)
     bench::BenchPlatform platform;
     MainWindow window(platform.make());
     window.download().client().resetVariables();
-    window.options().DownloadTime = 255;
+    window.options().downloadTime = 255;
     window.show();
     window.findChild<QComboBox*>(u"directoryServerBox"_s)->setEditText(u"127.0.0.1"_s);
-    window.options().DirectoryPort = server.port();
+    window.options().directoryPort = server.port();
     QAction* download = window.findChild<QAction*>(u"actionDownload"_s);
     for (auto _ : state) {
         download->trigger();
@@ -118,8 +118,8 @@ struct ListOnlyView final : DownloadView
 
 QByteArray listPiece(quint32 id, quint32 total, qsizetype dataBytes)
 {
-    return QByteArray("\x00\x03", 2) + LongToBytes(static_cast<qint32>(id)) +
-           QByteArray("\x00\x0A", 2) + LongToBytes(static_cast<qint32>(total)) +
+    return QByteArray("\x00\x03", 2) + longToBytes(static_cast<qint32>(id)) +
+           QByteArray("\x00\x0A", 2) + longToBytes(static_cast<qint32>(total)) +
            QByteArray(dataBytes, 'z');
 }
 

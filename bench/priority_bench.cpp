@@ -58,7 +58,7 @@ private:
 void BM_PriorityTickNoGame(benchmark::State& state)
 {
     const ExtraProcesses extra;
-    LinuxProcessPriorities processes(WinePrefixFolder());
+    LinuxProcessPriorities processes(winePrefixFolder());
     const SystemClock clock;
     int styleReads = 0;
     PrioritySwitcher switcher(
@@ -69,10 +69,10 @@ void BM_PriorityTickNoGame(benchmark::State& state)
         },
         [](const QString&) {});
     ProgramOptions options;
-    options.SubSpacePriorityInZone = HighPriorityClass;
-    options.SubSpacePriorityNotInZone = NormalPriorityClass;
-    options.OurAppPriorityInZone = NormalPriorityClass;
-    options.OurAppPriorityNotInZone = NormalPriorityClass;
+    options.subSpacePriorityInZone = HighPriorityClass;
+    options.subSpacePriorityNotInZone = NormalPriorityClass;
+    options.ourAppPriorityInZone = NormalPriorityClass;
+    options.ourAppPriorityNotInZone = NormalPriorityClass;
     for (auto _ : state) {
         switcher.tick(options);
     }

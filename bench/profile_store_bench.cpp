@@ -68,7 +68,7 @@ QByteArray SettingsFile(const std::vector<Key>& keys)
     ProfileStore store(QString{});
     store.loadFromBytes({});
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        store.WriteINI(keys[i].section, keys[i].key, ValueFor(static_cast<int>(i), 0));
+        store.writeValue(keys[i].section, keys[i].key, ValueFor(static_cast<int>(i), 0));
     }
     return store.toBytes();
 }
@@ -95,7 +95,7 @@ void BM_ProfileParse(benchmark::State& state)
         ProfileStore store(fixture.path);
         store.load();
         for (const Key& key : fixture.keys) {
-            benchmark::DoNotOptimize(store.ReadINI(key.section, key.key, QString()));
+            benchmark::DoNotOptimize(store.readValue(key.section, key.key, QString()));
         }
     }
     state.counters["keys"] = static_cast<double>(fixture.keys.size());
@@ -117,7 +117,7 @@ void BM_ProfileWriteAll(benchmark::State& state)
         store.load();
         state.ResumeTiming();
         for (std::size_t i = 0; i < fixture.keys.size(); ++i) {
-            store.WriteINI(fixture.keys[i].section, fixture.keys[i].key, values[i]);
+            store.writeValue(fixture.keys[i].section, fixture.keys[i].key, values[i]);
         }
         benchmark::DoNotOptimize(store.toBytes());
     }

@@ -58,7 +58,7 @@ QByteArray largeSettingsFile(int zones, int perZoneRows, const QString& gameFold
         lines << u"ChatChannelsList"_s + QString::number(i) + u"=chan"_s + QString::number(i);
     }
     lines << u"CLCCount="_s + QString::number(perZoneRows);
-    return EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s));
+    return encodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s));
 }
 
 // A settings file in a scratch folder, and the game's registry beside it.
@@ -69,14 +69,14 @@ struct ScratchSettings
     explicit ScratchSettings(int zones)
     {
         qputenv("WINEPREFIX", QFile::encodeName(folder.filePath(u"wine"_s)));
-        SetSettingsFilePathOverride(folder.filePath(u"Zonarium.ini"_s));
+        setSettingsFilePathOverride(folder.filePath(u"Zonarium.ini"_s));
         QDir(folder.path()).mkdir(u"SubSpace"_s);
-        QFile file(SettingsFilePath());
+        QFile file(settingsFilePath());
         if (file.open(QIODevice::WriteOnly)) {
             file.write(largeSettingsFile(zones, 1000, folder.filePath(u"SubSpace"_s)));
         }
     }
-    ~ScratchSettings() { SetSettingsFilePathOverride(QString()); }
+    ~ScratchSettings() { setSettingsFilePathOverride(QString()); }
 };
 
 } // namespace
@@ -121,7 +121,7 @@ void BM_ParseZoneRows(benchmark::State& state)
     }
     for (auto _ : state) {
         for (const QString& row : rows) {
-            benchmark::DoNotOptimize(ParseZoneRow(row));
+            benchmark::DoNotOptimize(parseZoneRow(row));
         }
     }
 }

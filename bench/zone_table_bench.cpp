@@ -16,12 +16,12 @@ namespace {
 ZoneRecord benchZone(int i)
 {
     ZoneRecord zone;
-    zone.Address = u"10."_s + QString::number(i / 65536) + u'.' + QString::number(i / 256 % 256) +
+    zone.address = u"10."_s + QString::number(i / 65536) + u'.' + QString::number(i / 256 % 256) +
                    u'.' + QString::number(i % 256);
-    zone.Port = static_cast<quint16>(5000 + i % 7);
-    zone.Name = u"Zone number "_s + QString::number(i);
-    zone.Players = QString::number(i % 100);
-    zone.Seen = i % 2 == 0;
+    zone.port = static_cast<quint16>(5000 + i % 7);
+    zone.name = u"Zone number "_s + QString::number(i);
+    zone.players = QString::number(i % 100);
+    zone.seen = i % 2 == 0;
     return zone;
 }
 
@@ -48,7 +48,7 @@ void BM_FindZone(benchmark::State& state)
         table.setRecord(0, table.at(0)); // the index starts stale, as after an edit
         int found = 0;
         for (const ZoneRecord& zone : lookups) {
-            found += table.findZone(zone.Address, zone.Port) ? 1 : 0;
+            found += table.findZone(zone.address, zone.port) ? 1 : 0;
         }
         benchmark::DoNotOptimize(found);
     }

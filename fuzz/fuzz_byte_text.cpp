@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         head.append('\0');
     }
 
-    const qint32 longValue = BytesToLong(bytes);
-    Require(LongToBytes(longValue) == head);
-    Require(BytesToLong(head) == longValue);
+    const qint32 longValue = bytesToLong(bytes);
+    Require(longToBytes(longValue) == head);
+    Require(bytesToLong(head) == longValue);
 
-    const qint16 shortValue = BytesToInteger(bytes);
+    const qint16 shortValue = bytesToInteger(bytes);
     Require(shortValue == static_cast<qint16>(static_cast<quint16>(longValue & 0xFFFF)));
-    Require(BytesToInteger(bytes.first(qMin<qsizetype>(bytes.size(), 2))) == shortValue);
+    Require(bytesToInteger(bytes.first(qMin<qsizetype>(bytes.size(), 2))) == shortValue);
 
-    const QStringList parts = LongToIP(longValue).split(u'.');
+    const QStringList parts = longToIp(longValue).split(u'.');
     Require(parts.size() == 4);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         bool ok = false;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(parts[i] == QString::number(part));
     }
 
-    const QByteArray kept = CutAtNull(bytes);
+    const QByteArray kept = cutAtNull(bytes);
     Require(!kept.contains('\0'));
     Require(bytes.startsWith(kept));
     Require(kept.size() == bytes.size() || bytes[kept.size()] == '\0');

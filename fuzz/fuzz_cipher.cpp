@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.size() < 5) {
         return 0;
     }
-    const qint32 key = BytesToLong(bytes.first(4));
+    const qint32 key = bytesToLong(bytes.first(4));
     const qsizetype clearBytes = 1 + (static_cast<quint8>(bytes[4]) % 2);
     const QByteArray plain = bytes.sliced(5).toByteArray();
 

@@ -53,9 +53,9 @@ void checkPackets(QByteArrayView packet, const QByteArray& list, qsizetype piece
         return;
     }
     if (packet.size() >= 12 && packet[0] == '\0' && packet[1] == '\x03' && packet[6] == '\0') {
-        const auto id = static_cast<quint32>(BytesToLong(packet.sliced(2, 4)));
+        const auto id = static_cast<quint32>(bytesToLong(packet.sliced(2, 4)));
         if (id < static_cast<quint64>(pieces)) {
-            Require(BytesToLong(packet.sliced(8, 4)) == list.size());
+            Require(bytesToLong(packet.sliced(8, 4)) == list.size());
             Require(packet.sliced(12) == list.mid(id * DirectorySession::PieceDataBytes,
                                                   DirectorySession::PieceDataBytes));
         }
@@ -76,7 +76,7 @@ void fuzzSession(Reader& input)
     const quint8 disconnect = input.byte();
     options.disconnectAfter = disconnect == 0xFF ? -1 : disconnect % 16;
     options.maxTransmissions = 1 + input.byte() % 8;
-    const qint32 clientKey = BytesToLong(input.take(4));
+    const qint32 clientKey = bytesToLong(input.take(4));
     const quint8 low = input.byte();
     const qsizetype listBytes = (low | (input.byte() << 8)) % 12000;
     QByteArray list(listBytes, '\0');
@@ -86,7 +86,7 @@ void fuzzSession(Reader& input)
 
     qint64 now = 0;
     DirectorySession session(
-        options, [&list](quint32) -> QByteArray { return list; }, BytesToLong(input.take(4)), now);
+        options, [&list](quint32) -> QByteArray { return list; }, bytesToLong(input.take(4)), now);
     VieCipher clientView;
     const auto check = [&](const QList<QByteArray>& datagrams) -> void {
         for (QByteArray datagram : datagrams) {
@@ -98,7 +98,7 @@ void fuzzSession(Reader& input)
         }
     };
     const QByteArray handshake =
-        QByteArray("\x00\x01", 2) + LongToBytes(clientKey) + QByteArray("\x01\x00", 2);
+        QByteArray("\x00\x01", 2) + longToBytes(clientKey) + QByteArray("\x01\x00", 2);
     check(session.receive(handshake, now));
     const qint32 serverKey = session.serverKey();
     clientView = VieCipher((serverKey ^ clientKey) == 0 ? 0 : serverKey);

@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArrayView input = InputBytes(data, size);
 
-    const QByteArray word = HelperHex(input);
+    const QByteArray word = helperHex(input);
     Require(!word.isEmpty() && !word.contains(' ') && !word.contains('\n'));
-    Require(HelperUnhex(word) == input.toByteArray());
+    Require(helperUnhex(word) == input.toByteArray());
 
-    const std::optional<HelperReply> reply = ParseHelperReply(input);
+    const std::optional<HelperReply> reply = parseHelperReply(input);
     if (!reply) {
         return 0;
     }
@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(reply->ok() ? reply->error == 0 : reply->error > 0 && reply->words.isEmpty());
     for (const QByteArray& replyWord : reply->words) {
         written += ' ' + replyWord;
-        HelperUnhex(replyWord);
-        HelperNumber(replyWord, 16);
-        HelperNumber(replyWord, 10);
+        helperUnhex(replyWord);
+        helperNumber(replyWord, 16);
+        helperNumber(replyWord, 10);
     }
     Require(written == input);
     return 0;

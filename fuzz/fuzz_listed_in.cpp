@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString name = QString::fromUtf8(split < 0 ? bytes : bytes.first(split));
     const QString text = split < 0 ? QString() : QString::fromUtf8(bytes.sliced(split + 1));
 
-    const bool listed = IsListedIn(name, text);
+    const bool listed = isListedIn(name, text);
     Require(listed == ListedInText(text).contains(name));
-    Require(!IsListedIn(name, QString()));
+    Require(!isListedIn(name, QString()));
     if (!text.isEmpty()) {
-        Require(IsListedIn(text, text));
-        Require(IsListedIn(QString(), text));
+        Require(isListedIn(text, text));
+        Require(isListedIn(QString(), text));
     }
     if (!name.isEmpty()) {
-        Require(IsListedIn(name, name));
+        Require(isListedIn(name, name));
     }
     return 0;
 }

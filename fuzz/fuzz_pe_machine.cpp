@@ -9,7 +9,7 @@ using namespace zonarium::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView input = InputBytes(data, size);
-    const std::optional<quint16> machine = PeMachine(input);
+    const std::optional<quint16> machine = peMachine(input);
     // Only bytes that start as a program and name "PE\0\0" give a machine.
     Require(!machine || (input.startsWith("MZ") && input.size() >= 0x40));
     return 0;

@@ -19,8 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using zonarium::DecodeCp1252;
-using zonarium::EncodeCp1252;
+using zonarium::decodeCp1252;
+using zonarium::encodeCp1252;
 using zonarium::ProfileStore;
 
 void Require(bool holds)
@@ -31,7 +31,7 @@ void Require(bool holds)
 }
 
 // The rules again, written apart from the store so that the two can disagree.
-bool IsBlank(QChar c)
+bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
@@ -40,10 +40,10 @@ QString Trimmed(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin])) {
+    while (begin < end && isBlank(text[begin])) {
         ++begin;
     }
-    while (end > begin && IsBlank(text[end - 1])) {
+    while (end > begin && isBlank(text[end - 1])) {
         --end;
     }
     return text.mid(begin, end - begin);
@@ -52,7 +52,7 @@ QString Trimmed(const QString& text)
 QString AsInFile(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
-    QString stored = DecodeCp1252(EncodeCp1252(nul < 0 ? text : text.left(nul)));
+    QString stored = decodeCp1252(encodeCp1252(nul < 0 ? text : text.left(nul)));
     return stored.replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
@@ -102,7 +102,7 @@ Names Harvest(const QList<QByteArray>& lines)
 {
     Names names;
     for (const QByteArray& bytes : lines) {
-        const QString line = DecodeCp1252(bytes);
+        const QString line = decodeCp1252(bytes);
         const QString trimmed = Trimmed(line);
         const qsizetype close = trimmed.lastIndexOf(u']');
         if (trimmed.startsWith(u'[') && close > 0 && names.sections.size() < 16) {
@@ -199,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (op % 8) {
         case 0:
         case 1: {
-            const QString read = store.ReadINI(section, key, fallback);
+            const QString read = store.readValue(section, key, fallback);
             Require(read == fallback || read.size() <= 1023);
             continue;
         }
@@ -211,9 +211,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 7:
             // Raw bytes as names and value: line feeds, brackets, '=' and all.
-            section = DecodeCp1252(script.mid(at + 1, a % 4));
-            key = DecodeCp1252(script.mid(at + 2, b % 4));
-            value = DecodeCp1252(script.mid(at + 1, c % 8));
+            section = decodeCp1252(script.mid(at + 1, a % 4));
+            key = decodeCp1252(script.mid(at + 2, b % 4));
+            value = decodeCp1252(script.mid(at + 1, c % 8));
             break;
         default:
             break;
@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fileKey.startsWith(u'[')) {
             checkable = false;
         }
-        store.WriteINI(section, key, value);
+        store.writeValue(section, key, value);
         ++writes;
         const bool plain =
             !fileKey.contains(u'=') && !fileKey.startsWith(u';') && !fileKey.startsWith(u'#');
@@ -265,16 +265,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(reloaded.toBytes() == saved);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const auto& [section, key] = written.value(it.key());
-        Require(store.ReadINI(section, key, fallback) == it.value());
-        Require(reloaded.ReadINI(section, key, fallback) == it.value());
+        Require(store.readValue(section, key, fallback) == it.value());
+        Require(reloaded.readValue(section, key, fallback) == it.value());
     }
     // The store and a reload of what it saved agree on every name either has seen.
     for (qsizetype s = 0; s < names.sections.size() && s < 24; ++s) {
         for (qsizetype k = 0; k < names.keys.size() && k < 24; ++k) {
             const QString& section = names.sections[s];
             const QString& key = names.keys[k];
-            Require(store.ReadINI(section, key, fallback) ==
-                    reloaded.ReadINI(section, key, fallback));
+            Require(store.readValue(section, key, fallback) ==
+                    reloaded.readValue(section, key, fallback));
         }
     }
     return 0;

@@ -25,7 +25,7 @@ void Require(bool holds)
 
 template <typename T> void CheckWhole(QStringView text, double value)
 {
-    const std::optional<T> whole = ToWhole<T>(value);
+    const std::optional<T> whole = toWhole<T>(value);
     if (whole) {
         Require(std::isfinite(value));
         Require(std::fabs(static_cast<double>(*whole) - value) <= 0.5);
@@ -37,7 +37,7 @@ template <typename T> void CheckWhole(QStringView text, double value)
     }
     T holder = std::numeric_limits<T>::max() / 3;
     const T before = holder;
-    const bool assigned = AssignWhole(text, holder);
+    const bool assigned = assignWhole(text, holder);
     Require(assigned == whole.has_value());
     Require(holder == (whole ? *whole : before));
 }
@@ -49,7 +49,7 @@ bool SameBits(double a, double b)
 
 void CheckText(const QString& text)
 {
-    const double value = TextToNumber(text);
+    const double value = textToNumber(text);
     Require(!std::isnan(value));
 
     // Blanks, tabs and line feeds between every character change nothing.
@@ -61,7 +61,7 @@ void CheckText(const QString& text)
         spread += text[i];
     }
     spread += u'\n';
-    Require(SameBits(TextToNumber(spread), value));
+    Require(SameBits(textToNumber(spread), value));
 
     // Letter case of ASCII letters (E, H, O and hex digits) changes nothing either.
     QString upper = text;
@@ -70,7 +70,7 @@ void CheckText(const QString& text)
             c = QChar(c.unicode() - u'a' + u'A');
         }
     }
-    Require(SameBits(TextToNumber(upper), value));
+    Require(SameBits(textToNumber(upper), value));
 
     CheckWhole<qint16>(text, value);
     CheckWhole<quint8>(text, value);

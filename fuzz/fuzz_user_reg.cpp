@@ -21,7 +21,7 @@ void Require(bool holds)
     }
 }
 
-bool IsStringType(qint32 type)
+bool isStringType(qint32 type)
 {
     return type == zonarium::REG_SZ || type == zonarium::REG_EXPAND_SZ ||
            type == zonarium::REG_MULTI_SZ;
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray read;
     Require(reread.query(key, name, readType, read));
     Require(readType == type);
-    if (IsStringType(type) && !value.isEmpty() && !value.endsWith('\0')) {
+    if (isStringType(type) && !value.isEmpty() && !value.endsWith('\0')) {
         value += '\0';
     }
     Require(read == value);

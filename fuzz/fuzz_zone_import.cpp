@@ -13,26 +13,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zonarium;
     const QByteArrayView bytes = zonarium::fuzz::InputBytes(data, size);
     for (const ZoneFileKind kind : {ZoneFileKind::FavoriteLst, ZoneFileKind::ZoneDat}) {
-        const ZoneFileContents read = ReadZoneFile(bytes, kind);
+        const ZoneFileContents read = readZoneFile(bytes, kind);
         for (const ImportedZone& zone : read.zones) {
-            Require(IsCleanZoneText(zone.Name) && IsCleanZoneText(zone.Address) &&
-                    IsCleanZoneText(zone.Description));
+            Require(isCleanZoneText(zone.name) && isCleanZoneText(zone.address) &&
+                    isCleanZoneText(zone.description));
             // Written back, a zone whose name and address hold no comma reads the same.
-            if (kind == ZoneFileKind::FavoriteLst && !zone.Name.contains(u',') &&
-                !zone.Address.contains(u',') && !zone.Name.startsWith(u'#')) {
-                const ZoneRecord record{zone.Address,     zone.Port, zone.Name,
-                                        zone.Description, {},        false};
+            if (kind == ZoneFileKind::FavoriteLst && !zone.name.contains(u',') &&
+                !zone.address.contains(u',') && !zone.name.startsWith(u'#')) {
+                const ZoneRecord record{zone.address,     zone.port, zone.name,
+                                        zone.description, {},        false};
                 const ZoneFileContents again =
-                    ReadZoneFile(FavoriteListBytes(record), ZoneFileKind::FavoriteLst);
+                    readZoneFile(favoriteListBytes(record), ZoneFileKind::FavoriteLst);
                 Require(again.zones.size() == 1 && again.skipped == 0);
                 const ImportedZone& back = again.zones.front();
-                Require(back.Port == zone.Port && back.Address == zone.Address);
+                Require(back.port == zone.port && back.address == zone.address);
             }
         }
         ZoneTable table;
-        ImportZones(table, read.zones);
+        importZones(table, read.zones);
         const int rows = table.count();
-        ImportZones(table, read.zones);
+        importZones(table, read.zones);
         Require(table.count() == rows && rows <= static_cast<int>(read.zones.size()));
     }
     return 0;

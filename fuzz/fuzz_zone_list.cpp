@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       QStringLiteral("Zone %1").arg(i), QString(), QStringLiteral("1"), true});
     }
     const int before = table.count();
-    MergeZoneList(table, input, QStringLiteral("zone 3, hated"), QStringLiteral("zone 5"));
+    mergeZoneList(table, input, QStringLiteral("zone 3, hated"), QStringLiteral("zone 5"));
     Require(table.count() >= before);
     Require(table.onlineCount() >= 0);
     int seen = 0;
     for (int row = 0; row < table.count(); ++row) {
-        seen += table.at(row).Seen ? 1 : 0;
-        Require(row < before || table.at(row).Seen);
-        Require(table.findZone(table.at(row).Address, table.at(row).Port) <= row);
+        seen += table.at(row).seen ? 1 : 0;
+        Require(row < before || table.at(row).seen);
+        Require(table.findZone(table.at(row).address, table.at(row).port) <= row);
     }
     Require(seen <= table.onlineCount() || table.onlineCount() == 32767);
     return 0;

@@ -31,12 +31,12 @@ std::vector<ZoneRecord> ZonesOf(const QString& text)
     std::vector<ZoneRecord> zones;
     for (qsizetype at = 0; at + 4 <= fields.size() && zones.size() < 8; at += 4) {
         ZoneRecord zone;
-        zone.Players = fields[at].toString();
-        zone.Name = fields[at + 1].toString();
-        zone.Address = fields[at + 2].toString();
-        zone.Description = fields[at + 3].toString();
-        zone.Port = static_cast<quint16>(zone.Name.size() * 257 + zone.Description.size());
-        zone.Seen = zones.size() % 2 == 0;
+        zone.players = fields[at].toString();
+        zone.name = fields[at + 1].toString();
+        zone.address = fields[at + 2].toString();
+        zone.description = fields[at + 3].toString();
+        zone.port = static_cast<quint16>(zone.name.size() * 257 + zone.description.size());
+        zone.seen = zones.size() % 2 == 0;
         zones.push_back(std::move(zone));
     }
     return zones;
@@ -44,10 +44,10 @@ std::vector<ZoneRecord> ZonesOf(const QString& text)
 
 ZoneRecord Cleaned(ZoneRecord zone)
 {
-    zone.Players = CleanZoneText(zone.Players);
-    zone.Name = CleanZoneText(zone.Name);
-    zone.Address = CleanZoneText(zone.Address);
-    zone.Description = CleanZoneText(zone.Description);
+    zone.players = cleanZoneText(zone.players);
+    zone.name = cleanZoneText(zone.name);
+    zone.address = cleanZoneText(zone.address);
+    zone.description = cleanZoneText(zone.description);
     return zone;
 }
 
@@ -58,12 +58,12 @@ void RoundTripThroughTheFile(const QString& text)
     ProfileStore store{QString()};
     store.loadFromBytes(QByteArrayView(kAround, sizeof(kAround) - 1));
     for (qsizetype i = 0; i < count; ++i) {
-        store.WriteINI(u"Zones"_s, u"Zone"_s + QString::number(i + 1),
-                       FormatZoneRow(zones[static_cast<size_t>(i)]));
+        store.writeValue(u"Zones"_s, u"Zone"_s + QString::number(i + 1),
+                       formatZoneRow(zones[static_cast<size_t>(i)]));
     }
-    store.WriteINI(u"Zones"_s, u"NumZones"_s, QString::number(count));
+    store.writeValue(u"Zones"_s, u"NumZones"_s, QString::number(count));
     // A text written as it came may hold anything, and still makes one line.
-    store.WriteINI(u"Password List"_s, u"Note"_s, text);
+    store.writeValue(u"Password List"_s, u"Note"_s, text);
 
     const QByteArray bytes = store.toBytes();
     const qsizetype lines = kAroundLines + count + 1;
@@ -71,23 +71,23 @@ void RoundTripThroughTheFile(const QString& text)
 
     ProfileStore reread{QString()};
     reread.loadFromBytes(bytes);
-    Require(reread.ReadINI(u"Zones"_s, u"NumZones"_s, {}) == QString::number(count));
-    Require(reread.ReadINI(u"Password List"_s, u"PlayerName0"_s, {}) == u"Alice"_s);
-    Require(reread.ReadINI(u"Password List"_s, u"PlayerPassword0"_s, {}) == u"secret"_s);
-    Require(reread.ReadINI(u"Password List"_s, u"PLZCount"_s, {}) == u"0"_s);
+    Require(reread.readValue(u"Zones"_s, u"NumZones"_s, {}) == QString::number(count));
+    Require(reread.readValue(u"Password List"_s, u"PlayerName0"_s, {}) == u"Alice"_s);
+    Require(reread.readValue(u"Password List"_s, u"PlayerPassword0"_s, {}) == u"secret"_s);
+    Require(reread.readValue(u"Password List"_s, u"PLZCount"_s, {}) == u"0"_s);
     Require(!reread.findValue(u"Zones"_s, u"Zone"_s + QString::number(count + 1)));
 
     for (qsizetype i = 0; i < count; ++i) {
         const ZoneRecord& zone = zones[static_cast<size_t>(i)];
-        const QString row = reread.ReadINI(u"Zones"_s, u"Zone"_s + QString::number(i + 1), {});
+        const QString row = reread.readValue(u"Zones"_s, u"Zone"_s + QString::number(i + 1), {});
         // A read trims the value's blanks and gives at most 1023 characters.
-        const QString written = FormatZoneRow(zone);
-        const QStringView expected = profile::TrimBlanks(written);
+        const QString written = formatZoneRow(zone);
+        const QStringView expected = profile::trimBlanks(written);
         Require(row == expected.first(std::min(expected.size(), profile::MaxValueLength)));
         if (expected.size() != written.size() || written.size() > profile::MaxValueLength) {
             continue;
         }
-        Require(ParseZoneRow(row) == Cleaned(zone));
+        Require(parseZoneRow(row) == Cleaned(zone));
     }
 }
 
@@ -95,16 +95,16 @@ void RoundTripThroughTheFile(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString text = DecodeCp1252(fuzz::InputBytes(data, size));
-    const ZoneRecord zone = ParseZoneRow(text);
+    const QString text = decodeCp1252(fuzz::InputBytes(data, size));
+    const ZoneRecord zone = parseZoneRow(text);
     const QChar thorn(0xFE);
-    Require(!zone.Players.contains(thorn) && !zone.Name.contains(thorn) &&
-            !zone.Address.contains(thorn) && !zone.Description.contains(thorn));
-    Require(ParseZoneRow(FormatZoneRow(zone)) == Cleaned(zone));
-    (void)ParseBoolean(text);
-    (void)ParsePortField(text);
-    (void)TextToFileComment(FileCommentToText(text));
-    Require(TextToFileComment(text).size() <= text.size());
+    Require(!zone.players.contains(thorn) && !zone.name.contains(thorn) &&
+            !zone.address.contains(thorn) && !zone.description.contains(thorn));
+    Require(parseZoneRow(formatZoneRow(zone)) == Cleaned(zone));
+    (void)parseBoolean(text);
+    (void)parsePortField(text);
+    (void)textToFileComment(fileCommentToText(text));
+    Require(textToFileComment(text).size() <= text.size());
     RoundTripThroughTheFile(text);
     return 0;
 }

@@ -28,15 +28,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(u"Zonarium"_s);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    zonarium::Platform platform = zonarium::Platform::system(zonarium::WinePrefixFolder());
+    zonarium::Platform platform = zonarium::Platform::system(zonarium::winePrefixFolder());
     zonarium::TerminationSignals terminationSignals;
-    zonarium::SettingsLock lock(zonarium::SettingsFilePath());
+    zonarium::SettingsLock lock(zonarium::settingsFilePath());
     {
         // A signal while the "already running" box is up ends the program like its button.
         const auto early =
             QObject::connect(&terminationSignals, &zonarium::TerminationSignals::received, &app,
                              [](int) { QCoreApplication::exit(1); });
-        const bool claimed = zonarium::ClaimSettingsFile(lock, *platform.messageBoxes);
+        const bool claimed = zonarium::claimSettingsFile(lock, *platform.messageBoxes);
         QObject::disconnect(early);
         if (!claimed) {
             return 1;

@@ -6,7 +6,7 @@
 
 namespace zonarium {
 
-QIcon AutoDownloadIcon()
+QIcon autoDownloadIcon()
 {
     // Two arrows chasing each other round a circle: "again and again".
     QPixmap pixmap(16, 16);
@@ -24,7 +24,7 @@ QIcon AutoDownloadIcon()
     return QIcon(pixmap);
 }
 
-QIcon WindowIcon()
+QIcon programIcon()
 {
     // A small ship over a starfield ring, in the game's colours.
     QPixmap pixmap(32, 32);

@@ -5,7 +5,7 @@
 namespace zonarium {
 
 // Pictures drawn by the program itself, so it needs no image files beside it.
-QIcon AutoDownloadIcon();
-QIcon WindowIcon();
+QIcon autoDownloadIcon();
+QIcon programIcon();
 
 } // namespace zonarium

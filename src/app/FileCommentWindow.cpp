@@ -43,15 +43,15 @@ FileCommentWindow::FileCommentWindow(const QString& comment, QWidget* parent)
 
     // Check mark and cross, from a font every desktop has.
     m_okButton = glyphButton(QString(QChar(0x2714)), u"okButton"_s, this);
-    m_okButton->setGeometry(ToPixels(TwipsRect{60, 75, 390, 360}));
+    m_okButton->setGeometry(toPixels(TwipsRect{60, 75, 390, 360}));
     m_closeButton = glyphButton(QString(QChar(0x2718)), u"closeButton"_s, this);
-    m_closeButton->setGeometry(ToPixels(TwipsRect{450, 75, 390, 360}));
+    m_closeButton->setGeometry(toPixels(TwipsRect{450, 75, 390, 360}));
     m_commentEdit = new QPlainTextEdit(this);
     m_commentEdit->setObjectName(u"commentEdit"_s);
     m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_commentEdit->move(ToPixels(60), ToPixels(510));
+    m_commentEdit->move(toPixels(60), toPixels(510));
     connect(m_commentEdit, &QPlainTextEdit::textChanged, this, &FileCommentWindow::capText);
-    m_commentEdit->setPlainText(FileCommentToText(comment));
+    m_commentEdit->setPlainText(fileCommentToText(comment));
 
     for (QWidget* widget : {static_cast<QWidget*>(m_okButton), static_cast<QWidget*>(m_closeButton),
                             static_cast<QWidget*>(m_commentEdit)}) {
@@ -60,7 +60,7 @@ FileCommentWindow::FileCommentWindow(const QString& comment, QWidget* parent)
     connect(m_okButton, &QPushButton::clicked, this, &FileCommentWindow::storeComment);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(ToPixels(5430), ToPixels(2610));
+    resize(toPixels(5430), toPixels(2610));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
@@ -68,7 +68,7 @@ FileCommentWindow::FileCommentWindow(const QString& comment, QWidget* parent)
 
 void FileCommentWindow::storeComment()
 {
-    Q_EMIT commentStored(TextToFileComment(m_commentEdit->toPlainText()));
+    Q_EMIT commentStored(textToFileComment(m_commentEdit->toPlainText()));
     close();
 }
 
@@ -124,10 +124,10 @@ void FileCommentWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Fill the window below the buttons, 60 twips from the right and bottom edges; a size
     // the box can't take (a tiny window) is left as it was.
-    const int boxWidth = ToTwips(width()) - 60 - 60;
-    const int boxHeight = ToTwips(height()) - 510 - 60;
+    const int boxWidth = toTwips(width()) - 60 - 60;
+    const int boxHeight = toTwips(height()) - 510 - 60;
     if (boxWidth > 0 && boxHeight > 0) {
-        m_commentEdit->resize(ToPixels(boxWidth), ToPixels(boxHeight));
+        m_commentEdit->resize(toPixels(boxWidth), toPixels(boxHeight));
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace zonarium {
 
-void LayOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool viewComment)
+void layOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool viewComment)
 {
     constexpr int Margin = 30;
     constexpr int Gap = 60;

@@ -20,6 +20,6 @@ struct MainLayout
 
 // Lays the controls out for a client area of W x H twips. The View check marks decide,
 // not the controls' visibility; absolute values keep sizes valid in a tiny window.
-void LayOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool viewComment);
+void layOutMainWindow(MainLayout& layout, int W, int H, bool viewStatus, bool viewComment);
 
 } // namespace zonarium

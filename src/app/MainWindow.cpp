@@ -45,12 +45,12 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     : QMainWindow(parent), m_platform(std::move(platform))
 {
     setObjectName(u"MainWindow"_s);
-    setWindowIcon(WindowIcon());
+    setWindowIcon(programIcon());
     m_download = new DownloadController(*this, this);
     createControls();
     createMenus();
     updateCaption();
-    resize(ToPixels({0, 0, MainLayout::DesignWidth, MainLayout::DesignHeight}).size());
+    resize(toPixels({0, 0, MainLayout::DesignWidth, MainLayout::DesignHeight}).size());
 }
 
 MainWindow::~MainWindow()
@@ -76,7 +76,7 @@ void MainWindow::createControls()
     m_downloadButton->setCheckable(true);
     m_autoDownloadButton = named(new QPushButton(m_client), u"autoDownloadButton"_s);
     m_autoDownloadButton->setCheckable(true);
-    m_autoDownloadButton->setIcon(AutoDownloadIcon());
+    m_autoDownloadButton->setIcon(autoDownloadIcon());
     m_autoDownloadButton->setToolTip(u"Auto download"_s);
 
     m_zoneList = named(new ZoneListView(m_client), u"zoneList"_s);
@@ -201,18 +201,18 @@ bool MainWindow::event(QEvent* event)
     const auto type = event->type();
     if (m_wantedBounds &&
         (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
-        HasFrame(*this) && WindowStateNumber(*this) == 0) {
+        hasFrame(*this) && windowStateNumber(*this) == 0) {
         const OuterBoundsTwips wanted = *m_wantedBounds;
         m_wantedBounds.reset();
-        SetOuterBounds(*this, wanted);
+        setOuterBounds(*this, wanted);
     }
     return handled;
 }
 
 void MainWindow::rememberOuterBounds()
 {
-    if (!HasFrame(*this)) {
-        m_wantedBounds = NormalOuterBounds(*this);
+    if (!hasFrame(*this)) {
+        m_wantedBounds = normalOuterBounds(*this);
     }
 }
 
@@ -233,7 +233,7 @@ void MainWindow::updateCommentPane()
 {
     const int index = m_zoneList->listIndex();
     m_commentPane->setPlainText(index >= 0 && index < m_zones.count()
-                                 ? CommentText(m_zones.at(index))
+                                 ? commentPaneText(m_zones.at(index))
                                  : QString());
 }
 
@@ -244,7 +244,7 @@ void MainWindow::appendStatus(const QString& message)
         m_statusLog->removeFirst();
         return;
     }
-    const QString time = StatusTimeText(m_platform.clock->now().time());
+    const QString time = statusTimeText(m_platform.clock->now().time());
     m_statusLog->append(time + u' ' + message);
 }
 
@@ -278,19 +278,19 @@ void MainWindow::exitProgram()
 
 void MainWindow::layoutControls()
 {
-    LayOutMainWindow(m_layout, ToTwips(m_client->width()), ToTwips(m_client->height()),
+    layOutMainWindow(m_layout, toTwips(m_client->width()), toTwips(m_client->height()),
                      m_actionViewStatus->isChecked(), m_actionViewComment->isChecked());
     applyLayout();
 }
 
 void MainWindow::applyLayout()
 {
-    m_directoryServerBox->setGeometry(ToPixels(m_layout.m_directoryServerBox));
-    m_downloadButton->setGeometry(ToPixels(m_layout.m_downloadButton));
-    m_autoDownloadButton->setGeometry(ToPixels(m_layout.m_autoDownloadButton));
-    m_zoneList->setGeometry(ToPixels(m_layout.m_zoneList));
-    m_commentPane->setGeometry(ToPixels(m_layout.m_commentPane));
-    m_statusLog->setGeometry(ToPixels(m_layout.m_statusLog));
+    m_directoryServerBox->setGeometry(toPixels(m_layout.m_directoryServerBox));
+    m_downloadButton->setGeometry(toPixels(m_layout.m_downloadButton));
+    m_autoDownloadButton->setGeometry(toPixels(m_layout.m_autoDownloadButton));
+    m_zoneList->setGeometry(toPixels(m_layout.m_zoneList));
+    m_commentPane->setGeometry(toPixels(m_layout.m_commentPane));
+    m_statusLog->setGeometry(toPixels(m_layout.m_statusLog));
 }
 
 void MainWindow::toggleStatusLog()

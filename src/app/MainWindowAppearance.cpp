@@ -13,7 +13,7 @@ void MainWindow::chooseListFont()
 {
     WindowSettings look = windowSettings();
     // A cancel leaves the values as they were, so applying them changes nothing.
-    zonarium::chooseListFont(this, look.ListFont,
+    zonarium::chooseListFont(this, look.listFont,
                              [this](const QString& line) { appendStatus(line); });
     applyListLook(look);
 }
@@ -21,16 +21,16 @@ void MainWindow::chooseListFont()
 void MainWindow::chooseBackColor()
 {
     WindowSettings look = windowSettings();
-    look.BackColor = static_cast<qint32>(
-        chooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.BackColor)));
+    look.backColor = static_cast<qint32>(
+        chooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.backColor)));
     applyListLook(look);
 }
 
 void MainWindow::chooseForeColor()
 {
     WindowSettings look = windowSettings();
-    look.ForeColor = static_cast<qint32>(
-        chooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.ForeColor)));
+    look.foreColor = static_cast<qint32>(
+        chooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.foreColor)));
     applyListLook(look);
 }
 

@@ -30,8 +30,8 @@ void MainWindow::downloadButtonToggled()
 
 DownloadSettings MainWindow::downloadSettings() const
 {
-    return {m_directoryServerBox->currentText(), m_options.DirectoryPort, m_options.DownloadTime,
-            m_options.DownloadPauseTime};
+    return {m_directoryServerBox->currentText(), m_options.directoryPort, m_options.downloadTime,
+            m_options.downloadPauseTime};
 }
 
 void MainWindow::pressDownload()
@@ -62,7 +62,7 @@ void MainWindow::askForSeconds(const QString& title, const QString& message, qui
 {
     if (const std::optional<QString> answer =
             InputDialog::getText(this, title, message, QString::number(holder))) {
-        AssignWhole(*answer, holder);
+        assignWhole(*answer, holder);
     }
 }
 
@@ -71,22 +71,22 @@ void MainWindow::askDownloadTime()
     askForSeconds(u"Download Time"_s,
                   u"Enter time (in seconds) to wait for auto download to be completed, after "
                   u"which download would restart:\r(Default is 10)"_s,
-                  m_options.DownloadTime);
+                  m_options.downloadTime);
 }
 
 void MainWindow::askDownloadPauseTime()
 {
     askForSeconds(u"Download Pause Time"_s,
                   u"Enter time (in seconds) to wait between auto downloads:\r(Default is 3)"_s,
-                  m_options.DownloadPauseTime);
+                  m_options.downloadPauseTime);
 }
 
 void MainWindow::editHateList()
 {
     if (const std::optional<QString> list = InputDialog::getText(
             this, u"Hate List"_s, u"Enter zone(s) which you don't want to see in Zonarium:"_s,
-            m_options.HateList)) {
-        m_options.HateList = *list;
+            m_options.hateList)) {
+        m_options.hateList = *list;
         removeHatedZones();
     }
 }
@@ -96,8 +96,8 @@ void MainWindow::editHznpList()
     if (const std::optional<QString> list = InputDialog::getText(
             this, u"H.Z.N.P. List"_s,
             u"Enter zone(s) which number of players you don't want to be updated:"_s,
-            m_options.HznpList)) {
-        m_options.HznpList = *list;
+            m_options.hznpList)) {
+        m_options.hznpList = *list;
     }
 }
 
@@ -107,7 +107,7 @@ void MainWindow::mergeDownloadedList(const QByteArray& data)
     // the player's selection and scroll position by itself.
     m_zones.beginBatch();
     const MergeOutcome outcome =
-        MergeZoneList(m_zones, data, m_options.HateList, m_options.HznpList);
+        mergeZoneList(m_zones, data, m_options.hateList, m_options.hznpList);
     m_zones.endBatch();
     updateCaption();
     if (outcome.refused > 0) {

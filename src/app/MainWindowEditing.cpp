@@ -29,14 +29,14 @@ void MainWindow::launchDoubleClickedZone(QPoint position)
 
 void MainWindow::showZoneContextMenu(QPoint positionInList)
 {
-    const int x = ToTwips(positionInList.x());
-    const int y = ToTwips(positionInList.y());
-    if (x < 0 || y < 0 || x > ToTwips(m_zoneList->width()) || y > ToTwips(m_zoneList->height())) {
+    const int x = toTwips(positionInList.x());
+    const int y = toTwips(positionInList.y());
+    if (x < 0 || y < 0 || x > toTwips(m_zoneList->width()) || y > toTwips(m_zoneList->height())) {
         return;
     }
     const TwipsRect at{m_layout.m_zoneList.left + x + 45, m_layout.m_zoneList.top + y + 45, 0, 0};
     m_editMenu->setDefaultAction(m_actionLaunch[0]);
-    m_editMenu->popup(m_client->mapToGlobal(ToPixels(at).topLeft()));
+    m_editMenu->popup(m_client->mapToGlobal(toPixels(at).topLeft()));
 }
 
 void MainWindow::removeZoneAt(int row)
@@ -44,7 +44,7 @@ void MainWindow::removeZoneAt(int row)
     if (row < 0 || row >= m_zones.count()) {
         return;
     }
-    if (m_zones.at(row).Seen) {
+    if (m_zones.at(row).seen) {
         m_zones.setOnlineCount(static_cast<qint16>(m_zones.onlineCount() - 1));
     }
     m_zones.removeRow(row);
@@ -66,10 +66,10 @@ void MainWindow::removeMatchingZones()
     if (sel < 0) {
         return;
     }
-    const QString name = m_zones.at(sel).Name.toLower();
+    const QString name = m_zones.at(sel).name.toLower();
     std::vector<int> rows;
     for (int row = m_zones.count() - 1; row >= 0; --row) {
-        if (row != sel && m_zones.at(row).Name.toLower() == name) {
+        if (row != sel && m_zones.at(row).name.toLower() == name) {
             rows.push_back(row);
         }
     }
@@ -80,7 +80,7 @@ void MainWindow::removeOfflineZones()
 {
     std::vector<int> rows;
     for (int row = m_zones.count() - 1; row >= 0; --row) {
-        if (!m_zones.at(row).Seen) {
+        if (!m_zones.at(row).seen) {
             rows.push_back(row);
         }
     }
@@ -105,7 +105,7 @@ void MainWindow::removeRowsKeepingView(std::vector<int> rows)
     const int top = m_zoneList->topIndex();
     int seenRemoved = 0;
     for (const int row : rows) {
-        seenRemoved += m_zones.at(row).Seen ? 1 : 0;
+        seenRemoved += m_zones.at(row).seen ? 1 : 0;
     }
     m_zones.removeRows(rows);
     m_zones.setOnlineCount(static_cast<qint16>(m_zones.onlineCount() - seenRemoved));

@@ -63,7 +63,7 @@ QString folderWithGame(const QString& prefix)
 // settings there, else its folder of the user's settings.
 QString programFolder()
 {
-    return QFileInfo(SettingsFilePath()).absolutePath();
+    return QFileInfo(settingsFilePath()).absolutePath();
 }
 
 } // namespace
@@ -83,39 +83,39 @@ std::optional<FileDialogAnswer> MainWindow::showFileDialog(FileDialogRequest req
 
 QString MainWindow::existingGameFolder(const QString& setting, const QString& fallback)
 {
-    const QString prefix = WinePrefixFolder();
-    if (IsWindowsPath(setting) &&
+    const QString prefix = winePrefixFolder();
+    if (isWindowsPath(setting) &&
         !QFileInfo(prefix + u"/dosdevices/"_s + setting[0].toLower() + u':').isDir()) {
         return fallback;
     }
-    return ExistingFolderOf(ResolveGamePath(setting, prefix), fallback);
+    return existingFolderOf(resolveGamePath(setting, prefix), fallback);
 }
 
 QString MainWindow::subSpaceDialogFolder() const
 {
-    const QString folder = existingGameFolder(m_options.SubSpacePath, m_gameFolderDialog.folder);
-    return folder.isEmpty() ? folderWithGame(WinePrefixFolder()) : folder;
+    const QString folder = existingGameFolder(m_options.subSpacePath, m_gameFolderDialog.folder);
+    return folder.isEmpty() ? folderWithGame(winePrefixFolder()) : folder;
 }
 
 QString MainWindow::favoriteListPath()
 {
-    return GameFilePath(m_options.SubSpacePath, u"Favorite.lst"_s, WinePrefixFolder());
+    return gameFilePath(m_options.subSpacePath, u"Favorite.lst"_s, winePrefixFolder());
 }
 
 void MainWindow::ensureGameFolder()
 {
-    if (existingGameFolder(m_options.SubSpacePath, QString()).isEmpty()) {
+    if (existingGameFolder(m_options.subSpacePath, QString()).isEmpty()) {
         chooseGameFolder();
     }
 }
 
 void MainWindow::offerFavoriteBackupOnce()
 {
-    if (m_options.WarningGiven) {
+    if (m_options.warningGiven) {
         return;
     }
     // Set before the box, so the warning comes once per settings file whatever the answer.
-    m_options.WarningGiven = true;
+    m_options.warningGiven = true;
     const MsgResult answer = m_platform.messageBoxes->show(
         this, {u"Would you like to backup your Favorite.lst file ?\r"
                u"You must back it up if you want to keep it when not using this program.\r\r"
@@ -138,8 +138,8 @@ void MainWindow::chooseGameFolder()
     if (!answer) {
         return;
     }
-    m_options.SubSpacePath = ExistingFolderOf(answer->path, QString());
-    m_gameFolderDialog.remember(m_options.SubSpacePath, *answer);
+    m_options.subSpacePath = existingFolderOf(answer->path, QString());
+    m_gameFolderDialog.remember(m_options.subSpacePath, *answer);
 }
 
 bool MainWindow::copyFavoriteList(const QString& from, const QString& to, const QString& what)
@@ -174,8 +174,8 @@ void MainWindow::backupFavorites()
     request.mode = FileDialogMode::Save;
     request.title = u"Backup "_s + source;
     request.filters = filters();
-    request.initialFolder = ExistingFolderOf(programFolder(), m_backupDialog.folder);
-    request.initialName = BackupFileName(m_platform.clock->now());
+    request.initialFolder = existingFolderOf(programFolder(), m_backupDialog.folder);
+    request.initialName = backupFileName(m_platform.clock->now());
     request.defaultSuffix = u"lst"_s;
     request.confirmOverwrite = true;
     const auto answer = showFileDialog(std::move(request), m_backupDialog);
@@ -191,7 +191,7 @@ void MainWindow::restoreFavorites()
     FileDialogRequest request;
     request.title = u"Restore Favorite.lst"_s;
     request.filters = filters();
-    request.initialFolder = ExistingFolderOf(programFolder(), m_backupDialog.folder);
+    request.initialFolder = existingFolderOf(programFolder(), m_backupDialog.folder);
     request.mustExist = true;
     const auto answer = showFileDialog(std::move(request), m_backupDialog);
     if (!answer) {
@@ -199,7 +199,7 @@ void MainWindow::restoreFavorites()
     }
     const QString target = favoriteListPath();
     // With no Favorite.lst there is nothing to lose, so the backup goes into place unasked.
-    const bool copy = !FileExists(target) ||
+    const bool copy = !fileExists(target) ||
                       m_platform.messageBoxes->show(
                           this, {target + u"\rThis file already exists. Overwrite?"_s,
                                  MsgButtons::YesNo, MsgIcon::Warning, 0}) == MsgResult::Yes;

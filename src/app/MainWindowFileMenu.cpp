@@ -16,13 +16,13 @@ namespace zonarium {
 
 void MainWindow::removeHatedZones()
 {
-    if (m_options.HateList.isEmpty()) {
+    if (m_options.hateList.isEmpty()) {
         return; // nothing is listed in an empty text
     }
-    const ListedInText hated(m_options.HateList);
+    const ListedInText hated(m_options.hateList);
     std::vector<int> rows;
     for (int row = m_zones.count() - 1; row >= 0; --row) {
-        if (hated.contains(m_zones.at(row).Name)) {
+        if (hated.contains(m_zones.at(row).name)) {
             rows.push_back(row);
         }
     }
@@ -70,7 +70,7 @@ void MainWindow::saveSettingsNow()
 
 void MainWindow::editSettingsFile()
 {
-    openInEditor([] { return SettingsFilePath(); }, u"Couldn't open Windows' Notepad"_s);
+    openInEditor([] { return settingsFilePath(); }, u"Couldn't open Windows' Notepad"_s);
 }
 
 bool MainWindow::openInEditor(const std::function<QString()>& file, const QString& failure)
@@ -93,9 +93,9 @@ bool MainWindow::openInEditor(const std::function<QString()>& file, const QStrin
 void MainWindow::showFileComment()
 {
     if (m_fileComment.isNull()) {
-        m_fileComment = new FileCommentWindow(m_options.FileComment, this);
+        m_fileComment = new FileCommentWindow(m_options.fileComment, this);
         connect(m_fileComment, &FileCommentWindow::commentStored, this,
-                [this](const QString& comment) { m_options.FileComment = comment; });
+                [this](const QString& comment) { m_options.fileComment = comment; });
     }
     m_fileComment->show();
     m_fileComment->raise();

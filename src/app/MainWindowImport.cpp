@@ -30,7 +30,7 @@ void MainWindow::importZoneFile(ZoneFileKind kind)
         request.title = u"Import Continuum Zone.dat"_s;
         request.filters = QStringList{u"DAT Files (*.dat)"_s, u"All Files (*.*)"_s};
         request.initialFolder =
-            existingGameFolder(m_options.ContinuumPath, m_zoneDatDialog.folder);
+            existingGameFolder(m_options.continuumPath, m_zoneDatDialog.folder);
         request.initialName = u"Zone.dat"_s;
     } else {
         request.title = u"Import SubSpace Favorite.lst"_s;
@@ -44,8 +44,8 @@ void MainWindow::importZoneFile(ZoneFileKind kind)
     }
     if (zoneDat) {
         // Remembered before the open, so a file that then can't be read still moves it.
-        m_options.ContinuumPath = ExistingFolderOf(answer->path, QString());
-        m_zoneDatDialog.remember(m_options.ContinuumPath, *answer);
+        m_options.continuumPath = existingFolderOf(answer->path, QString());
+        m_zoneDatDialog.remember(m_options.continuumPath, *answer);
     }
 
     QFile file(answer->path);
@@ -58,12 +58,12 @@ void MainWindow::importZoneFile(ZoneFileKind kind)
         }
     }
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const ZoneFileContents contents = ReadZoneFile(file.readAll(), kind);
+    const ZoneFileContents contents = readZoneFile(file.readAll(), kind);
     file.close();
     // Rows change in place and new ones are added at the end, so the view keeps its
     // selection and scroll position.
     m_zones.beginBatch();
-    const ImportOutcome outcome = ImportZones(m_zones, contents.zones);
+    const ImportOutcome outcome = importZones(m_zones, contents.zones);
     m_zones.endBatch();
     QApplication::restoreOverrideCursor();
     updateCaption();

@@ -22,17 +22,17 @@ void MainWindow::launchSelectedZone(int index)
     if (row >= 0 && row < m_zones.count()) {
         request.zone = m_zones.at(row);
     }
-    request.subSpacePath = m_options.SubSpacePath;
-    request.prefix = WinePrefixFolder();
-    request.launchSleep = m_options.LaunchSleep;
-    m_options.SubSpacePath = m_launcher->launch(request, m_perZone);
+    request.subSpacePath = m_options.subSpacePath;
+    request.prefix = winePrefixFolder();
+    request.launchSleep = m_options.launchSleep;
+    m_options.subSpacePath = m_launcher->launch(request, m_perZone);
 }
 
 WineGameSide& MainWindow::gameSide()
 {
     if (!m_gameSide) {
         m_gameSide =
-            std::make_unique<WineGameSide>(WinePrefixFolder(), qEnvironmentVariable("DISPLAY"));
+            std::make_unique<WineGameSide>(winePrefixFolder(), qEnvironmentVariable("DISPLAY"));
     }
     return *m_gameSide;
 }

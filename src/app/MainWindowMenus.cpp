@@ -181,7 +181,7 @@ void MainWindow::updateEditMenu()
 void MainWindow::updateOptionsMenu()
 {
     m_actionEditFavorites->setEnabled(!m_platform.programs->findOnPath(u"xdg-open"_s).isEmpty());
-    m_actionEnablePriorities->setChecked(m_options.EnablePriorities);
+    m_actionEnablePriorities->setChecked(m_options.enablePriorities);
 }
 
 } // namespace zonarium

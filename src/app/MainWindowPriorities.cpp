@@ -14,7 +14,7 @@ namespace zonarium {
 
 void MainWindow::toggleEnablePriorities()
 {
-    m_options.EnablePriorities = !m_options.EnablePriorities;
+    m_options.enablePriorities = !m_options.enablePriorities;
     updatePriorityTimer();
 }
 
@@ -33,7 +33,7 @@ void MainWindow::showPriorityDialog()
 void MainWindow::updatePriorityTimer()
 {
     // Stopping leaves every process at the class it has now; nothing is restored.
-    if (m_options.EnablePriorities) {
+    if (m_options.enablePriorities) {
         if (!m_priorityTimer->isActive()) {
             m_priorityTimer->start();
         }

@@ -25,7 +25,7 @@ QString registryText(RegistryStore& registry, const QString& key, const QString&
 {
     qint32 type = REG_SZ;
     RegistryValue value;
-    GetRegistryValue(registry, HKEY_CURRENT_USER_ROOT, key, name, type, value);
+    getRegistryValue(registry, HKEY_CURRENT_USER_ROOT, key, name, type, value);
     const QString* held = std::get_if<QString>(&value);
     return held ? *held : QString();
 }
@@ -36,38 +36,38 @@ void MainWindow::applyDefaultSettings()
 {
     SystemDefaults system;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        system.ScreenArea = screen->geometry();
+        system.screenArea = screen->geometry();
     }
     const QString dialog = u"Software\\Virgin\\SubSpace\\Dialog"_s;
     // Opened for these three reads only: a helper it may start ends with it.
-    const std::unique_ptr<RegistryStore> registry = OpenGameRegistry();
-    system.PlayerName = registryText(*registry, dialog, u"PlayerName"_s);
-    system.PlayerPassword = registryText(*registry, dialog, u"PlayerPassword"_s);
-    system.ChatName =
+    const std::unique_ptr<RegistryStore> registry = openGameRegistry();
+    system.playerName = registryText(*registry, dialog, u"PlayerName"_s);
+    system.playerPassword = registryText(*registry, dialog, u"PlayerPassword"_s);
+    system.chatName =
         registryText(*registry, u"Software\\Virgin\\SubSpace\\Messages"_s, u"ChatName"_s);
 
     AppSettings defaults;
-    defaults.Window = windowSettings();
-    defaults.Options = m_options;
-    ApplyDefaultSettings(defaults, system);
-    applyServers(defaults.Window);
-    applyPlacement(defaults.Window);
-    applyListLook(defaults.Window);
+    defaults.window = windowSettings();
+    defaults.options = m_options;
+    applyDefaults(defaults, system);
+    applyServers(defaults.window);
+    applyPlacement(defaults.window);
+    applyListLook(defaults.window);
     // Only the check marks: the caller brings the panes and the timer in step.
-    m_actionViewStatus->setChecked(defaults.Window.ViewStatus);
-    m_actionViewComment->setChecked(defaults.Window.ViewComment);
-    m_actionAutoDownload->setChecked(defaults.Window.AutoDownload);
-    m_options = defaults.Options;
-    m_perZone.ZonePasswords(0) = defaults.PerZone.ZonePasswords(0);
-    m_perZone.ZoneChannels(0) = defaults.PerZone.ZoneChannels(0);
+    m_actionViewStatus->setChecked(defaults.window.viewStatus);
+    m_actionViewComment->setChecked(defaults.window.viewComment);
+    m_actionAutoDownload->setChecked(defaults.window.autoDownload);
+    m_options = defaults.options;
+    m_perZone.zonePasswords(0) = defaults.perZone.zonePasswords(0);
+    m_perZone.zoneChannels(0) = defaults.perZone.zoneChannels(0);
 }
 
 void MainWindow::loadSettings()
 {
-    ProfileStore ini(SettingsFilePath());
+    ProfileStore ini(settingsFilePath());
     ini.load();
     AppSettings loaded = settings();
-    LoadSettings(ini, loaded);
+    readSettingsFrom(ini, loaded);
     applySettings(std::move(loaded));
     // Once the settings are in place: a game folder to work in, then the one-time warning.
     ensureGameFolder();
@@ -80,11 +80,11 @@ void MainWindow::loadSettings()
 
 void MainWindow::saveSettings()
 {
-    ProfileStore ini(SettingsFilePath());
+    ProfileStore ini(settingsFilePath());
     ini.load();
     // The zones are written straight from the table: copying all of them into the settings
     // value first made the save a third slower.
-    SaveSettings(settingsBesideZones(), m_zones.rows(), ini);
+    writeSettingsTo(settingsBesideZones(), m_zones.rows(), ini);
     m_saveError.clear();
     if (!ini.save(&m_saveError)) {
         // The old file stays whole; say so without showing any setting's value.
@@ -95,17 +95,17 @@ void MainWindow::saveSettings()
 AppSettings MainWindow::settings() const
 {
     AppSettings current = settingsBesideZones();
-    current.Zones.assign(m_zones.rows().begin(), m_zones.rows().end());
+    current.zones.assign(m_zones.rows().begin(), m_zones.rows().end());
     return current;
 }
 
 AppSettings MainWindow::settingsBesideZones() const
 {
     AppSettings current;
-    current.Window = windowSettings();
-    current.Options = m_options;
-    current.OnlineZones = m_zones.onlineCount();
-    current.PerZone = m_perZone;
+    current.window = windowSettings();
+    current.options = m_options;
+    current.onlineZones = m_zones.onlineCount();
+    current.perZone = m_perZone;
     return current;
 }
 
@@ -113,102 +113,102 @@ WindowSettings MainWindow::windowSettings() const
 {
     WindowSettings window;
     for (int i = 0; i < m_directoryServerBox->count(); ++i) {
-        window.Servers.append(m_directoryServerBox->itemText(i));
+        window.servers.append(m_directoryServerBox->itemText(i));
     }
-    window.CurrentServer = static_cast<qint16>(m_directoryServerBox->currentIndex());
-    window.State = WindowStateNumber(*this);
+    window.currentServer = static_cast<qint16>(m_directoryServerBox->currentIndex());
+    window.state = windowStateNumber(*this);
     // Bounds asked for before the window had its frame are the normal ones until applied.
-    window.Bounds = m_wantedBounds.value_or(NormalOuterBounds(*this));
+    window.bounds = m_wantedBounds.value_or(normalOuterBounds(*this));
     const QFont font = m_zoneList->font();
-    window.ListFont = {font.family(), font.pointSizeF(), font.bold(),
+    window.listFont = {font.family(), font.pointSizeF(), font.bold(),
                        font.italic(), font.underline(),  font.strikeOut()};
-    window.BackColor =
-        static_cast<qint32>(ValueFromColor(m_zoneList->palette().color(QPalette::Base)));
-    window.ForeColor =
-        static_cast<qint32>(ValueFromColor(m_zoneList->palette().color(QPalette::Text)));
-    window.AutoDownload = m_actionAutoDownload->isChecked();
-    window.ViewStatus = m_actionViewStatus->isChecked();
-    window.ViewComment = m_actionViewComment->isChecked();
-    window.TopIndex = static_cast<qint16>(m_zoneList->topIndex());
-    window.ListIndex = static_cast<qint16>(m_zoneList->listIndex());
+    window.backColor =
+        static_cast<qint32>(valueFromColor(m_zoneList->palette().color(QPalette::Base)));
+    window.foreColor =
+        static_cast<qint32>(valueFromColor(m_zoneList->palette().color(QPalette::Text)));
+    window.autoDownload = m_actionAutoDownload->isChecked();
+    window.viewStatus = m_actionViewStatus->isChecked();
+    window.viewComment = m_actionViewComment->isChecked();
+    window.topIndex = static_cast<qint16>(m_zoneList->topIndex());
+    window.listIndex = static_cast<qint16>(m_zoneList->listIndex());
     return window;
 }
 
 void MainWindow::applySettings(AppSettings settings)
 {
-    m_options = std::move(settings.Options);
-    const WindowSettings& window = settings.Window;
+    m_options = std::move(settings.options);
+    const WindowSettings& window = settings.window;
     applyServers(window);
     applyPlacement(window);
     applyListLook(window);
-    m_actionAutoDownload->setChecked(window.AutoDownload);
+    m_actionAutoDownload->setChecked(window.autoDownload);
     updateAutoDownloadButton();
     updateAutoDownloadTimer();
-    m_actionViewStatus->setChecked(window.ViewStatus);
+    m_actionViewStatus->setChecked(window.viewStatus);
     updateStatusLogPane();
-    m_actionViewComment->setChecked(window.ViewComment);
+    m_actionViewComment->setChecked(window.viewComment);
     updateCommentPaneVisibility();
     updatePriorityTimer();
 
     m_zones.beginReset();
     m_zones.clear();
-    m_zones.reserve(static_cast<int>(settings.Zones.size()));
-    for (ZoneRecord& zone : settings.Zones) {
+    m_zones.reserve(static_cast<int>(settings.zones.size()));
+    for (ZoneRecord& zone : settings.zones) {
         m_zones.append(std::move(zone));
     }
-    m_zones.setOnlineCount(settings.OnlineZones);
+    m_zones.setOnlineCount(settings.onlineZones);
     m_zones.endReset();
     updateCaption();
     refillZoneList();
-    if (window.TopIndex && *window.TopIndex >= 0 && *window.TopIndex < m_zones.count()) {
-        m_zoneList->setTopIndex(*window.TopIndex);
+    if (window.topIndex && *window.topIndex >= 0 && *window.topIndex < m_zones.count()) {
+        m_zoneList->setTopIndex(*window.topIndex);
     }
-    if (window.ListIndex && *window.ListIndex >= -1 && *window.ListIndex < m_zones.count()) {
-        m_zoneList->setListIndex(*window.ListIndex, false);
+    if (window.listIndex && *window.listIndex >= -1 && *window.listIndex < m_zones.count()) {
+        m_zoneList->setListIndex(*window.listIndex, false);
     }
     removeHatedZones();
-    m_perZone = std::move(settings.PerZone);
+    m_perZone = std::move(settings.perZone);
 }
 
 void MainWindow::applyServers(const WindowSettings& window)
 {
     m_directoryServerBox->clear();
-    m_directoryServerBox->addItems(window.Servers);
+    m_directoryServerBox->addItems(window.servers);
     // Filling the box selects its first item; the settings may name none.
-    m_directoryServerBox->setCurrentIndex(window.CurrentServer);
+    m_directoryServerBox->setCurrentIndex(window.currentServer);
 }
 
 void MainWindow::applyPlacement(const WindowSettings& window)
 {
     // The bounds are those of the normal state, whatever state follows.
-    SetWindowStateNumber(*this, 0);
-    SetOuterWidth(*this, window.Bounds.width);
-    SetOuterHeight(*this, window.Bounds.height);
-    SetOuterLeft(*this, window.Bounds.left);
-    SetOuterTop(*this, window.Bounds.top);
+    setWindowStateNumber(*this, 0);
+    setOuterWidth(*this, window.bounds.width);
+    setOuterHeight(*this, window.bounds.height);
+    setOuterLeft(*this, window.bounds.left);
+    setOuterTop(*this, window.bounds.top);
     rememberOuterBounds();
-    SetWindowStateNumber(*this, window.State);
+    setWindowStateNumber(*this, window.state);
 }
 
 void MainWindow::applyListLook(const WindowSettings& window)
 {
-    const ListFontSettings& look = window.ListFont;
+    const ListFontSettings& look = window.listFont;
     QFont font = m_zoneList->font();
-    font.setFamily(look.Font);
-    if (look.Size > 0) {
-        font.setPointSizeF(look.Size);
+    font.setFamily(look.font);
+    if (look.size > 0) {
+        font.setPointSizeF(look.size);
     }
-    font.setBold(look.Bold);
-    font.setItalic(look.Italic);
-    font.setUnderline(look.Underline);
-    font.setStrikeOut(look.Strikethru);
+    font.setBold(look.bold);
+    font.setItalic(look.italic);
+    font.setUnderline(look.underline);
+    font.setStrikeOut(look.strikethru);
     // A font missing here (the classic "Terminal") still shows in fixed pitch.
     font.setStyleHint(QFont::TypeWriter);
     m_zoneList->setFont(font);
 
     QPalette palette = m_zoneList->palette();
-    palette.setColor(QPalette::Base, ColorFromValue(static_cast<quint32>(window.BackColor)));
-    palette.setColor(QPalette::Text, ColorFromValue(static_cast<quint32>(window.ForeColor)));
+    palette.setColor(QPalette::Base, colorFromValue(static_cast<quint32>(window.backColor)));
+    palette.setColor(QPalette::Text, colorFromValue(static_cast<quint32>(window.foreColor)));
     m_zoneList->setPalette(palette);
 }
 

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-QString StatusTimeFormat(const QLocale& locale)
+QString statusTimeFormat(const QLocale& locale)
 {
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString result;
@@ -23,9 +23,9 @@ QString StatusTimeFormat(const QLocale& locale)
     return result.isEmpty() ? u"HH:mm:ss"_s : result;
 }
 
-QString StatusTimeText(const QTime& time, const QLocale& locale)
+QString statusTimeText(const QTime& time, const QLocale& locale)
 {
-    return locale.toString(time, StatusTimeFormat(locale));
+    return locale.toString(time, statusTimeFormat(locale));
 }
 
 } // namespace zonarium

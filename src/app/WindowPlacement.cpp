@@ -36,43 +36,43 @@ QRect normalGeometry(const QWidget& window)
 
 } // namespace
 
-OuterBoundsTwips NormalOuterBounds(const QWidget& window)
+OuterBoundsTwips normalOuterBounds(const QWidget& window)
 {
     const QRect client = normalGeometry(window);
     const QSize extra = frameExtra(window);
     const QPoint offset = frameOffset(window);
-    return {static_cast<double>(ToTwips(client.left() - offset.x())),
-            static_cast<double>(ToTwips(client.top() - offset.y())),
-            static_cast<double>(ToTwips(client.width() + extra.width())),
-            static_cast<double>(ToTwips(client.height() + extra.height()))};
+    return {static_cast<double>(toTwips(client.left() - offset.x())),
+            static_cast<double>(toTwips(client.top() - offset.y())),
+            static_cast<double>(toTwips(client.width() + extra.width())),
+            static_cast<double>(toTwips(client.height() + extra.height()))};
 }
 
-void SetOuterWidth(QWidget& window, double twips)
+void setOuterWidth(QWidget& window, double twips)
 {
     window.resize(std::max(1, pixels(twips) - frameExtra(window).width()), window.height());
 }
 
-void SetOuterHeight(QWidget& window, double twips)
+void setOuterHeight(QWidget& window, double twips)
 {
     window.resize(window.width(), std::max(1, pixels(twips) - frameExtra(window).height()));
 }
 
-void SetOuterLeft(QWidget& window, double twips)
+void setOuterLeft(QWidget& window, double twips)
 {
     window.move(pixels(twips), window.frameGeometry().top());
 }
 
-void SetOuterTop(QWidget& window, double twips)
+void setOuterTop(QWidget& window, double twips)
 {
     window.move(window.frameGeometry().left(), pixels(twips));
 }
 
-bool HasFrame(const QWidget& window)
+bool hasFrame(const QWidget& window)
 {
     return !frameExtra(window).isNull();
 }
 
-void SetOuterBounds(QWidget& window, const OuterBoundsTwips& bounds)
+void setOuterBounds(QWidget& window, const OuterBoundsTwips& bounds)
 {
     const QSize extra = frameExtra(window);
     window.resize(std::max(1, pixels(bounds.width) - extra.width()),
@@ -80,7 +80,7 @@ void SetOuterBounds(QWidget& window, const OuterBoundsTwips& bounds)
     window.move(pixels(bounds.left), pixels(bounds.top));
 }
 
-qint16 WindowStateNumber(const QWidget& window)
+qint16 windowStateNumber(const QWidget& window)
 {
     if (window.windowState() & Qt::WindowMinimized) {
         return 1;
@@ -91,7 +91,7 @@ qint16 WindowStateNumber(const QWidget& window)
     return 0;
 }
 
-bool SetWindowStateNumber(QWidget& window, int state)
+bool setWindowStateNumber(QWidget& window, int state)
 {
     switch (state) {
     case 0:

@@ -29,7 +29,7 @@ QVariant ZoneListModel::data(const QModelIndex& index, int role) const
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return ZoneLine(m_zones->at(index.row()));
+        return zoneLine(m_zones->at(index.row()));
     }
     return {};
 }

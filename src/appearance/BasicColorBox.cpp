@@ -25,7 +25,7 @@ void BasicColorBox::setFocusMark(bool mark)
 
 QColor BasicColorBox::markColor() const
 {
-    const QColor fill = ColorFromValue(m_color);
+    const QColor fill = colorFromValue(m_color);
     return {255 - fill.red(), 255 - fill.green(), 255 - fill.blue()};
 }
 
@@ -38,7 +38,7 @@ void BasicColorBox::paintEvent(QPaintEvent*)
         painter.fillRect(inner, Qt::black);
         inner.adjust(1, 1, -1, -1);
     }
-    painter.fillRect(inner, ColorFromValue(m_color));
+    painter.fillRect(inner, colorFromValue(m_color));
     if (m_mark) {
         painter.setPen(QPen(markColor(), 0));
         painter.drawRect(inner.adjusted(1, 1, -2, -2));

@@ -39,7 +39,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    PlaceLabel(*label, left, top);
+    placeLabel(*label, left, top);
     return label;
 }
 
@@ -50,7 +50,7 @@ QLabel* makeSwatch(QWidget* parent, const QString& name, const TwipsRect& place)
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
-    label->setGeometry(ToPixels(place));
+    label->setGeometry(toPixels(place));
     return label;
 }
 
@@ -110,16 +110,16 @@ ColorPaletteDialog::ColorPaletteDialog(QWidget* parent, Beep beep)
     m_okButton = new QPushButton(u"OK"_s, this);
     m_okButton->setObjectName(u"okButton"_s);
     m_okButton->setDefault(true);
-    m_okButton->setGeometry(ToPixels(TwipsRect{8205, 195, 1300, 360}));
+    m_okButton->setGeometry(toPixels(TwipsRect{8205, 195, 1300, 360}));
     m_cancelButton = new QPushButton(u"Cancel"_s, this);
     m_cancelButton->setObjectName(u"cancelButton"_s);
-    m_cancelButton->setGeometry(ToPixels(TwipsRect{8205, 660, 1300, 360}));
+    m_cancelButton->setGeometry(toPixels(TwipsRect{8205, 660, 1300, 360}));
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // No box holds the focus at first, so no focus mark shows until the grid is entered.
     m_okButton->setFocus();
 
-    SetOuterSizeTwips(*this, FormWidth, FormHeight);
+    setOuterSizeTwips(*this, FormWidth, FormHeight);
 
     clickMatchingBasicColor(fillOf(*m_selectedColorSwatch));
 }
@@ -149,13 +149,13 @@ void ColorPaletteDialog::buildGrid()
         frame->setObjectName(u"basicColorFrame%1"_s.arg(i));
         frame->setFrameShape(QFrame::Box);
         frame->setLineWidth(1);
-        frame->setGeometry(ToPixels(basicColorFramePlace(i)));
+        frame->setGeometry(toPixels(basicColorFramePlace(i)));
         frame->installEventFilter(this);
         m_basicColorFrames[static_cast<size_t>(i)] = frame;
     }
     for (int i = 0; i < BasicColorCount; ++i) {
         auto* box = new BasicColorBox(i, BasicColors[static_cast<size_t>(i)], this);
-        box->setGeometry(ToPixels(basicColorBoxPlace(i, false)));
+        box->setGeometry(toPixels(basicColorBoxPlace(i, false)));
         box->installEventFilter(this);
         m_basicColorBoxes[static_cast<size_t>(i)] = box;
     }
@@ -174,14 +174,14 @@ void ColorPaletteDialog::buildSliders()
         slider->setRange(0, 255);
         slider->setSingleStep(1);
         slider->setPageStep(10);
-        slider->setGeometry(ToPixels(TwipsRect{4080, 405 + 480 * k, 2550, 270}));
+        slider->setGeometry(toPixels(TwipsRect{4080, 405 + 480 * k, 2550, 270}));
         // valueChanged also comes while the thumb is dragged, so the previews follow it.
         connect(slider, &QScrollBar::valueChanged, this, [this, k] { sliderMoved(k); });
         m_componentSliders[slot] = slider;
 
         auto* text = new QLineEdit(u"0"_s, this);
         text->setObjectName(components[slot] + u"Edit"_s);
-        text->setGeometry(ToPixels(TwipsRect{6720, 390 + 480 * k, 480, 300}));
+        text->setGeometry(toPixels(TwipsRect{6720, 390 + 480 * k, 480, 300}));
         text->installEventFilter(this);
         connect(text, &QLineEdit::textChanged, this, [this, k] { componentTyped(k); });
         m_componentEdits[slot] = text;
@@ -202,13 +202,13 @@ ColorValue ColorPaletteDialog::sliderColor() const
 
 ColorValue ColorPaletteDialog::fillOf(const QLabel& label)
 {
-    return ValueFromColor(label.palette().color(QPalette::Window));
+    return valueFromColor(label.palette().color(QPalette::Window));
 }
 
 void ColorPaletteDialog::setFill(QLabel& label, ColorValue color)
 {
     QPalette palette = label.palette();
-    palette.setColor(QPalette::Window, ColorFromValue(color));
+    palette.setColor(QPalette::Window, colorFromValue(color));
     label.setPalette(palette);
 }
 
@@ -219,9 +219,9 @@ void ColorPaletteDialog::clickBasicColor(int index)
     }
     BasicColorBox* previous = m_basicColorBoxes[static_cast<size_t>(m_currentBasicColor)];
     previous->setBorder(false);
-    previous->setGeometry(ToPixels(basicColorBoxPlace(m_currentBasicColor, false)));
+    previous->setGeometry(toPixels(basicColorBoxPlace(m_currentBasicColor, false)));
     BasicColorBox* box = m_basicColorBoxes[static_cast<size_t>(index)];
-    box->setGeometry(ToPixels(basicColorBoxPlace(index, true)));
+    box->setGeometry(toPixels(basicColorBoxPlace(index, true)));
     box->setBorder(true);
     m_currentBasicColor = index;
 
@@ -258,13 +258,13 @@ void ColorPaletteDialog::componentTyped(int k)
 {
     const auto slot = static_cast<size_t>(k);
     QLineEdit* text = m_componentEdits[slot];
-    const double number = TextToNumber(text->text());
+    const double number = textToNumber(text->text());
     if (!(number >= 0 && number <= 255)) {
         beep();
         text->setText(QString::number(m_componentSliders[slot]->value()));
     } else {
         // Digits alone are typed, but a pasted 255.5 still rounds into the slider's range.
-        m_componentSliders[slot]->setValue(std::min(ToWhole<int>(number).value_or(0), 255));
+        m_componentSliders[slot]->setValue(std::min(toWhole<int>(number).value_or(0), 255));
     }
     text->end(false);
 }
@@ -406,9 +406,9 @@ void ColorPaletteDialog::paintEvent(QPaintEvent* event)
 void ColorPaletteDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    SetOuterSizeTwips(*this, FormWidth, FormHeight);
+    setOuterSizeTwips(*this, FormWidth, FormHeight);
     if (!event->spontaneous()) {
-        CentreOnScreen(*this);
+        centreOnScreen(*this);
     }
 }
 

@@ -7,17 +7,17 @@
 
 namespace zonarium {
 
-void SetOuterSizeTwips(QWidget& dialog, int widthTwips, int heightTwips)
+void setOuterSizeTwips(QWidget& dialog, int widthTwips, int heightTwips)
 {
     const QSize frame = dialog.frameGeometry().size() - dialog.geometry().size();
-    dialog.setFixedSize(ToPixels(widthTwips) - frame.width(),
-                        ToPixels(heightTwips) - frame.height());
+    dialog.setFixedSize(toPixels(widthTwips) - frame.width(),
+                        toPixels(heightTwips) - frame.height());
 }
 
-void PlaceLabel(QLabel& label, int leftTwips, int topTwips)
+void placeLabel(QLabel& label, int leftTwips, int topTwips)
 {
     label.adjustSize();
-    label.move(ToPixels(leftTwips), ToPixels(topTwips));
+    label.move(toPixels(leftTwips), toPixels(topTwips));
 }
 
 } // namespace zonarium

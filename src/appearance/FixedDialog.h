@@ -11,8 +11,8 @@ namespace zonarium {
 
 // Gives a fixed-size dialog its outer size (frame included) in twips; the frame, once the
 // window system reports it, comes off the client area. Safe to run again after showing.
-void SetOuterSizeTwips(QWidget& dialog, int widthTwips, int heightTwips);
+void setOuterSizeTwips(QWidget& dialog, int widthTwips, int heightTwips);
 // Places an auto-sized label at a left and top in twips, sized to its caption.
-void PlaceLabel(QLabel& label, int leftTwips, int topTwips);
+void placeLabel(QLabel& label, int leftTwips, int topTwips);
 
 } // namespace zonarium

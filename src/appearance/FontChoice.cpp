@@ -9,7 +9,7 @@
 
 namespace zonarium {
 
-QStringList InstalledFontNames()
+QStringList installedFontNames()
 {
     QStringList names = QFontDatabase::families();
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -19,12 +19,12 @@ QStringList InstalledFontNames()
     return names;
 }
 
-std::optional<QString> InstalledFontName(const QString& name)
+std::optional<QString> installedFontName(const QString& name)
 {
     if (name.isEmpty()) {
         return std::nullopt;
     }
-    for (const QString& installed : InstalledFontNames()) {
+    for (const QString& installed : installedFontNames()) {
         if (QString::compare(installed, name, Qt::CaseInsensitive) == 0) {
             return installed;
         }
@@ -32,9 +32,9 @@ std::optional<QString> InstalledFontName(const QString& name)
     return std::nullopt;
 }
 
-std::optional<double> FontSizeFromText(const QString& text)
+std::optional<double> fontSizeFromText(const QString& text)
 {
-    const double size = TextToNumber(text);
+    const double size = textToNumber(text);
     if (!std::isfinite(size) || size <= 0 || size > LargestFontSize) {
         return std::nullopt;
     }

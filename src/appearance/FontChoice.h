@@ -24,11 +24,11 @@ inline constexpr double LargestFontSize = 2160;
 
 // The installed font families, in the order a sorted list shows them: letter case aside,
 // then by case so that the order never depends on how the system listed them.
-QStringList InstalledFontNames();
+QStringList installedFontNames();
 // The installed family whose name equals name without regard to letter case, as installed;
 // nullopt for an empty name or one that no installed family has.
-std::optional<QString> InstalledFontName(const QString& name);
+std::optional<QString> installedFontName(const QString& name);
 // A size box's text read as points: a positive number up to LargestFontSize, else nullopt.
-std::optional<double> FontSizeFromText(const QString& text);
+std::optional<double> fontSizeFromText(const QString& text);
 
 } // namespace zonarium

@@ -37,7 +37,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& cap
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     box->adjustSize();
-    box->move(ToPixels(left), ToPixels(top));
+    box->move(toPixels(left), toPixels(top));
     return box;
 }
 
@@ -49,7 +49,7 @@ QComboBox* makeEditableCombo(QWidget* parent, const QString& name, const TwipsRe
     // What is typed is only read on OK; it never becomes an entry of the list.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->setGeometry(ToPixels(place));
+    combo->setGeometry(toPixels(place));
     return combo;
 }
 
@@ -64,12 +64,12 @@ ListFontDialog::ListFontDialog(QWidget* parent)
 
     m_fontNameLabel = new QLabel(u"Font Type:"_s, this);
     m_fontNameLabel->setObjectName(u"fontNameLabel"_s);
-    PlaceLabel(*m_fontNameLabel, 135, 150);
+    placeLabel(*m_fontNameLabel, 135, 150);
     m_fontNameBox = makeEditableCombo(this, u"fontNameBox"_s, {120, 375, 3270, 315});
 
     m_fontSizeLabel = new QLabel(u"Size:"_s, this);
     m_fontSizeLabel->setObjectName(u"fontSizeLabel"_s);
-    PlaceLabel(*m_fontSizeLabel, 3495, 150);
+    placeLabel(*m_fontSizeLabel, 3495, 150);
     m_fontSizeBox = makeEditableCombo(this, u"fontSizeBox"_s, {3480, 375, 825, 315});
 
     m_boldBox = makeCheckBox(this, u"boldBox"_s, u"Bold"_s, 195, 870);
@@ -79,22 +79,22 @@ ListFontDialog::ListFontDialog(QWidget* parent)
 
     m_fontSampleGroup = new QGroupBox(u"Font Sample"_s, this);
     m_fontSampleGroup->setObjectName(u"fontSampleGroup"_s);
-    m_fontSampleGroup->setGeometry(ToPixels(TwipsRect{120, 1230, 4455, 1905}));
+    m_fontSampleGroup->setGeometry(toPixels(TwipsRect{120, 1230, 4455, 1905}));
     m_sampleLabel =
         new QLabel(u"ABCEDFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"_s, m_fontSampleGroup);
     m_sampleLabel->setObjectName(u"sampleLabel"_s);
     m_sampleLabel->setTextFormat(Qt::PlainText);
     m_sampleLabel->setWordWrap(true);
     m_sampleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_sampleLabel->setGeometry(ToPixels(TwipsRect{120, 270, 4215, 1545}));
+    m_sampleLabel->setGeometry(toPixels(TwipsRect{120, 270, 4215, 1545}));
 
     m_okButton = new QPushButton(u"OK"_s, this);
     m_okButton->setObjectName(u"okButton"_s);
     m_okButton->setDefault(true);
-    m_okButton->setGeometry(ToPixels(TwipsRect{5100, 300, 1350, 360}));
+    m_okButton->setGeometry(toPixels(TwipsRect{5100, 300, 1350, 360}));
     m_cancelButton = new QPushButton(u"Cancel"_s, this);
     m_cancelButton->setObjectName(u"cancelButton"_s);
-    m_cancelButton->setGeometry(ToPixels(TwipsRect{5100, 735, 1350, 360}));
+    m_cancelButton->setGeometry(toPixels(TwipsRect{5100, 735, 1350, 360}));
 
     // activated is a pick from the list (mouse or arrow keys); typing raises nothing.
     connect(m_fontNameBox, &QComboBox::activated, this, &ListFontDialog::updateFontSample);
@@ -105,7 +105,7 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    SetOuterSizeTwips(*this, FormWidth, FormHeight);
+    setOuterSizeTwips(*this, FormWidth, FormHeight);
 }
 
 std::optional<FontChoice> ListFontDialog::getFont(QWidget* parent, const QString& title,
@@ -126,7 +126,7 @@ std::optional<FontChoice> ListFontDialog::getFont(QWidget* parent, const QString
 
 void ListFontDialog::setChoice(const FontChoice& choice, int maxSize)
 {
-    m_fontNameBox->addItems(InstalledFontNames());
+    m_fontNameBox->addItems(installedFontNames());
     int named = -1;
     for (int i = 0; i < m_fontNameBox->count(); ++i) {
         if (QString::compare(m_fontNameBox->itemText(i), choice.name, Qt::CaseInsensitive) == 0) {
@@ -169,7 +169,7 @@ void ListFontDialog::updateFontSample()
     if (!name.isEmpty()) {
         font.setFamily(name);
     }
-    if (const std::optional<double> size = FontSizeFromText(m_fontSizeBox->currentText())) {
+    if (const std::optional<double> size = fontSizeFromText(m_fontSizeBox->currentText())) {
         font.setPointSizeF(*size);
     }
     font.setBold(m_boldBox->isChecked());
@@ -182,9 +182,9 @@ void ListFontDialog::updateFontSample()
 void ListFontDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    SetOuterSizeTwips(*this, FormWidth, FormHeight);
+    setOuterSizeTwips(*this, FormWidth, FormHeight);
     if (!event->spontaneous()) {
-        CentreOnScreen(*this);
+        centreOnScreen(*this);
     }
 }
 
@@ -193,32 +193,32 @@ bool chooseListFont(QWidget* parent, ListFontSettings& font,
 {
     const std::optional<FontChoice> chosen =
         ListFontDialog::getFont(parent, u"Fonts"_s,
-                                {font.Font, QString::number(font.Size), font.Bold, font.Italic,
-                                 font.Underline, font.Strikethru},
+                                {font.font, QString::number(font.size), font.bold, font.italic,
+                                 font.underline, font.strikethru},
                                 ListFontMaxSize);
     if (!chosen) {
         return false;
     }
 
-    if (const std::optional<QString> installed = InstalledFontName(chosen->name)) {
-        font.Font = *installed;
+    if (const std::optional<QString> installed = installedFontName(chosen->name)) {
+        font.font = *installed;
     } else if (chosen->name.isEmpty()) {
-        status(u"No font name was given; the zone list keeps the font \"%1\"."_s.arg(font.Font));
+        status(u"No font name was given; the zone list keeps the font \"%1\"."_s.arg(font.font));
     } else {
         status(u"The font \"%1\" is not installed; the zone list keeps the font \"%2\"."_s.arg(
-            chosen->name, font.Font));
+            chosen->name, font.font));
     }
-    if (const std::optional<double> points = FontSizeFromText(chosen->size)) {
-        font.Size = *points;
+    if (const std::optional<double> points = fontSizeFromText(chosen->size)) {
+        font.size = *points;
     } else {
         status(u"The font size \"%1\" is not a number of points from above 0 to %2; the zone "
                "list keeps the size %3."_s.arg(chosen->size, QString::number(LargestFontSize),
-                                               QString::number(font.Size)));
+                                               QString::number(font.size)));
     }
-    font.Bold = chosen->bold;
-    font.Italic = chosen->italic;
-    font.Underline = chosen->underline;
-    font.Strikethru = chosen->strikeOut;
+    font.bold = chosen->bold;
+    font.italic = chosen->italic;
+    font.underline = chosen->underline;
+    font.strikethru = chosen->strikeOut;
     return true;
 }
 

@@ -9,13 +9,13 @@ namespace zonarium {
 using ColorValue = quint32;
 
 // The high byte is ignored, so stray bits there never turn into transparency.
-inline QColor ColorFromValue(ColorValue value)
+inline QColor colorFromValue(ColorValue value)
 {
     return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
                   static_cast<int>((value >> 16) & 0xFFu));
 }
 
-inline ColorValue ValueFromColor(const QColor& color)
+inline ColorValue valueFromColor(const QColor& color)
 {
     return static_cast<ColorValue>(color.red()) | (static_cast<ColorValue>(color.green()) << 8) |
            (static_cast<ColorValue>(color.blue()) << 16);

@@ -17,7 +17,7 @@ constexpr std::array<char16_t, 32> kHighRow = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-constexpr std::array<char16_t, 256> MakeDecodeTable()
+constexpr std::array<char16_t, 256> makeDecodeTable()
 {
     std::array<char16_t, 256> table{};
     for (std::size_t byte = 0; byte < table.size(); ++byte) {
@@ -29,12 +29,12 @@ constexpr std::array<char16_t, 256> MakeDecodeTable()
     return table;
 }
 
-constexpr std::array<char16_t, 256> kDecode = MakeDecodeTable();
+constexpr std::array<char16_t, 256> kDecode = makeDecodeTable();
 
 using Pair = std::pair<char16_t, char>;
 
 // The characters of row 0x80..0x9F sorted by code, for a binary search when encoding.
-constexpr std::array<Pair, 32> MakeEncodeTable()
+constexpr std::array<Pair, 32> makeEncodeTable()
 {
     std::array<Pair, 32> table{};
     for (std::size_t i = 0; i < kHighRow.size(); ++i) {
@@ -44,15 +44,15 @@ constexpr std::array<Pair, 32> MakeEncodeTable()
     return table;
 }
 
-constexpr std::array<Pair, 32> kEncode = MakeEncodeTable();
+constexpr std::array<Pair, 32> kEncode = makeEncodeTable();
 
-constexpr bool IsLatin1Part(char16_t c)
+constexpr bool isLatin1Part(char16_t c)
 {
     return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
 }
 
 // The byte for a character outside the Latin-1 part, or 0 when the code page lacks it.
-char EncodeOther(char16_t c)
+char encodeOther(char16_t c)
 {
     const auto* found =
         std::lower_bound(kEncode.begin(), kEncode.end(), c,
@@ -67,7 +67,7 @@ constexpr qsizetype kBlock = 64;
 
 // One block: widens the bytes and tells whether any lies in row 0x80..0x9F. Written so that
 // the compiler vectorizes it (no aliasing, a fixed count, an unsigned reduction).
-inline bool WidenBlock(const std::uint8_t* __restrict in, char16_t* __restrict out)
+inline bool widenBlock(const std::uint8_t* __restrict in, char16_t* __restrict out)
 {
     unsigned highRow = 0;
     for (qsizetype j = 0; j < kBlock; ++j) {
@@ -77,36 +77,36 @@ inline bool WidenBlock(const std::uint8_t* __restrict in, char16_t* __restrict o
     return highRow != 0;
 }
 
-inline unsigned IsOutsideLatin1Part(char16_t c)
+inline unsigned isOutsideLatin1Part(char16_t c)
 {
     return static_cast<unsigned>((c >= 0x80) & (static_cast<char16_t>(c - 0xA0) >= 0x60));
 }
 
 // One block: narrows the characters and tells whether any lies outside the Latin-1 part.
-inline bool NarrowBlock(const char16_t* __restrict in, char* __restrict out)
+inline bool narrowBlock(const char16_t* __restrict in, char* __restrict out)
 {
     unsigned outside = 0;
     for (qsizetype j = 0; j < kBlock; ++j) {
         out[j] = static_cast<char>(in[j]);
-        outside |= IsOutsideLatin1Part(in[j]);
+        outside |= isOutsideLatin1Part(in[j]);
     }
     return outside != 0;
 }
 
 // Encodes in[0..count) one character at a time; a surrogate pair becomes one '?', and a pair
 // that starts at the last of them takes one unit more, up to available.
-qsizetype EncodeSlowly(const char16_t* in, qsizetype count, qsizetype available, char* out,
+qsizetype encodeSlowly(const char16_t* in, qsizetype count, qsizetype available, char* out,
                        qsizetype& consumed)
 {
     qsizetype written = 0;
     qsizetype i = 0;
     for (; i < count; ++i) {
         const char16_t c = in[i];
-        if (IsLatin1Part(c)) {
+        if (isLatin1Part(c)) {
             out[written++] = static_cast<char>(c);
             continue;
         }
-        const char byte = EncodeOther(c);
+        const char byte = encodeOther(c);
         out[written++] = byte != '\0' ? byte : '?';
         if (QChar::isHighSurrogate(c) && i + 1 < available && QChar::isLowSurrogate(in[i + 1])) {
             ++i;
@@ -118,7 +118,7 @@ qsizetype EncodeSlowly(const char16_t* in, qsizetype count, qsizetype available,
 
 } // namespace
 
-QString DecodeCp1252(QByteArrayView bytes)
+QString decodeCp1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     auto* out = reinterpret_cast<char16_t*>(text.data());
@@ -126,7 +126,7 @@ QString DecodeCp1252(QByteArrayView bytes)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     for (; i + kBlock <= size; i += kBlock) {
-        if (WidenBlock(in + i, out + i)) {
+        if (widenBlock(in + i, out + i)) {
             for (qsizetype j = 0; j < kBlock; ++j) {
                 out[i + j] = kDecode[in[i + j]];
             }
@@ -138,42 +138,42 @@ QString DecodeCp1252(QByteArrayView bytes)
     return text;
 }
 
-qsizetype EncodeCp1252Into(QStringView text, char* out)
+qsizetype encodeCp1252Into(QStringView text, char* out)
 {
     const char16_t* in = text.utf16();
     const qsizetype size = text.size();
     qsizetype read = 0;
     qsizetype written = 0;
     while (size - read >= kBlock) {
-        if (!NarrowBlock(in + read, out + written)) {
+        if (!narrowBlock(in + read, out + written)) {
             read += kBlock;
             written += kBlock;
             continue;
         }
         qsizetype consumed = 0;
-        written += EncodeSlowly(in + read, kBlock, size - read, out + written, consumed);
+        written += encodeSlowly(in + read, kBlock, size - read, out + written, consumed);
         read += consumed;
     }
     qsizetype consumed = 0;
-    written += EncodeSlowly(in + read, size - read, size - read, out + written, consumed);
+    written += encodeSlowly(in + read, size - read, size - read, out + written, consumed);
     return written;
 }
 
-QByteArray EncodeCp1252(QStringView text)
+QByteArray encodeCp1252(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    bytes.truncate(EncodeCp1252Into(text, bytes.data()));
+    bytes.truncate(encodeCp1252Into(text, bytes.data()));
     return bytes;
 }
 
-bool FitsCp1252(QStringView text)
+bool fitsCp1252(QStringView text)
 {
     // Every value written is checked, so the common answer comes from vectorized blocks.
-    if (!AnyUnit(text, [](char16_t c) { return IsOutsideLatin1Part(c); })) {
+    if (!anyUnit(text, [](char16_t c) { return isOutsideLatin1Part(c); })) {
         return true;
     }
     return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return IsLatin1Part(c.unicode()) || EncodeOther(c.unicode()) != '\0';
+        return isLatin1Part(c.unicode()) || encodeOther(c.unicode()) != '\0';
     });
 }
 

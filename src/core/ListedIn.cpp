@@ -2,7 +2,7 @@
 
 namespace zonarium {
 
-bool IsListedIn(QStringView name, QStringView text)
+bool isListedIn(QStringView name, QStringView text)
 {
     return ListedInText(text).contains(name);
 }

@@ -7,7 +7,7 @@ namespace zonarium {
 
 // A zone name is listed in a text when the lower-cased text contains the lower-cased name.
 // An empty name is listed in every non-empty text; nothing is listed in an empty text.
-bool IsListedIn(QStringView name, QStringView text);
+bool isListedIn(QStringView name, QStringView text);
 
 // The same rule for many names against one text: the text is lower-cased only once.
 class ListedInText

@@ -29,7 +29,7 @@ int findRow(const std::vector<Row>& rows, int count, const QString& zoneName)
     }
     const int last = std::min(count, static_cast<int>(rows.size()) - 1);
     for (int i = 1; i <= last; ++i) {
-        if (IsListedIn(zoneName, rows[static_cast<std::size_t>(i)].ZoneName)) {
+        if (isListedIn(zoneName, rows[static_cast<std::size_t>(i)].zoneName)) {
             return i;
         }
     }
@@ -53,26 +53,26 @@ template <typename T> int appendTo(std::vector<T>& rows, qint16& count, int firs
 
 PerZoneTables::PerZoneTables()
 {
-    ZonePasswords(0).ZoneName = AllZones;
-    ZoneChannels(0).ZoneName = AllZones;
+    zonePasswords(0).zoneName = AllZones;
+    zoneChannels(0).zoneName = AllZones;
 }
 
-ZonePasswordRow& PerZoneTables::ZonePasswords(int row)
+ZonePasswordRow& PerZoneTables::zonePasswords(int row)
 {
     return grownTo(m_zonePasswords, row);
 }
 
-ZoneChannelRow& PerZoneTables::ZoneChannels(int row)
+ZoneChannelRow& PerZoneTables::zoneChannels(int row)
 {
     return grownTo(m_zoneChannels, row);
 }
 
-KnownPlayer& PerZoneTables::KnownPlayers(int entry)
+KnownPlayer& PerZoneTables::knownPlayers(int entry)
 {
     return grownTo(m_knownPlayers, entry);
 }
 
-QString& PerZoneTables::KnownChannels(int entry)
+QString& PerZoneTables::knownChannels(int entry)
 {
     return grownTo(m_knownChannels, entry);
 }
@@ -90,57 +90,57 @@ template <typename T> const T& rowOrBlank(const std::vector<T>& rows, int row)
 
 } // namespace
 
-const ZonePasswordRow& PerZoneTables::ZonePasswords(int row) const
+const ZonePasswordRow& PerZoneTables::zonePasswords(int row) const
 {
     return rowOrBlank(m_zonePasswords, row);
 }
 
-const ZoneChannelRow& PerZoneTables::ZoneChannels(int row) const
+const ZoneChannelRow& PerZoneTables::zoneChannels(int row) const
 {
     return rowOrBlank(m_zoneChannels, row);
 }
 
-const KnownPlayer& PerZoneTables::KnownPlayers(int entry) const
+const KnownPlayer& PerZoneTables::knownPlayers(int entry) const
 {
     return rowOrBlank(m_knownPlayers, entry);
 }
 
-const QString& PerZoneTables::KnownChannels(int entry) const
+const QString& PerZoneTables::knownChannels(int entry) const
 {
     return rowOrBlank(m_knownChannels, entry);
 }
 
-int PerZoneTables::FindZonePasswordRow(const QString& zoneName) const
+int PerZoneTables::findZonePasswordRow(const QString& zoneName) const
 {
-    return findRow(m_zonePasswords, PLZCount, zoneName);
+    return findRow(m_zonePasswords, plzCount, zoneName);
 }
 
-int PerZoneTables::FindZoneChannelRow(const QString& zoneName) const
+int PerZoneTables::findZoneChannelRow(const QString& zoneName) const
 {
-    return findRow(m_zoneChannels, CLZCount, zoneName);
+    return findRow(m_zoneChannels, clzCount, zoneName);
 }
 
 int PerZoneTables::appendZonePassword()
 {
-    return appendTo(m_zonePasswords, PLZCount, 1);
+    return appendTo(m_zonePasswords, plzCount, 1);
 }
 
 int PerZoneTables::appendZoneChannel()
 {
-    return appendTo(m_zoneChannels, CLZCount, 1);
+    return appendTo(m_zoneChannels, clzCount, 1);
 }
 
 int PerZoneTables::appendKnownPlayer()
 {
-    return appendTo(m_knownPlayers, PLNCount, 1);
+    return appendTo(m_knownPlayers, plnCount, 1);
 }
 
 int PerZoneTables::appendKnownChannel()
 {
-    return appendTo(m_knownChannels, CLCCount, 1);
+    return appendTo(m_knownChannels, clcCount, 1);
 }
 
-QString ChannelFromChatName(const QString& chatName)
+QString channelFromChatName(const QString& chatName)
 {
     return chatName.contains(u"?chat="_s) ? chatName.mid(6) : chatName;
 }

@@ -9,23 +9,23 @@ namespace zonarium {
 // Which player name and password the game is to use in which zones.
 struct ZonePasswordRow
 {
-    QString PlayerName;
-    QString PlayerPassword;
-    QString ZoneName;
+    QString playerName;
+    QString playerPassword;
+    QString zoneName;
 };
 
 // Which chat channel the game is to join in which zones (stored without "?chat=").
 struct ZoneChannelRow
 {
-    QString ChatChannel;
-    QString ZoneName;
+    QString chatChannel;
+    QString zoneName;
 };
 
 // A name and password kept for quick choice.
 struct KnownPlayer
 {
-    QString PlayerNameList;
-    QString PlayerPasswordList;
+    QString playerNameList;
+    QString playerPasswordList;
 };
 
 // The player's per-zone choices. ZonePasswords and ZoneChannels have rows 0 to their count
@@ -39,28 +39,28 @@ public:
 
     PerZoneTables();
 
-    qint16 PLZCount = 0;
-    qint16 PLNCount = 0;
-    qint16 CLZCount = 0;
-    qint16 CLCCount = 0;
+    qint16 plzCount = 0;
+    qint16 plnCount = 0;
+    qint16 clzCount = 0;
+    qint16 clcCount = 0;
 
     // Row i (0 to Capacity); the storage grows to reach it.
-    ZonePasswordRow& ZonePasswords(int row);
-    ZoneChannelRow& ZoneChannels(int row);
+    ZonePasswordRow& zonePasswords(int row);
+    ZoneChannelRow& zoneChannels(int row);
     // Entry i (1 to Capacity).
-    KnownPlayer& KnownPlayers(int entry);
-    QString& KnownChannels(int entry);
+    KnownPlayer& knownPlayers(int entry);
+    QString& knownChannels(int entry);
     // Reading only: a row the storage never reached is blank.
-    const ZonePasswordRow& ZonePasswords(int row) const;
-    const ZoneChannelRow& ZoneChannels(int row) const;
-    const KnownPlayer& KnownPlayers(int entry) const;
-    const QString& KnownChannels(int entry) const;
+    const ZonePasswordRow& zonePasswords(int row) const;
+    const ZoneChannelRow& zoneChannels(int row) const;
+    const KnownPlayer& knownPlayers(int entry) const;
+    const QString& knownChannels(int entry) const;
 
     // The first row from 1 up whose ZoneName, lower-cased, contains the lower-cased zone
     // name; 0 (the default row) when none does, or when the name is empty or only blanks.
     // Nothing is trimmed otherwise.
-    int FindZonePasswordRow(const QString& zoneName) const;
-    int FindZoneChannelRow(const QString& zoneName) const;
+    int findZonePasswordRow(const QString& zoneName) const;
+    int findZoneChannelRow(const QString& zoneName) const;
 
     // Appends a blank row or entry and returns its number; 0 when the table is full.
     int appendZonePassword();
@@ -77,6 +77,6 @@ private:
 
 // The channel text of the game's "ChatName" value: what follows "?chat=" when the value holds
 // it anywhere (its first six characters dropped), else the whole value.
-QString ChannelFromChatName(const QString& chatName);
+QString channelFromChatName(const QString& chatName);
 
 } // namespace zonarium

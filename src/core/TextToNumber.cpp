@@ -120,7 +120,7 @@ std::int64_t leadingPower(const std::string& whole, const std::string& fraction,
 
 } // namespace
 
-double TextToNumber(QStringView text)
+double textToNumber(QStringView text)
 {
     Reader reader(text);
     char16_t c = reader.peek();

@@ -12,12 +12,12 @@ namespace zonarium {
 // The one rule for reading a number out of a text: blanks, tabs and line feeds are dropped,
 // then a leading decimal number (sign, digits, point, exponent) or an &H / &O number is read.
 // Anything that is not a number reads as 0; a value too large for a double reads as infinity.
-double TextToNumber(QStringView text);
+double textToNumber(QStringView text);
 
 // Rounds to the nearest whole number, a half going to the even neighbour, and gives nullopt
 // when the result does not fit in T (or the value is NaN or infinite).
 template <std::integral T>
-requires(!std::same_as<T, bool>) std::optional<T> ToWhole(double value)
+requires(!std::same_as<T, bool>) std::optional<T> toWhole(double value)
 {
     if (!std::isfinite(value)) {
         return std::nullopt;
@@ -43,9 +43,9 @@ requires(!std::same_as<T, bool>) std::optional<T> ToWhole(double value)
 // Reads text with TextToNumber into holder; when the value is out of T's range the holder
 // keeps its old value and the caller learns it from the false result.
 template <std::integral T>
-requires(!std::same_as<T, bool>) bool AssignWhole(QStringView text, T& holder)
+requires(!std::same_as<T, bool>) bool assignWhole(QStringView text, T& holder)
 {
-    const std::optional<T> whole = ToWhole<T>(TextToNumber(text));
+    const std::optional<T> whole = toWhole<T>(textToNumber(text));
     if (!whole) {
         return false;
     }

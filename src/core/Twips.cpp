@@ -4,18 +4,18 @@
 
 namespace zonarium {
 
-int ToPixels(int twips)
+int toPixels(int twips)
 {
     return static_cast<int>(std::lround(static_cast<double>(twips) / TwipsPerPixel));
 }
 
-QRect ToPixels(const TwipsRect& twips)
+QRect toPixels(const TwipsRect& twips)
 {
-    return {ToPixels(twips.left), ToPixels(twips.top), ToPixels(twips.width),
-            ToPixels(twips.height)};
+    return {toPixels(twips.left), toPixels(twips.top), toPixels(twips.width),
+            toPixels(twips.height)};
 }
 
-int ToTwips(int pixels)
+int toTwips(int pixels)
 {
     return pixels * TwipsPerPixel;
 }

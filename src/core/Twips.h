@@ -16,8 +16,8 @@ struct TwipsRect
     friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
-int ToPixels(int twips);
-QRect ToPixels(const TwipsRect& twips);
-int ToTwips(int pixels);
+int toPixels(int twips);
+QRect toPixels(const TwipsRect& twips);
+int toTwips(int pixels);
 
 } // namespace zonarium

@@ -46,7 +46,7 @@ unsigned scan(QStringView text, Test test, Combine combine, Stop stop)
 // Whether test gives 1 for any UTF-16 unit of text (test gives 0 or 1, as unsigned). The
 // units go in blocks of a fixed size without a branch inside, which the compiler vectorizes:
 // every text the settings file writes is checked this way.
-template <typename Test> bool AnyUnit(QStringView text, Test test)
+template <typename Test> bool anyUnit(QStringView text, Test test)
 {
     return unitscan::scan(
                text, test, [](unsigned a, unsigned b) { return a | b; },
@@ -55,7 +55,7 @@ template <typename Test> bool AnyUnit(QStringView text, Test test)
 
 // The sum of test (a small whole number) over every UTF-16 unit of text, in the same blocks:
 // one pass counts what AnyUnit would only find. The sum must fit in an unsigned.
-template <typename Test> qsizetype SumUnits(QStringView text, Test test)
+template <typename Test> qsizetype sumUnits(QStringView text, Test test)
 {
     return unitscan::scan(
         text, test, [](unsigned a, unsigned b) { return a + b; }, [](unsigned) { return false; });

@@ -6,18 +6,18 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-QString ZoneLine(const ZoneRecord& zone)
+QString zoneLine(const ZoneRecord& zone)
 {
-    return u" "_s + zone.Players + u'\t' + zone.Name;
+    return u" "_s + zone.players + u'\t' + zone.name;
 }
 
-QString CommentText(const ZoneRecord& zone)
+QString commentPaneText(const ZoneRecord& zone)
 {
-    QString text = zone.Description;
+    QString text = zone.description;
     if (!text.isEmpty()) {
         text += u' ';
     }
-    return text + u'[' + zone.Address + u':' + QString::number(zone.Port) + u']';
+    return text + u'[' + zone.address + u':' + QString::number(zone.port) + u']';
 }
 
 ZoneTable::~ZoneTable()
@@ -45,7 +45,7 @@ void ZoneTable::rebuildIndex() const
     m_index.reserve(static_cast<qsizetype>(m_rows.size()));
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         // The first row of a pair wins, as a search from the top would find it.
-        Key key{m_rows[i].Address, m_rows[i].Port};
+        Key key{m_rows[i].address, m_rows[i].port};
         if (!m_index.contains(key)) {
             m_index.insert(std::move(key), static_cast<int>(i));
         }
@@ -64,7 +64,7 @@ std::optional<int> ZoneTable::append(ZoneRecord zone)
         m_observer->rowAboutToBeAppended(row);
     }
     if (m_indexValid) {
-        Key key{zone.Address, zone.Port};
+        Key key{zone.address, zone.port};
         if (!m_index.contains(key)) {
             m_index.insert(std::move(key), row);
         }
@@ -144,8 +144,8 @@ void ZoneTable::setRecord(int row, const ZoneRecord& zone)
 
 void ZoneTable::setAddress(int row, const QString& address)
 {
-    if (mutableAt(row).Address != address) {
-        mutableAt(row).Address = address;
+    if (mutableAt(row).address != address) {
+        mutableAt(row).address = address;
         m_indexValid = false;
         changed(row, row);
     }
@@ -153,8 +153,8 @@ void ZoneTable::setAddress(int row, const QString& address)
 
 void ZoneTable::setPort(int row, quint16 port)
 {
-    if (mutableAt(row).Port != port) {
-        mutableAt(row).Port = port;
+    if (mutableAt(row).port != port) {
+        mutableAt(row).port = port;
         m_indexValid = false;
         changed(row, row);
     }
@@ -162,24 +162,24 @@ void ZoneTable::setPort(int row, quint16 port)
 
 void ZoneTable::setName(int row, const QString& name)
 {
-    if (mutableAt(row).Name != name) {
-        mutableAt(row).Name = name;
+    if (mutableAt(row).name != name) {
+        mutableAt(row).name = name;
         changed(row, row);
     }
 }
 
 void ZoneTable::setDescription(int row, const QString& description)
 {
-    if (mutableAt(row).Description != description) {
-        mutableAt(row).Description = description;
+    if (mutableAt(row).description != description) {
+        mutableAt(row).description = description;
         changed(row, row);
     }
 }
 
 void ZoneTable::setPlayers(int row, const QString& players)
 {
-    if (mutableAt(row).Players != players) {
-        mutableAt(row).Players = players;
+    if (mutableAt(row).players != players) {
+        mutableAt(row).players = players;
         changed(row, row);
     }
 }
@@ -187,7 +187,7 @@ void ZoneTable::setPlayers(int row, const QString& players)
 void ZoneTable::setSeen(int row, bool seen)
 {
     // Not shown anywhere: a view has nothing to redraw.
-    mutableAt(row).Seen = seen;
+    mutableAt(row).seen = seen;
 }
 
 void ZoneTable::beginReset()

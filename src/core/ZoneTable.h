@@ -12,20 +12,20 @@ namespace zonarium {
 // One zone of the player's list. A zone is identified by its address text and port.
 struct ZoneRecord
 {
-    QString Address;
-    quint16 Port = 0;
-    QString Name;
-    QString Description;
-    QString Players;
-    bool Seen = false;
+    QString address;
+    quint16 port = 0;
+    QString name;
+    QString description;
+    QString players;
+    bool seen = false;
 
     friend bool operator==(const ZoneRecord&, const ZoneRecord&) = default;
 };
 
 // The text of a zone's line in the list: a space, the player count, a TAB, the name.
-QString ZoneLine(const ZoneRecord& zone);
+QString zoneLine(const ZoneRecord& zone);
 // The selected zone's details: the description, a space when it has one, [address:port].
-QString CommentText(const ZoneRecord& zone);
+QString commentPaneText(const ZoneRecord& zone);
 
 // Told of every change to the table, so a view over it can follow.
 class ZoneTableObserver

@@ -7,21 +7,21 @@ namespace {
 
 constexpr char16_t Separator = 0xFE;
 
-inline unsigned NeedsCleaning(char16_t c)
+inline unsigned needsCleaning(char16_t c)
 {
     return static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c == Separator);
 }
 
 } // namespace
 
-bool IsCleanZoneText(QStringView text)
+bool isCleanZoneText(QStringView text)
 {
-    return !AnyUnit(text, [](char16_t c) { return NeedsCleaning(c); });
+    return !anyUnit(text, [](char16_t c) { return needsCleaning(c); });
 }
 
-QString CleanZoneText(const QString& text)
+QString cleanZoneText(const QString& text)
 {
-    if (IsCleanZoneText(text)) {
+    if (isCleanZoneText(text)) {
         return text;
     }
     QString cleaned = text;

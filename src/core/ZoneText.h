@@ -10,8 +10,8 @@ namespace zonarium {
 // '?'. Every door into the table passes its texts through here, since a line break or a þ
 // from a directory server or an imported file would otherwise change the settings file's
 // structure. A text that needs no change comes back shared, without a copy.
-QString CleanZoneText(const QString& text);
+QString cleanZoneText(const QString& text);
 // True when CleanZoneText would give text back unchanged.
-bool IsCleanZoneText(QStringView text);
+bool isCleanZoneText(QStringView text);
 
 } // namespace zonarium

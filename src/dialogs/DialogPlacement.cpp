@@ -7,7 +7,7 @@
 
 namespace zonarium {
 
-void CentreOnScreen(QWidget& window)
+void centreOnScreen(QWidget& window)
 {
     const QScreen* target =
         window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();

@@ -13,9 +13,9 @@ namespace zonarium {
 void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& description,
                     const QString& address)
 {
-    zone.Name = CleanZoneText(name);
-    zone.Description = CleanZoneText(description);
-    zone.Address = CleanZoneText(address);
+    zone.name = cleanZoneText(name);
+    zone.description = cleanZoneText(description);
+    zone.address = cleanZoneText(address);
 }
 
 int editSelectedZone(const ZoneEditorContext& context, int position)
@@ -26,8 +26,8 @@ int editSelectedZone(const ZoneEditorContext& context, int position)
     }
     const ZoneRecord& selected = zones.at(position);
     const std::optional<EditedZone> edited =
-        EditZoneDialog::getZone(context, {selected.Name, selected.Description, selected.Address,
-                                          selected.Port, position});
+        EditZoneDialog::getZone(context, {selected.name, selected.description, selected.address,
+                                          selected.port, position});
     if (!edited || edited->position < 0 || edited->position >= zones.count()) {
         return -1;
     }
@@ -36,7 +36,7 @@ int editSelectedZone(const ZoneEditorContext& context, int position)
     // Only the four fields the player sees change; the player count and seen mark stay.
     ZoneRecord zone = zones.at(index);
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
-    zone.Port = edited->port;
+    zone.port = edited->port;
     zones.setRecord(index, zone);
     context.view.zoneUpdated(index);
     return index;
@@ -59,9 +59,9 @@ int addCustomZone(const ZoneEditorContext& context)
 
     ZoneRecord zone;
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
-    zone.Port = edited->port;
-    zone.Players = u"---"_s;
-    zone.Seen = false;
+    zone.port = edited->port;
+    zone.players = u"---"_s;
+    zone.seen = false;
     const std::optional<int> row = zones.append(zone);
     if (!row) {
         return -1;

@@ -129,7 +129,7 @@ std::optional<EditedZone> EditZoneDialog::getZone(const ZoneEditorContext& conte
     // The position whose zone the boxes hold, which is what the index box shows once left.
     return EditedZone{dialog.m_zoneNameEdit->text(), dialog.commentText(),
                       dialog.m_addressEdit->text(),
-                      ToWhole<quint16>(TextToNumber(dialog.m_portEdit->text())).value_or(0),
+                      toWhole<quint16>(textToNumber(dialog.m_portEdit->text())).value_or(0),
                       dialog.m_addMode ? initial.position : dialog.m_shownPosition};
 }
 
@@ -178,9 +178,9 @@ void EditZoneDialog::storeShownZone()
     const int row = m_shownPosition;
     ZoneRecord zone = m_zones.at(row);
     setEditedTexts(zone, m_zoneNameEdit->text(), commentText(), m_addressEdit->text());
-    zone.Port = *port;
+    zone.port = *port;
     m_zones.setRecord(row, zone);
-    m_loadedComment = zone.Description;
+    m_loadedComment = zone.description;
     m_descriptionEdit->document()->setModified(false);
     m_view.zoneUpdated(m_shownPosition);
 }
@@ -188,13 +188,13 @@ void EditZoneDialog::storeShownZone()
 void EditZoneDialog::validateIndex()
 {
     const int last = m_zones.count() - 1;
-    const double value = TextToNumber(m_indexEdit->text());
+    const double value = textToNumber(m_indexEdit->text());
     // A fraction goes to the nearest zone, a half to the even one, like every typed number.
     int position = 0;
     if (value > last) {
         position = last;
     } else if (value > 0) {
-        position = ToWhole<int>(value).value_or(0);
+        position = toWhole<int>(value).value_or(0);
     }
     position = std::clamp(position, 0, std::max(last, 0));
     m_indexEdit->setText(QString::number(position));
@@ -206,16 +206,16 @@ void EditZoneDialog::validateIndex()
 
 void EditZoneDialog::showZoneAtIndex()
 {
-    const std::optional<int> position = ToWhole<int>(TextToNumber(m_indexEdit->text()));
+    const std::optional<int> position = toWhole<int>(textToNumber(m_indexEdit->text()));
     if (!position || *position < 0 || *position >= m_zones.count()) {
         return;
     }
     const ZoneRecord& zone = m_zones.at(*position);
-    m_zoneNameEdit->setText(zone.Name);
-    m_loadedComment = zone.Description;
-    m_descriptionEdit->setPlainText(zone.Description);
-    m_addressEdit->setText(zone.Address);
-    m_portEdit->setText(QString::number(zone.Port));
+    m_zoneNameEdit->setText(zone.name);
+    m_loadedComment = zone.description;
+    m_descriptionEdit->setPlainText(zone.description);
+    m_addressEdit->setText(zone.address);
+    m_portEdit->setText(QString::number(zone.port));
     m_shownPosition = *position;
 }
 
@@ -266,13 +266,13 @@ void EditZoneDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     applyOuterSize();
     if (!event->spontaneous()) {
-        CentreOnScreen(*this);
+        centreOnScreen(*this);
     }
 }
 
 bool EditZoneDialog::handleIndexKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const double value = TextToNumber(m_indexEdit->text());
+    const double value = textToNumber(m_indexEdit->text());
     const bool ctrlAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (key) {
     case Qt::Key_Return:
@@ -324,7 +324,7 @@ void EditZoneDialog::indexLeft()
 void EditZoneDialog::stepIndex(int delta)
 {
     if (!m_addMode) {
-        setIndexValue(TextToNumber(m_indexEdit->text()) + delta);
+        setIndexValue(textToNumber(m_indexEdit->text()) + delta);
     }
 }
 
@@ -337,7 +337,7 @@ void EditZoneDialog::setIndexValue(double value)
 
 std::optional<quint16> EditZoneDialog::readPort()
 {
-    const std::optional<quint16> value = ToWhole<quint16>(TextToNumber(m_portEdit->text()));
+    const std::optional<quint16> value = toWhole<quint16>(textToNumber(m_portEdit->text()));
     if (value) {
         return value;
     }
@@ -351,14 +351,14 @@ std::optional<quint16> EditZoneDialog::readPort()
 void EditZoneDialog::place(QWidget* control, const TwipsRect& box)
 {
     control->setProperty(TwipsProperty, QVariant::fromValue(box));
-    control->setGeometry(ToPixels(box));
+    control->setGeometry(toPixels(box));
 }
 
 void EditZoneDialog::applyOuterSize()
 {
     // The size is the outer one; the frame, once the window system reports it, comes off.
     const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(ToPixels(FormWidth) - frame.width(), ToPixels(FormHeight) - frame.height());
+    setFixedSize(toPixels(FormWidth) - frame.width(), toPixels(FormHeight) - frame.height());
 }
 
 } // namespace zonarium

@@ -62,20 +62,20 @@ InputDialog::InputDialog(QWidget* parent)
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_messageLabel->setGeometry(ToPixels(m_messageLabelBox));
+    m_messageLabel->setGeometry(toPixels(m_messageLabelBox));
 
     m_okButton = new QPushButton(u"OK"_s, this);
     m_okButton->setObjectName(u"okButton"_s);
     m_okButton->setDefault(true);
-    m_okButton->setGeometry(ToPixels(TwipsBox{3250, 135, 1170, 360}));
+    m_okButton->setGeometry(toPixels(TwipsBox{3250, 135, 1170, 360}));
 
     m_cancelButton = new QPushButton(u"Cancel"_s, this);
     m_cancelButton->setObjectName(u"cancelButton"_s);
-    m_cancelButton->setGeometry(ToPixels(TwipsBox{3250, 555, 1170, 360}));
+    m_cancelButton->setGeometry(toPixels(TwipsBox{3250, 555, 1170, 360}));
 
     m_inputEdit = new QLineEdit(this);
     m_inputEdit->setObjectName(u"inputEdit"_s);
-    m_inputEdit->setGeometry(ToPixels(m_inputEditBox));
+    m_inputEdit->setGeometry(toPixels(m_inputEditBox));
     m_inputEdit->setMaxLength(MaxTextLength);
     // Typing goes straight into the box; Enter still reaches the default button.
     m_inputEdit->setFocus();
@@ -112,11 +112,11 @@ void InputDialog::setMessage(const QString& message)
 
     // The label keeps its 3000 twips and grows downwards to hold every wrapped line.
     const QFontMetrics metrics(m_messageLabel->font());
-    const QRect bound = metrics.boundingRect(QRect(0, 0, ToPixels(LabelWidth), 1 << 20),
+    const QRect bound = metrics.boundingRect(QRect(0, 0, toPixels(LabelWidth), 1 << 20),
                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     m_messageLabelBox.width = LabelWidth;
     m_messageLabelBox.height = std::max(OneLineLabelHeight, bound.height() * TwipsPerPixel);
-    m_messageLabel->setGeometry(ToPixels(m_messageLabelBox));
+    m_messageLabel->setGeometry(toPixels(m_messageLabelBox));
 }
 
 void InputDialog::setPasswordChar(const QString& passwordChar)
@@ -137,7 +137,7 @@ void InputDialog::focusInput()
     m_inputEdit->selectAll();
     m_inputEditBox.top =
         std::max(m_messageLabelBox.top + m_messageLabelBox.height + GapBelowLabel, LowestInputTop);
-    m_inputEdit->setGeometry(ToPixels(m_inputEditBox));
+    m_inputEdit->setGeometry(toPixels(m_inputEditBox));
     m_heightTwips = m_inputEditBox.top + m_inputEditBox.height + SpaceBelowInput;
     applyOuterSize();
 }
@@ -156,7 +156,7 @@ void InputDialog::showEvent(QShowEvent* event)
     // Activation may never arrive (no window manager), so showing lays out the same way.
     focusInput();
     if (!event->spontaneous()) {
-        CentreOnScreen(*this);
+        centreOnScreen(*this);
     }
 }
 
@@ -164,7 +164,7 @@ void InputDialog::applyOuterSize()
 {
     // The sizes are the outer ones; the frame, once the window system reports it, comes off.
     const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(ToPixels(FormWidth) - frame.width(), ToPixels(m_heightTwips) - frame.height());
+    setFixedSize(toPixels(FormWidth) - frame.width(), toPixels(m_heightTwips) - frame.height());
 }
 
 } // namespace zonarium

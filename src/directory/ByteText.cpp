@@ -12,20 +12,20 @@ quint32 byteAt(QByteArrayView bytes, qsizetype index)
 
 } // namespace
 
-qint16 BytesToInteger(QByteArrayView bytes)
+qint16 bytesToInteger(QByteArrayView bytes)
 {
     const auto value = static_cast<quint16>(byteAt(bytes, 0) | (byteAt(bytes, 1) << 8));
     return static_cast<qint16>(value);
 }
 
-qint32 BytesToLong(QByteArrayView bytes)
+qint32 bytesToLong(QByteArrayView bytes)
 {
     const quint32 value = byteAt(bytes, 0) | (byteAt(bytes, 1) << 8) | (byteAt(bytes, 2) << 16) |
                           (byteAt(bytes, 3) << 24);
     return static_cast<qint32>(value);
 }
 
-QByteArray LongToBytes(qint32 value)
+QByteArray longToBytes(qint32 value)
 {
     const auto bits = static_cast<quint32>(value);
     QByteArray bytes(4, '\0');
@@ -35,7 +35,7 @@ QByteArray LongToBytes(qint32 value)
     return bytes;
 }
 
-QString LongToIP(qint32 value)
+QString longToIp(qint32 value)
 {
     // Written digit by digit into one buffer: a download turns thousands of these to text.
     const auto bits = static_cast<quint32>(value);
@@ -57,7 +57,7 @@ QString LongToIP(qint32 value)
     return QString(reinterpret_cast<const QChar*>(text), length);
 }
 
-QByteArray CutAtNull(QByteArrayView bytes)
+QByteArray cutAtNull(QByteArrayView bytes)
 {
     const qsizetype end = bytes.indexOf('\0');
     return (end < 0 ? bytes : bytes.first(end)).toByteArray();

@@ -11,19 +11,19 @@ namespace zonarium {
 // end of a short text counts the missing bytes as 0, so truncated packets never fault.
 
 // Two bytes as a signed 16-bit number: FF FF is -1, 88 13 is 5000.
-qint16 BytesToInteger(QByteArrayView bytes);
+qint16 bytesToInteger(QByteArrayView bytes);
 
 // Four bytes as a signed 32-bit number: 01 00 00 00 is 1, FF FF FF FF is -1.
-qint32 BytesToLong(QByteArrayView bytes);
+qint32 bytesToLong(QByteArrayView bytes);
 
 // Always four bytes, lowest first.
-QByteArray LongToBytes(qint32 value);
+QByteArray longToBytes(qint32 value);
 
 // The four bytes of the number, in their stored order, as a dotted address: the value read
 // from C0 A8 00 0A gives "192.168.0.10".
-QString LongToIP(qint32 value);
+QString longToIp(qint32 value);
 
 // The bytes before the first 0 byte, or all of them when there is none.
-QByteArray CutAtNull(QByteArrayView bytes);
+QByteArray cutAtNull(QByteArrayView bytes);
 
 } // namespace zonarium

@@ -82,7 +82,7 @@ void DirectoryClient::hostResolved(const QHostAddress& address)
 {
     m_serverAddress = address;
     awaitEncryptionResponse(VieCipher::newClientKey());
-    sendPacket(QByteArray("\x00\x01", 2) + LongToBytes(m_cryptKey) + QByteArray("\x01\x00", 2));
+    sendPacket(QByteArray("\x00\x01", 2) + longToBytes(m_cryptKey) + QByteArray("\x01\x00", 2));
     m_resendTimer.start();
     m_events.helloSent();
 }
@@ -97,7 +97,7 @@ void DirectoryClient::resendUnanswered()
 {
     // The same key again: a late answer to the first hello is as good as one to this.
     if (m_awaitingKey) {
-        sendPacket(QByteArray("\x00\x01", 2) + LongToBytes(m_cryptKey) + QByteArray("\x01\x00", 2));
+        sendPacket(QByteArray("\x00\x01", 2) + longToBytes(m_cryptKey) + QByteArray("\x01\x00", 2));
     } else if (!m_listRequestAnswered) {
         sendPacket(m_listRequest);
     } else {

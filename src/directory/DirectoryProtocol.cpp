@@ -36,7 +36,7 @@ void DirectoryClient::handlePacket(QByteArrayView packet, int depth)
     case 0x04:
         // Our only reliable packet is the list request, id 0: its acknowledgement ends the
         // resending.
-        if (packet.size() >= 6 && BytesToLong(packet.sliced(2, 4)) == 0) {
+        if (packet.size() >= 6 && bytesToLong(packet.sliced(2, 4)) == 0) {
             m_listRequestAnswered = true;
         }
         return;
@@ -73,7 +73,7 @@ void DirectoryClient::handleEncryptionResponse(QByteArrayView packet)
     }
     m_awaitingKey = false;
     m_listComplete = false;
-    startEncryption(BytesToLong(packet.sliced(std::min<qsizetype>(2, packet.size()))));
+    startEncryption(bytesToLong(packet.sliced(std::min<qsizetype>(2, packet.size()))));
     sendPacket(m_listRequest);
     sendPacket(m_syncRequest);
     m_events.keyAccepted();
@@ -104,9 +104,9 @@ void DirectoryClient::handleReliablePacket(QByteArrayView packet)
     m_listRequestAnswered = true;
     if (packet.size() >= 12 && byteAt(packet, 6) == 0x00 && byteAt(packet, 7) == 0x0A &&
         !m_streamLength) {
-        m_streamLength = static_cast<quint32>(BytesToLong(packet.sliced(8, 4)));
+        m_streamLength = static_cast<quint32>(bytesToLong(packet.sliced(8, 4)));
     }
-    const auto id = static_cast<quint32>(BytesToLong(idBytes));
+    const auto id = static_cast<quint32>(bytesToLong(idBytes));
     if (!takePiece(id, packet.size() > 12 ? packet.sliced(12).toByteArray() : QByteArray())) {
         return;
     }

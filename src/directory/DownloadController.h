@@ -53,8 +53,8 @@ public:
     // A download runs as far as the timer is concerned: from its start until it completes,
     // is stopped, is abandoned or the server says goodbye.
     bool started() const { return m_started; }
-    quint8 DownloadSeconds() const { return m_downloadSeconds; }
-    quint8 PauseSeconds() const { return m_pauseSeconds; }
+    quint8 downloadSeconds() const { return m_downloadSeconds; }
+    quint8 pauseSeconds() const { return m_pauseSeconds; }
     // Where the timer's counts stand, as if that many ticks had passed.
     void setCounters(quint8 downloadSeconds, quint8 pauseSeconds);
 

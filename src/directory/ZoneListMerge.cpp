@@ -31,7 +31,7 @@ QByteArray fieldAt(QByteArrayView data, qsizetype from, qsizetype length)
 
 } // namespace
 
-void ForEachListedZone(QByteArrayView data, const std::function<void(const ListedZone&)>& take)
+void forEachListedZone(QByteArrayView data, const std::function<void(const ListedZone&)>& take)
 {
     const QByteArrayView marker(Marker, sizeof(Marker));
     qsizetype from = 0;
@@ -42,19 +42,19 @@ void ForEachListedZone(QByteArrayView data, const std::function<void(const Liste
         }
         ListedZone zone;
         // The texts enter the zone table cleaned: the network must not shape the settings file.
-        zone.address = CleanZoneText(LongToIP(BytesToLong(fieldAt(data, m - 8, 4))));
-        zone.port = static_cast<quint16>(BytesToInteger(fieldAt(data, m - 4, 2)));
-        zone.players = BytesToInteger(fieldAt(data, m - 2, 2));
+        zone.address = cleanZoneText(longToIp(bytesToLong(fieldAt(data, m - 8, 4))));
+        zone.port = static_cast<quint16>(bytesToInteger(fieldAt(data, m - 4, 2)));
+        zone.players = bytesToInteger(fieldAt(data, m - 2, 2));
         const qsizetype nameAt = m + 6;
         const QByteArrayView name =
             nameAt < data.size()
                 ? data.sliced(nameAt, std::min<qsizetype>(64, data.size() - nameAt))
                 : QByteArrayView();
-        zone.name = CleanZoneText(DecodeCp1252(CutAtNull(name)));
+        zone.name = cleanZoneText(decodeCp1252(cutAtNull(name)));
         const qsizetype descriptionAt = m + 70;
         const QByteArray description =
-            descriptionAt < data.size() ? CutAtNull(data.sliced(descriptionAt)) : QByteArray();
-        zone.description = CleanZoneText(DecodeCp1252(description));
+            descriptionAt < data.size() ? cutAtNull(data.sliced(descriptionAt)) : QByteArray();
+        zone.description = cleanZoneText(decodeCp1252(description));
         // The next search starts at the byte 0 that ends the description.
         from = descriptionAt + description.size();
         take(zone);
@@ -64,7 +64,7 @@ void ForEachListedZone(QByteArrayView data, const std::function<void(const Liste
     }
 }
 
-MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString& hateList,
+MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString& hateList,
                            const QString& hznpList)
 {
     MergeOutcome outcome;
@@ -78,7 +78,7 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
     const QString missing = u"---"_s;
 
     const bool filtered = !hateList.isEmpty() || !hznpList.isEmpty();
-    ForEachListedZone(data, [&](const ListedZone& zone) {
+    forEachListedZone(data, [&](const ListedZone& zone) {
         const QString lowered = filtered ? zone.name.toLower() : QString();
         if (hate.containsLowered(lowered)) {
             return;
@@ -93,14 +93,14 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
             table.setSeen(*row, true);
         } else {
             ZoneRecord fresh;
-            fresh.Address = zone.address;
-            fresh.Port = zone.port;
+            fresh.address = zone.address;
+            fresh.port = zone.port;
             if (!frozen) {
-                fresh.Players = QString::number(zone.players);
+                fresh.players = QString::number(zone.players);
             }
-            fresh.Name = zone.name;
-            fresh.Description = zone.description;
-            fresh.Seen = true;
+            fresh.name = zone.name;
+            fresh.description = zone.description;
+            fresh.seen = true;
             if (!table.append(std::move(fresh))) {
                 ++outcome.refused;
                 return;
@@ -114,7 +114,7 @@ MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
 
     table.setOnlineCount(online);
     for (int row = 0; row < oldCount; ++row) {
-        if (!table.at(row).Seen && !hznp.contains(table.at(row).Name)) {
+        if (!table.at(row).seen && !hznp.contains(table.at(row).name)) {
             table.setPlayers(row, missing);
         }
     }

@@ -22,7 +22,7 @@ struct ListedZone
 // Reads the entries of zone-list data: each is found by its six-byte marker (01 00 86 00
 // 00 00) and its fields are read at their distance from it; whatever does not fit that
 // shape is passed over. Calls take(zone) for each entry in the server's order.
-void ForEachListedZone(QByteArrayView data, const std::function<void(const ListedZone&)>& take);
+void forEachListedZone(QByteArrayView data, const std::function<void(const ListedZone&)>& take);
 
 struct MergeOutcome
 {
@@ -34,7 +34,7 @@ struct MergeOutcome
 // are refreshed in place, new ones appended in the server's order, zones the list no longer
 // holds marked "---". Zones named in the hate list are not taken in; those named in the HZNP
 // list keep their player count. Sets the table's online count to the entries taken in.
-MergeOutcome MergeZoneList(ZoneTable& table, QByteArrayView data, const QString& hateList,
+MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString& hateList,
                            const QString& hznpList);
 
 } // namespace zonarium

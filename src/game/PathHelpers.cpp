@@ -10,29 +10,29 @@ namespace zonarium {
 namespace {
 
 // A path with a NUL in it would be cut short by the system calls, so it names nothing.
-bool IsWellFormed(const QString& path)
+bool isWellFormed(const QString& path)
 {
     return !path.isEmpty() && !path.contains(QChar(u'\0'));
 }
 
-bool IsFolder(const QString& path)
+bool isFolder(const QString& path)
 {
     struct stat info = {};
-    return IsWellFormed(path) && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+    return isWellFormed(path) && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
            S_ISDIR(info.st_mode);
 }
 
 } // namespace
 
-QString TrimAtNull(const QString& text)
+QString trimAtNull(const QString& text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     return nul < 0 ? text : text.left(nul);
 }
 
-bool FileExists(const QString& path)
+bool fileExists(const QString& path)
 {
-    if (!IsWellFormed(path)) {
+    if (!isWellFormed(path)) {
         return false;
     }
     const QByteArray name = QFile::encodeName(path);
@@ -50,7 +50,7 @@ bool FileExists(const QString& path)
     return regular;
 }
 
-QString JoinPath(QString& folder, QString& fileName)
+QString joinPath(QString& folder, QString& fileName)
 {
     qsizetype end = folder.size();
     while (end > 0 && folder[end - 1] == u'/') {
@@ -65,15 +65,15 @@ QString JoinPath(QString& folder, QString& fileName)
     return folder + u'/' + fileName;
 }
 
-QString ExistingFolderOf(const QString& path, const QString& fallback)
+QString existingFolderOf(const QString& path, const QString& fallback)
 {
-    if (IsFolder(path)) {
+    if (isFolder(path)) {
         return path;
     }
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
         if (path[i] == u'/') {
             const QString candidate = path.left(i + 1);
-            if (IsFolder(candidate)) {
+            if (isFolder(candidate)) {
                 return candidate;
             }
         }

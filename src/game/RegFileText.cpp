@@ -12,22 +12,22 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium::regfile {
 
-bool IsStringType(qint32 type)
+bool isStringType(qint32 type)
 {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
 }
 
-bool IsHexDigit(char16_t c)
+bool isHexDigit(char16_t c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-unsigned HexValue(char c)
+unsigned hexValue(char c)
 {
     if (c >= '0' && c <= '9') {
         return static_cast<unsigned>(c - '0');
@@ -35,16 +35,16 @@ unsigned HexValue(char c)
     return static_cast<unsigned>((c | 0x20) - 'a' + 10);
 }
 
-qsizetype SkipBlanks(QByteArrayView text, qsizetype pos)
+qsizetype skipBlanks(QByteArrayView text, qsizetype pos)
 {
-    while (pos < text.size() && IsBlank(text[pos])) {
+    while (pos < text.size() && isBlank(text[pos])) {
         ++pos;
     }
     return pos;
 }
 
 // A line without its line break.
-QByteArrayView Content(const QByteArray& line)
+QByteArrayView lineContent(const QByteArray& line)
 {
     QByteArrayView text(line);
     if (text.endsWith('\n')) {
@@ -56,15 +56,15 @@ QByteArrayView Content(const QByteArray& line)
     return text;
 }
 
-QByteArrayView LineBreak(const QByteArray& line)
+QByteArrayView lineBreakOf(const QByteArray& line)
 {
     const QByteArrayView text(line);
-    return text.sliced(Content(line).size());
+    return text.sliced(lineContent(line).size());
 }
 
 // Reads a string in Wine's escaped form from pos up to endChar; returns the position after
 // endChar, or -1 when the line ends first. Bytes outside ASCII are read as UTF-8.
-qsizetype ParseEscaped(QByteArrayView text, qsizetype pos, char endChar, QString& out)
+qsizetype parseEscaped(QByteArrayView text, qsizetype pos, char endChar, QString& out)
 {
     while (pos < text.size()) {
         const char c = text[pos];
@@ -103,9 +103,9 @@ qsizetype ParseEscaped(QByteArrayView text, qsizetype pos, char endChar, QString
             unsigned code = 0;
             int digits = 0;
             while (digits < (hex ? 4 : 3) && pos < text.size() &&
-                   (hex ? IsHexDigit(static_cast<uchar>(text[pos]))
+                   (hex ? isHexDigit(static_cast<uchar>(text[pos]))
                         : text[pos] >= '0' && text[pos] <= '7')) {
-                code = code * (hex ? 16 : 8) + HexValue(text[pos++]);
+                code = code * (hex ? 16 : 8) + hexValue(text[pos++]);
                 ++digits;
             }
             out += digits > 0 ? QChar(static_cast<char16_t>(code)) : QChar(u'x');
@@ -119,7 +119,7 @@ qsizetype ParseEscaped(QByteArrayView text, qsizetype pos, char endChar, QString
 
 // Writes a string the way Wine does: ASCII only, control characters and the two
 // characters of escapes escaped, anything above 127 as \x, a final NUL left out for data.
-QByteArray DumpEscaped(QStringView text, char escape1, char escape2, bool dropFinalNul)
+QByteArray dumpEscaped(QStringView text, char escape1, char escape2, bool dropFinalNul)
 {
     static constexpr char ControlEscapes[] = ".......abtnvfr.............e....";
     QByteArray out;
@@ -129,7 +129,7 @@ QByteArray DumpEscaped(QStringView text, char escape1, char escape2, bool dropFi
         const char16_t next = last ? u'\0' : text[i + 1].unicode();
         if (c > 127) {
             // Padded to four digits when a hex digit follows, so that it cannot join in.
-            const bool padded = next < 128 && IsHexDigit(next);
+            const bool padded = next < 128 && isHexDigit(next);
             out += "\\x"_ba + QByteArray::number(c, 16).rightJustified(padded ? 4 : 0, '0');
         } else if (c < 32) {
             if (c == 0 && last && dropFinalNul) {
@@ -152,7 +152,7 @@ QByteArray DumpEscaped(QStringView text, char escape1, char escape2, bool dropFi
     return out;
 }
 
-QByteArray ToUtf16Le(QStringView text)
+QByteArray toUtf16Le(QStringView text)
 {
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -162,7 +162,7 @@ QByteArray ToUtf16Le(QStringView text)
 }
 
 // An odd last byte is dropped, as Wine's conversion drops it.
-QString FromUtf16Le(QByteArrayView bytes)
+QString fromUtf16Le(QByteArrayView bytes)
 {
     QString text(bytes.size() / 2, Qt::Uninitialized);
     QChar* out = text.data();
@@ -173,45 +173,45 @@ QString FromUtf16Le(QByteArrayView bytes)
 }
 
 // The ANSI function's data as Wine keeps them: strings get their NUL and become UTF-16.
-QByteArray ToStored(qint32 type, QByteArray data)
+QByteArray toStored(qint32 type, QByteArray data)
 {
-    if (!IsStringType(type)) {
+    if (!isStringType(type)) {
         return data;
     }
     if (!data.isEmpty() && data.back() != '\0') {
         data.append('\0');
     }
-    return ToUtf16Le(DecodeCp1252(data));
+    return toUtf16Le(decodeCp1252(data));
 }
 
-QByteArray FromStored(qint32 type, const QByteArray& data)
+QByteArray fromStored(qint32 type, const QByteArray& data)
 {
-    return IsStringType(type) ? EncodeCp1252(FromUtf16Le(data)) : data;
+    return isStringType(type) ? encodeCp1252(fromUtf16Le(data)) : data;
 }
 
-QByteArray HexNumber(qint32 number)
+QByteArray hexNumber(qint32 number)
 {
     return QByteArray::number(static_cast<quint32>(number), 16);
 }
 
 // One value as Wine writes it, with the line break (and continuation lines of a long hex).
-QByteArray FormatValue(const QString& name, qint32 type, const QByteArray& data)
+QByteArray formatValue(const QString& name, qint32 type, const QByteArray& data)
 {
     QByteArray line =
-        name.isEmpty() ? "@="_ba : '"' + DumpEscaped(name, '"', '"', false) + "\"="_ba;
+        name.isEmpty() ? "@="_ba : '"' + dumpEscaped(name, '"', '"', false) + "\"="_ba;
     const qsizetype size = data.size();
-    if (IsStringType(type) && size >= 2 && size % 2 == 0 && data[size - 1] == '\0' &&
+    if (isStringType(type) && size >= 2 && size % 2 == 0 && data[size - 1] == '\0' &&
         data[size - 2] == '\0') {
         if (type != REG_SZ) {
-            line += "str(" + HexNumber(type) + "):";
+            line += "str(" + hexNumber(type) + "):";
         }
-        return line + '"' + DumpEscaped(FromUtf16Le(data), '"', '"', true) + "\"\n";
+        return line + '"' + dumpEscaped(fromUtf16Le(data), '"', '"', true) + "\"\n";
     }
     if (type == REG_DWORD && size == 4) {
         const quint32 number = qFromLittleEndian<quint32>(data.constData());
         return line + "dword:" + QByteArray::number(number, 16).rightJustified(8, '0') + '\n';
     }
-    line += type == REG_BINARY ? "hex:"_ba : QByteArray("hex(" + HexNumber(type) + "):");
+    line += type == REG_BINARY ? "hex:"_ba : QByteArray("hex(" + hexNumber(type) + "):");
     qsizetype count = line.size();
     for (qsizetype i = 0; i < size; ++i) {
         line += QByteArray::number(static_cast<uchar>(data[i]), 16).rightJustified(2, '0');
@@ -228,34 +228,34 @@ QByteArray FormatValue(const QString& name, qint32 type, const QByteArray& data)
 }
 
 // Keys are found by their backslash-separated parts; empty parts are ignored, as in Wine.
-QString NormalizePath(const QString& path)
+QString normalizePath(const QString& path)
 {
     return path.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
 }
 
-bool SameName(const QString& a, const QString& b)
+bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QByteArray KeyHeader(const QString& path, const QDateTime& now)
+QByteArray keyHeader(const QString& path, const QDateTime& now)
 {
     QByteArray name;
     const QStringList parts = path.split(u'\\');
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        name += (i > 0 ? "\\\\"_ba : QByteArray()) + DumpEscaped(parts[i], '[', ']', false);
+        name += (i > 0 ? "\\\\"_ba : QByteArray()) + dumpEscaped(parts[i], '[', ']', false);
     }
     return '[' + name + "] " + QByteArray::number(now.toSecsSinceEpoch()) + '\n';
 }
 
-QByteArray TimeLine(const QDateTime& now)
+QByteArray timeStampLine(const QDateTime& now)
 {
     const auto ticks = static_cast<quint64>(now.toMSecsSinceEpoch() * 10000 + TicksFrom1601To1970);
     return "#time=" + QByteArray::number(ticks >> 32, 16) +
            QByteArray::number(ticks & 0xFFFFFFFFu, 16).rightJustified(8, '0') + '\n';
 }
 
-void EnsureLineBreak(QByteArray& line)
+void ensureLineBreak(QByteArray& line)
 {
     if (!line.endsWith('\n')) {
         line += '\n';

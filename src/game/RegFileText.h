@@ -18,25 +18,25 @@ inline constexpr qint64 TicksFrom1601To1970 = 116444736000000000LL;
 inline constexpr char NewFileHeader[] = "WINE REGISTRY Version 2\n"
                                         ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n";
 
-bool IsStringType(qint32 type);
-bool IsBlank(char c);
-bool IsHexDigit(char16_t c);
-unsigned HexValue(char c);
-qsizetype SkipBlanks(QByteArrayView text, qsizetype pos);
-QByteArrayView Content(const QByteArray& line);
-QByteArrayView LineBreak(const QByteArray& line);
-qsizetype ParseEscaped(QByteArrayView text, qsizetype pos, char endChar, QString& out);
-QByteArray DumpEscaped(QStringView text, char escape1, char escape2, bool dropFinalNul);
-QByteArray ToUtf16Le(QStringView text);
-QString FromUtf16Le(QByteArrayView bytes);
-QByteArray ToStored(qint32 type, QByteArray data);
-QByteArray FromStored(qint32 type, const QByteArray& data);
-QByteArray HexNumber(qint32 number);
-QByteArray FormatValue(const QString& name, qint32 type, const QByteArray& data);
-QString NormalizePath(const QString& path);
-bool SameName(const QString& a, const QString& b);
-QByteArray KeyHeader(const QString& path, const QDateTime& now);
-QByteArray TimeLine(const QDateTime& now);
-void EnsureLineBreak(QByteArray& line);
+bool isStringType(qint32 type);
+bool isBlank(char c);
+bool isHexDigit(char16_t c);
+unsigned hexValue(char c);
+qsizetype skipBlanks(QByteArrayView text, qsizetype pos);
+QByteArrayView lineContent(const QByteArray& line);
+QByteArrayView lineBreakOf(const QByteArray& line);
+qsizetype parseEscaped(QByteArrayView text, qsizetype pos, char endChar, QString& out);
+QByteArray dumpEscaped(QStringView text, char escape1, char escape2, bool dropFinalNul);
+QByteArray toUtf16Le(QStringView text);
+QString fromUtf16Le(QByteArrayView bytes);
+QByteArray toStored(qint32 type, QByteArray data);
+QByteArray fromStored(qint32 type, const QByteArray& data);
+QByteArray hexNumber(qint32 number);
+QByteArray formatValue(const QString& name, qint32 type, const QByteArray& data);
+QString normalizePath(const QString& path);
+bool sameName(const QString& a, const QString& b);
+QByteArray keyHeader(const QString& path, const QDateTime& now);
+QByteArray timeStampLine(const QDateTime& now);
+void ensureLineBreak(QByteArray& line);
 
 } // namespace zonarium::regfile

@@ -17,17 +17,17 @@ namespace {
 constexpr qsizetype TextBufferSize = 32766;
 
 // A key path or value name as the ANSI functions receive it: Windows-1252, ending at a NUL.
-QString AnsiName(const QString& name)
+QString ansiName(const QString& name)
 {
-    QByteArray bytes = EncodeCp1252(name);
+    QByteArray bytes = encodeCp1252(name);
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) {
         bytes.truncate(nul);
     }
-    return DecodeCp1252(bytes);
+    return decodeCp1252(bytes);
 }
 
-QString TextOf(const RegistryValue& value)
+QString textOf(const RegistryValue& value)
 {
     if (const auto* text = std::get_if<QString>(&value)) {
         return *text;
@@ -39,7 +39,7 @@ QString TextOf(const RegistryValue& value)
 }
 
 // A text that is no whole number cannot become a DWORD; the caller gets a failure.
-bool IntegerOf(const RegistryValue& value, qint32& number)
+bool integerOf(const RegistryValue& value, qint32& number)
 {
     if (const auto* text = std::get_if<QString>(&value)) {
         bool ok = false;
@@ -53,23 +53,23 @@ bool IntegerOf(const RegistryValue& value, qint32& number)
 
 } // namespace
 
-qint32 SetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
+qint32 setRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
                         const QString& valueName, const RegistryValue& value, qint32 valueType)
 {
     if (root != HKEY_CURRENT_USER_ROOT) {
         return ERROR_INVALID_HANDLE;
     }
-    const QString key = AnsiName(keyPath);
-    const QString name = AnsiName(valueName);
+    const QString key = ansiName(keyPath);
+    const QString name = ansiName(valueName);
     switch (valueType) {
     case REG_SZ:
     case REG_BINARY:
         // The NUL that follows the text in the caller's buffer is not counted.
-        return store.set(key, name, valueType, EncodeCp1252(TextOf(value))) ? ERROR_SUCCESS
+        return store.set(key, name, valueType, encodeCp1252(textOf(value))) ? ERROR_SUCCESS
                                                                             : ERROR_ACCESS_DENIED;
     case REG_DWORD: {
         qint32 number = 0;
-        if (!IntegerOf(value, number)) {
+        if (!integerOf(value, number)) {
             return ERROR_INVALID_PARAMETER;
         }
         QByteArray bytes(4, '\0');
@@ -81,7 +81,7 @@ qint32 SetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPa
     }
 }
 
-qint32 GetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
+qint32 getRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
                         const QString& valueName, qint32& valueType, RegistryValue& value)
 {
     if (root != HKEY_CURRENT_USER_ROOT) {
@@ -90,7 +90,7 @@ qint32 GetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPa
     }
     qint32 type = 0;
     QByteArray data;
-    if (!store.query(AnsiName(keyPath), AnsiName(valueName), type, data)) {
+    if (!store.query(ansiName(keyPath), ansiName(valueName), type, data)) {
         value = std::monostate();
         return ERROR_FILE_NOT_FOUND;
     }
@@ -98,7 +98,7 @@ qint32 GetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPa
     switch (type) {
     case REG_SZ:
     case REG_BINARY:
-        value = DecodeCp1252(QByteArrayView(data).first(std::min(data.size(), TextBufferSize)));
+        value = decodeCp1252(QByteArrayView(data).first(std::min(data.size(), TextBufferSize)));
         return ERROR_SUCCESS;
     case REG_DWORD: {
         if (data.size() > 4) {
@@ -115,7 +115,7 @@ qint32 GetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPa
     }
 }
 
-QString WinePrefixFolder()
+QString winePrefixFolder()
 {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");
     if (!prefix.isEmpty()) {
@@ -124,9 +124,9 @@ QString WinePrefixFolder()
     return QDir::homePath() + u"/.wine"_s;
 }
 
-std::unique_ptr<RegistryStore> OpenWinePrefixRegistry()
+std::unique_ptr<RegistryStore> openWinePrefixRegistry()
 {
-    return std::make_unique<WineUserReg>(WinePrefixFolder() + u"/user.reg"_s);
+    return std::make_unique<WineUserReg>(winePrefixFolder() + u"/user.reg"_s);
 }
 
 } // namespace zonarium

@@ -55,19 +55,19 @@ public:
 // Writes one value: types 1 and 3 as the value's Windows-1252 text (without its NUL), type 4
 // as a 32-bit integer; any other type writes nothing but still creates the key.
 // Returns 0 or a Windows error number.
-qint32 SetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
+qint32 setRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
                         const QString& valueName, const RegistryValue& value, qint32 valueType);
 
 // Reads one value. A missing key or value makes value empty; types 1 and 3 give every stored
 // byte as text (at most 32,766), type 4 an integer; any other type leaves value as it was.
 // valueType receives the stored type when the value exists.
-qint32 GetRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
+qint32 getRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
                         const QString& valueName, qint32& valueType, RegistryValue& value);
 
 // The folder of the Wine prefix the game runs in: $WINEPREFIX, else ~/.wine.
-QString WinePrefixFolder();
+QString winePrefixFolder();
 
 // The HKEY_CURRENT_USER of that prefix: its user.reg.
-std::unique_ptr<RegistryStore> OpenWinePrefixRegistry();
+std::unique_ptr<RegistryStore> openWinePrefixRegistry();
 
 } // namespace zonarium

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-bool IsWindowsPath(const QString& text)
+bool isWindowsPath(const QString& text)
 {
     return text.size() >= 2 && text[1] == u':' && text[0].isLetter() && text[0].unicode() < 128;
 }
@@ -36,9 +36,9 @@ QString matchingEntry(const QString& folder, const QString& name)
 
 } // namespace
 
-QString ResolveGamePath(const QString& path, const QString& prefix)
+QString resolveGamePath(const QString& path, const QString& prefix)
 {
-    if (!IsWindowsPath(path)) {
+    if (!isWindowsPath(path)) {
         return path;
     }
     QString resolved = prefix + u"/dosdevices/"_s + path[0].toLower() + u':';
@@ -58,17 +58,17 @@ QString ResolveGamePath(const QString& path, const QString& prefix)
     return resolved;
 }
 
-QString GameFilePath(QString& folder, const QString& fileName, const QString& prefix)
+QString gameFilePath(QString& folder, const QString& fileName, const QString& prefix)
 {
     QString name = fileName;
-    if (IsWindowsPath(folder)) {
+    if (isWindowsPath(folder)) {
         QString joined = folder;
         while (joined.endsWith(u'\\') || joined.endsWith(u'/')) {
             joined.chop(1);
         }
-        return ResolveGamePath(joined + u'\\' + name, prefix);
+        return resolveGamePath(joined + u'\\' + name, prefix);
     }
-    return JoinPath(folder, name);
+    return joinPath(folder, name);
 }
 
 } // namespace zonarium

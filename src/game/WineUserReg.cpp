@@ -42,8 +42,8 @@ void UserRegText::parse()
     m_endsInContinuation = false;
     int current = -1;
     for (int line = 0; line < static_cast<int>(m_lines.size()); ++line) {
-        const QByteArrayView text = Content(m_lines[static_cast<std::size_t>(line)]);
-        const qsizetype pos = SkipBlanks(text, 0);
+        const QByteArrayView text = lineContent(m_lines[static_cast<std::size_t>(line)]);
+        const qsizetype pos = skipBlanks(text, 0);
         if (pos == text.size()) {
             continue;
         }
@@ -51,9 +51,9 @@ void UserRegText::parse()
             // A malformed key line drops the values under it, as Wine does.
             current = -1;
             QString path;
-            const qsizetype end = ParseEscaped(text, pos + 1, ']', path);
+            const qsizetype end = parseEscaped(text, pos + 1, ']', path);
             if (end >= 0) {
-                m_keys.push_back({NormalizePath(path), line, end, -1, line + 1, {}});
+                m_keys.push_back({normalizePath(path), line, end, -1, line + 1, {}});
                 current = static_cast<int>(m_keys.size()) - 1;
             }
             continue;
@@ -78,18 +78,18 @@ void UserRegText::parseValue(Key& key, int& line)
 {
     Value value;
     value.firstLine = line;
-    QByteArrayView text = Content(m_lines[static_cast<std::size_t>(line)]);
-    qsizetype pos = SkipBlanks(text, 0);
+    QByteArrayView text = lineContent(m_lines[static_cast<std::size_t>(line)]);
+    qsizetype pos = skipBlanks(text, 0);
     if (text[pos] == '@') {
         ++pos;
-    } else if ((pos = ParseEscaped(text, pos + 1, '"', value.name)) < 0) {
+    } else if ((pos = parseEscaped(text, pos + 1, '"', value.name)) < 0) {
         return;
     }
-    pos = SkipBlanks(text, pos);
+    pos = skipBlanks(text, pos);
     if (pos >= text.size() || text[pos] != '=') {
         return;
     }
-    pos = SkipBlanks(text, pos + 1);
+    pos = skipBlanks(text, pos + 1);
     const QByteArrayView data = text.sliced(pos);
 
     static constexpr std::pair<const char*, qint32> StringForms[] = {{"\"", REG_SZ},
@@ -99,12 +99,12 @@ void UserRegText::parseValue(Key& key, int& line)
     for (const auto& [form, type] : StringForms) {
         if (data.startsWith(form)) {
             QString string;
-            if (ParseEscaped(text, pos + static_cast<qsizetype>(qstrlen(form)), '"', string) < 0) {
+            if (parseEscaped(text, pos + static_cast<qsizetype>(qstrlen(form)), '"', string) < 0) {
                 return;
             }
             value.type = type;
             string += QChar(u'\0');
-            value.data = ToUtf16Le(string);
+            value.data = toUtf16Le(string);
             key.values.push_back(std::move(value));
             return;
         }
@@ -114,11 +114,11 @@ void UserRegText::parseValue(Key& key, int& line)
     auto readHex = [&](quint32& number) {
         int digits = 0;
         number = 0;
-        while (pos < text.size() && IsHexDigit(static_cast<uchar>(text[pos])) && digits < 8) {
-            number = number * 16 + HexValue(text[pos++]);
+        while (pos < text.size() && isHexDigit(static_cast<uchar>(text[pos])) && digits < 8) {
+            number = number * 16 + hexValue(text[pos++]);
             ++digits;
         }
-        return digits > 0 && !(pos < text.size() && IsHexDigit(static_cast<uchar>(text[pos])));
+        return digits > 0 && !(pos < text.size() && isHexDigit(static_cast<uchar>(text[pos])));
     };
     quint32 number = 0;
     if (data.startsWith("dword:")) {
@@ -147,20 +147,20 @@ void UserRegText::parseValue(Key& key, int& line)
     }
     // Comma-separated bytes; a backslash at the end of a line continues on the next one.
     for (;;) {
-        while (pos < text.size() && IsHexDigit(static_cast<uchar>(text[pos]))) {
+        while (pos < text.size() && isHexDigit(static_cast<uchar>(text[pos]))) {
             unsigned byte = 0;
-            while (pos < text.size() && IsHexDigit(static_cast<uchar>(text[pos]))) {
-                byte = byte * 16 + HexValue(text[pos++]);
+            while (pos < text.size() && isHexDigit(static_cast<uchar>(text[pos]))) {
+                byte = byte * 16 + hexValue(text[pos++]);
                 if (byte > 0xFF) {
                     return;
                 }
             }
             value.data += static_cast<char>(byte);
-            pos = SkipBlanks(text, pos);
+            pos = skipBlanks(text, pos);
             if (pos < text.size() && text[pos] == ',') {
                 ++pos;
             }
-            pos = SkipBlanks(text, pos);
+            pos = skipBlanks(text, pos);
         }
         if (pos == text.size()) {
             break;
@@ -173,8 +173,8 @@ void UserRegText::parseValue(Key& key, int& line)
             return;
         }
         ++line;
-        text = Content(m_lines[static_cast<std::size_t>(line)]);
-        pos = SkipBlanks(text, 0);
+        text = lineContent(m_lines[static_cast<std::size_t>(line)]);
+        pos = skipBlanks(text, 0);
     }
     value.lineCount = line - value.firstLine + 1;
     key.values.push_back(std::move(value));
@@ -183,7 +183,7 @@ void UserRegText::parseValue(Key& key, int& line)
 int UserRegText::findKey(const QString& path) const
 {
     for (int i = static_cast<int>(m_keys.size()) - 1; i >= 0; --i) {
-        if (SameName(m_keys[static_cast<std::size_t>(i)].path, path)) {
+        if (sameName(m_keys[static_cast<std::size_t>(i)].path, path)) {
             return i;
         }
     }
@@ -195,12 +195,12 @@ UserRegText::Found UserRegText::findValue(const QString& path, const QString& va
     // Wine merges repeated keys and keeps the last of repeated values.
     Found found;
     for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        if (!SameName(m_keys[k].path, path)) {
+        if (!sameName(m_keys[k].path, path)) {
             continue;
         }
         const std::vector<Value>& values = m_keys[k].values;
         for (std::size_t v = 0; v < values.size(); ++v) {
-            if (SameName(values[v].name, valueName)) {
+            if (sameName(values[v].name, valueName)) {
                 found = {&m_keys[k], &values[v]};
             }
         }
@@ -211,25 +211,25 @@ UserRegText::Found UserRegText::findValue(const QString& path, const QString& va
 bool UserRegText::query(const QString& keyPath, const QString& valueName, qint32& type,
                         QByteArray& data) const
 {
-    const Value* value = findValue(NormalizePath(keyPath), valueName).value;
+    const Value* value = findValue(normalizePath(keyPath), valueName).value;
     if (value == nullptr) {
         return false;
     }
     type = value->type;
-    data = FromStored(value->type, value->data);
+    data = fromStored(value->type, value->data);
     return true;
 }
 
 void UserRegText::stampKey(const Key& key, const QDateTime& now)
 {
     QByteArray& header = m_lines[static_cast<std::size_t>(key.headerLine)];
-    const QByteArray lineBreak = LineBreak(header).toByteArray();
+    const QByteArray lineBreak = lineBreakOf(header).toByteArray();
     header =
         header.first(key.headerEnd) + ' ' + QByteArray::number(now.toSecsSinceEpoch()) + lineBreak;
     if (key.timeLine >= 0) {
         QByteArray& time = m_lines[static_cast<std::size_t>(key.timeLine)];
-        const QByteArray timeBreak = LineBreak(time).toByteArray();
-        time = TimeLine(now);
+        const QByteArray timeBreak = lineBreakOf(time).toByteArray();
+        time = timeStampLine(now);
         time.chop(1);
         time += timeBreak;
     }
@@ -240,18 +240,18 @@ void UserRegText::appendKey(const QString& path, const QByteArray& valueLine, co
     if (m_lines.empty()) {
         m_lines.emplace_back(NewFileHeader);
     }
-    EnsureLineBreak(m_lines.back());
-    m_lines.push_back("\n"_ba + KeyHeader(path, now) + TimeLine(now) + valueLine);
+    ensureLineBreak(m_lines.back());
+    m_lines.push_back("\n"_ba + keyHeader(path, now) + timeStampLine(now) + valueLine);
 }
 
 bool UserRegText::set(const QString& keyPath, const QString& valueName, qint32 type,
                       const QByteArray& data, const QDateTime& now)
 {
-    const QString path = NormalizePath(keyPath);
-    const QByteArray stored = ToStored(type, data);
+    const QString path = normalizePath(keyPath);
+    const QByteArray stored = toStored(type, data);
     const int keyIndex = findKey(path);
     if (keyIndex < 0) {
-        appendKey(path, FormatValue(valueName, type, stored), now);
+        appendKey(path, formatValue(valueName, type, stored), now);
         *this = UserRegText(bytes());
         return true;
     }
@@ -260,12 +260,12 @@ bool UserRegText::set(const QString& keyPath, const QString& valueName, qint32 t
         return false;
     }
     // A changed value keeps the spelling of its name, as in Wine.
-    QByteArray line = FormatValue(existing != nullptr ? existing->name : valueName, type, stored);
+    QByteArray line = formatValue(existing != nullptr ? existing->name : valueName, type, stored);
     if (existing != nullptr) {
         stampKey(*existingKey, now);
         const auto first = m_lines.begin() + existing->firstLine;
         const auto end = first + existing->lineCount;
-        if (LineBreak(*(end - 1)) == "\r\n") {
+        if (lineBreakOf(*(end - 1)) == "\r\n") {
             line.replace("\n", "\r\n");
         }
         *first = line;
@@ -274,7 +274,7 @@ bool UserRegText::set(const QString& keyPath, const QString& valueName, qint32 t
         const Key& key = m_keys[static_cast<std::size_t>(keyIndex)];
         stampKey(key, now);
         QByteArray& last = m_lines[static_cast<std::size_t>(key.endLine - 1)];
-        EnsureLineBreak(last);
+        ensureLineBreak(last);
         // A hex value whose last line asks for one more would take the new line as its own;
         // a blank line ends it.
         if (m_endsInContinuation && key.endLine == static_cast<int>(m_lines.size())) {
@@ -288,14 +288,14 @@ bool UserRegText::set(const QString& keyPath, const QString& valueName, qint32 t
 
 bool UserRegText::createKey(const QString& keyPath, const QDateTime& now)
 {
-    const QString path = NormalizePath(keyPath);
+    const QString path = normalizePath(keyPath);
     if (path.isEmpty()) {
         return false;
     }
     // A key also exists when only keys below it are written out.
     const QString below = path + u'\\';
     for (const Key& key : m_keys) {
-        if (SameName(key.path, path) || key.path.startsWith(below, Qt::CaseInsensitive)) {
+        if (sameName(key.path, path) || key.path.startsWith(below, Qt::CaseInsensitive)) {
             return false;
         }
     }

@@ -15,19 +15,19 @@ namespace {
 // would hand the rest of the name to the game as the address and port.
 QString zoneLineField(const QString& text)
 {
-    QString field = CleanZoneText(text);
+    QString field = cleanZoneText(text);
     field.replace(u',', u' ');
     return field;
 }
 
 } // namespace
 
-QByteArray FavoriteListBytes(const ZoneRecord& zone)
+QByteArray favoriteListBytes(const ZoneRecord& zone)
 {
-    const QString text = zoneLineField(zone.Name) + u',' + zoneLineField(zone.Address) + u", "_s +
-                         QString::number(zone.Port) + u" \r\n#"_s +
-                         CleanZoneText(zone.Description) + u"\r\n"_s;
-    return EncodeCp1252(text);
+    const QString text = zoneLineField(zone.name) + u',' + zoneLineField(zone.address) + u", "_s +
+                         QString::number(zone.port) + u" \r\n#"_s +
+                         cleanZoneText(zone.description) + u"\r\n"_s;
+    return encodeCp1252(text);
 }
 
 namespace {
@@ -48,20 +48,20 @@ std::optional<ImportedZone> parseZoneLine(QStringView line, ZoneFileKind kind)
         }
         portField = portField.first(third);
     }
-    const std::optional<int> port = ToWhole<int>(TextToNumber(portField));
+    const std::optional<int> port = toWhole<int>(textToNumber(portField));
     if (!port || *port < 0 || *port > 65535) {
         return std::nullopt;
     }
     ImportedZone zone;
-    zone.Name = CleanZoneText(line.first(first).toString());
-    zone.Address = CleanZoneText(line.sliced(first + 1, second - first - 1).toString());
-    zone.Port = static_cast<quint16>(*port);
+    zone.name = cleanZoneText(line.first(first).toString());
+    zone.address = cleanZoneText(line.sliced(first + 1, second - first - 1).toString());
+    zone.port = static_cast<quint16>(*port);
     return zone;
 }
 
 } // namespace
 
-ZoneFileContents ReadZoneFile(QByteArrayView bytes, ZoneFileKind kind)
+ZoneFileContents readZoneFile(QByteArrayView bytes, ZoneFileKind kind)
 {
     ZoneFileContents contents;
     std::optional<QString> pending;
@@ -75,7 +75,7 @@ ZoneFileContents ReadZoneFile(QByteArrayView bytes, ZoneFileKind kind)
         } else {
             next = end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
         }
-        const QString line = DecodeCp1252(bytes.sliced(start, end - start));
+        const QString line = decodeCp1252(bytes.sliced(start, end - start));
         start = next;
         if (!line.startsWith(u'#')) {
             pending = line;
@@ -90,19 +90,19 @@ ZoneFileContents ReadZoneFile(QByteArrayView bytes, ZoneFileKind kind)
             ++contents.skipped;
             continue;
         }
-        zone->Description = CleanZoneText(line.mid(1));
+        zone->description = cleanZoneText(line.mid(1));
         contents.zones.push_back(std::move(*zone));
     }
     return contents;
 }
 
-ImportOutcome ImportZones(ZoneTable& table, const std::vector<ImportedZone>& zones)
+ImportOutcome importZones(ZoneTable& table, const std::vector<ImportedZone>& zones)
 {
     ImportOutcome outcome;
     for (const ImportedZone& zone : zones) {
-        if (const std::optional<int> row = table.findZone(zone.Address, zone.Port)) {
-            table.setName(*row, zone.Name);
-            table.setDescription(*row, zone.Description);
+        if (const std::optional<int> row = table.findZone(zone.address, zone.port)) {
+            table.setName(*row, zone.name);
+            table.setDescription(*row, zone.description);
             table.setSeen(*row, false);
             ++outcome.updated;
             continue;
@@ -111,13 +111,13 @@ ImportOutcome ImportZones(ZoneTable& table, const std::vector<ImportedZone>& zon
             outcome.full = true;
             break;
         }
-        table.append({zone.Address, zone.Port, zone.Name, zone.Description, u"---"_s, false});
+        table.append({zone.address, zone.port, zone.name, zone.description, u"---"_s, false});
         ++outcome.added;
     }
     return outcome;
 }
 
-QString BackupFileName(const QDateTime& now)
+QString backupFileName(const QDateTime& now)
 {
     return now.toString(u"MM-dd-yy-HH-mm-ss"_s);
 }

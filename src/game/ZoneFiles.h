@@ -25,14 +25,14 @@ enum class ZoneFileKind
 // (CleanZoneText), so each stays on its line, and a comma in the name or address becomes a
 // blank, so the fields stay where the game looks for them; a character Windows-1252 lacks
 // becomes '?'.
-QByteArray FavoriteListBytes(const ZoneRecord& zone);
+QByteArray favoriteListBytes(const ZoneRecord& zone);
 
 struct ImportedZone
 {
-    QString Name;
-    QString Address;
-    quint16 Port = 0;
-    QString Description;
+    QString name;
+    QString address;
+    quint16 port = 0;
+    QString description;
 };
 
 struct ZoneFileContents
@@ -47,7 +47,7 @@ struct ZoneFileContents
 // description line completes the last zone line before it; a zone line that another
 // follows, or that ends the file, is dropped. Texts come back as the zone table keeps them
 // (CleanZoneText), so nothing in a file can change the structure of the settings file.
-ZoneFileContents ReadZoneFile(QByteArrayView bytes, ZoneFileKind kind);
+ZoneFileContents readZoneFile(QByteArrayView bytes, ZoneFileKind kind);
 
 struct ImportOutcome
 {
@@ -59,9 +59,9 @@ struct ImportOutcome
 
 // Adds the zones to the table: a zone with a known address and port gets the file's name and
 // description and is no longer marked as seen; a new one is appended with "---" players.
-ImportOutcome ImportZones(ZoneTable& table, const std::vector<ImportedZone>& zones);
+ImportOutcome importZones(ZoneTable& table, const std::vector<ImportedZone>& zones);
 
 // The name a backup of Favorite.lst is offered under: "MM-DD-YY-HH-MM-SS".
-QString BackupFileName(const QDateTime& now);
+QString backupFileName(const QDateTime& now);
 
 } // namespace zonarium

@@ -17,7 +17,7 @@ struct KeptThreads
 
 // Never destroyed: a thread that ends during the program's exit still releases itself after
 // the statics made before it are gone.
-KeptThreads& Kept()
+KeptThreads& keptThreads()
 {
     static auto* kept = new KeptThreads;
     return *kept;
@@ -27,21 +27,21 @@ KeptThreads& Kept()
 
 void keepNiceOfThisThread()
 {
-    KeptThreads& kept = Kept();
+    KeptThreads& kept = keptThreads();
     const std::lock_guard guard(kept.lock);
     kept.ids.insert(gettid());
 }
 
 void releaseNiceOfThisThread()
 {
-    KeptThreads& kept = Kept();
+    KeptThreads& kept = keptThreads();
     const std::lock_guard guard(kept.lock);
     kept.ids.erase(gettid());
 }
 
 bool isKeptNiceThread(long threadId)
 {
-    KeptThreads& kept = Kept();
+    KeptThreads& kept = keptThreads();
     const std::lock_guard guard(kept.lock);
     return kept.ids.contains(threadId);
 }

@@ -27,7 +27,7 @@ constexpr QByteArrayView GameName = "subspace.bin";
 constexpr std::array<int, 4> Nices{0, 19, -10, -20};
 
 // The whole numbers among a folder's entries, ascending: process or thread ids.
-std::vector<long> NumberedEntries(const QByteArray& folder)
+std::vector<long> numberedEntries(const QByteArray& folder)
 {
     std::vector<long> numbers;
     DIR* dir = opendir(folder.constData());
@@ -52,7 +52,7 @@ std::vector<long> NumberedEntries(const QByteArray& folder)
 
 // Up to size bytes of a small /proc file, read with one call: the cost of a tick is mostly
 // these reads.
-qsizetype ReadSmall(int folder, const char* path, char* buffer, qsizetype size)
+qsizetype readSmall(int folder, const char* path, char* buffer, qsizetype size)
 {
     const int file = openat(folder, path, O_RDONLY | O_CLOEXEC);
     if (file < 0) {
@@ -67,7 +67,7 @@ constexpr int MaxOpenComms = 512;
 
 // Whether /proc/<pid>/stat is a kernel thread's: PF_KTHREAD in its flags, the ninth field,
 // counted after the name in parentheses (which may hold blanks and parentheses itself).
-bool IsKernelThread(QByteArrayView stat)
+bool isKernelThread(QByteArrayView stat)
 {
     const qsizetype nameEnd = stat.lastIndexOf(')');
     if (nameEnd < 0) {
@@ -78,7 +78,7 @@ bool IsKernelThread(QByteArrayView stat)
     return fields.size() > 6 && (fields.at(6).toULongLong() & KernelThreadFlag) != 0;
 }
 
-bool HoldsGameName(QByteArrayView text)
+bool holdsGameName(QByteArrayView text)
 {
     // Lower-casing the text is enough: the name looked for is lower case.
     return QByteArray(text.data(), text.size()).toLower().contains(GameName);
@@ -87,12 +87,12 @@ bool HoldsGameName(QByteArrayView text)
 // Every thread's nice value set to nice, but for the threads that keep theirs; false with
 // errno's reason when the first change, the main thread's unless it is kept, is refused,
 // which leaves the process as it was.
-bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice,
+bool setEveryThread(const QByteArray& taskFolder, qint64 process, int nice,
                     const std::function<bool(long)>& kept, QString& refusal)
 {
     long first = process;
     if (kept(first)) {
-        const std::vector<long> threads = NumberedEntries(taskFolder);
+        const std::vector<long> threads = numberedEntries(taskFolder);
         const auto other = std::find_if_not(threads.begin(), threads.end(), kept);
         if (other == threads.end()) {
             return true;
@@ -105,7 +105,7 @@ bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice,
     }
     // Twice: a thread made meanwhile by one not yet changed starts with the old value.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const long thread : NumberedEntries(taskFolder)) {
+        for (const long thread : numberedEntries(taskFolder)) {
             if (kept(thread)) {
                 continue;
             }
@@ -121,12 +121,12 @@ bool SetEveryThread(const QByteArray& taskFolder, qint64 process, int nice,
 
 // A handle of the process that stays its own when the process ends and its id is reused;
 // -1 where the kernel has none (before Linux 5.3).
-int OpenPidfd(qint64 process)
+int openPidfd(qint64 process)
 {
     return static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(process), 0U));
 }
 
-bool HasEnded(int pidfd)
+bool pidfdHasEnded(int pidfd)
 {
     pollfd ended{pidfd, POLLIN, 0};
     return poll(&ended, 1, 0) > 0 && (ended.revents & POLLIN) != 0;
@@ -134,7 +134,7 @@ bool HasEnded(int pidfd)
 
 } // namespace
 
-std::optional<int> NiceOfClass(qint32 priorityClass)
+std::optional<int> niceOfClass(qint32 priorityClass)
 {
     const auto* found =
         std::find(PriorityClassList.begin(), PriorityClassList.end(), priorityClass);
@@ -144,7 +144,7 @@ std::optional<int> NiceOfClass(qint32 priorityClass)
     return Nices.at(static_cast<std::size_t>(found - PriorityClassList.begin()));
 }
 
-std::optional<qint32> ClassOfNice(int nice)
+std::optional<qint32> classOfNice(int nice)
 {
     const auto* found = std::find(Nices.begin(), Nices.end(), nice);
     if (found == Nices.end()) {
@@ -153,9 +153,9 @@ std::optional<qint32> ClassOfNice(int nice)
     return PriorityClassList.at(static_cast<std::size_t>(found - Nices.begin()));
 }
 
-bool IsGameProcess(QByteArrayView comm, QByteArrayView commandLine)
+bool isGameProcess(QByteArrayView comm, QByteArrayView commandLine)
 {
-    if (HoldsGameName(comm)) {
+    if (holdsGameName(comm)) {
         return true;
     }
     const qsizetype end = commandLine.indexOf('\0');
@@ -163,10 +163,10 @@ bool IsGameProcess(QByteArrayView comm, QByteArrayView commandLine)
     const qsizetype slash =
         std::max(first.lastIndexOf(QByteArrayView("/")), first.lastIndexOf(QByteArrayView("\\")));
     first = first.sliced(slash + 1);
-    return HoldsGameName(first);
+    return holdsGameName(first);
 }
 
-bool IsOwnProcessInPrefix(const QString& processFolder, const QString& prefix)
+bool isOwnProcessInPrefix(const QString& processFolder, const QString& prefix)
 {
     struct stat folder
     {
@@ -188,7 +188,7 @@ bool IsOwnProcessInPrefix(const QString& processFolder, const QString& prefix)
     return QDir::cleanPath(own) == QDir::cleanPath(prefix);
 }
 
-bool IsGameInPrefix(const QString& processFolder, const QString& prefix)
+bool isGameInPrefix(const QString& processFolder, const QString& prefix)
 {
     QFile comm(processFolder + QStringLiteral("/comm"));
     QFile commandLine(processFolder + QStringLiteral("/cmdline"));
@@ -197,7 +197,7 @@ bool IsGameInPrefix(const QString& processFolder, const QString& prefix)
     }
     const QByteArray name = comm.readAll().trimmed();
     const QByteArray line = commandLine.open(QIODevice::ReadOnly) ? commandLine.readAll() : "";
-    return IsGameProcess(name, line) && IsOwnProcessInPrefix(processFolder, prefix);
+    return isGameProcess(name, line) && isOwnProcessInPrefix(processFolder, prefix);
 }
 
 LinuxProcessPriorities::LinuxProcessPriorities(const QString& prefix, const QString& procFolder)
@@ -225,8 +225,8 @@ LinuxProcessPriorities::Watched& LinuxProcessPriorities::watch(int proc, long pr
         char path[48];
         char stat[1024];
         std::snprintf(path, sizeof path, "%ld/stat", process);
-        const qsizetype size = ReadSmall(proc, path, stat, sizeof stat);
-        watched.kernel = size > 0 && IsKernelThread(QByteArrayView(stat, size));
+        const qsizetype size = readSmall(proc, path, stat, sizeof stat);
+        watched.kernel = size > 0 && isKernelThread(QByteArrayView(stat, size));
         // Within a bound, so that a machine of thousands of processes keeps the program's
         // own files openable.
         if (!watched.kernel && m_openComms < MaxOpenComms) {
@@ -263,7 +263,7 @@ std::optional<qint64> LinuxProcessPriorities::findGameProcess()
         holdGame(std::nullopt);
         return std::nullopt;
     }
-    const std::vector<long> running = NumberedEntries(m_proc);
+    const std::vector<long> running = numberedEntries(m_proc);
     // Processes that ended are forgotten, so that a reused id is looked at anew.
     for (auto watched = m_watched.begin(); watched != m_watched.end();) {
         const long process = watched->first;
@@ -280,7 +280,7 @@ std::optional<qint64> LinuxProcessPriorities::findGameProcess()
             return pread(watched.comm, text, 64, 0);
         }
         std::snprintf(path, sizeof path, "%ld/comm", process);
-        return ReadSmall(proc, path, text, 64);
+        return readSmall(proc, path, text, 64);
     };
     for (const long process : running) {
         bool isNew = false;
@@ -307,14 +307,14 @@ std::optional<qint64> LinuxProcessPriorities::findGameProcess()
             watched->lastComm = comm.toByteArray();
             std::snprintf(path, sizeof path, "%ld/cmdline", process);
             // The name is at the start of the command line; a longer line's rest is not needed.
-            const qsizetype lineSize = ReadSmall(proc, path, text, sizeof text);
+            const qsizetype lineSize = readSmall(proc, path, text, sizeof text);
             watched->commandLineIsGame =
-                IsGameProcess({}, QByteArrayView(text, std::max<qsizetype>(lineSize, 0)));
+                isGameProcess({}, QByteArrayView(text, std::max<qsizetype>(lineSize, 0)));
         }
         // Only a process named like the game has its owner and environment read: a tick
         // without a game stays a few reads of small files.
-        if ((watched->commandLineIsGame || IsGameProcess(watched->lastComm, {})) &&
-            IsOwnProcessInPrefix(processFolder(process), m_prefix)) {
+        if ((watched->commandLineIsGame || isGameProcess(watched->lastComm, {})) &&
+            isOwnProcessInPrefix(processFolder(process), m_prefix)) {
             found = process;
             break;
         }
@@ -326,7 +326,7 @@ std::optional<qint64> LinuxProcessPriorities::findGameProcess()
 
 void LinuxProcessPriorities::holdGame(std::optional<qint64> game)
 {
-    if (game && *game == m_game && (m_gamePidfd < 0 || !HasEnded(m_gamePidfd))) {
+    if (game && *game == m_game && (m_gamePidfd < 0 || !pidfdHasEnded(m_gamePidfd))) {
         return;
     }
     if (m_gamePidfd >= 0) {
@@ -337,7 +337,7 @@ void LinuxProcessPriorities::holdGame(std::optional<qint64> game)
     if (!game || !m_systemProc) {
         return;
     }
-    m_gamePidfd = OpenPidfd(*game);
+    m_gamePidfd = openPidfd(*game);
     // The id may have gone to another process between the search and the handle: the comm
     // file kept since the search still reads only while the process it was opened for runs.
     const auto watched = m_watched.find(static_cast<long>(*game));
@@ -354,10 +354,10 @@ bool LinuxProcessPriorities::isStillGame(qint64 process)
         return false;
     }
     if (m_gamePidfd >= 0) {
-        return !HasEnded(m_gamePidfd);
+        return !pidfdHasEnded(m_gamePidfd);
     }
     // Without a handle the id is looked at again.
-    return IsGameInPrefix(processFolder(process), m_prefix);
+    return isGameInPrefix(processFolder(process), m_prefix);
 }
 
 qint64 LinuxProcessPriorities::ownProcess() const
@@ -373,13 +373,13 @@ std::optional<qint32> LinuxProcessPriorities::priorityClass(qint64 process)
     if (errno != 0) {
         return std::nullopt;
     }
-    return ClassOfNice(nice);
+    return classOfNice(nice);
 }
 
 bool LinuxProcessPriorities::setPriorityClass(qint64 process, qint32 priorityClass,
                                               QString& refusal)
 {
-    const std::optional<int> nice = NiceOfClass(priorityClass);
+    const std::optional<int> nice = niceOfClass(priorityClass);
     if (!nice) {
         refusal = QStringLiteral("no such priority class");
         return false;
@@ -387,7 +387,7 @@ bool LinuxProcessPriorities::setPriorityClass(qint64 process, qint32 priorityCla
     // Only this program's own threads can be kept ones: a thread id of another process that
     // matches a kept id left behind must still change.
     const bool own = process == getpid();
-    return SetEveryThread(
+    return setEveryThread(
         m_proc + '/' + QByteArray::number(process) + "/task", process, *nice,
         [own](long thread) { return own && isKeptNiceThread(thread); }, refusal);
 }

@@ -61,19 +61,19 @@ private:
 
 // Whether /proc shows this process as the game: its comm, or the file name of the first word
 // of its command line (a Windows path under Wine), holds "subspace.bin" in any letter case.
-bool IsGameProcess(QByteArrayView comm, QByteArrayView commandLine);
+bool isGameProcess(QByteArrayView comm, QByteArrayView commandLine);
 
 // Whether the process of this /proc folder is the player's own (this user owns the folder)
 // and runs in the Wine prefix: its WINEPREFIX, or ~/.wine when it has none. A game of another
 // user or of another prefix is not ours to change or to wait for.
-bool IsOwnProcessInPrefix(const QString& processFolder, const QString& prefix);
+bool isOwnProcessInPrefix(const QString& processFolder, const QString& prefix);
 // Whether the process of this /proc folder is the game (IsGameProcess by its comm and command
 // line) and IsOwnProcessInPrefix.
-bool IsGameInPrefix(const QString& processFolder, const QString& prefix);
+bool isGameInPrefix(const QString& processFolder, const QString& prefix);
 
 // A class is the nice value of every thread: Normal 0, Idle 19, High -10, Real Time -20.
-std::optional<int> NiceOfClass(qint32 priorityClass);
+std::optional<int> niceOfClass(qint32 priorityClass);
 // The class whose nice value this is; none for any other value.
-std::optional<qint32> ClassOfNice(int nice);
+std::optional<qint32> classOfNice(int nice);
 
 } // namespace zonarium

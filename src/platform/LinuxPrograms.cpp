@@ -12,7 +12,7 @@ namespace zonarium {
 
 namespace {
 
-std::optional<qint64> StartOnKeptThread(QProcess& process, const QString& program,
+std::optional<qint64> startOnKeptThread(QProcess& process, const QString& program,
                                         const QStringList& arguments,
                                         const QString& workingFolder, QString& error)
 {
@@ -40,7 +40,7 @@ bool LinuxPrograms::startDetached(const QString& program, const QStringList& arg
                                   const QString& workingFolder, QString& error)
 {
     QProcess process;
-    return StartOnKeptThread(process, program, arguments, workingFolder, error).has_value();
+    return startOnKeptThread(process, program, arguments, workingFolder, error).has_value();
 }
 
 std::optional<qint64> LinuxPrograms::startWatched(const QString& program,
@@ -53,15 +53,15 @@ std::optional<qint64> LinuxPrograms::startWatched(const QString& program,
     // reads, and the next launch starts it afresh.
     QFile::remove(errorFile);
     process.setStandardErrorFile(errorFile, QIODevice::Truncate);
-    return StartOnKeptThread(process, program, arguments, workingFolder, error);
+    return startOnKeptThread(process, program, arguments, workingFolder, error);
 }
 
 bool LinuxPrograms::hasEnded(qint64 processId) const
 {
-    return ProcessHasEnded(processId);
+    return processHasEnded(processId);
 }
 
-bool ProcessHasEnded(qint64 processId, const QString& procFolder)
+bool processHasEnded(qint64 processId, const QString& procFolder)
 {
     QFile stat(procFolder + u'/' + QString::number(processId) + u"/stat"_s);
     if (!stat.open(QIODevice::ReadOnly)) {

@@ -18,6 +18,6 @@ public:
 };
 
 // Whether /proc shows the process as gone: no entry, or a zombie waiting to be reaped.
-bool ProcessHasEnded(qint64 processId, const QString& procFolder = QStringLiteral("/proc"));
+bool processHasEnded(qint64 processId, const QString& procFolder = QStringLiteral("/proc"));
 
 } // namespace zonarium

@@ -8,7 +8,7 @@ namespace zonarium {
 
 namespace {
 
-std::optional<int> PlaceOf(qint32 priorityClass)
+std::optional<int> placeOf(qint32 priorityClass)
 {
     const auto* found =
         std::find(PriorityClassList.begin(), PriorityClassList.end(), priorityClass);
@@ -20,19 +20,19 @@ std::optional<int> PlaceOf(qint32 priorityClass)
 
 } // namespace
 
-QString PriorityClassName(qint32 priorityClass)
+QString priorityClassName(qint32 priorityClass)
 {
     static const std::array<QString, 4> Names{u"Normal"_s, u"Idle"_s, u"High"_s, u"Real Time"_s};
-    const std::optional<int> place = PlaceOf(priorityClass);
+    const std::optional<int> place = placeOf(priorityClass);
     return place ? Names.at(static_cast<std::size_t>(*place)) : QString();
 }
 
-int PriorityListIndex(qint32 priorityClass)
+int priorityListIndex(qint32 priorityClass)
 {
-    return PlaceOf(priorityClass).value_or(0);
+    return placeOf(priorityClass).value_or(0);
 }
 
-qint32 PriorityClassAt(int index)
+qint32 priorityClassAt(int index)
 {
     if (index < 0 || index >= static_cast<int>(PriorityClassList.size())) {
         return NormalPriorityClass;

@@ -7,10 +7,10 @@
 namespace zonarium {
 
 // "Normal", "Idle", "High", "Real Time"; empty for any other number.
-QString PriorityClassName(qint32 priorityClass);
+QString priorityClassName(qint32 priorityClass);
 // The class's place in the lists; 0 (Normal) for any other number.
-int PriorityListIndex(qint32 priorityClass);
+int priorityListIndex(qint32 priorityClass);
 // The class at a place in the lists; Normal for a place outside them.
-qint32 PriorityClassAt(int index);
+qint32 priorityClassAt(int index);
 
 } // namespace zonarium

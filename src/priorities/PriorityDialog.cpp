@@ -61,7 +61,7 @@ const QString HelpText =
 // The help button's face: a "?" on a grey square with a raised or a sunk bevel.
 QPixmap helpFace(bool pressed)
 {
-    const int size = ToPixels(HelpSize);
+    const int size = toPixels(HelpSize);
     QPixmap face(size, size);
     face.fill(QColor(192, 192, 192));
     QPainter painter(&face);
@@ -94,7 +94,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const T
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(ToPixels(place));
+    label->setGeometry(toPixels(place));
     return label;
 }
 
@@ -103,7 +103,7 @@ QPushButton* addCommand(QWidget* parent, const char* name, const QString& captio
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(ToPixels(place));
+    button->setGeometry(toPixels(place));
     return button;
 }
 
@@ -111,18 +111,18 @@ QPushButton* addCommand(QWidget* parent, const char* name, const QString& captio
 
 PriorityChoice PriorityChoice::of(const ProgramOptions& options)
 {
-    return {options.SubSpacePriorityInZone, options.SubSpacePriorityNotInZone,
-            options.OurAppPriorityInZone, options.OurAppPriorityNotInZone,
-            options.EnablePriorities};
+    return {options.subSpacePriorityInZone, options.subSpacePriorityNotInZone,
+            options.ourAppPriorityInZone, options.ourAppPriorityNotInZone,
+            options.enablePriorities};
 }
 
 void PriorityChoice::applyTo(ProgramOptions& options) const
 {
-    options.SubSpacePriorityInZone = gameInZone;
-    options.SubSpacePriorityNotInZone = gameNotInZone;
-    options.OurAppPriorityInZone = ownInZone;
-    options.OurAppPriorityNotInZone = ownNotInZone;
-    options.EnablePriorities = enabled;
+    options.subSpacePriorityInZone = gameInZone;
+    options.subSpacePriorityNotInZone = gameNotInZone;
+    options.ourAppPriorityInZone = ownInZone;
+    options.ourAppPriorityNotInZone = ownNotInZone;
+    options.enablePriorities = enabled;
 }
 
 PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& processes,
@@ -135,7 +135,7 @@ PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& 
     setObjectName(u"PriorityDialog"_s);
     setWindowTitle(u"Priority Changer"_s);
     setModal(true);
-    setFixedSize(ToPixels(ClientWidth), ToPixels(ClientHeight));
+    setFixedSize(toPixels(ClientWidth), toPixels(ClientHeight));
 
     for (QLabel* heading : {addLabel(this, "inZoneLabel", u"After entering a zone"_s,
                                      {InZoneLeft, HeadingTop, ListWidth, HeadingHeight}),
@@ -182,7 +182,7 @@ PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& 
     helpButton->setObjectName(u"helpButton"_s);
     helpButton->setFaces(helpFace(false), helpFace(true));
     helpButton->setGeometry(
-        ToPixels(TwipsRect{ClientWidth - 150 - HelpSize, BottomRowTop + 15, HelpSize, HelpSize}));
+        toPixels(TwipsRect{ClientWidth - 150 - HelpSize, BottomRowTop + 15, HelpSize, HelpSize}));
     helpButton->setToolTip(u"Priority Changer Help"_s);
     connect(helpButton, &PictureButton::clicked, this, &PriorityDialog::showHelp);
 
@@ -191,10 +191,10 @@ PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& 
 
 PriorityChoice PriorityDialog::choice() const
 {
-    return {PriorityClassAt(m_gameInZoneBox->currentIndex()),
-            PriorityClassAt(m_gameNotInZoneBox->currentIndex()),
-            PriorityClassAt(m_ownInZoneBox->currentIndex()),
-            PriorityClassAt(m_ownNotInZoneBox->currentIndex()),
+    return {priorityClassAt(m_gameInZoneBox->currentIndex()),
+            priorityClassAt(m_gameNotInZoneBox->currentIndex()),
+            priorityClassAt(m_ownInZoneBox->currentIndex()),
+            priorityClassAt(m_ownNotInZoneBox->currentIndex()),
             m_enablePrioritiesButton->isChecked()};
 }
 
@@ -207,7 +207,7 @@ void PriorityDialog::showChoice(const PriorityChoice& choice)
         {m_ownNotInZoneBox, choice.ownNotInZone},
     };
     for (const auto& [list, priorityClass] : lists) {
-        list->setCurrentIndex(PriorityListIndex(priorityClass));
+        list->setCurrentIndex(priorityListIndex(priorityClass));
     }
     m_enablePrioritiesButton->setChecked(choice.enabled);
     updateListsEnabled();
@@ -224,10 +224,10 @@ void PriorityDialog::updateListsEnabled()
 
 void PriorityDialog::restoreDefaults()
 {
-    m_gameInZoneBox->setCurrentIndex(PriorityListIndex(HighPriorityClass));
-    m_gameNotInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
-    m_ownInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
-    m_ownNotInZoneBox->setCurrentIndex(PriorityListIndex(NormalPriorityClass));
+    m_gameInZoneBox->setCurrentIndex(priorityListIndex(HighPriorityClass));
+    m_gameNotInZoneBox->setCurrentIndex(priorityListIndex(NormalPriorityClass));
+    m_ownInZoneBox->setCurrentIndex(priorityListIndex(NormalPriorityClass));
+    m_ownNotInZoneBox->setCurrentIndex(priorityListIndex(NormalPriorityClass));
     m_enablePrioritiesButton->setChecked(false);
 }
 
@@ -276,7 +276,7 @@ void PriorityDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        CentreOnScreen(*this);
+        centreOnScreen(*this);
     }
 }
 
@@ -314,9 +314,9 @@ QComboBox* PriorityDialog::addPriorityList(const char* name, const TwipsRect& pl
     auto* list = new QComboBox(this);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
-    list->setGeometry(ToPixels(place));
+    list->setGeometry(toPixels(place));
     for (const qint32 priorityClass : PriorityClassList) {
-        list->addItem(PriorityClassName(priorityClass), priorityClass);
+        list->addItem(priorityClassName(priorityClass), priorityClass);
     }
     return list;
 }
@@ -344,7 +344,7 @@ QMenu* PriorityDialog::addPriorityMenu(const char* name, const char* itemName, P
     auto* menu = new QMenu(this);
     menu->setObjectName(QString::fromLatin1(name));
     for (const qint32 priorityClass : PriorityClassList) {
-        QAction* item = menu->addAction(PriorityClassName(priorityClass));
+        QAction* item = menu->addAction(priorityClassName(priorityClass));
         item->setObjectName(QString::fromLatin1(itemName) + QString::number(priorityClass));
         item->setData(priorityClass);
         item->setCheckable(true);

@@ -31,8 +31,8 @@ void PrioritySwitcher::tick(const ProgramOptions& options)
     if (m_requestInFlight) {
         return;
     }
-    const Classes classes{options.SubSpacePriorityInZone, options.SubSpacePriorityNotInZone,
-                          options.OurAppPriorityInZone, options.OurAppPriorityNotInZone};
+    const Classes classes{options.subSpacePriorityInZone, options.subSpacePriorityNotInZone,
+                          options.ourAppPriorityInZone, options.ourAppPriorityNotInZone};
     const std::optional<qint64> game = m_processes.findGameProcess();
     if (!game) {
         styleRead(std::nullopt, classes, 0);
@@ -91,8 +91,8 @@ void PrioritySwitcher::setClass(qint64 process, qint32 priorityClass, const QStr
     QString refusal;
     if (!m_processes.setPriorityClass(process, priorityClass, refusal) && m_refused) {
         m_refused(whose + u" could not be given priority "_s +
-                  (PriorityClassName(priorityClass).isEmpty() ? QString::number(priorityClass)
-                                                              : PriorityClassName(priorityClass)) +
+                  (priorityClassName(priorityClass).isEmpty() ? QString::number(priorityClass)
+                                                              : priorityClassName(priorityClass)) +
                   u": "_s + refusal);
     }
 }

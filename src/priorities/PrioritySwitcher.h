@@ -36,7 +36,7 @@ public:
     // Skips while a request is still unanswered, and for a while after a failed one.
     void tick(const ProgramOptions& options);
     // The style seen at the last answered tick; kept while the timer is off.
-    qint32 LastGameExStyle() const { return m_lastGameExStyle; }
+    qint32 lastGameExStyle() const { return m_lastGameExStyle; }
 
 private:
     // The classes of the settings when the request went out: the answer may come later.

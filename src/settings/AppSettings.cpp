@@ -17,7 +17,7 @@ namespace zonarium {
 
 using namespace settingskeys;
 
-QStringList BuiltInDirectoryServers()
+QStringList builtInDirectoryServers()
 {
     return {u"sscentral.sscuservers.net"_s,
             u"ssdir.playsubspace.com"_s,
@@ -30,48 +30,48 @@ QStringList BuiltInDirectoryServers()
             u"warpath.bluetoast.org"_s};
 }
 
-void ApplyDefaultSettings(AppSettings& settings, const SystemDefaults& system)
+void applyDefaults(AppSettings& settings, const SystemDefaults& system)
 {
-    WindowSettings& window = settings.Window;
-    window.Servers = BuiltInDirectoryServers();
-    window.CurrentServer = 0;
-    window.State = 0;
-    window.Bounds.width = 6900;
-    window.Bounds.height = 9465;
-    if (!system.ScreenArea.isEmpty()) {
-        const QRect& area = system.ScreenArea;
-        window.Bounds.left = (ToTwips(area.width()) - 6900) / 2.0 + ToTwips(area.left());
-        window.Bounds.top = (ToTwips(area.height()) - 9465) / 2.0 + ToTwips(area.top());
+    WindowSettings& window = settings.window;
+    window.servers = builtInDirectoryServers();
+    window.currentServer = 0;
+    window.state = 0;
+    window.bounds.width = 6900;
+    window.bounds.height = 9465;
+    if (!system.screenArea.isEmpty()) {
+        const QRect& area = system.screenArea;
+        window.bounds.left = (toTwips(area.width()) - 6900) / 2.0 + toTwips(area.left());
+        window.bounds.top = (toTwips(area.height()) - 9465) / 2.0 + toTwips(area.top());
     }
-    window.ListFont = {u"Terminal"_s, 9, false, false, false, false};
-    window.BackColor = 0;
-    window.ForeColor = 1102079;
-    window.ViewStatus = false;
-    window.ViewComment = true;
-    window.AutoDownload = false;
+    window.listFont = {u"Terminal"_s, 9, false, false, false, false};
+    window.backColor = 0;
+    window.foreColor = 1102079;
+    window.viewStatus = false;
+    window.viewComment = true;
+    window.autoDownload = false;
 
-    ProgramOptions& options = settings.Options;
-    options.DirectoryPort = 4990;
-    options.SubSpacePath.clear();
-    options.ContinuumPath.clear();
-    options.DownloadTime = 10;
-    options.DownloadPauseTime = 3;
-    options.SubSpacePriorityInZone = 128;
-    options.SubSpacePriorityNotInZone = 32;
-    options.OurAppPriorityInZone = 32;
-    options.OurAppPriorityNotInZone = 32;
-    options.EnablePriorities = false;
-    options.LaunchSleep = 500;
-    options.FileComment.clear();
+    ProgramOptions& options = settings.options;
+    options.directoryPort = 4990;
+    options.subSpacePath.clear();
+    options.continuumPath.clear();
+    options.downloadTime = 10;
+    options.downloadPauseTime = 3;
+    options.subSpacePriorityInZone = 128;
+    options.subSpacePriorityNotInZone = 32;
+    options.ourAppPriorityInZone = 32;
+    options.ourAppPriorityNotInZone = 32;
+    options.enablePriorities = false;
+    options.launchSleep = 500;
+    options.fileComment.clear();
 
     // The default row serves every zone with the login and channel the game has now.
-    ZonePasswordRow& login = settings.PerZone.ZonePasswords(0);
-    login.PlayerName = system.PlayerName;
-    login.PlayerPassword = system.PlayerPassword;
-    login.ZoneName = PerZoneTables::AllZones;
-    ZoneChannelRow& channel = settings.PerZone.ZoneChannels(0);
-    channel.ChatChannel = ChannelFromChatName(system.ChatName);
-    channel.ZoneName = PerZoneTables::AllZones;
+    ZonePasswordRow& login = settings.perZone.zonePasswords(0);
+    login.playerName = system.playerName;
+    login.playerPassword = system.playerPassword;
+    login.zoneName = PerZoneTables::AllZones;
+    ZoneChannelRow& channel = settings.perZone.zoneChannels(0);
+    channel.chatChannel = channelFromChatName(system.chatName);
+    channel.zoneName = PerZoneTables::AllZones;
 }
 
 namespace {
@@ -83,20 +83,20 @@ public:
 
     QString text(const QString& section, const QString& key, const QString& current) const
     {
-        return m_ini.ReadINI(section, key, current);
+        return m_ini.readValue(section, key, current);
     }
     // Reads one setting over its holder; a value that does not convert or fit leaves it.
     void operator()(const QString& section, const QString& key, QString& holder) const
     {
-        holder = m_ini.ReadINI(section, key, holder);
+        holder = m_ini.readValue(section, key, holder);
     }
     void operator()(const QString& section, const QString& key, bool& holder) const
     {
-        ApplyBoolean(text(section, key, FormatBoolean(holder)), holder);
+        applyBoolean(text(section, key, formatBoolean(holder)), holder);
     }
     void operator()(const QString& section, const QString& key, double& holder) const
     {
-        ApplyReal(text(section, key, FormatReal(holder)), holder);
+        applyReal(text(section, key, formatReal(holder)), holder);
     }
     // A port keeps its 16 bits in the file as a signed number, as zone rows do.
     void operator()(const QString& section, const QString& key, quint16& port) const
@@ -109,7 +109,7 @@ public:
     requires std::is_integral_v<T>
     void operator()(const QString& section, const QString& key, T& holder) const
     {
-        ApplyWhole(text(section, key, QString::number(holder)), holder);
+        applyWhole(text(section, key, QString::number(holder)), holder);
     }
 
 private:
@@ -119,7 +119,7 @@ private:
 void loadServers(const SettingsReader& read, WindowSettings& window)
 {
     // Directory servers up to the first empty key, each name once whatever its letter case.
-    window.Servers.clear();
+    window.servers.clear();
     for (int i = 1;; ++i) {
         const QString server = read.text(DirectoryServers, keyWithNumber(u"Server"_s, i), {});
         if (server.isEmpty()) {
@@ -127,55 +127,55 @@ void loadServers(const SettingsReader& read, WindowSettings& window)
         }
         const QString lowered = server.toLower();
         const bool known =
-            std::any_of(window.Servers.cbegin(), window.Servers.cend(),
+            std::any_of(window.servers.cbegin(), window.servers.cend(),
                         [&lowered](const QString& held) { return held.toLower() == lowered; });
         if (!known) {
-            window.Servers.append(server);
+            window.servers.append(server);
         }
     }
     qint16 current = -1;
     read(DirectoryServers, u"Current"_s, current);
-    window.CurrentServer = current >= -1 && current < window.Servers.size() ? current : -1;
+    window.currentServer = current >= -1 && current < window.servers.size() ? current : -1;
 }
 
 void loadZones(const ProfileStore& ini, const SettingsReader& read, AppSettings& settings)
 {
     // A count that does not convert keeps the present one; a missing count is none.
-    qint16 numZones = static_cast<qint16>(settings.Zones.size());
-    ApplyWhole(read.text(Zones, u"NumZones"_s, u"0"_s), numZones);
+    qint16 numZones = static_cast<qint16>(settings.zones.size());
+    applyWhole(read.text(Zones, u"NumZones"_s, u"0"_s), numZones);
     const int rows = std::clamp<int>(numZones, 0, ZoneTable::Capacity);
     NumberedKey zoneKey(u"Zone"_s);
-    settings.Zones.clear();
-    settings.Zones.reserve(static_cast<std::size_t>(rows));
+    settings.zones.clear();
+    settings.zones.reserve(static_cast<std::size_t>(rows));
     qint16 online = 0;
     for (int i = 1; i <= rows; ++i) {
         const auto row = ini.findValue(Zones, zoneKey(i));
         if (!row || row->isEmpty()) {
-            settings.Zones.emplace_back();
+            settings.zones.emplace_back();
             continue;
         }
-        settings.Zones.push_back(ParseZoneRow(*row));
-        online = static_cast<qint16>(online + (settings.Zones.back().Seen ? 1 : 0));
+        settings.zones.push_back(parseZoneRow(*row));
+        online = static_cast<qint16>(online + (settings.zones.back().seen ? 1 : 0));
     }
-    settings.OnlineZones = online;
+    settings.onlineZones = online;
 
     // Where the list stands counts only for a line the loaded list has.
-    const qint16 count = static_cast<qint16>(settings.Zones.size());
+    const qint16 count = static_cast<qint16>(settings.zones.size());
     const auto index = [&read, count](const QString& key, int lowest) -> std::optional<qint16> {
         qint16 value = 0;
         const QString text = read.text(Zones, key, {});
-        if (!text.isEmpty() && ApplyWhole(text, value) && value >= lowest && value < count) {
+        if (!text.isEmpty() && applyWhole(text, value) && value >= lowest && value < count) {
             return value;
         }
         return std::nullopt;
     };
-    settings.Window.TopIndex = index(u"TIndex"_s, 0);
-    settings.Window.ListIndex = index(u"LIndex"_s, -1);
+    settings.window.topIndex = index(u"TIndex"_s, 0);
+    settings.window.listIndex = index(u"LIndex"_s, -1);
 }
 
 void loadPerZone(const SettingsReader& read, PerZoneTables& tables)
 {
-    ForEachPerZoneList(tables, [&read](const QString& section, const QString& countKey,
+    forEachPerZoneList(tables, [&read](const QString& section, const QString& countKey,
                                        qint16& count, int first, const QStringList& stems,
                                        auto&& fields) {
         read(section, countKey, count);
@@ -191,25 +191,25 @@ void loadPerZone(const SettingsReader& read, PerZoneTables& tables)
 
 } // namespace
 
-void LoadSettings(const ProfileStore& ini, AppSettings& settings)
+void readSettingsFrom(const ProfileStore& ini, AppSettings& settings)
 {
     const SettingsReader read(ini);
-    WindowSettings& window = settings.Window;
+    WindowSettings& window = settings.window;
     loadServers(read, window);
     // The state is normal unless the file names another that exists; a size must be positive.
-    window.State = 0;
-    const double size = window.ListFont.Size;
-    ForEachPlainSetting(settings, SettingsRun::BeforeZones, read);
-    if (window.State < 0 || window.State > 2) {
-        window.State = 0;
+    window.state = 0;
+    const double size = window.listFont.size;
+    forEachPlainSetting(settings, SettingsRun::BeforeZones, read);
+    if (window.state < 0 || window.state > 2) {
+        window.state = 0;
     }
-    if (!(window.ListFont.Size > 0)) {
-        window.ListFont.Size = size;
+    if (!(window.listFont.size > 0)) {
+        window.listFont.size = size;
     }
     loadZones(ini, read, settings);
-    ForEachPlainSetting(settings, SettingsRun::BeforePerZone, read);
-    loadPerZone(read, settings.PerZone);
-    ForEachPlainSetting(settings, SettingsRun::Last, read);
+    forEachPlainSetting(settings, SettingsRun::BeforePerZone, read);
+    loadPerZone(read, settings.perZone);
+    forEachPlainSetting(settings, SettingsRun::Last, read);
 }
 
 } // namespace zonarium

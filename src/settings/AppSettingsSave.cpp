@@ -20,15 +20,15 @@ public:
 
     void operator()(const QString& section, const QString& key, const QString& value) const
     {
-        m_ini.WriteINI(section, key, value);
+        m_ini.writeValue(section, key, value);
     }
     void operator()(const QString& section, const QString& key, bool value) const
     {
-        m_ini.WriteINI(section, key, FormatBoolean(value));
+        m_ini.writeValue(section, key, formatBoolean(value));
     }
     void operator()(const QString& section, const QString& key, double value) const
     {
-        m_ini.WriteINI(section, key, FormatReal(value));
+        m_ini.writeValue(section, key, formatReal(value));
     }
     // A port keeps its 16 bits in the file as a signed number, as zone rows do.
     void operator()(const QString& section, const QString& key, quint16 port) const
@@ -39,7 +39,7 @@ public:
     requires std::is_integral_v<T>
     void operator()(const QString& section, const QString& key, T value) const
     {
-        m_ini.WriteINI(section, key, QString::number(value));
+        m_ini.writeValue(section, key, QString::number(value));
     }
 
 private:
@@ -48,36 +48,36 @@ private:
 
 } // namespace
 
-void SaveSettings(const AppSettings& settings, ProfileStore& ini)
+void writeSettingsTo(const AppSettings& settings, ProfileStore& ini)
 {
-    SaveSettings(settings, settings.Zones, ini);
+    writeSettingsTo(settings, settings.zones, ini);
 }
 
-void SaveSettings(const AppSettings& settings, std::span<const ZoneRecord> zoneList,
+void writeSettingsTo(const AppSettings& settings, std::span<const ZoneRecord> zoneList,
                   ProfileStore& ini)
 {
     const SettingsWriter write(ini);
-    const WindowSettings& window = settings.Window;
-    for (int i = 0; i < window.Servers.size(); ++i) {
-        write(DirectoryServers, keyWithNumber(u"Server"_s, i + 1), window.Servers[i]);
+    const WindowSettings& window = settings.window;
+    for (int i = 0; i < window.servers.size(); ++i) {
+        write(DirectoryServers, keyWithNumber(u"Server"_s, i + 1), window.servers[i]);
     }
     // What a list no longer holds leaves the file: a removed password must not stay on disk.
-    ini.removeNumberedKeys(DirectoryServers, u"Server"_s, static_cast<int>(window.Servers.size()));
-    write(DirectoryServers, u"Current"_s, window.CurrentServer);
-    ForEachPlainSetting(settings, SettingsRun::BeforeZones, write);
+    ini.removeNumberedKeys(DirectoryServers, u"Server"_s, static_cast<int>(window.servers.size()));
+    write(DirectoryServers, u"Current"_s, window.currentServer);
+    forEachPlainSetting(settings, SettingsRun::BeforeZones, write);
 
     NumberedKey zoneKey(u"Zone"_s);
     const int zones = static_cast<int>(zoneList.size());
     for (int i = 1; i <= zones; ++i) {
-        write(Zones, zoneKey(i), FormatZoneRow(zoneList[static_cast<std::size_t>(i - 1)]));
+        write(Zones, zoneKey(i), formatZoneRow(zoneList[static_cast<std::size_t>(i - 1)]));
     }
     write(Zones, u"NumZones"_s, zones);
     ini.removeNumberedKeys(Zones, u"Zone"_s, zones);
-    write(Zones, u"TIndex"_s, window.TopIndex.value_or(0));
-    write(Zones, u"LIndex"_s, window.ListIndex.value_or(-1));
-    ForEachPlainSetting(settings, SettingsRun::BeforePerZone, write);
+    write(Zones, u"TIndex"_s, window.topIndex.value_or(0));
+    write(Zones, u"LIndex"_s, window.listIndex.value_or(-1));
+    forEachPlainSetting(settings, SettingsRun::BeforePerZone, write);
 
-    ForEachPerZoneList(settings.PerZone, [&](const QString& section, const QString& countKey,
+    forEachPerZoneList(settings.perZone, [&](const QString& section, const QString& countKey,
                                              qint16 count, int first, const QStringList& stems,
                                              auto&& fields) {
         std::vector<NumberedKey> keys(stems.cbegin(), stems.cend());
@@ -90,7 +90,7 @@ void SaveSettings(const AppSettings& settings, std::span<const ZoneRecord> zoneL
             ini.removeNumberedKeys(section, stem, count);
         }
     });
-    ForEachPlainSetting(settings, SettingsRun::Last, write);
+    forEachPlainSetting(settings, SettingsRun::Last, write);
 }
 
 } // namespace zonarium

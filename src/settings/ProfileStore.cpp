@@ -12,11 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-using profile::CutAtNul;
+using profile::cutAtNul;
 using profile::FoldedName;
-using profile::IsBlank;
+using profile::isBlank;
 using profile::MaxValueLength;
-using profile::TrimBlanks;
+using profile::trimBlanks;
 
 namespace {
 
@@ -24,18 +24,18 @@ namespace {
 // the characters it lacks into '?'), and on one line: a CR or LF inside would start a line of
 // its own and could forge any key, so it is written as a blank. storage holds the text when
 // it had to change.
-QStringView FileText(const QString& given, QString& storage)
+QStringView fileText(const QString& given, QString& storage)
 {
     // Nearly every text is one plain line, which a single pass tells.
-    if (profile::IsPlainLine(given)) {
+    if (profile::isPlainLine(given)) {
         return given;
     }
-    QStringView text = CutAtNul(given);
-    if (!FitsCp1252(text)) {
-        storage = DecodeCp1252(EncodeCp1252(text));
+    QStringView text = cutAtNul(given);
+    if (!fitsCp1252(text)) {
+        storage = decodeCp1252(encodeCp1252(text));
         text = storage;
     }
-    if (profile::HasLineBreak(text)) {
+    if (profile::hasLineBreak(text)) {
         QString flat = text.toString();
         for (QChar& c : flat) {
             if (c == u'\r' || c == u'\n') {
@@ -49,13 +49,13 @@ QStringView FileText(const QString& given, QString& storage)
 }
 
 // A name as the file would hold it: as any text, then blanks trimmed.
-QStringView FileName(const QString& given, QString& storage)
+QStringView fileName(const QString& given, QString& storage)
 {
-    return TrimBlanks(FileText(given, storage));
+    return trimBlanks(fileText(given, storage));
 }
 
 // Whether key is stem followed by a decimal number above last, letter case aside.
-bool IsNumberedAbove(QStringView key, QStringView stem, int last)
+bool isNumberedAbove(QStringView key, QStringView stem, int last)
 {
     if (key.size() <= stem.size() || !profile::equalFolded(key.first(stem.size()), stem)) {
         return false;
@@ -74,7 +74,7 @@ bool IsNumberedAbove(QStringView key, QStringView stem, int last)
 
 // Text as UTF-8 when it can be nothing else: valid UTF-8 with at least one multi-byte
 // sequence, and no byte 0xFE (which UTF-8 never holds, and a zone row always does).
-bool IsUtf8Text(QByteArrayView bytes)
+bool isUtf8Text(QByteArrayView bytes)
 {
     if (bytes.contains('\xFE')) {
         return false;
@@ -86,7 +86,7 @@ bool IsUtf8Text(QByteArrayView bytes)
 }
 
 // Records where a name is first found; a later line of the same name is never matched.
-void IndexFirst(QHash<FoldedName, qsizetype>& index, const FoldedName& name, qsizetype where)
+void indexFirst(QHash<FoldedName, qsizetype>& index, const FoldedName& name, qsizetype where)
 {
     const qsizetype known = index.size();
     qsizetype& slot = index[name];
@@ -95,7 +95,7 @@ void IndexFirst(QHash<FoldedName, qsizetype>& index, const FoldedName& name, qsi
     }
 }
 
-QString CutToReadLength(QStringView text)
+QString cutToReadLength(QStringView text)
 {
     return text.first(std::min(text.size(), MaxValueLength)).toString();
 }
@@ -143,15 +143,15 @@ void ProfileStore::loadFromBytes(QByteArrayView bytes)
     if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
         bytes = bytes.sliced(3);
     }
-    m_readAsUtf8 = IsUtf8Text(bytes);
+    m_readAsUtf8 = isUtf8Text(bytes);
     if (m_readAsUtf8) {
         // Held as the save will write it, so that reads before and after the save agree.
         m_text = QString::fromUtf8(bytes);
-        if (!FitsCp1252(m_text)) {
-            m_text = DecodeCp1252(EncodeCp1252(m_text));
+        if (!fitsCp1252(m_text)) {
+            m_text = decodeCp1252(encodeCp1252(m_text));
         }
     } else {
-        m_text = DecodeCp1252(bytes);
+        m_text = decodeCp1252(bytes);
     }
     const QStringView text(m_text);
     qsizetype start = 0;
@@ -176,7 +176,7 @@ void ProfileStore::parseLine(QStringView text)
     const auto index = static_cast<qsizetype>(m_lines.size());
     Line line{text, -1};
     qsizetype first = 0;
-    while (first < text.size() && IsBlank(text[first])) {
+    while (first < text.size() && isBlank(text[first])) {
         ++first;
     }
     if (first == text.size()) {
@@ -189,15 +189,15 @@ void ProfileStore::parseLine(QStringView text)
         const qsizetype close = text.lastIndexOf(u']');
         if (close > first) {
             m_lines.push_back(line);
-            startSection(TrimBlanks(text.sliced(first + 1, close - first - 1)), index);
+            startSection(trimBlanks(text.sliced(first + 1, close - first - 1)), index);
             return;
         }
     } else if (lead != u';' && lead != u'#' && !m_sections.empty()) {
         // Keys before the first section belong to none and are never matched.
         line.equals = text.indexOf(u'=', first);
         if (line.equals >= 0) {
-            IndexFirst(m_sections.back().keys,
-                       FoldedName{TrimBlanks(text.sliced(first, line.equals - first))}, index);
+            indexFirst(m_sections.back().keys,
+                       FoldedName{trimBlanks(text.sliced(first, line.equals - first))}, index);
         }
     }
     m_lines.push_back(line);
@@ -211,7 +211,7 @@ void ProfileStore::startSection(QStringView name, qsizetype header)
     if (!m_sections.empty()) {
         m_sections.back().end = header;
     }
-    IndexFirst(m_sectionIndex, FoldedName{name}, static_cast<qsizetype>(m_sections.size()));
+    indexFirst(m_sectionIndex, FoldedName{name}, static_cast<qsizetype>(m_sections.size()));
     Section section;
     section.header = header;
     section.lastFilled = header;
@@ -253,14 +253,14 @@ ProfileStore::Section& ProfileStore::sectionFor(QStringView name)
 QStringView ProfileStore::valueAt(qsizetype line) const
 {
     const Line& found = m_lines[static_cast<size_t>(line)];
-    return profile::ValueOf(found.text.sliced(found.equals + 1));
+    return profile::valueOf(found.text.sliced(found.equals + 1));
 }
 
 std::optional<QStringView> ProfileStore::findValue(const QString& section, const QString& key) const
 {
     if (!m_lastSectionKnown || section != m_lastSectionAsked) {
         QString sectionStorage;
-        const Section* found = findSection(FileName(section, sectionStorage));
+        const Section* found = findSection(fileName(section, sectionStorage));
         m_lastSection = found == nullptr ? -1 : found - m_sections.data();
         m_lastSectionAsked = section;
         m_lastSectionKnown = true;
@@ -268,7 +268,7 @@ std::optional<QStringView> ProfileStore::findValue(const QString& section, const
     if (m_lastSection >= 0) {
         const Section* found = &m_sections[static_cast<size_t>(m_lastSection)];
         QString keyStorage;
-        const auto line = found->keys.constFind(FoldedName{FileName(key, keyStorage)});
+        const auto line = found->keys.constFind(FoldedName{fileName(key, keyStorage)});
         if (line != found->keys.cend()) {
             const QStringView value = valueAt(*line);
             return value.first(std::min(value.size(), MaxValueLength));
@@ -277,29 +277,29 @@ std::optional<QStringView> ProfileStore::findValue(const QString& section, const
     return std::nullopt;
 }
 
-QString ProfileStore::ReadINI(const QString& section, const QString& key,
+QString ProfileStore::readValue(const QString& section, const QString& key,
                               const QString& defaultValue) const
 {
     if (const auto value = findValue(section, key)) {
         return value->toString();
     }
-    const QStringView fallback = CutAtNul(defaultValue);
+    const QStringView fallback = cutAtNul(defaultValue);
     if (fallback.size() == defaultValue.size() && fallback.size() <= MaxValueLength) {
         return defaultValue;
     }
-    return CutToReadLength(fallback);
+    return cutToReadLength(fallback);
 }
 
-void ProfileStore::WriteINI(const QString& section, const QString& key, const QString& value)
+void ProfileStore::writeValue(const QString& section, const QString& key, const QString& value)
 {
     QString sectionStorage;
     QString keyStorage;
-    const QStringView sectionName = FileName(section, sectionStorage);
-    const QStringView keyName = FileName(key, keyStorage);
+    const QStringView sectionName = fileName(section, sectionStorage);
+    const QStringView keyName = fileName(key, keyStorage);
     // The value keeps its blanks, but like the names it goes through the code page now,
     // so that a read before the save gives what the file will hold.
     QString valueStorage;
-    const QStringView text = FileText(value, valueStorage);
+    const QStringView text = fileText(value, valueStorage);
 
     Section& target = sectionFor(sectionName);
     FoldedName folded{keyName};
@@ -307,11 +307,11 @@ void ProfileStore::WriteINI(const QString& section, const QString& key, const QS
     if (found != target.keys.cend()) {
         // A write that would read back as the line already reads leaves the line as it
         // stands, quotes and spacing included, so rewriting what was read changes nothing.
-        if (valueAt(*found) == profile::ValueOf(text)) {
+        if (valueAt(*found) == profile::valueOf(text)) {
             return;
         }
         Line& line = m_lines[static_cast<size_t>(*found)];
-        const QStringView name = TrimBlanks(line.text.first(line.equals));
+        const QStringView name = trimBlanks(line.text.first(line.equals));
         m_ownedTexts.push_back(name + u'=' + text);
         line = Line{m_ownedTexts.back(), name.size()};
     } else {
@@ -326,9 +326,9 @@ void ProfileStore::WriteINI(const QString& section, const QString& key, const QS
             if (line.equals == keyName.size()) {
                 folded.text = line.text.first(line.equals);
             } else {
-                folded = FoldedName{TrimBlanks(line.text.first(line.equals))};
+                folded = FoldedName{trimBlanks(line.text.first(line.equals))};
             }
-            IndexFirst(target.keys, folded, index);
+            indexFirst(target.keys, folded, index);
         }
     }
     m_modified = true;
@@ -338,22 +338,22 @@ QStringView ProfileStore::sectionNameAt(const Section& section) const
 {
     const QStringView header = m_lines[static_cast<size_t>(section.header)].text;
     const qsizetype open = header.indexOf(u'[');
-    return TrimBlanks(header.sliced(open + 1, header.lastIndexOf(u']') - open - 1));
+    return trimBlanks(header.sliced(open + 1, header.lastIndexOf(u']') - open - 1));
 }
 
 void ProfileStore::removeNumberedKeys(const QString& section, const QString& stem, int last)
 {
     QString sectionStorage;
     QString stemStorage;
-    const FoldedName name{FileName(section, sectionStorage)};
-    const QStringView stemName = FileName(stem, stemStorage);
+    const FoldedName name{fileName(section, sectionStorage)};
+    const QStringView stemName = fileName(stem, stemStorage);
     const auto removeAt = [&](Section& target, qsizetype index) {
         Line& line = m_lines[static_cast<size_t>(index)];
         if (line.equals < 0) {
             return;
         }
-        const QStringView key = TrimBlanks(line.text.first(line.equals));
-        if (IsNumberedAbove(key, stemName, last)) {
+        const QStringView key = trimBlanks(line.text.first(line.equals));
+        if (isNumberedAbove(key, stemName, last)) {
             target.keys.remove(FoldedName{key});
             line.equals = RemovedLine;
             m_modified = true;
@@ -386,7 +386,7 @@ QByteArray ProfileStore::toBytes() const
     char* out = begin;
     QStringView last;
     const auto emitLine = [&](QStringView text) {
-        out += EncodeCp1252Into(text, out);
+        out += encodeCp1252Into(text, out);
         *out++ = '\r';
         *out++ = '\n';
         last = text;
@@ -417,7 +417,7 @@ QByteArray ProfileStore::toBytes() const
     }
     for (auto s = static_cast<size_t>(m_loadedSections); s < m_sections.size(); ++s) {
         // A blank line between sections, as a hand-written file would have.
-        if (out != begin && !TrimBlanks(last).isEmpty()) {
+        if (out != begin && !trimBlanks(last).isEmpty()) {
             emitLine({});
         }
         emitLines(m_sections[s].header, m_sections[s].header + 1);
@@ -443,7 +443,7 @@ bool ProfileStore::save(QString* error)
         }
         return false;
     }
-    if (!WriteFileAtomically(m_filePath, toBytes(), error)) {
+    if (!writeFileAtomically(m_filePath, toBytes(), error)) {
         return false;
     }
     m_modified = false;

@@ -46,8 +46,8 @@ public:
     void loadFromBytes(QByteArrayView bytes);
     bool readAsUtf8() const { return m_readAsUtf8; }
 
-    QString ReadINI(const QString& section, const QString& key, const QString& defaultValue) const;
-    void WriteINI(const QString& section, const QString& key, const QString& value);
+    QString readValue(const QString& section, const QString& key, const QString& defaultValue) const;
+    void writeValue(const QString& section, const QString& key, const QString& value);
     // What ReadINI gives for a key that exists, as a view into the store (valid until the
     // next write); nothing when the section or key is missing. For reading large lists
     // without copying every value twice.

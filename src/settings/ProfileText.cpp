@@ -8,7 +8,7 @@ namespace {
 // Simple case folding, one UTF-16 unit at a time so that a name keeps its length; a
 // surrogate (only a file read as UTF-8 has any) folds to itself. ASCII, nearly every name,
 // skips the Unicode tables.
-inline char16_t Fold(char16_t c)
+inline char16_t fold(char16_t c)
 {
     if (c < 0x80) {
         return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
@@ -18,22 +18,22 @@ inline char16_t Fold(char16_t c)
 
 } // namespace
 
-QStringView TrimBlanks(QStringView text)
+QStringView trimBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin])) {
+    while (begin < end && isBlank(text[begin])) {
         ++begin;
     }
-    while (end > begin && IsBlank(text[end - 1])) {
+    while (end > begin && isBlank(text[end - 1])) {
         --end;
     }
     return text.sliced(begin, end - begin);
 }
 
-QStringView ValueOf(QStringView afterEquals)
+QStringView valueOf(QStringView afterEquals)
 {
-    const QStringView value = TrimBlanks(afterEquals);
+    const QStringView value = trimBlanks(afterEquals);
     if (value.size() >= 2 && value.front() == value.back() &&
         (value.front() == u'"' || value.front() == u'\'')) {
         return value.sliced(1, value.size() - 2);
@@ -41,22 +41,22 @@ QStringView ValueOf(QStringView afterEquals)
     return value;
 }
 
-bool HasLineBreak(QStringView text)
+bool hasLineBreak(QStringView text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
-bool IsPlainLine(QStringView text)
+bool isPlainLine(QStringView text)
 {
     // Printable ASCII or the upper half of Latin-1, as two range tests the compiler
     // vectorizes; a control character (a tab too) is left to the exact checks.
-    return !AnyUnit(text, [](char16_t c) {
+    return !anyUnit(text, [](char16_t c) {
         return static_cast<unsigned>((static_cast<char16_t>(c - 0x20) >= 0x60) &
                                      (static_cast<char16_t>(c - 0xA0) >= 0x60));
     });
 }
 
-QStringView CutAtNul(QStringView text)
+QStringView cutAtNul(QStringView text)
 {
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     return nul < 0 ? text : text.first(nul);
@@ -72,7 +72,7 @@ FoldedName::FoldedName(QStringView name) : text(name), hash(0)
     for (qsizetype i = 0; i < size; i += 4) {
         quint64 word = 0;
         for (qsizetype j = i; j < size && j < i + 4; ++j) {
-            word |= static_cast<quint64>(Fold(units[j])) << (16 * (j - i));
+            word |= static_cast<quint64>(fold(units[j])) << (16 * (j - i));
         }
         mixed = (mixed ^ word) * 0xFF51AFD7ED558CCDULL;
         mixed ^= mixed >> 32;
@@ -88,7 +88,7 @@ bool equalFolded(QStringView a, QStringView b) noexcept
     const char16_t* x = a.utf16();
     const char16_t* y = b.utf16();
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (x[i] != y[i] && Fold(x[i]) != Fold(y[i])) {
+        if (x[i] != y[i] && fold(x[i]) != fold(y[i])) {
             return false;
         }
     }

@@ -13,26 +13,26 @@ namespace profile {
 inline constexpr qsizetype MaxValueLength = 1023;
 
 // Blanks are spaces and tabs; nothing else is trimmed from names and values.
-constexpr bool IsBlank(QChar c)
+constexpr bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
 
-QStringView TrimBlanks(QStringView text);
+QStringView trimBlanks(QStringView text);
 
 // The value as a read gives it, before the length cut: blanks trimmed, then one pair of
 // matching quotes (double or single) around the whole value removed.
-QStringView ValueOf(QStringView afterEquals);
+QStringView valueOf(QStringView afterEquals);
 
 // Whether text holds a CR or an LF, either of which would end a line of the file.
-bool HasLineBreak(QStringView text);
+bool hasLineBreak(QStringView text);
 // True when text holds only printable characters of the Latin-1 part of the code page (no
 // line break, no NUL), so that it goes into the file as it stands; false leaves it to the
 // exact checks.
-bool IsPlainLine(QStringView text);
+bool isPlainLine(QStringView text);
 
 // A text handed to the store ends at its first NUL.
-QStringView CutAtNul(QStringView text);
+QStringView cutAtNul(QStringView text);
 
 // A section or key name compared and hashed without regard to letter case. It is a view: the
 // text must outlive the hash entry, so the store keeps every name it indexes alive. The hash

@@ -19,52 +19,52 @@ enum class SettingsRun
 // writes them: that order places new keys and sections in a new file, so it is the file's
 // layout. Loading and saving both walk it, so each setting is named once.
 template <typename Settings, typename Visit>
-void ForEachPlainSetting(Settings& settings, SettingsRun run, Visit&& visit)
+void forEachPlainSetting(Settings& settings, SettingsRun run, Visit&& visit)
 {
     using namespace settingskeys;
-    auto& w = settings.Window;
-    auto& f = w.ListFont;
-    auto& o = settings.Options;
+    auto& w = settings.window;
+    auto& f = w.listFont;
+    auto& o = settings.options;
     switch (run) {
     case SettingsRun::BeforeZones:
-        visit(DirectoryServers, u"Port"_s, o.DirectoryPort);
-        visit(Window, u"State"_s, w.State);
-        visit(Window, u"Width"_s, w.Bounds.width);
-        visit(Window, u"Height"_s, w.Bounds.height);
-        visit(Window, u"Left"_s, w.Bounds.left);
-        visit(Window, u"Top"_s, w.Bounds.top);
-        visit(Fonts, u"Font"_s, f.Font);
-        visit(Fonts, u"Size"_s, f.Size);
-        visit(Fonts, u"Bold"_s, f.Bold);
-        visit(Fonts, u"Italic"_s, f.Italic);
-        visit(Fonts, u"Underline"_s, f.Underline);
-        visit(Fonts, u"Strikethru"_s, f.Strikethru);
-        visit(Misc, u"Back Color"_s, w.BackColor);
-        visit(Misc, u"Fore Color"_s, w.ForeColor);
-        visit(Misc, u"SubSpace Path"_s, o.SubSpacePath);
-        visit(Misc, u"Continuum Path"_s, o.ContinuumPath);
-        visit(Misc, u"Auto download"_s, w.AutoDownload);
-        visit(View, u"Status"_s, w.ViewStatus);
-        visit(View, u"Comment"_s, w.ViewComment);
+        visit(DirectoryServers, u"Port"_s, o.directoryPort);
+        visit(Window, u"State"_s, w.state);
+        visit(Window, u"Width"_s, w.bounds.width);
+        visit(Window, u"Height"_s, w.bounds.height);
+        visit(Window, u"Left"_s, w.bounds.left);
+        visit(Window, u"Top"_s, w.bounds.top);
+        visit(Fonts, u"Font"_s, f.font);
+        visit(Fonts, u"Size"_s, f.size);
+        visit(Fonts, u"Bold"_s, f.bold);
+        visit(Fonts, u"Italic"_s, f.italic);
+        visit(Fonts, u"Underline"_s, f.underline);
+        visit(Fonts, u"Strikethru"_s, f.strikethru);
+        visit(Misc, u"Back Color"_s, w.backColor);
+        visit(Misc, u"Fore Color"_s, w.foreColor);
+        visit(Misc, u"SubSpace Path"_s, o.subSpacePath);
+        visit(Misc, u"Continuum Path"_s, o.continuumPath);
+        visit(Misc, u"Auto download"_s, w.autoDownload);
+        visit(View, u"Status"_s, w.viewStatus);
+        visit(View, u"Comment"_s, w.viewComment);
         break;
     case SettingsRun::BeforePerZone:
-        visit(Zones, u"Hate List"_s, o.HateList);
-        visit(Zones, u"HZNP List"_s, o.HznpList);
-        visit(Misc, u"WarningGiven"_s, o.WarningGiven);
+        visit(Zones, u"Hate List"_s, o.hateList);
+        visit(Zones, u"HZNP List"_s, o.hznpList);
+        visit(Misc, u"WarningGiven"_s, o.warningGiven);
         break;
     case SettingsRun::Last:
-        visit(Misc, u"Download Time"_s, o.DownloadTime);
-        visit(Misc, u"Download Pause Time"_s, o.DownloadPauseTime);
+        visit(Misc, u"Download Time"_s, o.downloadTime);
+        visit(Misc, u"Download Pause Time"_s, o.downloadPauseTime);
         for (auto [key, holder] :
-             {std::pair{u"SubSpacePriorityInZone"_s, &o.SubSpacePriorityInZone},
-              std::pair{u"SubSpacePriorityNotInZone"_s, &o.SubSpacePriorityNotInZone},
-              std::pair{u"OurAppPriorityInZone"_s, &o.OurAppPriorityInZone},
-              std::pair{u"OurAppPriorityNotInZone"_s, &o.OurAppPriorityNotInZone}}) {
+             {std::pair{u"SubSpacePriorityInZone"_s, &o.subSpacePriorityInZone},
+              std::pair{u"SubSpacePriorityNotInZone"_s, &o.subSpacePriorityNotInZone},
+              std::pair{u"OurAppPriorityInZone"_s, &o.ourAppPriorityInZone},
+              std::pair{u"OurAppPriorityNotInZone"_s, &o.ourAppPriorityNotInZone}}) {
             visit(Priorities, key, *holder);
         }
-        visit(Priorities, u"EnablePriorities"_s, o.EnablePriorities);
-        visit(Misc, u"LaunchSleep"_s, o.LaunchSleep);
-        visit(Misc, u"FileComment"_s, o.FileComment);
+        visit(Priorities, u"EnablePriorities"_s, o.enablePriorities);
+        visit(Misc, u"LaunchSleep"_s, o.launchSleep);
+        visit(Misc, u"FileComment"_s, o.fileComment);
         break;
     }
 }
@@ -76,31 +76,31 @@ namespace zonarium {
 // Calls visit(section, countKey, count, first, stems, fields) for each numbered list of the
 // per-zone tables: entries first to count, and fields(i, put) hands put each field of entry
 // i in the order of stems ("PlayerName3" is stem "PlayerName" of entry 3).
-template <typename Tables, typename Visit> void ForEachPerZoneList(Tables& tables, Visit&& visit)
+template <typename Tables, typename Visit> void forEachPerZoneList(Tables& tables, Visit&& visit)
 {
     using namespace settingskeys;
-    visit(PasswordList, u"PLZCount"_s, tables.PLZCount, 0,
+    visit(PasswordList, u"PLZCount"_s, tables.plzCount, 0,
           QStringList{u"PlayerName"_s, u"PlayerPassword"_s, u"ZoneName"_s},
           [&tables](int i, auto&& put) {
-              auto& row = tables.ZonePasswords(i);
-              put(row.PlayerName);
-              put(row.PlayerPassword);
-              put(row.ZoneName);
+              auto& row = tables.zonePasswords(i);
+              put(row.playerName);
+              put(row.playerPassword);
+              put(row.zoneName);
           });
-    visit(PasswordList, u"PLNCount"_s, tables.PLNCount, 1,
+    visit(PasswordList, u"PLNCount"_s, tables.plnCount, 1,
           QStringList{u"PlayerNameList"_s, u"PlayerPasswordList"_s}, [&tables](int i, auto&& put) {
-              auto& entry = tables.KnownPlayers(i);
-              put(entry.PlayerNameList);
-              put(entry.PlayerPasswordList);
+              auto& entry = tables.knownPlayers(i);
+              put(entry.playerNameList);
+              put(entry.playerPasswordList);
           });
-    visit(ChatChannelsList, u"CLZCount"_s, tables.CLZCount, 0,
+    visit(ChatChannelsList, u"CLZCount"_s, tables.clzCount, 0,
           QStringList{u"ChatChannel"_s, u"ZoneName"_s}, [&tables](int i, auto&& put) {
-              auto& row = tables.ZoneChannels(i);
-              put(row.ChatChannel);
-              put(row.ZoneName);
+              auto& row = tables.zoneChannels(i);
+              put(row.chatChannel);
+              put(row.zoneName);
           });
-    visit(ChatChannelsList, u"CLCCount"_s, tables.CLCCount, 1, QStringList{u"ChatChannelsList"_s},
-          [&tables](int i, auto&& put) { put(tables.KnownChannels(i)); });
+    visit(ChatChannelsList, u"CLCCount"_s, tables.clcCount, 1, QStringList{u"ChatChannelsList"_s},
+          [&tables](int i, auto&& put) { put(tables.knownChannels(i)); });
 }
 
 } // namespace zonarium

@@ -18,14 +18,14 @@ namespace {
 
 const QString kFileName = u"Zonarium.ini"_s;
 
-QString& PathOverride()
+QString& pathOverride()
 {
     static QString path;
     return path;
 }
 
 // $XDG_CONFIG_HOME when it names an absolute folder, as the XDG rules say, else ~/.config.
-QString ConfigHome()
+QString configHome()
 {
     const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (QDir::isAbsolutePath(configured)) {
@@ -35,19 +35,19 @@ QString ConfigHome()
 }
 
 // Any entry counts, a dangling link too: the player put it there for this program.
-bool HasEntry(const QString& path)
+bool hasEntry(const QString& path)
 {
     struct stat info = {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-QFileInfo SavedFile(const QString& path)
+QFileInfo savedFile(const QString& path)
 {
-    return QFileInfo(SavedFilePath(path));
+    return QFileInfo(savedFilePath(path));
 }
 
 // mkstemp's pattern for the temporary file of a save: hidden, beside the file it replaces.
-QString TemporaryPrefix(const QFileInfo& target)
+QString temporaryPrefix(const QFileInfo& target)
 {
     return u"."_s + target.fileName() + u"."_s;
 }
@@ -55,7 +55,7 @@ constexpr qsizetype TemporarySuffixLength = 6;
 
 constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
 
-bool WriteAll(int fd, const QByteArray& bytes)
+bool writeAll(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -74,7 +74,7 @@ bool WriteAll(int fd, const QByteArray& bytes)
 }
 
 // Makes the rename itself durable; a failure here loses nothing, so it is not reported.
-void SyncFolder(const QByteArray& folder)
+void syncFolder(const QByteArray& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -85,39 +85,39 @@ void SyncFolder(const QByteArray& folder)
 
 } // namespace
 
-QString SettingsFilePathFor(const QString& programFolder)
+QString settingsFilePathFor(const QString& programFolder)
 {
     const QString beside = programFolder + u'/' + kFileName;
-    if (!programFolder.isEmpty() && HasEntry(beside)) {
+    if (!programFolder.isEmpty() && hasEntry(beside)) {
         return beside;
     }
-    return ConfigHome() + u"/Zonarium/"_s + kFileName;
+    return configHome() + u"/Zonarium/"_s + kFileName;
 }
 
-QString SavedFilePath(const QString& path)
+QString savedFilePath(const QString& path)
 {
     const QFileInfo given(path);
     return given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
 }
 
-QString SettingsFilePath()
+QString settingsFilePath()
 {
-    if (!PathOverride().isEmpty()) {
-        return PathOverride();
+    if (!pathOverride().isEmpty()) {
+        return pathOverride();
     }
     // Without an application object there is no program folder to ask for.
     const QString programFolder = QCoreApplication::instance() != nullptr
                                       ? QCoreApplication::applicationDirPath()
                                       : QString();
-    return SettingsFilePathFor(programFolder);
+    return settingsFilePathFor(programFolder);
 }
 
-void SetSettingsFilePathOverride(const QString& path)
+void setSettingsFilePathOverride(const QString& path)
 {
-    PathOverride() = path;
+    pathOverride() = path;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     const auto fail = [&](const QString& reason) {
         if (error != nullptr) {
@@ -126,7 +126,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     };
 
-    const QFileInfo target = SavedFile(path);
+    const QFileInfo target = savedFile(path);
     if (target.isDir()) {
         return fail(u"a folder has that name."_s);
     }
@@ -140,13 +140,13 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // The file holds passwords: it is its owner's alone whatever the old one allowed (a
     // portable one made with touch is readable by everyone). mkstemp starts it so already;
     // fchmod says it outright rather than trust that.
-    QByteArray tempName = QFile::encodeName(folder + u'/' + TemporaryPrefix(target) +
+    QByteArray tempName = QFile::encodeName(folder + u'/' + temporaryPrefix(target) +
                                             QString(TemporarySuffixLength, u'X'));
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         return fail(qt_error_string(errno));
     }
-    bool written = ::fchmod(fd, OwnerOnly) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, OwnerOnly) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int reason = errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -160,7 +160,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         ::unlink(tempName.constData());
         return fail(qt_error_string(reason));
     }
-    SyncFolder(QFile::encodeName(folder));
+    syncFolder(QFile::encodeName(folder));
     return true;
 }
 
@@ -174,10 +174,10 @@ void keepFileToOwner(const QString& path)
     }
 }
 
-void RemoveLeftoverTemporaryFiles(const QString& path)
+void removeLeftoverTemporaryFiles(const QString& path)
 {
-    const QFileInfo target = SavedFile(path);
-    const QString prefix = TemporaryPrefix(target);
+    const QFileInfo target = savedFile(path);
+    const QString prefix = temporaryPrefix(target);
     const QDir folder = target.absoluteDir();
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : entries) {

@@ -67,12 +67,12 @@ inline int boundedCount(int count, int lowest)
 struct NumberedKeys
 {
     NumberedKey Zone{u"Zone"_s};
-    NumberedKey PlayerName{u"PlayerName"_s};
-    NumberedKey PlayerPassword{u"PlayerPassword"_s};
-    NumberedKey ZoneName{u"ZoneName"_s};
-    NumberedKey PlayerNameList{u"PlayerNameList"_s};
-    NumberedKey PlayerPasswordList{u"PlayerPasswordList"_s};
-    NumberedKey ChatChannel{u"ChatChannel"_s};
+    NumberedKey playerName{u"PlayerName"_s};
+    NumberedKey playerPassword{u"PlayerPassword"_s};
+    NumberedKey zoneName{u"ZoneName"_s};
+    NumberedKey playerNameList{u"PlayerNameList"_s};
+    NumberedKey playerPasswordList{u"PlayerPasswordList"_s};
+    NumberedKey chatChannel{u"ChatChannel"_s};
     NumberedKey ChatChannelsList{u"ChatChannelsList"_s};
 };
 

@@ -22,7 +22,7 @@ constexpr qint64 BrokenLockAgeSeconds = 10;
 
 // Beside the file a save replaces, so two links to one file share one lock.
 SettingsLock::SettingsLock(const QString& settingsPath)
-    : m_settingsPath(settingsPath), m_lockPath(SavedFilePath(settingsPath) + u".lock"_s),
+    : m_settingsPath(settingsPath), m_lockPath(savedFilePath(settingsPath) + u".lock"_s),
       m_lock(m_lockPath)
 {
     // The program holds the lock for as long as it runs; only a dead holder makes it stale.
@@ -57,11 +57,11 @@ SettingsLock::Outcome SettingsLock::tryLock()
     return Outcome::Locked;
 }
 
-bool ClaimSettingsFile(SettingsLock& lock, MessageBoxes& messageBoxes)
+bool claimSettingsFile(SettingsLock& lock, MessageBoxes& messageBoxes)
 {
     switch (lock.tryLock()) {
     case SettingsLock::Outcome::Locked:
-        RemoveLeftoverTemporaryFiles(lock.settingsPath());
+        removeLeftoverTemporaryFiles(lock.settingsPath());
         return true;
     case SettingsLock::Outcome::Unavailable:
         std::fprintf(stderr, "Zonarium: can't lock %s; running without the lock.\n",

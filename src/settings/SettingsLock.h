@@ -39,6 +39,6 @@ private:
 // Takes the lock at start-up and clears what a killed save left behind. When another copy
 // holds it, says so on standard error and in a message box, and the result is false: the
 // program must end without touching the settings.
-bool ClaimSettingsFile(SettingsLock& lock, MessageBoxes& messageBoxes);
+bool claimSettingsFile(SettingsLock& lock, MessageBoxes& messageBoxes);
 
 } // namespace zonarium

@@ -28,12 +28,12 @@ std::optional<double> wholeTextAsNumber(const QString& text)
 
 } // namespace
 
-QString FormatBoolean(bool value)
+QString formatBoolean(bool value)
 {
     return value ? u"True"_s : u"False"_s;
 }
 
-std::optional<bool> ParseBoolean(QStringView text)
+std::optional<bool> parseBoolean(QStringView text)
 {
     const QStringView trimmed = text.trimmed();
     // As written by a save, exactly; then any other spelling.
@@ -55,23 +55,23 @@ std::optional<bool> ParseBoolean(QStringView text)
     return std::nullopt;
 }
 
-QString FormatReal(double value)
+QString formatReal(double value)
 {
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
-bool ApplyBoolean(const QString& text, bool& holder)
+bool applyBoolean(const QString& text, bool& holder)
 {
-    const auto value = ParseBoolean(text);
+    const auto value = parseBoolean(text);
     if (value) {
         holder = *value;
     }
     return value.has_value();
 }
 
-bool ApplyReal(const QString& text, double& holder)
+bool applyReal(const QString& text, double& holder)
 {
-    const double value = TextToNumber(text);
+    const double value = textToNumber(text);
     if (!std::isfinite(value)) {
         return false;
     }
@@ -79,30 +79,30 @@ bool ApplyReal(const QString& text, double& holder)
     return true;
 }
 
-QString FormatZoneRow(const ZoneRecord& zone)
+QString formatZoneRow(const ZoneRecord& zone)
 {
     const auto join = [](const QString& players, const QString& name, const QString& address,
                          quint16 port, const QString& description, bool seen) -> QString {
         return players + Thorn + name + Thorn + address + Thorn +
                QString::number(static_cast<qint16>(port)) + Thorn + description + Thorn +
-               FormatBoolean(seen);
+               formatBoolean(seen);
     };
     // A field never holds a separator or a control character, whatever door its text came
     // through. Nearly every row is clean, which one pass over the whole row tells: it weighs
     // exactly its five separators, a control character weighing more than all of them.
     QString row =
-        join(zone.Players, zone.Name, zone.Address, zone.Port, zone.Description, zone.Seen);
-    const qsizetype weight = SumUnits(row, [](char16_t c) {
+        join(zone.players, zone.name, zone.address, zone.port, zone.description, zone.seen);
+    const qsizetype weight = sumUnits(row, [](char16_t c) {
         return static_cast<unsigned>(c == Thorn.unicode()) | (static_cast<unsigned>(c < 0x20) << 3);
     });
     if (weight == 5) {
         return row;
     }
-    return join(CleanZoneText(zone.Players), CleanZoneText(zone.Name), CleanZoneText(zone.Address),
-                zone.Port, CleanZoneText(zone.Description), zone.Seen);
+    return join(cleanZoneText(zone.players), cleanZoneText(zone.name), cleanZoneText(zone.address),
+                zone.port, cleanZoneText(zone.description), zone.seen);
 }
 
-ZoneRecord ParseZoneRow(QStringView row)
+ZoneRecord parseZoneRow(QStringView row)
 {
     // The five separators, each searched from the character after the previous one; the
     // last field takes the rest, surplus separators included.
@@ -121,18 +121,18 @@ ZoneRecord ParseZoneRow(QStringView row)
     fields[field] = text.sliced(start);
 
     ZoneRecord zone;
-    zone.Players = fields[0].toString();
-    zone.Name = fields[1].toString();
-    zone.Address = fields[2].toString();
-    if (const auto port = ParsePortField(fields[3])) {
-        zone.Port = *port;
+    zone.players = fields[0].toString();
+    zone.name = fields[1].toString();
+    zone.address = fields[2].toString();
+    if (const auto port = parsePortField(fields[3])) {
+        zone.port = *port;
     }
-    zone.Description = fields[4].toString();
-    zone.Seen = ParseBoolean(fields[5]).value_or(false);
+    zone.description = fields[4].toString();
+    zone.seen = parseBoolean(fields[5]).value_or(false);
     return zone;
 }
 
-std::optional<quint16> ParsePortField(QStringView field)
+std::optional<quint16> parsePortField(QStringView field)
 {
     // Plain digits with an optional minus are by far the most common: read them directly.
     qsizetype i = 0;
@@ -156,20 +156,20 @@ std::optional<quint16> ParsePortField(QStringView field)
     if (!number) {
         return std::nullopt;
     }
-    const auto port = ToWhole<qint16>(*number);
+    const auto port = toWhole<qint16>(*number);
     if (!port) {
         return std::nullopt;
     }
     return static_cast<quint16>(*port);
 }
 
-QString FileCommentToText(const QString& comment)
+QString fileCommentToText(const QString& comment)
 {
     QString text = comment;
     return text.replace(Thorn, u"\r\n"_s);
 }
 
-QString TextToFileComment(const QString& text)
+QString textToFileComment(const QString& text)
 {
     // Pairs first (CR LF, then LF CR), then single CRs and LFs: each break becomes one þ.
     // A replacement never makes a new pair, so whole passes equal replacing one at a time.

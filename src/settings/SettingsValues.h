@@ -12,32 +12,32 @@ namespace zonarium {
 // How settings are written as text in the settings file, and read back into their holders.
 // A value that does not convert or does not fit leaves its holder as it was.
 
-QString FormatBoolean(bool value);
+QString formatBoolean(bool value);
 // "True" or "False" in any letter case, or a number (0 is false, anything else true).
-std::optional<bool> ParseBoolean(QStringView text);
+std::optional<bool> parseBoolean(QStringView text);
 // Decimal text with "." before a fraction and none for a whole value: "6900", "8.25".
-QString FormatReal(double value);
+QString formatReal(double value);
 
-bool ApplyBoolean(const QString& text, bool& holder);
-bool ApplyReal(const QString& text, double& holder);
-template <typename T> bool ApplyWhole(const QString& text, T& holder)
+bool applyBoolean(const QString& text, bool& holder);
+bool applyReal(const QString& text, double& holder);
+template <typename T> bool applyWhole(const QString& text, T& holder)
 {
-    return AssignWhole(text, holder);
+    return assignWhole(text, holder);
 }
 
 // A zone row: Players, Name, Address, Port (its 16 bits as a signed number), Description
 // and Seen, joined by þ. The text fields are written as CleanZoneText gives them, so a field
 // never holds a þ (it becomes '?') or a control character (a blank).
-QString FormatZoneRow(const ZoneRecord& zone);
+QString formatZoneRow(const ZoneRecord& zone);
 // The fields between the first five þ, in order; a row with fewer fills what it has and
 // leaves the rest empty. The port is converted as a whole (not a number, or not a signed
 // 16-bit value: port 0); Seen that does not convert is false.
-ZoneRecord ParseZoneRow(QStringView row);
+ZoneRecord parseZoneRow(QStringView row);
 // The Port field: a whole signed 16-bit number, as the port whose 16 bits it is.
-std::optional<quint16> ParsePortField(QStringView field);
+std::optional<quint16> parsePortField(QStringView field);
 
 // The file comment keeps its line breaks as þ, so that it fits one line of the file.
-QString FileCommentToText(const QString& comment);
-QString TextToFileComment(const QString& text);
+QString fileCommentToText(const QString& comment);
+QString textToFileComment(const QString& text);
 
 } // namespace zonarium

@@ -25,12 +25,12 @@ const QString NotClosed = u"The running SubSpace did not close"_s;
 constexpr int ErrorLinesShown = 8;
 constexpr qint64 ErrorBytesRead = 4096;
 
-QString Seconds(std::chrono::milliseconds time)
+QString seconds(std::chrono::milliseconds time)
 {
     return QString::number(static_cast<double>(time.count()) / 1000.0, 'g', 6);
 }
 
-QStringList FirstLines(const QString& path)
+QStringList firstLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -91,7 +91,7 @@ QString GameLauncher::launch(const LaunchRequest& request, const PerZoneTables& 
     }
     const ZoneRecord zone = request.zone.value_or(ZoneRecord{});
     m_writeFavorites = true;
-    if (zone.Address.isEmpty() && zone.Description.isEmpty()) {
+    if (zone.address.isEmpty() && zone.description.isEmpty()) {
         m_writeFavorites =
             m_boxes.show(m_parent, {u"You don't have any zones in the list.\r"_s
                                     u"Are you sure you want to create empty Favorite.lst file ?"_s,
@@ -110,7 +110,7 @@ bool GameLauncher::gameFilesReady()
              u"Options > SubSpace Path..."_s);
         return false;
     }
-    m_exePath = GameFilePath(m_request.subSpacePath, u"subspace.exe"_s, m_request.prefix);
+    m_exePath = gameFilePath(m_request.subSpacePath, u"subspace.exe"_s, m_request.prefix);
     if (!QFileInfo(m_exePath).isFile()) {
         fail(m_exePath +
              u"\rThere is no subspace.exe in the SubSpace folder.\r"_s
@@ -129,23 +129,23 @@ bool GameLauncher::gameFilesReady()
 void GameLauncher::planRegistry(const PerZoneTables& perZone)
 {
     m_writes.clear();
-    const ZonePasswordRow& login = perZone.ZonePasswords(0);
-    m_writes.push_back({DialogKey, u"PlayerName"_s, login.PlayerName});
-    m_writes.push_back({DialogKey, u"PlayerPassword"_s, login.PlayerPassword});
-    const QString name = m_request.zone ? m_request.zone->Name : QString();
+    const ZonePasswordRow& login = perZone.zonePasswords(0);
+    m_writes.push_back({DialogKey, u"PlayerName"_s, login.playerName});
+    m_writes.push_back({DialogKey, u"PlayerPassword"_s, login.playerPassword});
+    const QString name = m_request.zone ? m_request.zone->name : QString();
     // With no zone there is no name to look for: the defaults alone.
-    const int loginRow = m_request.zone ? perZone.FindZonePasswordRow(name) : 0;
+    const int loginRow = m_request.zone ? perZone.findZonePasswordRow(name) : 0;
     if (loginRow >= 1) {
-        const ZonePasswordRow& row = perZone.ZonePasswords(loginRow);
-        m_writes.push_back({DialogKey, u"PlayerName"_s, row.PlayerName});
-        m_writes.push_back({DialogKey, u"PlayerPassword"_s, row.PlayerPassword});
+        const ZonePasswordRow& row = perZone.zonePasswords(loginRow);
+        m_writes.push_back({DialogKey, u"PlayerName"_s, row.playerName});
+        m_writes.push_back({DialogKey, u"PlayerPassword"_s, row.playerPassword});
     }
     m_writes.push_back(
-        {MessagesKey, u"ChatName"_s, u"?chat="_s + perZone.ZoneChannels(0).ChatChannel});
-    const int channelRow = m_request.zone ? perZone.FindZoneChannelRow(name) : 0;
+        {MessagesKey, u"ChatName"_s, u"?chat="_s + perZone.zoneChannels(0).chatChannel});
+    const int channelRow = m_request.zone ? perZone.findZoneChannelRow(name) : 0;
     if (channelRow >= 1) {
         m_writes.push_back({MessagesKey, u"ChatName"_s,
-                            u"?chat="_s + perZone.ZoneChannels(channelRow).ChatChannel});
+                            u"?chat="_s + perZone.zoneChannels(channelRow).chatChannel});
     }
 }
 
@@ -199,7 +199,7 @@ void GameLauncher::checkClosed()
         if (!windowLeft && !m_side.gameProcessRunning()) {
             afterClose();
         } else if (m_deadline.hasExpired()) {
-            fail(NotClosed + u" within "_s + Seconds(m_timings.closeTimeout) +
+            fail(NotClosed + u" within "_s + seconds(m_timings.closeTimeout) +
                  u" s: close it and launch again."_s);
         } else {
             m_timer.start(m_timings.pollInterval);
@@ -242,12 +242,12 @@ void GameLauncher::configure()
 
 bool GameLauncher::writeFavorites()
 {
-    const QString path = GameFilePath(m_request.subSpacePath, u"Favorite.lst"_s, m_request.prefix);
-    const QByteArray bytes = m_request.zone ? FavoriteListBytes(*m_request.zone) : QByteArray();
+    const QString path = gameFilePath(m_request.subSpacePath, u"Favorite.lst"_s, m_request.prefix);
+    const QByteArray bytes = m_request.zone ? favoriteListBytes(*m_request.zone) : QByteArray();
     for (;;) {
         // In one step: a full disk leaves the old list whole, never half of the new one.
         QString error;
-        if (WriteFileAtomically(path, bytes, &error)) {
+        if (writeFileAtomically(path, bytes, &error)) {
             return true;
         }
         const MsgResult answer = m_boxes.show(
@@ -265,8 +265,8 @@ void GameLauncher::startGame()
     Q_EMIT status(u"Starting SubSpace"_s);
     QString errorFile = m_errorOutputFile;
     if (errorFile.isEmpty()) {
-        const QString folder = WineHelperCacheFolder();
-        errorFile = PreparePrivateFolder(folder) ? folder + u"/subspace-errors.log"_s
+        const QString folder = wineHelperCacheFolder();
+        errorFile = preparePrivateFolder(folder) ? folder + u"/subspace-errors.log"_s
                                                  : QProcess::nullDevice();
     }
     QString error;
@@ -304,7 +304,7 @@ void GameLauncher::lookForNewWindow()
         } else if (m_deadline.hasExpired()) {
             if (m_request.mode == LaunchMode::GoToZone) {
                 fail(u"The game window did not appear within "_s +
-                         Seconds(m_timings.windowTimeout) + u" s"_s,
+                         seconds(m_timings.windowTimeout) + u" s"_s,
                      false);
             } else {
                 succeed({});
@@ -330,11 +330,11 @@ void GameLauncher::pressEnter(quint64 window)
 QString GameLauncher::startFailureText() const
 {
     QString text = u"SubSpace ended before its window appeared."_s;
-    const QStringList lines = FirstLines(m_errorOutputFile);
+    const QStringList lines = firstLines(m_errorOutputFile);
     if (!lines.isEmpty()) {
         text += u"\rWine said:\r"_s + lines.join(u'\r');
     }
-    if (Is32BitWindowsProgram(m_exePath) &&
+    if (is32BitWindowsProgram(m_exePath) &&
         lines.join(u' ').contains(u"wine32"_s, Qt::CaseInsensitive)) {
         text += u"\r\rSubSpace is a 32-bit Windows program, and this Wine runs 64-bit programs "_s
                 u"only. Install 32-bit Wine:\r"_s

@@ -78,7 +78,7 @@ private:
 // Whether a process of the game ("subspace.bin") runs in the prefix: Wine shows it under that
 // name in /proc/<pid>/comm, and as a Windows path in the first word of its command line. The
 // same rule as the priority switch's: only the player's own processes count.
-bool GameProcessRunning(const QString& prefix, const QString& procFolder = QStringLiteral("/proc"));
+bool isGameRunningInPrefix(const QString& prefix, const QString& procFolder = QStringLiteral("/proc"));
 
 enum class LaunchMode
 {

@@ -50,7 +50,7 @@ void WineGameSide::writeRegistry(const std::vector<RegistryWrite>& writes, QObje
         context,
         [writes](HelperSide& side) -> QString {
             for (const RegistryWrite& write : writes) {
-                if (SetRegistryValue(side.registry, HKEY_CURRENT_USER_ROOT, write.key,
+                if (setRegistryValue(side.registry, HKEY_CURRENT_USER_ROOT, write.key,
                                      write.name, write.value, REG_SZ) != 0) {
                     return write.key.section(u'\\', -1) + u'\\' + write.name;
                 }
@@ -62,7 +62,7 @@ void WineGameSide::writeRegistry(const std::vector<RegistryWrite>& writes, QObje
 
 bool WineGameSide::gameProcessRunning()
 {
-    return GameProcessRunning(m_prefix);
+    return isGameRunningInPrefix(m_prefix);
 }
 
 void WineGameSide::gameWindowStyle(QObject* context,
@@ -90,13 +90,13 @@ int WineGameSide::pendingRequests() const
     return m_helper->pending();
 }
 
-bool GameProcessRunning(const QString& prefix, const QString& procFolder)
+bool isGameRunningInPrefix(const QString& prefix, const QString& procFolder)
 {
     const QDir proc(procFolder);
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         entry.toLongLong(&number);
-        if (number && IsGameInPrefix(proc.filePath(entry), prefix)) {
+        if (number && isGameInPrefix(proc.filePath(entry), prefix)) {
             return true;
         }
     }

@@ -3,13 +3,13 @@
 namespace zonarium {
 namespace {
 
-bool IsHexDigit(char c)
+bool isHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // The words the helper writes after "OK": hex digits or the "-" of an empty text.
-bool IsReplyWord(QByteArrayView word)
+bool isReplyWord(QByteArrayView word)
 {
     if (word == "-") {
         return true;
@@ -18,7 +18,7 @@ bool IsReplyWord(QByteArrayView word)
         return false;
     }
     for (const char c : word) {
-        if (!IsHexDigit(c)) {
+        if (!isHexDigit(c)) {
             return false;
         }
     }
@@ -27,7 +27,7 @@ bool IsReplyWord(QByteArrayView word)
 
 } // namespace
 
-std::optional<HelperReply> ParseHelperReply(QByteArrayView line)
+std::optional<HelperReply> parseHelperReply(QByteArrayView line)
 {
     if (line.startsWith("ERR ")) {
         const QByteArrayView number = line.sliced(4);
@@ -35,7 +35,7 @@ std::optional<HelperReply> ParseHelperReply(QByteArrayView line)
         if (number.isEmpty() || number.size() > 10 || number.front() == '0') {
             return std::nullopt;
         }
-        const std::optional<quint64> code = HelperNumber(number, 10);
+        const std::optional<quint64> code = helperNumber(number, 10);
         if (!code || *code > 0x7FFFFFFF) {
             return std::nullopt;
         }
@@ -49,7 +49,7 @@ std::optional<HelperReply> ParseHelperReply(QByteArrayView line)
     }
     HelperReply reply;
     for (const QByteArray& word : line.sliced(3).toByteArray().split(' ')) {
-        if (!IsReplyWord(word)) {
+        if (!isReplyWord(word)) {
             return std::nullopt;
         }
         reply.words.append(word);
@@ -57,12 +57,12 @@ std::optional<HelperReply> ParseHelperReply(QByteArrayView line)
     return reply;
 }
 
-QByteArray HelperHex(QByteArrayView bytes)
+QByteArray helperHex(QByteArrayView bytes)
 {
     return bytes.isEmpty() ? QByteArray("-") : bytes.toByteArray().toHex();
 }
 
-std::optional<QByteArray> HelperUnhex(QByteArrayView word)
+std::optional<QByteArray> helperUnhex(QByteArrayView word)
 {
     if (word == "-") {
         return QByteArray();
@@ -71,20 +71,20 @@ std::optional<QByteArray> HelperUnhex(QByteArrayView word)
         return std::nullopt;
     }
     for (const char c : word) {
-        if (!IsHexDigit(c)) {
+        if (!isHexDigit(c)) {
             return std::nullopt;
         }
     }
     return QByteArray::fromHex(word.toByteArray());
 }
 
-std::optional<quint64> HelperNumber(QByteArrayView word, int base)
+std::optional<quint64> helperNumber(QByteArrayView word, int base)
 {
     if (word.isEmpty() || word.size() > 20) {
         return std::nullopt;
     }
     for (const char c : word) {
-        if (!IsHexDigit(c) || (base == 10 && !(c >= '0' && c <= '9'))) {
+        if (!isHexDigit(c) || (base == 10 && !(c >= '0' && c <= '9'))) {
             return std::nullopt;
         }
     }

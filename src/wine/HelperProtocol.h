@@ -44,13 +44,13 @@ struct HelperReply
 };
 
 // One reply line without its line feed; empty when the line is not a reply the helper sends.
-std::optional<HelperReply> ParseHelperReply(QByteArrayView line);
+std::optional<HelperReply> parseHelperReply(QByteArrayView line);
 
 // A text as one word of a line, and back; empty when the word is not hex pairs or "-".
-QByteArray HelperHex(QByteArrayView bytes);
-std::optional<QByteArray> HelperUnhex(QByteArrayView word);
+QByteArray helperHex(QByteArrayView bytes);
+std::optional<QByteArray> helperUnhex(QByteArrayView word);
 
 // A number word in the given base (16 or 10); empty when it is not one or passes 64 bits.
-std::optional<quint64> HelperNumber(QByteArrayView word, int base);
+std::optional<quint64> helperNumber(QByteArrayView word, int base);
 
 } // namespace zonarium

@@ -19,7 +19,7 @@ PrefixRegistry::~PrefixRegistry() = default;
 bool PrefixRegistry::serverRuns() const
 {
     // A helper of ours that runs is itself a client that keeps the server up.
-    return m_helper->processId() != 0 || WineServerRunning(m_prefix);
+    return m_helper->processId() != 0 || wineServerRunning(m_prefix);
 }
 
 bool PrefixRegistry::query(const QString& keyPath, const QString& valueName, qint32& type,
@@ -30,7 +30,7 @@ bool PrefixRegistry::query(const QString& keyPath, const QString& valueName, qin
     }
     qint32 foundType = 0;
     QByteArray found;
-    if (m_helper->queryValue(EncodeCp1252(keyPath), EncodeCp1252(valueName), foundType, found) !=
+    if (m_helper->queryValue(encodeCp1252(keyPath), encodeCp1252(valueName), foundType, found) !=
         0) {
         return false;
     }
@@ -51,7 +51,7 @@ bool PrefixRegistry::set(const QString& keyPath, const QString& valueName, qint3
     if (isString && !stored.endsWith('\0')) {
         stored += '\0';
     }
-    return m_helper->setValue(EncodeCp1252(keyPath), EncodeCp1252(valueName), type, stored) == 0;
+    return m_helper->setValue(encodeCp1252(keyPath), encodeCp1252(valueName), type, stored) == 0;
 }
 
 bool PrefixRegistry::createKey(const QString& keyPath)
@@ -59,13 +59,13 @@ bool PrefixRegistry::createKey(const QString& keyPath)
     if (!serverRuns()) {
         return m_userReg->createKey(keyPath);
     }
-    return m_helper->createKey(EncodeCp1252(keyPath)) == 0;
+    return m_helper->createKey(encodeCp1252(keyPath)) == 0;
 }
 
-std::unique_ptr<RegistryStore> OpenGameRegistry()
+std::unique_ptr<RegistryStore> openGameRegistry()
 {
     WineHelperSettings settings;
-    settings.prefix = WinePrefixFolder();
+    settings.prefix = winePrefixFolder();
     settings.display = qEnvironmentVariable("DISPLAY");
     return std::make_unique<PrefixRegistry>(settings.prefix,
                                             std::make_shared<WineHelperClient>(settings));

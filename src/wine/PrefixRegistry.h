@@ -38,6 +38,6 @@ private:
 
 // The game's registry ($WINEPREFIX, else ~/.wine) with a helper of its own on the program's
 // DISPLAY; the helper file is written to the cache folder when first needed.
-std::unique_ptr<RegistryStore> OpenGameRegistry();
+std::unique_ptr<RegistryStore> openGameRegistry();
 
 } // namespace zonarium

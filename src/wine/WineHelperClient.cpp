@@ -15,7 +15,7 @@ constexpr int QuitWaitMs = 2000;
 // How often a wait for the helper looks whether it was cancelled.
 constexpr qint64 CancelCheckMs = 50;
 
-QByteArray Join(std::initializer_list<QByteArray> words)
+QByteArray join(std::initializer_list<QByteArray> words)
 {
     QByteArray line;
     for (const QByteArray& word : words) {
@@ -27,7 +27,7 @@ QByteArray Join(std::initializer_list<QByteArray> words)
     return line;
 }
 
-QByteArray WindowWord(quint64 window)
+QByteArray windowWord(quint64 window)
 {
     return QByteArray::number(window, 16);
 }
@@ -53,7 +53,7 @@ bool WineHelperClient::start()
     }
     // Checked before every start: a cache cleaner may have removed the file since the last one.
     const QString helperFile =
-        m_settings.helperFile.isEmpty() ? WriteWineHelper() : m_settings.helperFile;
+        m_settings.helperFile.isEmpty() ? writeWineHelper() : m_settings.helperFile;
     if (helperFile.isEmpty()) {
         return false;
     }
@@ -123,7 +123,7 @@ HelperReply WineHelperClient::call(const QByteArray& request)
     }
     const QByteArray line = m_buffer.first(end);
     m_buffer.remove(0, end + 1);
-    const std::optional<HelperReply> reply = ParseHelperReply(line);
+    const std::optional<HelperReply> reply = parseHelperReply(line);
     // Out of step with the helper, no later answer could be trusted either.
     return reply ? *reply : fail(HelperInvalidReply);
 }
@@ -159,23 +159,23 @@ bool WineHelperClient::ping()
 
 quint64 WineHelperClient::findWindow(QByteArrayView className, QByteArrayView title)
 {
-    const HelperReply reply = call(Join({"find", HelperHex(className), HelperHex(title)}));
+    const HelperReply reply = call(join({"find", helperHex(className), helperHex(title)}));
     if (!reply.ok() || reply.words.size() != 1) {
         return 0;
     }
-    return HelperNumber(reply.words.front(), 16).value_or(0);
+    return helperNumber(reply.words.front(), 16).value_or(0);
 }
 
 std::optional<QList<quint64>> WineHelperClient::findWindows(QByteArrayView className,
                                                            QByteArrayView title)
 {
-    const HelperReply reply = call(Join({"find-all", HelperHex(className), HelperHex(title)}));
+    const HelperReply reply = call(join({"find-all", helperHex(className), helperHex(title)}));
     if (!reply.ok()) {
         return std::nullopt;
     }
     QList<quint64> windows;
     for (const QByteArray& word : reply.words) {
-        const std::optional<quint64> window = HelperNumber(word, 16);
+        const std::optional<quint64> window = helperNumber(word, 16);
         if (!window || *window == 0) {
             return std::nullopt;
         }
@@ -186,11 +186,11 @@ std::optional<QList<quint64>> WineHelperClient::findWindows(QByteArrayView class
 
 std::optional<quint32> WineHelperClient::extendedStyle(quint64 window)
 {
-    const HelperReply reply = call(Join({"exstyle", WindowWord(window)}));
+    const HelperReply reply = call(join({"exstyle", windowWord(window)}));
     if (!reply.ok() || reply.words.size() != 1) {
         return std::nullopt;
     }
-    const std::optional<quint64> style = HelperNumber(reply.words.front(), 16);
+    const std::optional<quint64> style = helperNumber(reply.words.front(), 16);
     if (!style || *style > 0xFFFFFFFFu) {
         return std::nullopt;
     }
@@ -199,25 +199,25 @@ std::optional<quint32> WineHelperClient::extendedStyle(quint64 window)
 
 bool WineHelperClient::closeWindow(quint64 window)
 {
-    return call(Join({"close", WindowWord(window)})).ok();
+    return call(join({"close", windowWord(window)})).ok();
 }
 
 bool WineHelperClient::pressEnter(quint64 window)
 {
-    return call(Join({"enter", WindowWord(window)})).ok();
+    return call(join({"enter", windowWord(window)})).ok();
 }
 
 qint32 WineHelperClient::queryValue(QByteArrayView keyPath, QByteArrayView valueName, qint32& type,
                                     QByteArray& data)
 {
-    const HelperReply reply = call(Join({"reg-get", HelperHex(keyPath), HelperHex(valueName)}));
+    const HelperReply reply = call(join({"reg-get", helperHex(keyPath), helperHex(valueName)}));
     if (!reply.ok()) {
         return reply.error;
     }
     const std::optional<quint64> replyType =
-        reply.words.size() == 2 ? HelperNumber(reply.words[0], 10) : std::nullopt;
+        reply.words.size() == 2 ? helperNumber(reply.words[0], 10) : std::nullopt;
     const std::optional<QByteArray> replyData =
-        reply.words.size() == 2 ? HelperUnhex(reply.words[1]) : std::nullopt;
+        reply.words.size() == 2 ? helperUnhex(reply.words[1]) : std::nullopt;
     if (!replyType || *replyType > 0x7FFFFFFF || !replyData) {
         return HelperInvalidReply;
     }
@@ -229,14 +229,14 @@ qint32 WineHelperClient::queryValue(QByteArrayView keyPath, QByteArrayView value
 qint32 WineHelperClient::setValue(QByteArrayView keyPath, QByteArrayView valueName, qint32 type,
                                   QByteArrayView data)
 {
-    return call(Join({"reg-set", HelperHex(keyPath), HelperHex(valueName),
-                      QByteArray::number(static_cast<quint32>(type)), HelperHex(data)}))
+    return call(join({"reg-set", helperHex(keyPath), helperHex(valueName),
+                      QByteArray::number(static_cast<quint32>(type)), helperHex(data)}))
         .error;
 }
 
 qint32 WineHelperClient::createKey(QByteArrayView keyPath)
 {
-    return call(Join({"reg-create", HelperHex(keyPath)})).error;
+    return call(join({"reg-create", helperHex(keyPath)})).error;
 }
 
 } // namespace zonarium

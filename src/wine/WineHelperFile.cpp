@@ -16,13 +16,13 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-QByteArray WineHelperProgram()
+QByteArray wineHelperProgram()
 {
     QFile resource(u":/wine/zonarium-wine-helper.exe"_s);
     return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
 }
 
-QString WineHelperCacheFolder()
+QString wineHelperCacheFolder()
 {
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     // XDG folders must be absolute; a relative one is ignored.
@@ -32,7 +32,7 @@ QString WineHelperCacheFolder()
     return cache + u"/Zonarium"_s;
 }
 
-bool PreparePrivateFolder(const QString& folder)
+bool preparePrivateFolder(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
     const QString parent = QFileInfo(folder).absolutePath();
@@ -54,7 +54,7 @@ namespace {
 
 // Whether path is a plain file of ours holding exactly these bytes. Opened without following
 // a link and without blocking, so that a FIFO put there cannot hang the program.
-bool HoldsBytes(const QString& path, const QByteArray& bytes)
+bool holdsBytes(const QString& path, const QByteArray& bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -76,16 +76,16 @@ bool HoldsBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QString WriteWineHelper(const QString& folder)
+QString writeWineHelper(const QString& folder)
 {
-    const QByteArray program = WineHelperProgram();
-    if (program.isEmpty() || !PreparePrivateFolder(folder)) {
+    const QByteArray program = wineHelperProgram();
+    if (program.isEmpty() || !preparePrivateFolder(folder)) {
         return {};
     }
     const QByteArray hash = QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex();
     const QString path =
         folder + u"/zonarium-wine-helper-"_s + QString::fromLatin1(hash.first(16)) + u".exe"_s;
-    if (HoldsBytes(path, program)) {
+    if (holdsBytes(path, program)) {
         return path;
     }
     // Written beside it and renamed over whatever is there, a link or a FIFO included: the

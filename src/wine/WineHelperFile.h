@@ -9,21 +9,21 @@ namespace zonarium {
 // another folder still reaches the game; Wine needs it as a file, written here once.
 
 // The helper's bytes as built into the program.
-QByteArray WineHelperProgram();
+QByteArray wineHelperProgram();
 
 // $XDG_CACHE_HOME/Zonarium, else ~/.cache/Zonarium.
-QString WineHelperCacheFolder();
+QString wineHelperCacheFolder();
 
 // The folder made ready for files only this user may touch: created 0700, an existing one of
 // ours narrowed to 0700. False for a folder that is a link or belongs to another user, where
 // anyone could swap the files the program runs.
-bool PreparePrivateFolder(const QString& folder);
+bool preparePrivateFolder(const QString& folder);
 
 // The helper as a file in folder, named by its content
 // (zonarium-wine-helper-<first 16 hex digits of its SHA-256>.exe): written in one step when
 // missing or different (a link, a FIFO or any other non-file there is replaced, never
 // followed or waited on), left as it is when it holds the right bytes. Empty when it could
 // not be written or the folder is refused.
-QString WriteWineHelper(const QString& folder = WineHelperCacheFolder());
+QString writeWineHelper(const QString& folder = wineHelperCacheFolder());
 
 } // namespace zonarium

@@ -13,7 +13,7 @@ namespace zonarium {
 namespace {
 
 // The name Debian's Wine records in the prefix; anything else in that file is not followed.
-QString DebianServerRoot(const QString& prefix)
+QString debianServerRoot(const QString& prefix)
 {
     QFile file(prefix + u"/wineserver"_s);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -24,7 +24,7 @@ QString DebianServerRoot(const QString& prefix)
     return Valid.match(name).hasMatch() ? u"/tmp/"_s + name : QString();
 }
 
-bool LockHeld(const QString& lockFile)
+bool lockHeld(const QString& lockFile)
 {
     const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -40,7 +40,7 @@ bool LockHeld(const QString& lockFile)
 
 } // namespace
 
-QStringList WineServerFolders(const QString& prefix)
+QStringList wineServerFolders(const QString& prefix)
 {
     struct stat info = {};
     if (::stat(QFile::encodeName(prefix).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -49,7 +49,7 @@ QStringList WineServerFolders(const QString& prefix)
     const QString serverName = u"/server-%1-%2"_s.arg(static_cast<qulonglong>(info.st_dev), 0, 16)
                                    .arg(static_cast<qulonglong>(info.st_ino), 0, 16);
     QStringList folders;
-    const QString debianRoot = DebianServerRoot(prefix);
+    const QString debianRoot = debianServerRoot(prefix);
     if (!debianRoot.isEmpty()) {
         folders.append(debianRoot + serverName);
     }
@@ -57,10 +57,10 @@ QStringList WineServerFolders(const QString& prefix)
     return folders;
 }
 
-bool WineServerRunning(const QString& prefix)
+bool wineServerRunning(const QString& prefix)
 {
-    for (const QString& folder : WineServerFolders(prefix)) {
-        if (LockHeld(folder + u"/lock"_s)) {
+    for (const QString& folder : wineServerFolders(prefix)) {
+        if (lockHeld(folder + u"/lock"_s)) {
             return true;
         }
     }

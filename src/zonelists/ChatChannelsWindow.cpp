@@ -50,32 +50,32 @@ ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status,
 
     auto* chatChannelLabel = new QLabel(u"Chat Channel"_s, this);
     chatChannelLabel->setObjectName(u"chatChannelLabel"_s);
-    chatChannelLabel->setGeometry(ToPixels(TwipsRect{Margin, LabelTop, 1935, LabelHeight}));
+    chatChannelLabel->setGeometry(toPixels(TwipsRect{Margin, LabelTop, 1935, LabelHeight}));
 
     m_chatChannelBox = new QComboBox(this);
     m_chatChannelBox->setObjectName(u"chatChannelBox"_s);
     setUpPickList(m_chatChannelBox);
-    m_chatChannelBox->setGeometry(ToPixels(TwipsRect{Margin, BoxTop, ChannelWidth, BoxHeight}));
+    m_chatChannelBox->setGeometry(toPixels(TwipsRect{Margin, BoxTop, ChannelWidth, BoxHeight}));
 
     const int deleteLeft = Margin + ChannelWidth - PictureWidth;
     m_addChannelButton = new PictureButton(this);
     m_addChannelButton->setObjectName(u"addChannelButton"_s);
     m_addChannelButton->setToolTip(u"Add to Chat Channel List"_s);
     setSignFaces(*m_addChannelButton, ButtonSign::Plus);
-    m_addChannelButton->setGeometry(ToPixels(
+    m_addChannelButton->setGeometry(toPixels(
         TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
     m_removeChannelButton = new PictureButton(this);
     m_removeChannelButton->setObjectName(u"removeChannelButton"_s);
     m_removeChannelButton->setToolTip(u"Remove from Chat Channel List"_s);
     setSignFaces(*m_removeChannelButton, ButtonSign::Minus);
     m_removeChannelButton->setGeometry(
-        ToPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
+        toPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
 
     m_channelPicture = new PictureButton(this);
     m_channelPicture->setObjectName(u"channelPicture"_s);
     m_channelPicture->setFaces(picture, picture, picture);
     m_channelPicture->setGeometry(
-        ToPixels(TwipsRect{ClientWidth - Margin - BoredSize, PictureTop, BoredSize, BoredSize}));
+        toPixels(TwipsRect{ClientWidth - Margin - BoredSize, PictureTop, BoredSize, BoredSize}));
 
     connect(m_chatChannelBox, &QComboBox::editTextChanged, this,
             &ChatChannelsWindow::chatChannelEdited);
@@ -97,8 +97,8 @@ ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status,
 void ChatChannelsWindow::loadPickLists()
 {
     QStringList channels;
-    for (int i = 1; i <= m_tables.CLCCount; ++i) {
-        channels << m_tables.KnownChannels(i);
+    for (int i = 1; i <= m_tables.clcCount; ++i) {
+        channels << m_tables.knownChannels(i);
     }
     reloadPickList(m_chatChannelBox, channels);
 }
@@ -106,8 +106,8 @@ void ChatChannelsWindow::loadPickLists()
 std::optional<int> ChatChannelsWindow::findKnownChannel(const QString& chatChannel) const
 {
     const QString channel = chatChannel.toLower();
-    for (int i = 1; i <= m_tables.CLCCount; ++i) {
-        if (m_tables.KnownChannels(i).toLower() == channel) {
+    for (int i = 1; i <= m_tables.clcCount; ++i) {
+        if (m_tables.knownChannels(i).toLower() == channel) {
             return i;
         }
     }
@@ -122,7 +122,7 @@ void ChatChannelsWindow::addKnownChannel(const QString& chatChannel)
                "remove one before adding another."_s.arg(PerZoneTables::Capacity));
         return;
     }
-    m_tables.KnownChannels(entry) = chatChannel;
+    m_tables.knownChannels(entry) = chatChannel;
     m_chatChannelBox->addItem(chatChannel);
     selectItem(m_chatChannelBox, m_chatChannelBox->count() - 1);
     chatChannelEdited();
@@ -131,13 +131,13 @@ void ChatChannelsWindow::addKnownChannel(const QString& chatChannel)
 
 void ChatChannelsWindow::removeKnownChannel(int entry)
 {
-    if (entry < 1 || entry > m_tables.CLCCount) {
+    if (entry < 1 || entry > m_tables.clcCount) {
         return;
     }
-    for (int i = entry; i < m_tables.CLCCount; ++i) {
-        m_tables.KnownChannels(i) = m_tables.KnownChannels(i + 1);
+    for (int i = entry; i < m_tables.clcCount; ++i) {
+        m_tables.knownChannels(i) = m_tables.knownChannels(i + 1);
     }
-    --m_tables.CLCCount;
+    --m_tables.clcCount;
     removePickItem(m_chatChannelBox, entry - 1);
     showSelectedRow();
     updateChannelButtons();
@@ -157,7 +157,7 @@ void ChatChannelsWindow::chatChannelEdited()
         return;
     }
     if (const int row = selectedRow(); row >= 0) {
-        m_tables.ZoneChannels(row).ChatChannel = m_chatChannelBox->currentText();
+        m_tables.zoneChannels(row).chatChannel = m_chatChannelBox->currentText();
     }
     updateChannelButtons();
 }
@@ -165,13 +165,13 @@ void ChatChannelsWindow::chatChannelEdited()
 void ChatChannelsWindow::shakeChannelPicture()
 {
     const QPoint home = m_channelPicture->pos();
-    const int left = ToTwips(home.x());
-    const int top = ToTwips(home.y());
+    const int left = toTwips(home.x());
+    const int top = toTwips(home.y());
     for (int i = 0; i < ShakeMoves; ++i) {
         const double forLeft = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
         const double forTop = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
-        m_channelPicture->move(ToPixels(left + shakeOffset(forLeft)),
-                               ToPixels(top + shakeOffset(forTop)));
+        m_channelPicture->move(toPixels(left + shakeOffset(forLeft)),
+                               toPixels(top + shakeOffset(forTop)));
     }
     // Back to the very pixel it came from, whatever the twips rounded to.
     m_channelPicture->move(home);
@@ -179,25 +179,25 @@ void ChatChannelsWindow::shakeChannelPicture()
 
 int ChatChannelsWindow::lastRow() const
 {
-    return m_tables.CLZCount;
+    return m_tables.clzCount;
 }
 
 QString ChatChannelsWindow::zoneNameOf(int row) const
 {
-    return std::as_const(m_tables).ZoneChannels(row).ZoneName;
+    return std::as_const(m_tables).zoneChannels(row).zoneName;
 }
 
 void ChatChannelsWindow::setZoneNameOf(int row, const QString& zoneName)
 {
-    m_tables.ZoneChannels(row).ZoneName = zoneName;
+    m_tables.zoneChannels(row).zoneName = zoneName;
 }
 
 bool ChatChannelsWindow::appendBlankRow()
 {
     // A settings file may leave no row at all; the first blank row is then row 0.
-    if (m_tables.CLZCount < 0) {
-        m_tables.ZoneChannels(0) = {};
-        m_tables.CLZCount = 0;
+    if (m_tables.clzCount < 0) {
+        m_tables.zoneChannels(0) = {};
+        m_tables.clzCount = 0;
         return true;
     }
     return m_tables.appendZoneChannel() != 0;
@@ -205,10 +205,10 @@ bool ChatChannelsWindow::appendBlankRow()
 
 void ChatChannelsWindow::removeRow(int row)
 {
-    for (int i = row; i < m_tables.CLZCount; ++i) {
-        m_tables.ZoneChannels(i) = m_tables.ZoneChannels(i + 1);
+    for (int i = row; i < m_tables.clzCount; ++i) {
+        m_tables.zoneChannels(i) = m_tables.zoneChannels(i + 1);
     }
-    --m_tables.CLZCount;
+    --m_tables.clzCount;
 }
 
 QString ChatChannelsWindow::tableFullText() const
@@ -219,7 +219,7 @@ QString ChatChannelsWindow::tableFullText() const
 
 void ChatChannelsWindow::showRowInPickBoxes(int row)
 {
-    showText(m_chatChannelBox, std::as_const(m_tables).ZoneChannels(row).ChatChannel);
+    showText(m_chatChannelBox, std::as_const(m_tables).zoneChannels(row).chatChannel);
 }
 
 QWidget* ChatChannelsWindow::firstPickBox() const

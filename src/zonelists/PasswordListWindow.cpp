@@ -66,22 +66,22 @@ PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status,
 
     auto* playerNameLabel = new QLabel(u"Player Name"_s, this);
     playerNameLabel->setObjectName(u"playerNameLabel"_s);
-    playerNameLabel->setGeometry(ToPixels(TwipsRect{NameLeft, LabelTop, NameWidth, LabelHeight}));
+    playerNameLabel->setGeometry(toPixels(TwipsRect{NameLeft, LabelTop, NameWidth, LabelHeight}));
     auto* playerPasswordLabel = new QLabel(u"Player Password"_s, this);
     playerPasswordLabel->setObjectName(u"playerPasswordLabel"_s);
     playerPasswordLabel->setGeometry(
-        ToPixels(TwipsRect{PasswordLeft, LabelTop, 1500, LabelHeight}));
+        toPixels(TwipsRect{PasswordLeft, LabelTop, 1500, LabelHeight}));
 
     m_playerNameBox = new QComboBox(this);
     m_playerNameBox->setObjectName(u"playerNameBox"_s);
     setUpPickList(m_playerNameBox);
-    m_playerNameBox->setGeometry(ToPixels(TwipsRect{NameLeft, BoxTop, NameWidth, BoxHeight}));
+    m_playerNameBox->setGeometry(toPixels(TwipsRect{NameLeft, BoxTop, NameWidth, BoxHeight}));
 
     m_playerPasswordBox = new QComboBox(this);
     m_playerPasswordBox->setObjectName(u"playerPasswordBox"_s);
     setUpPickList(m_playerPasswordBox);
     m_playerPasswordBox->setGeometry(
-        ToPixels(TwipsRect{PasswordLeft, BoxTop, PasswordWidth, BoxHeight}));
+        toPixels(TwipsRect{PasswordLeft, BoxTop, PasswordWidth, BoxHeight}));
     const auto dot = QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
                                               m_playerPasswordBox->lineEdit()));
     m_playerPasswordBox->setItemDelegate(new PasswordItemDelegate(dot, m_playerPasswordBox));
@@ -90,7 +90,7 @@ PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status,
     auto* showPasswordBox = new QCheckBox(u"Show"_s, this);
     showPasswordBox->setObjectName(u"showPasswordBox"_s);
     showPasswordBox->setToolTip(u"Show the password"_s);
-    showPasswordBox->setGeometry(ToPixels(
+    showPasswordBox->setGeometry(toPixels(
         TwipsRect{PasswordLeft + PasswordWidth - ShowWidth, 705, ShowWidth, LabelHeight + 30}));
     connect(showPasswordBox, &QCheckBox::toggled, this, &PasswordListWindow::showPasswords);
     showPasswords(false);
@@ -100,14 +100,14 @@ PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status,
     m_addPairButton->setObjectName(u"addPairButton"_s);
     m_addPairButton->setToolTip(u"Add to List"_s);
     setSignFaces(*m_addPairButton, ButtonSign::Plus);
-    m_addPairButton->setGeometry(ToPixels(
+    m_addPairButton->setGeometry(toPixels(
         TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
     m_removePairButton = new PictureButton(this);
     m_removePairButton->setObjectName(u"removePairButton"_s);
     m_removePairButton->setToolTip(u"Remove from List"_s);
     setSignFaces(*m_removePairButton, ButtonSign::Minus);
     m_removePairButton->setGeometry(
-        ToPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
+        toPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
 
     connect(m_playerNameBox, &QComboBox::editTextChanged, this,
             &PasswordListWindow::playerNameEdited);
@@ -135,9 +135,9 @@ void PasswordListWindow::loadPickLists()
 {
     QStringList names;
     QStringList passwords;
-    for (int i = 1; i <= m_tables.PLNCount; ++i) {
-        names << m_tables.KnownPlayers(i).PlayerNameList;
-        passwords << m_tables.KnownPlayers(i).PlayerPasswordList;
+    for (int i = 1; i <= m_tables.plnCount; ++i) {
+        names << m_tables.knownPlayers(i).playerNameList;
+        passwords << m_tables.knownPlayers(i).playerPasswordList;
     }
     reloadPickList(m_playerNameBox, names);
     reloadPickList(m_playerPasswordBox, passwords);
@@ -148,10 +148,10 @@ std::optional<int> PasswordListWindow::findKnownPair(const QString& playerName,
 {
     const QString name = playerName.toLower();
     const QString password = playerPassword.toLower();
-    for (int i = 1; i <= m_tables.PLNCount; ++i) {
-        const KnownPlayer& known = m_tables.KnownPlayers(i);
-        if (known.PlayerNameList.toLower() == name &&
-            known.PlayerPasswordList.toLower() == password) {
+    for (int i = 1; i <= m_tables.plnCount; ++i) {
+        const KnownPlayer& known = m_tables.knownPlayers(i);
+        if (known.playerNameList.toLower() == name &&
+            known.playerPasswordList.toLower() == password) {
             return i;
         }
     }
@@ -166,7 +166,7 @@ void PasswordListWindow::addKnownPair(const QString& playerName, const QString& 
                "remove one before adding another."_s.arg(PerZoneTables::Capacity));
         return;
     }
-    m_tables.KnownPlayers(entry) = {playerName, playerPassword};
+    m_tables.knownPlayers(entry) = {playerName, playerPassword};
     m_playerNameBox->addItem(playerName);
     m_playerPasswordBox->addItem(playerPassword);
     selectItem(m_playerNameBox, m_playerNameBox->count() - 1);
@@ -176,13 +176,13 @@ void PasswordListWindow::addKnownPair(const QString& playerName, const QString& 
 
 void PasswordListWindow::removeKnownPair(int entry)
 {
-    if (entry < 1 || entry > m_tables.PLNCount) {
+    if (entry < 1 || entry > m_tables.plnCount) {
         return;
     }
-    for (int i = entry; i < m_tables.PLNCount; ++i) {
-        m_tables.KnownPlayers(i) = m_tables.KnownPlayers(i + 1);
+    for (int i = entry; i < m_tables.plnCount; ++i) {
+        m_tables.knownPlayers(i) = m_tables.knownPlayers(i + 1);
     }
-    --m_tables.PLNCount;
+    --m_tables.plnCount;
     removePickItem(m_playerNameBox, entry - 1);
     removePickItem(m_playerPasswordBox, entry - 1);
     showSelectedRow();
@@ -204,7 +204,7 @@ void PasswordListWindow::playerNameEdited()
         return;
     }
     if (const int row = selectedRow(); row >= 0) {
-        m_tables.ZonePasswords(row).PlayerName = m_playerNameBox->currentText();
+        m_tables.zonePasswords(row).playerName = m_playerNameBox->currentText();
     }
     updatePairButtons();
 }
@@ -221,7 +221,7 @@ void PasswordListWindow::playerPasswordEdited()
         return;
     }
     if (const int row = selectedRow(); row >= 0) {
-        m_tables.ZonePasswords(row).PlayerPassword = m_playerPasswordBox->currentText();
+        m_tables.zonePasswords(row).playerPassword = m_playerPasswordBox->currentText();
     }
     updatePairButtons();
 }
@@ -234,25 +234,25 @@ void PasswordListWindow::playerPasswordPicked()
 
 int PasswordListWindow::lastRow() const
 {
-    return m_tables.PLZCount;
+    return m_tables.plzCount;
 }
 
 QString PasswordListWindow::zoneNameOf(int row) const
 {
-    return std::as_const(m_tables).ZonePasswords(row).ZoneName;
+    return std::as_const(m_tables).zonePasswords(row).zoneName;
 }
 
 void PasswordListWindow::setZoneNameOf(int row, const QString& zoneName)
 {
-    m_tables.ZonePasswords(row).ZoneName = zoneName;
+    m_tables.zonePasswords(row).zoneName = zoneName;
 }
 
 bool PasswordListWindow::appendBlankRow()
 {
     // A settings file may leave no row at all; the first blank row is then row 0.
-    if (m_tables.PLZCount < 0) {
-        m_tables.ZonePasswords(0) = {};
-        m_tables.PLZCount = 0;
+    if (m_tables.plzCount < 0) {
+        m_tables.zonePasswords(0) = {};
+        m_tables.plzCount = 0;
         return true;
     }
     return m_tables.appendZonePassword() != 0;
@@ -260,10 +260,10 @@ bool PasswordListWindow::appendBlankRow()
 
 void PasswordListWindow::removeRow(int row)
 {
-    for (int i = row; i < m_tables.PLZCount; ++i) {
-        m_tables.ZonePasswords(i) = m_tables.ZonePasswords(i + 1);
+    for (int i = row; i < m_tables.plzCount; ++i) {
+        m_tables.zonePasswords(i) = m_tables.zonePasswords(i + 1);
     }
-    --m_tables.PLZCount;
+    --m_tables.plzCount;
 }
 
 QString PasswordListWindow::tableFullText() const
@@ -274,9 +274,9 @@ QString PasswordListWindow::tableFullText() const
 
 void PasswordListWindow::showRowInPickBoxes(int row)
 {
-    const ZonePasswordRow& shown = std::as_const(m_tables).ZonePasswords(row);
-    showText(m_playerNameBox, shown.PlayerName);
-    showText(m_playerPasswordBox, shown.PlayerPassword);
+    const ZonePasswordRow& shown = std::as_const(m_tables).zonePasswords(row);
+    showText(m_playerNameBox, shown.playerName);
+    showText(m_playerPasswordBox, shown.playerPassword);
 }
 
 QWidget* PasswordListWindow::firstPickBox() const

@@ -58,24 +58,24 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     setWindowTitle(caption);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(ToPixels(clientWidth), ToPixels(ClientHeight));
+    setFixedSize(toPixels(clientWidth), toPixels(ClientHeight));
     const int fullWidth = clientWidth - 2 * Margin;
 
     auto* zoneNameLabel = new QLabel(u"Zone Name"_s, this);
     zoneNameLabel->setObjectName(u"zoneNameLabel"_s);
-    zoneNameLabel->setGeometry(ToPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
+    zoneNameLabel->setGeometry(toPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
 
     m_zoneNameEdit = new QLineEdit(this);
     m_zoneNameEdit->setObjectName(u"zoneNameEdit"_s);
     m_zoneNameEdit->setGeometry(
-        ToPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
+        toPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
     m_zoneNameEdit->installEventFilter(this);
     connect(m_zoneNameEdit, &QLineEdit::textChanged, this, &ZoneListWindow::zoneNameEdited);
 
     m_zoneList = new QListWidget(this);
     m_zoneList->setObjectName(u"zoneList"_s);
     m_zoneList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_zoneList->setGeometry(ToPixels(TwipsRect{Margin, ListTop, fullWidth, ListHeight}));
+    m_zoneList->setGeometry(toPixels(TwipsRect{Margin, ListTop, fullWidth, ListHeight}));
     m_zoneList->installEventFilter(this);
     connect(m_zoneList, &QListWidget::currentRowChanged, this, &ZoneListWindow::rowSelected);
     // A press on the line already selected shows its row afresh as well.
@@ -88,7 +88,7 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     m_deleteRowButton->setAutoDefault(false);
     m_deleteRowButton->setIcon(deleteCrossIcon());
     m_deleteRowButton->setToolTip(u"Delete Zone"_s);
-    m_deleteRowButton->setGeometry(ToPixels(TwipsRect{Margin, BottomTop, DeleteSize, DeleteSize}));
+    m_deleteRowButton->setGeometry(toPixels(TwipsRect{Margin, BottomTop, DeleteSize, DeleteSize}));
     m_deleteRowButton->installEventFilter(this);
     connect(m_deleteRowButton, &QPushButton::toggled, this, &ZoneListWindow::deleteSelectedRow);
 
@@ -96,7 +96,7 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     closeButton->setObjectName(u"closeButton"_s);
     closeButton->setAutoDefault(false);
     closeButton->setGeometry(
-        ToPixels(TwipsRect{clientWidth - Margin - CloseWidth, BottomTop, CloseWidth, DeleteSize}));
+        toPixels(TwipsRect{clientWidth - Margin - CloseWidth, BottomTop, CloseWidth, DeleteSize}));
     // Esc reaches reject(), which closes the window as Close does.
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -368,7 +368,7 @@ void ZoneListWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous() && !m_shown) {
         m_shown = true;
-        CentreOnScreen(*this);
+        centreOnScreen(*this);
         // A desktop may show the window without activating it; it must not come up empty.
         reloadLists();
     }

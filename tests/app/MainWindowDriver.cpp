@@ -84,7 +84,7 @@ void MainWindowDriver::tick(const char* timerName)
 
 void MainWindowDriver::select(int line)
 {
-    m_zoneList()->setListIndex(line);
+    zoneList()->setListIndex(line);
 }
 
 void MainWindowDriver::answerMessageBox(MsgResult answer)
@@ -122,36 +122,36 @@ void MainWindowDriver::answerInputBox(const QString& typed, bool ok)
 QStringList MainWindowDriver::names() const
 {
     const ZoneTable& zones = m_window.zones();
-    return texts(zones.count(), [&zones](int i) { return zones.at(i).Name; });
+    return texts(zones.count(), [&zones](int i) { return zones.at(i).name; });
 }
 
 QStringList MainWindowDriver::listLines() const
 {
-    const QAbstractItemModel* model = m_zoneList()->model();
+    const QAbstractItemModel* model = zoneList()->model();
     return texts(model->rowCount(),
                  [model](int i) { return model->index(i, 0).data().toString(); });
 }
 
 QPoint MainWindowDriver::lineCenter(int line) const
 {
-    const ZoneListView* list = m_zoneList();
+    const ZoneListView* list = zoneList();
     return list->visualRect(list->model()->index(line, 0)).center();
 }
 
 QWidget* MainWindowDriver::viewport() const
 {
-    return m_zoneList()->viewport();
+    return zoneList()->viewport();
 }
 
 QStringList MainWindowDriver::statusLines() const
 {
-    const StatusLogView* log = m_statusLog();
+    const StatusLogView* log = statusLog();
     return texts(log->count(), [log](int i) { return log->text(i); });
 }
 
 QStringList MainWindowDriver::servers() const
 {
-    const QComboBox* box = m_directoryServerBox();
+    const QComboBox* box = directoryServerBox();
     return texts(box->count(), [box](int i) { return box->itemText(i); });
 }
 
@@ -162,7 +162,7 @@ QString MainWindowDriver::caption() const
 
 QString MainWindowDriver::comment() const
 {
-    return m_commentPane()->toPlainText();
+    return commentPane()->toPlainText();
 }
 
 } // namespace zonarium::test

@@ -48,12 +48,12 @@ public:
         return FindControl<T>(owner, name);
     }
 
-    QComboBox* m_directoryServerBox() const { return control<QComboBox>("directoryServerBox"); }
-    QPushButton* m_downloadButton() const { return control<QPushButton>("downloadButton"); }
-    QPushButton* m_autoDownloadButton() const { return control<QPushButton>("autoDownloadButton"); }
-    ZoneListView* m_zoneList() const { return control<ZoneListView>("zoneList"); }
-    QPlainTextEdit* m_commentPane() const { return control<QPlainTextEdit>("commentPane"); }
-    StatusLogView* m_statusLog() const { return control<StatusLogView>("statusLog"); }
+    QComboBox* directoryServerBox() const { return control<QComboBox>("directoryServerBox"); }
+    QPushButton* downloadButton() const { return control<QPushButton>("downloadButton"); }
+    QPushButton* autoDownloadButton() const { return control<QPushButton>("autoDownloadButton"); }
+    ZoneListView* zoneList() const { return control<ZoneListView>("zoneList"); }
+    QPlainTextEdit* commentPane() const { return control<QPlainTextEdit>("commentPane"); }
+    StatusLogView* statusLog() const { return control<StatusLogView>("statusLog"); }
     QTimer* timer(const char* name) const { return control<QTimer>(name); }
     QMenu* menu(const char* name) const { return control<QMenu>(name); }
     // Entries that share a name (the three launch entries) are told apart by position.

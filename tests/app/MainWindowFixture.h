@@ -27,7 +27,7 @@ class MainWindowFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetSettingsFilePathOverride(settingsPath());
+        setSettingsFilePathOverride(settingsPath());
         m_oldWinePrefix = qgetenv("WINEPREFIX");
         qputenv("WINEPREFIX", QFile::encodeName(folder.file(QStringLiteral("wine"))));
         if (startsAtOnce()) {
@@ -44,7 +44,7 @@ protected:
         }
         m_driver.reset();
         window.reset();
-        SetSettingsFilePathOverride(QString());
+        setSettingsFilePathOverride(QString());
         qputenv("WINEPREFIX", m_oldWinePrefix);
     }
 
@@ -95,11 +95,11 @@ protected:
     // The player name and password the game keeps in the test's own Wine prefix.
     static void setGameLogin(const QString& name, const QString& password)
     {
-        const auto registry = OpenWinePrefixRegistry();
+        const auto registry = openWinePrefixRegistry();
         const QString dialog = QStringLiteral("Software\\Virgin\\SubSpace\\Dialog");
-        SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, dialog, QStringLiteral("PlayerName"),
+        setRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, dialog, QStringLiteral("PlayerName"),
                          name, REG_SZ);
-        SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, dialog,
+        setRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, dialog,
                          QStringLiteral("PlayerPassword"), password, REG_SZ);
     }
 
@@ -119,14 +119,14 @@ protected:
     {
         for (const QString& name : names) {
             ZoneRecord zone;
-            zone.Seen = name.startsWith(u'+');
-            zone.Name = zone.Seen ? name.mid(1) : name;
+            zone.seen = name.startsWith(u'+');
+            zone.name = zone.seen ? name.mid(1) : name;
             const int number = window->zones().count() + 1;
-            zone.Address = QStringLiteral("10.0.0.%1").arg(number);
-            zone.Port = static_cast<quint16>(5000 + number);
-            zone.Players = zone.Seen ? QString::number(number) : QStringLiteral("---");
+            zone.address = QStringLiteral("10.0.0.%1").arg(number);
+            zone.port = static_cast<quint16>(5000 + number);
+            zone.players = zone.seen ? QString::number(number) : QStringLiteral("---");
             window->appendZone(zone);
-            if (zone.Seen) {
+            if (zone.seen) {
                 window->zones().setOnlineCount(
                     static_cast<qint16>(window->zones().onlineCount() + 1));
             }

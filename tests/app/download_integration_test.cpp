@@ -112,9 +112,9 @@ protected:
     // Presses Download and waits until the download ends one way or another.
     void download(quint16 port, quint8 downloadTime = 60)
     {
-        driver().m_directoryServerBox()->setEditText(u"127.0.0.1"_s);
-        window->options().DirectoryPort = port;
-        window->options().DownloadTime = downloadTime;
+        driver().directoryServerBox()->setEditText(u"127.0.0.1"_s);
+        window->options().directoryPort = port;
+        window->options().downloadTime = downloadTime;
         driver().trigger("actionDownload");
         const QDeadlineTimer deadline(30000);
         while (window->download().started() && !deadline.hasExpired()) {
@@ -128,15 +128,15 @@ protected:
         for (int row = 0; row < window->zones().count(); ++row) {
             const ZoneRecord& zone = window->zones().at(row);
             const Listed& listed = expected[static_cast<std::size_t>(row)];
-            ASSERT_EQ(zone.Address, listed.address) << "row " << row;
-            ASSERT_EQ(zone.Port, listed.port) << "row " << row;
-            ASSERT_EQ(zone.Players, QString::number(listed.players)) << "row " << row;
-            ASSERT_EQ(zone.Name, listed.name) << "row " << row;
-            ASSERT_EQ(zone.Description, listed.description) << "row " << row;
-            ASSERT_TRUE(zone.Seen) << "row " << row;
+            ASSERT_EQ(zone.address, listed.address) << "row " << row;
+            ASSERT_EQ(zone.port, listed.port) << "row " << row;
+            ASSERT_EQ(zone.players, QString::number(listed.players)) << "row " << row;
+            ASSERT_EQ(zone.name, listed.name) << "row " << row;
+            ASSERT_EQ(zone.description, listed.description) << "row " << row;
+            ASSERT_TRUE(zone.seen) << "row " << row;
         }
         EXPECT_EQ(window->zones().onlineCount(), static_cast<int>(expected.size()));
-        EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
+        EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
     }
 
     std::vector<Listed> expected;
@@ -198,10 +198,10 @@ TEST_F(DownloadIntegration, AServerThatDisconnectsHalfwayMergesNothing)
     DirectoryServerProcess server({u"--zones"_s, zones, u"--disconnect-after"_s, u"2"_s});
     download(server.port());
     EXPECT_EQ(window->zones().count(), 0);
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Stop download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
     driver().trigger("actionDownload");
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
 }
 
 TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
@@ -210,8 +210,8 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
     download(server.port());
     EXPECT_EQ(window->zones().count(), 30000);
     EXPECT_EQ(window->zones().onlineCount(), 30000);
-    EXPECT_EQ(driver().m_zoneList()->lineCount(), 30000);
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
+    EXPECT_EQ(driver().zoneList()->lineCount(), 30000);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
 }
 
 TEST_F(DownloadIntegration, ListsThatEndOnAFullPieceAreComplete)
@@ -247,7 +247,7 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     DirectoryServerProcess server({u"--zones"_s, zones, u"--drop"_s, u"1"_s});
     download(server.port(), 2);
     EXPECT_FALSE(window->download().started());
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window->zones().count(), 0);
     const QString last = driver().statusLines().last();

@@ -23,7 +23,7 @@ QByteArray entry(quint8 last, quint16 port, qint16 players, const QByteArray& na
 {
     QByteArray bytes("\x0A\x00\x00", 3);
     bytes += static_cast<char>(last);
-    bytes += LongToBytes(port).left(2) + LongToBytes(players).left(2);
+    bytes += longToBytes(port).left(2) + longToBytes(players).left(2);
     bytes += QByteArray("\x01\x00\x86\x00\x00\x00", 6);
     bytes += name + QByteArray(64 - name.size(), '\0') + "about it" + '\0';
     return bytes;
@@ -46,8 +46,8 @@ protected:
 
     void pointAt(quint16 port)
     {
-        driver().m_directoryServerBox()->setEditText(u"127.0.0.1"_s);
-        window->options().DirectoryPort = port;
+        driver().directoryServerBox()->setEditText(u"127.0.0.1"_s);
+        window->options().directoryPort = port;
     }
 
     test::LoopbackPeer peer;
@@ -56,11 +56,11 @@ protected:
 TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
 {
     pointAt(peer.port());
-    QTest::mouseClick(driver().m_downloadButton(), Qt::LeftButton);
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s);
-    EXPECT_FALSE(driver().m_downloadButton()->isChecked()) << "it springs back";
+    QTest::mouseClick(driver().downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Stop download"_s);
+    EXPECT_FALSE(driver().downloadButton()->isChecked()) << "it springs back";
     EXPECT_EQ(window->downloadColor(), DownloadColor::Yellow);
-    const qint64 yellow = driver().m_downloadButton()->palette().cacheKey();
+    const qint64 yellow = driver().downloadButton()->palette().cacheKey();
     EXPECT_TRUE(window->download().started());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -70,21 +70,21 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
     driver().closeMenu("editMenu");
     EXPECT_EQ(driver().action("actionDownload")->text(), u"Stop download"_s);
     driver().trigger("actionDownload");
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(window->download().started());
     EXPECT_EQ(statusTexts(),
               (QStringList{u"Connecting to server..."_s, u"Download terminated by user"_s}));
 
-    driver().m_downloadButton()->setFocus();
-    QTest::keyClick(driver().m_downloadButton(), Qt::Key_Return);
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s) << "Enter presses the button";
+    driver().downloadButton()->setFocus();
+    QTest::keyClick(driver().downloadButton(), Qt::Key_Return);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Stop download"_s) << "Enter presses the button";
     // A palette made anew at every download would give the style's cached pictures of the
     // button a new key each time, and they would pile up.
-    EXPECT_EQ(driver().m_downloadButton()->palette().cacheKey(), yellow) << "the same palette again";
+    EXPECT_EQ(driver().downloadButton()->palette().cacheKey(), yellow) << "the same palette again";
     QTest::keyClick(window.get(), Qt::Key_F5);
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s) << "so does F5";
+    EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s) << "so does F5";
 }
 
 TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
@@ -94,8 +94,8 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
     pointAt(peer.port());
     driver().trigger("actionDownload");
     const QByteArray hello = peer.receive();
-    const qint32 key = -BytesToLong(hello.sliced(2, 4));
-    peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+    const qint32 key = -bytesToLong(hello.sliced(2, 4));
+    peer.send(QByteArray("\x00\x02", 2) + longToBytes(key), false);
     peer.useKey(key);
     peer.receiveAll();
     EXPECT_EQ(window->downloadColor(), DownloadColor::Green);
@@ -107,12 +107,12 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
 
     EXPECT_EQ(driver().listLines(), (QStringList{u" 25\tKnown, renamed"_s, u" 3\tFresh"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 2 total zones"_s);
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(driver().m_directoryServerBox()->currentText(), u"127.0.0.1"_s);
+    EXPECT_EQ(driver().directoryServerBox()->currentText(), u"127.0.0.1"_s);
     EXPECT_EQ(driver().servers().indexOf(u"127.0.0.1"_s) + 1,
-              driver().m_directoryServerBox()->count())
+              driver().directoryServerBox()->count())
         << "an answering server joins the list";
     EXPECT_EQ(statusTexts().mid(1),
               (QStringList{u"Sent login packet"_s, u"Downloading server list"_s,
@@ -128,7 +128,7 @@ TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)
     test::LoopbackPeer::settle(200);
     EXPECT_EQ(statusTexts().last(), u"Disconnected by server"_s);
     EXPECT_EQ(window->downloadColor(), DownloadColor::Red);
-    EXPECT_EQ(driver().m_downloadButton()->text(), u"Stop download"_s);
+    EXPECT_EQ(driver().downloadButton()->text(), u"Stop download"_s);
     EXPECT_FALSE(window->download().started());
 
     driver().trigger("actionDownload");
@@ -160,13 +160,13 @@ TEST_F(Download, AutomaticDownloadTicks)
         {"download time 0", 0, 0, 2, u".T"_s},
     };
     for (const auto& c : cases) {
-        window->options().DownloadTime = c.downloadTime;
-        window->options().DownloadPauseTime = 3;
+        window->options().downloadTime = c.downloadTime;
+        window->options().downloadPauseTime = 3;
         window->download().setCounters(c.downloadSeconds, 0);
         driver().trigger("actionDownload"); // started at tick 0
         QString events = u"."_s;
         for (int tick = 1; tick < c.ticks; ++tick) {
-            const qsizetype before = driver().m_statusLog()->count();
+            const qsizetype before = driver().statusLog()->count();
             driver().tick("autoDownloadTimer");
             const QStringList added = statusTexts().mid(before);
             events += added.contains(u"Connecting to server..."_s)       ? u'S'
@@ -174,7 +174,7 @@ TEST_F(Download, AutomaticDownloadTicks)
                                                                          : u'.';
         }
         EXPECT_EQ(events, c.events) << c.what;
-        if (driver().m_downloadButton()->text() != u"Download"_s) {
+        if (driver().downloadButton()->text() != u"Download"_s) {
             driver().trigger("actionDownload");
         }
     }
@@ -193,16 +193,16 @@ TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host.toStdString());
-        driver().m_directoryServerBox()->setEditText(c.host);
-        window->options().DirectoryPort = peer.port(); // nobody answers there
-        window->options().DownloadTime = c.downloadTime;
+        driver().directoryServerBox()->setEditText(c.host);
+        window->options().directoryPort = peer.port(); // nobody answers there
+        window->options().downloadTime = c.downloadTime;
         driver().trigger("actionDownload"); // a manual download: no timer runs
         const QDeadlineTimer deadline(10000);
         while (window->download().started() && !deadline.hasExpired()) {
             test::LoopbackPeer::settle(20);
         }
         EXPECT_FALSE(window->download().started());
-        EXPECT_EQ(driver().m_downloadButton()->text(), u"Download"_s);
+        EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
         EXPECT_EQ(window->downloadColor(), DownloadColor::Normal);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(statusTexts().last(), c.lastStatus);
@@ -222,10 +222,10 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
     };
     window->mergeDownloadedList(list(150, 0));
     driver().select(40);
-    driver().m_zoneList()->setTopIndex(30);
-    ASSERT_EQ(driver().m_zoneList()->topIndex(), 30) << "the list must scroll for this test";
+    driver().zoneList()->setTopIndex(30);
+    ASSERT_EQ(driver().zoneList()->topIndex(), 30) << "the list must scroll for this test";
 
-    QAbstractItemModel* model = driver().m_zoneList()->model();
+    QAbstractItemModel* model = driver().zoneList()->model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
@@ -239,8 +239,8 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
     ASSERT_EQ(inserts.count(), 1) << "the new zones in one block";
     EXPECT_EQ(inserts[0][1].toInt(), 150);
     EXPECT_EQ(inserts[0][2].toInt(), 152);
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 40);
-    EXPECT_EQ(driver().m_zoneList()->topIndex(), 30);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 40);
+    EXPECT_EQ(driver().zoneList()->topIndex(), 30);
     EXPECT_EQ(driver().listLines()[6], u" 99\tZone 7"_s);
     EXPECT_EQ(driver().listLines().size(), 153);
 }
@@ -249,15 +249,15 @@ TEST_F(Download, MenuEntryAndPictureButtonSwitchAutomaticDownloadTogether)
 {
     driver().trigger("actionAutoDownload");
     EXPECT_TRUE(driver().action("actionAutoDownload")->isChecked());
-    EXPECT_TRUE(driver().m_autoDownloadButton()->isChecked());
+    EXPECT_TRUE(driver().autoDownloadButton()->isChecked());
     EXPECT_TRUE(driver().timer("autoDownloadTimer")->isActive());
 
-    QTest::mouseClick(driver().m_autoDownloadButton(), Qt::LeftButton);
+    QTest::mouseClick(driver().autoDownloadButton(), Qt::LeftButton);
     EXPECT_FALSE(driver().action("actionAutoDownload")->isChecked());
     EXPECT_FALSE(driver().timer("autoDownloadTimer")->isActive());
 
-    driver().m_autoDownloadButton()->setFocus();
-    QTest::keyClick(driver().m_autoDownloadButton(), Qt::Key_Return);
+    driver().autoDownloadButton()->setFocus();
+    QTest::keyClick(driver().autoDownloadButton(), Qt::Key_Return);
     EXPECT_TRUE(driver().action("actionAutoDownload")->isChecked()) << "Enter toggles it";
     window->close();
     EXPECT_EQ(driver().action("actionAutoDownload")->isChecked(), true);
@@ -271,19 +271,19 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
         int stored;
     } cases[] = {{"300", 10}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"  7 ", 7}};
     for (const auto& c : cases) {
-        window->options().DownloadTime = 10;
+        window->options().downloadTime = 10;
         driver().answerInputBox(QString::fromLatin1(c.typed));
         driver().trigger("actionDownloadTime");
-        EXPECT_EQ(window->options().DownloadTime, c.stored) << c.typed;
+        EXPECT_EQ(window->options().downloadTime, c.stored) << c.typed;
         EXPECT_EQ(driver().lastInputBox().title, u"Download Time"_s);
         const QString message = driver().lastInputBox().message;
         EXPECT_TRUE(message.endsWith(u"download would restart:\n(Default is 10)"_s))
             << message.toStdString();
     }
-    window->options().DownloadPauseTime = 3;
+    window->options().downloadPauseTime = 3;
     driver().answerInputBox(u"9"_s, false);
     driver().trigger("actionDownloadPauseTime");
-    EXPECT_EQ(window->options().DownloadPauseTime, 3) << "cancel keeps the value";
+    EXPECT_EQ(window->options().downloadPauseTime, 3) << "cancel keeps the value";
 }
 
 TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
@@ -291,17 +291,17 @@ TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)
     addZones({u"+Beta"_s, u"beta"_s, u"Beta Zone"_s});
     driver().answerInputBox(u"beta"_s, false);
     driver().trigger("actionHateList");
-    EXPECT_TRUE(window->options().HateList.isEmpty());
+    EXPECT_TRUE(window->options().hateList.isEmpty());
     EXPECT_EQ(driver().names().size(), 3) << "cancel after typing changes nothing";
 
     driver().answerInputBox(u"beta"_s);
     driver().trigger("actionHateList");
     EXPECT_EQ(driver().lastInputBox().title, u"Hate List"_s);
-    EXPECT_EQ(window->options().HateList, u"beta"_s);
+    EXPECT_EQ(window->options().hateList, u"beta"_s);
     EXPECT_EQ(driver().names(), QStringList{u"Beta Zone"_s});
 
     driver().answerInputBox(u"Beta Zone"_s);
     driver().trigger("actionHznpList");
-    EXPECT_EQ(window->options().HznpList, u"Beta Zone"_s);
+    EXPECT_EQ(window->options().hznpList, u"Beta Zone"_s);
     EXPECT_EQ(driver().listLines(), QStringList{u" ---\tBeta Zone"_s});
 }

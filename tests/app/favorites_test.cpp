@@ -42,7 +42,7 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
 {
     fakes.clock->set(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)));
     const QString continuum = makeFolder(u"Continuum"_s) + u'/';
-    window->options().ContinuumPath = continuum;
+    window->options().continuumPath = continuum;
     const QString game = gameFolder() + u'/';
     // Backups go beside the settings file.
     const QString own = folder.path();
@@ -114,8 +114,8 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
         EXPECT_EQ(asked.mustExist, c.mustExist) << c.entry;
     }
     EXPECT_EQ(dialogs().asked().size(), std::size(cases));
-    EXPECT_EQ(window->options().SubSpacePath, gameFolder()) << "a cancelled dialog changes nothing";
-    EXPECT_EQ(window->options().ContinuumPath, continuum);
+    EXPECT_EQ(window->options().subSpacePath, gameFolder()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(window->options().continuumPath, continuum);
 }
 
 TEST_F(Favorites, DialogsRememberTheirFolderAndFilterWhileTheProgramRuns)
@@ -123,10 +123,10 @@ TEST_F(Favorites, DialogsRememberTheirFolderAndFilterWhileTheProgramRuns)
     const QString chosen = makeFolder(u"Games/SubSpace"_s);
     dialogs().choose(chosen + u"/missing.lst"_s, 1);
     driver().trigger("actionSubSpacePath");
-    EXPECT_EQ(window->options().SubSpacePath, chosen + u'/') << "the chosen file's folder";
+    EXPECT_EQ(window->options().subSpacePath, chosen + u'/') << "the chosen file's folder";
 
     // An empty setting falls back to the folder the dialog remembers.
-    window->options().SubSpacePath.clear();
+    window->options().subSpacePath.clear();
     driver().trigger("actionImportFavorites");
     EXPECT_EQ(lastDialog().initialFolder, chosen + u'/');
     EXPECT_EQ(lastDialog().filterIndex, 1);
@@ -134,7 +134,7 @@ TEST_F(Favorites, DialogsRememberTheirFolderAndFilterWhileTheProgramRuns)
     // A path with no existing part leaves the setting empty, for the next check to ask.
     dialogs().choose(u"nowhere/Favorite.lst"_s, 0);
     driver().trigger("actionSubSpacePath");
-    EXPECT_EQ(window->options().SubSpacePath, QString());
+    EXPECT_EQ(window->options().subSpacePath, QString());
 
     dialogs().choose(folder.file(u"backup.lst"_s), 1);
     driver().trigger("actionBackupFavorites");
@@ -144,7 +144,7 @@ TEST_F(Favorites, DialogsRememberTheirFolderAndFilterWhileTheProgramRuns)
 
 TEST_F(Favorites, WithNoGameFolderTheDialogStartsWhereThePrefixHoldsTheGame)
 {
-    window->options().SubSpacePath.clear();
+    window->options().subSpacePath.clear();
     const QString driveC = prefix() + u"/drive_c"_s;
     QDir().mkpath(driveC + u"/windows/system32"_s);
     driver().trigger("actionSubSpacePath");
@@ -271,12 +271,12 @@ TEST_F(Favorites, EditOpensTheFileAsOneArgumentAndRetriesAFailedStart)
     ASSERT_EQ(fakes.programs->started().size(), 1U);
     EXPECT_EQ(fakes.programs->started()[0].program, u"xdg-open"_s);
     EXPECT_EQ(fakes.programs->started()[0].arguments, QStringList{favoriteList()});
-    EXPECT_EQ(window->options().SubSpacePath, gameFolder()) << "trimmed as the file is named";
+    EXPECT_EQ(window->options().subSpacePath, gameFolder()) << "trimmed as the file is named";
 }
 
 TEST_F(Favorites, EditAsksForAGameFolderFirstWhenThereIsNone)
 {
-    window->options().SubSpacePath.clear();
+    window->options().subSpacePath.clear();
     const QString chosen = makeFolder(u"Game Folder"_s);
     dialogs().choose(chosen + u"/Favorite.lst"_s);
     driver().triggerWithoutOpening("actionEditFavorites");
@@ -320,7 +320,7 @@ TEST_F(FavoritesAtStart, AGameFolderIsAskedForOnlyWhenNoPartOfTheSettingExists)
             EXPECT_EQ(lastDialog().title, u"SubSpace Path"_s) << c.what;
         }
         EXPECT_TRUE(driver().askedMessageBoxes().empty()) << c.what;
-        EXPECT_EQ(window->options().SubSpacePath, QString::fromLatin1(c.setting)) << c.what;
+        EXPECT_EQ(window->options().subSpacePath, QString::fromLatin1(c.setting)) << c.what;
     }
 }
 
@@ -331,7 +331,7 @@ TEST_F(FavoritesAtStart, TheGameFolderChosenAtStartIsKept)
         made.fileDialogs->choose(chosen + u"/Favorite.lst"_s);
     };
     startWithBytes("[Misc]\r\nWarningGiven=True\r\n");
-    EXPECT_EQ(window->options().SubSpacePath, chosen + u'/');
+    EXPECT_EQ(window->options().subSpacePath, chosen + u'/');
 }
 
 TEST_F(FavoritesAtStart, TheWarningComesOncePerSettingsFileWhateverTheAnswer)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using zonarium::LayOutMainWindow;
+using zonarium::layOutMainWindow;
 using zonarium::MainLayout;
 using zonarium::TwipsRect;
 
@@ -26,7 +26,7 @@ TEST(FormLayout, ClientArea6660x8000)
     };
     for (const Case& c : cases) {
         MainLayout layout;
-        LayOutMainWindow(layout, 6660, 8000, c.status, c.comment);
+        layOutMainWindow(layout, 6660, 8000, c.status, c.comment);
         EXPECT_EQ(layout.m_autoDownloadButton, (TwipsRect{6210, 45, 420, 315})) << c.what;
         EXPECT_EQ(layout.m_downloadButton, (TwipsRect{4590, 45, 1560, 315})) << c.what;
         EXPECT_EQ(layout.m_directoryServerBox, (TwipsRect{30, 45, 4500, 315})) << c.what;
@@ -39,7 +39,7 @@ TEST(FormLayout, ClientArea6660x8000)
 TEST(FormLayout, TinyWindowTakesAbsoluteValues)
 {
     MainLayout layout;
-    LayOutMainWindow(layout, 600, 900, true, true);
+    layOutMainWindow(layout, 600, 900, true, true);
     EXPECT_EQ(layout.m_autoDownloadButton.left, 150);
     EXPECT_EQ(layout.m_downloadButton.left, 150 - 60 - 1560);
     EXPECT_EQ(layout.m_directoryServerBox.width, 1560) << "|-1470 - 60 - 30|";
@@ -49,7 +49,7 @@ TEST(FormLayout, TinyWindowTakesAbsoluteValues)
     EXPECT_EQ(layout.m_zoneList.height, 840) << "|-390 - 30 - 420|";
     EXPECT_EQ(layout.m_zoneList.width, 540);
 
-    LayOutMainWindow(layout, 10, 10, false, false);
+    layOutMainWindow(layout, 10, 10, false, false);
     EXPECT_EQ(layout.m_statusLog.top, 470);
     EXPECT_EQ(layout.m_commentPane.top, -800);
     EXPECT_EQ(layout.m_zoneList.height, 440);
@@ -69,7 +69,7 @@ TEST(StatusTime, HoursMinutesSecondsInTheLocalesForm)
         {QLocale(u"en_US"_s), u"2:05:09\u202fPM"_s},
     };
     for (const Case& c : cases) {
-        const QString text = zonarium::StatusTimeText(QTime(14, 5, 9), c.locale);
+        const QString text = zonarium::statusTimeText(QTime(14, 5, 9), c.locale);
         // Locale data differ in the space before AM/PM; the digits and their order do not.
         EXPECT_EQ(QString(text).replace(u'\u202f', u' '), QString(c.text).replace(u'\u202f', u' '))
             << c.locale.name().toStdString();

@@ -14,10 +14,10 @@ TEST_F(ListEvents, ClickAndKeysUpdateTheComment)
 {
     addZones({u"+Alpha"_s, u"Beta"_s, u"Gamma"_s});
     QTest::mouseClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(1));
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1);
     EXPECT_EQ(driver().comment(), u"[10.0.0.2:5002]"_s);
 
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_Down);
+    QTest::keyClick(driver().zoneList(), Qt::Key_Down);
     EXPECT_EQ(driver().comment(), u"[10.0.0.3:5003]"_s);
 
     window->zones().setDescription(0, u"Fast action"_s);
@@ -41,8 +41,8 @@ TEST_F(ListEvents, LeftDragKeepsTheCommentOnTheLineUnderThePointer)
 TEST_F(ListEvents, EnterAndDoubleClickLaunchIntoTheZoneEvenWithoutSelection)
 {
     QSignalSpy launches(window.get(), &MainWindow::launchRequested);
-    driver().m_zoneList()->setFocus();
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_Return);
+    driver().zoneList()->setFocus();
+    QTest::keyClick(driver().zoneList(), Qt::Key_Return);
     ASSERT_EQ(launches.count(), 1);
     EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
 
@@ -50,9 +50,9 @@ TEST_F(ListEvents, EnterAndDoubleClickLaunchIntoTheZoneEvenWithoutSelection)
     QTest::mouseDClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(1));
     ASSERT_EQ(launches.count(), 1);
     EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1);
 
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_Enter);
+    QTest::keyClick(driver().zoneList(), Qt::Key_Enter);
     EXPECT_EQ(launches.count(), 1);
     EXPECT_EQ(window->zones().count(), 2) << "other keys keep the list's own behaviour";
 }
@@ -74,7 +74,7 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
     };
     std::vector<AtLaunch> launches;
     QObject::connect(window.get(), &MainWindow::launchRequested, window.get(), [&](int) {
-        launches.push_back({driver().m_zoneList()->listIndex(), driver().comment(), timerRan});
+        launches.push_back({driver().zoneList()->listIndex(), driver().comment(), timerRan});
     });
     // Sent straight to the list, so nothing else can run events before the handler does.
     const QPointF at(driver().lineCenter(1));
@@ -98,17 +98,17 @@ TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSel
     QTest::mousePress(driver().viewport(), Qt::RightButton, {}, onLine2);
     QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, onLine2);
 
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 0) << "a right click selects nothing";
+    EXPECT_EQ(driver().zoneList()->listIndex(), 0) << "a right click selects nothing";
     ASSERT_TRUE(driver().menu("editMenu")->isVisible());
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), driver().action("actionLaunch", 0));
     EXPECT_FALSE(driver().action("actionMoveUp")->isEnabled())
         << "the rules ran for the line selected before";
     EXPECT_TRUE(driver().action("actionMoveDown")->isEnabled());
 
-    const QPoint inList = driver().viewport()->mapTo(driver().m_zoneList(), onLine2);
+    const QPoint inList = driver().viewport()->mapTo(driver().zoneList(), onLine2);
     const MainLayout& layout = window->layoutTwips();
     const QPoint expected = window->centralWidget()->mapToGlobal(
-        ToPixels({layout.m_zoneList.left + inList.x() * 15 + 45,
+        toPixels({layout.m_zoneList.left + inList.x() * 15 + 45,
                   layout.m_zoneList.top + inList.y() * 15 + 45, 0, 0})
             .topLeft());
     EXPECT_LE((driver().menu("editMenu")->pos() - expected).manhattanLength(), 1);
@@ -118,8 +118,8 @@ TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSel
 
 TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
 {
-    const int width = driver().m_zoneList()->width();
-    const int height = driver().m_zoneList()->height();
+    const int width = driver().zoneList()->width();
+    const int height = driver().zoneList()->height();
     struct Case
     {
         const char* what;
@@ -136,7 +136,7 @@ TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
         {"left of the list", {-1, 10}, false},
     };
     for (const Case& c : cases) {
-        const QPoint atViewport = driver().viewport()->mapFrom(driver().m_zoneList(), c.inList);
+        const QPoint atViewport = driver().viewport()->mapFrom(driver().zoneList(), c.inList);
         QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, atViewport);
         EXPECT_EQ(driver().menu("editMenu")->isVisible(), c.pops) << c.what;
         driver().closeMenu("editMenu");
@@ -152,5 +152,5 @@ TEST_F(ListEvents, ListHoldsExactlyOneLinePerZone)
     driver().select(0);
     driver().trigger("actionRemove");
     EXPECT_EQ(driver().listLines(), (QStringList{u" ---\tBeta Zone"_s}));
-    EXPECT_EQ(driver().m_zoneList()->lineCount(), window->zones().count());
+    EXPECT_EQ(driver().zoneList()->lineCount(), window->zones().count());
 }

@@ -63,12 +63,12 @@ TEST(MainWindowDesign, ControlsAtTheirDesignPlacesBeforeTheFirstResize)
             << control.name;
     }
     EXPECT_EQ(window.size(), QSize(6780 / 15, 9060 / 15));
-    EXPECT_EQ(driver.m_downloadButton()->text(), u"Download"_s);
-    EXPECT_TRUE(driver.m_downloadButton()->isCheckable());
-    EXPECT_EQ(driver.m_autoDownloadButton()->toolTip(), u"Auto download"_s);
-    EXPECT_FALSE(driver.m_autoDownloadButton()->icon().isNull());
-    EXPECT_TRUE(driver.m_directoryServerBox()->isEditable());
-    EXPECT_EQ(driver.m_directoryServerBox()->currentIndex(), -1);
+    EXPECT_EQ(driver.downloadButton()->text(), u"Download"_s);
+    EXPECT_TRUE(driver.downloadButton()->isCheckable());
+    EXPECT_EQ(driver.autoDownloadButton()->toolTip(), u"Auto download"_s);
+    EXPECT_FALSE(driver.autoDownloadButton()->icon().isNull());
+    EXPECT_TRUE(driver.directoryServerBox()->isEditable());
+    EXPECT_EQ(driver.directoryServerBox()->currentIndex(), -1);
     EXPECT_NE(window.findChild<QTimer*>(u"autoDownloadTimer"_s), nullptr);
     EXPECT_NE(window.findChild<QTimer*>(u"priorityTimer"_s), nullptr);
 }
@@ -76,17 +76,17 @@ TEST(MainWindowDesign, ControlsAtTheirDesignPlacesBeforeTheFirstResize)
 TEST_F(MainWindowTest, StartsWithItsControlsSetAndAnEmptyList)
 {
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 0 total zones"_s);
-    EXPECT_TRUE(driver().m_commentPane()->isReadOnly());
-    EXPECT_EQ(driver().m_commentPane()->palette().color(QPalette::Base),
-              driver().m_commentPane()->palette().color(QPalette::Button));
+    EXPECT_TRUE(driver().commentPane()->isReadOnly());
+    EXPECT_EQ(driver().commentPane()->palette().color(QPalette::Base),
+              driver().commentPane()->palette().color(QPalette::Button));
     EXPECT_EQ(driver().timer("autoDownloadTimer")->interval(), 1000);
     EXPECT_EQ(driver().timer("priorityTimer")->interval(), 1000);
     EXPECT_FALSE(driver().timer("autoDownloadTimer")->isActive());
     EXPECT_FALSE(driver().timer("priorityTimer")->isActive());
-    EXPECT_EQ(driver().m_zoneList()->lineCount(), 0);
+    EXPECT_EQ(driver().zoneList()->lineCount(), 0);
     EXPECT_EQ(window->zones().findZone(u"10.0.0.1"_s, 5000), std::nullopt);
-    EXPECT_TRUE(driver().m_commentPane()->isVisible());
-    EXPECT_FALSE(driver().m_statusLog()->isVisible());
+    EXPECT_TRUE(driver().commentPane()->isVisible());
+    EXPECT_FALSE(driver().statusLog()->isVisible());
 }
 
 TEST_F(MainWindowTest, MenuTreeInOrderWithCaptionsAndShortcuts)
@@ -192,11 +192,11 @@ TEST_F(MainWindowTest, EditMenuEnablesEntriesByTheSelection)
 
 TEST_F(MainWindowTest, DownloadEntryTakesTheButtonsCaption)
 {
-    driver().m_downloadButton()->setText(u"Stop download"_s);
+    driver().downloadButton()->setText(u"Stop download"_s);
     driver().openMenu("editMenu");
     driver().closeMenu("editMenu");
     EXPECT_EQ(driver().action("actionDownload")->text(), u"Stop download"_s);
-    driver().m_downloadButton()->setText(u"Download"_s);
+    driver().downloadButton()->setText(u"Download"_s);
     driver().openMenu("editMenu");
     driver().closeMenu("editMenu");
     EXPECT_EQ(driver().action("actionDownload")->text(), u"Download"_s);
@@ -209,8 +209,8 @@ TEST_F(MainWindowTest, ShortcutOfADisabledEntryDoesNothing)
     driver().openMenu("editMenu");
     driver().closeMenu("editMenu");
     ASSERT_FALSE(driver().action("actionMoveUp")->isEnabled());
-    driver().m_zoneList()->setFocus();
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
+    driver().zoneList()->setFocus();
+    QTest::keyClick(driver().zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"B"_s}));
 
     // Enabled by an earlier selection: the command checks its own precondition again.
@@ -218,11 +218,11 @@ TEST_F(MainWindowTest, ShortcutOfADisabledEntryDoesNothing)
     driver().openMenu("editMenu");
     driver().closeMenu("editMenu");
     driver().select(0);
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(driver().zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"B"_s}));
 
     driver().select(1);
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(driver().zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s}));
 }
 
@@ -230,8 +230,8 @@ TEST_F(MainWindowTest, MenuShortcutsWinOverTheServerFieldsKeys)
 {
     addZones({u"A"_s, u"B"_s});
     driver().select(1);
-    driver().m_directoryServerBox()->setFocus();
-    QTest::keyClick(driver().m_directoryServerBox()->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    driver().directoryServerBox()->setFocus();
+    QTest::keyClick(driver().directoryServerBox()->focusWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, OptionsMenuRules)
     EXPECT_FALSE(driver().action("actionEnablePriorities")->isChecked());
 
     fakes.programs->addProgram(u"xdg-open"_s, u"/usr/bin/xdg-open"_s);
-    window->options().EnablePriorities = true;
+    window->options().enablePriorities = true;
     driver().openMenu("optionsMenu");
     EXPECT_TRUE(driver().action("actionEditFavorites")->isEnabled());
     EXPECT_TRUE(driver().action("actionEnablePriorities")->isChecked());
@@ -299,28 +299,28 @@ TEST_F(MainWindowTest, StatusLinesCarryTheTimeAndShowTheNewest)
     for (int i = 0; i < 100; ++i) {
         window->appendStatus(u"message "_s + QString::number(i));
     }
-    ASSERT_EQ(driver().m_statusLog()->count(), 100);
-    EXPECT_EQ(driver().m_statusLog()->text(99), StatusTimeText(QTime(10, 15, 32)) + u" message 99"_s);
-    const QRect newest = driver().m_statusLog()->lineRect(99);
-    EXPECT_TRUE(driver().m_statusLog()->viewport()->rect().intersects(newest));
+    ASSERT_EQ(driver().statusLog()->count(), 100);
+    EXPECT_EQ(driver().statusLog()->text(99), statusTimeText(QTime(10, 15, 32)) + u" message 99"_s);
+    const QRect newest = driver().statusLog()->lineRect(99);
+    EXPECT_TRUE(driver().statusLog()->viewport()->rect().intersects(newest));
 }
 
 TEST_F(MainWindowTest, FullTableAddsNothingAndSaysSo)
 {
     ZoneRecord zone;
     for (int i = 0; i < ZoneTable::Capacity; ++i) {
-        zone.Port = static_cast<quint16>(i);
+        zone.port = static_cast<quint16>(i);
         window->zones().append(zone);
     }
-    zone.Port = 60000;
+    zone.port = 60000;
     EXPECT_EQ(window->appendZone(zone), std::nullopt);
     EXPECT_EQ(window->zones().count(), ZoneTable::Capacity);
-    EXPECT_EQ(driver().m_zoneList()->lineCount(), ZoneTable::Capacity);
-    ASSERT_EQ(driver().m_statusLog()->count(), 1);
-    EXPECT_TRUE(driver().m_statusLog()->text(0).endsWith(u" Zone list is full (30000 zones)"_s));
+    EXPECT_EQ(driver().zoneList()->lineCount(), ZoneTable::Capacity);
+    ASSERT_EQ(driver().statusLog()->count(), 1);
+    EXPECT_TRUE(driver().statusLog()->text(0).endsWith(u" Zone list is full (30000 zones)"_s));
     // The last of 30000 lines can be scrolled to.
-    driver().m_zoneList()->setTopIndex(ZoneTable::Capacity - 1);
-    EXPECT_GT(driver().m_zoneList()->topIndex(), ZoneTable::Capacity - 100);
+    driver().zoneList()->setTopIndex(ZoneTable::Capacity - 1);
+    EXPECT_GT(driver().zoneList()->topIndex(), ZoneTable::Capacity - 100);
 }
 
 TEST_F(MainWindowTest, FillListRebuildsLinesAndClearsTheSelection)
@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, FillListRebuildsLinesAndClearsTheSelection)
     driver().select(1);
     ASSERT_FALSE(driver().comment().isEmpty());
     window->refillZoneList();
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), -1);
+    EXPECT_EQ(driver().zoneList()->listIndex(), -1);
     EXPECT_TRUE(driver().comment().isEmpty());
     EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tAlpha"_s, u" ---\tBeta"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 2 total zones"_s);
@@ -340,14 +340,14 @@ TEST_F(MainWindowTest, ViewEntriesToggleAndLayOutAtOnce)
     const int zonesHeight = window->layoutTwips().m_zoneList.height;
     driver().trigger("actionViewComment");
     EXPECT_FALSE(driver().action("actionViewComment")->isChecked());
-    EXPECT_FALSE(driver().m_commentPane()->isVisible());
+    EXPECT_FALSE(driver().commentPane()->isVisible());
     EXPECT_EQ(window->layoutTwips().m_zoneList.height, zonesHeight + 780 + 30);
 
     driver().trigger("actionViewStatus");
     EXPECT_TRUE(driver().action("actionViewStatus")->isChecked());
-    EXPECT_TRUE(driver().m_statusLog()->isVisible());
+    EXPECT_TRUE(driver().statusLog()->isVisible());
     EXPECT_EQ(window->layoutTwips().m_zoneList.height, zonesHeight + 780 + 30 - 450 - 30);
-    EXPECT_EQ(driver().m_zoneList()->height() * 15, window->layoutTwips().m_zoneList.height)
+    EXPECT_EQ(driver().zoneList()->height() * 15, window->layoutTwips().m_zoneList.height)
         << "applied to the widget";
 }
 
@@ -357,7 +357,7 @@ TEST_F(MainWindowTest, ResizingLaysOutInTwips)
     const MainLayout& layout = window->layoutTwips();
     EXPECT_EQ(layout.m_autoDownloadButton.left, 6210);
     EXPECT_EQ(layout.m_statusLog.top, 7995 - 30 - 450);
-    EXPECT_EQ(driver().m_autoDownloadButton()->geometry(), QRect(414, 3, 28, 21));
-    EXPECT_EQ(driver().m_zoneList()->geometry(),
+    EXPECT_EQ(driver().autoDownloadButton()->geometry(), QRect(414, 3, 28, 21));
+    EXPECT_EQ(driver().zoneList()->geometry(),
               QRect(2, 28, 440, (7995 - 30 - 780 - 30 - 420) / 15));
 }

@@ -51,22 +51,22 @@ TEST_F(PerZoneWindows, RowsTypedInGoIntoTheWindowsTablesAndAFullTableIsSaidInThe
     ASSERT_NE(passwords, nullptr);
     const test::DialogDriver passwordList(*passwords);
     // Row 0 alone: a trailing blank row is appended, and it takes what is typed.
-    ASSERT_EQ(tables.PLZCount, 1);
+    ASSERT_EQ(tables.plzCount, 1);
     passwordList.control<QListWidget>("zoneList")->setCurrentRow(1);
     QTest::keyClicks(passwordList.control<QLineEdit>("zoneNameEdit"), u"alpha"_s);
-    EXPECT_EQ(tables.ZonePasswords(1).ZoneName, u"alpha"_s);
-    EXPECT_EQ(tables.PLZCount, 2);
+    EXPECT_EQ(tables.zonePasswords(1).zoneName, u"alpha"_s);
+    EXPECT_EQ(tables.plzCount, 2);
     passwordList.click("closeButton");
 
     // A table at its capacity takes no further row, and the main window says so.
-    tables.CLZCount = PerZoneTables::Capacity;
-    tables.ZoneChannels(PerZoneTables::Capacity).ZoneName = u"last"_s;
+    tables.clzCount = PerZoneTables::Capacity;
+    tables.zoneChannels(PerZoneTables::Capacity).zoneName = u"last"_s;
     driver().trigger("actionChatChannelsList");
     auto* channels = window->findChild<ChatChannelsWindow*>();
     ASSERT_NE(channels, nullptr);
     auto* zoneList = test::DialogDriver(*channels).control<QListWidget>("zoneList");
     zoneList->setCurrentRow(zoneList->count() - 1);
-    EXPECT_EQ(tables.CLZCount, PerZoneTables::Capacity);
+    EXPECT_EQ(tables.clzCount, PerZoneTables::Capacity);
     EXPECT_FALSE(driver().statusLines().filter(u"full"_s).isEmpty())
         << driver().statusLines().join(u'\n').toStdString();
 }

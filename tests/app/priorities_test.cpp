@@ -38,7 +38,7 @@ TEST_F(Priorities, EnablePrioritiesRunsTheTimerAndTheMenuShowsIt)
     EXPECT_EQ(timer->interval(), 1000);
     EXPECT_FALSE(timer->isActive());
     driver().trigger("actionEnablePriorities");
-    EXPECT_TRUE(window->options().EnablePriorities);
+    EXPECT_TRUE(window->options().enablePriorities);
     EXPECT_TRUE(timer->isActive());
     driver().openMenu("optionsMenu");
     EXPECT_TRUE(driver().action("actionEnablePriorities")->isChecked());
@@ -47,13 +47,13 @@ TEST_F(Priorities, EnablePrioritiesRunsTheTimerAndTheMenuShowsIt)
     // The setting reaches the file, and the next start runs the timer from it.
     window->saveSettings();
     startWindow();
-    EXPECT_TRUE(window->options().EnablePriorities);
+    EXPECT_TRUE(window->options().enablePriorities);
     EXPECT_TRUE(driver().timer("priorityTimer")->isActive());
 
     // Default settings turn priorities off, and the timer with them.
     driver().answerMessageBox(MsgResult::Yes);
     driver().trigger("actionDefaultSettings");
-    EXPECT_FALSE(window->options().EnablePriorities);
+    EXPECT_FALSE(window->options().enablePriorities);
     EXPECT_FALSE(driver().timer("priorityTimer")->isActive());
 }
 
@@ -68,19 +68,19 @@ TEST_F(Priorities, PriorityChangerEditsTheSettingsOnOkAndStartsTheTimer)
     });
     driver().trigger("actionPriorityChanger");
     const ProgramOptions& options = window->options();
-    EXPECT_TRUE(options.EnablePriorities);
-    EXPECT_EQ(options.SubSpacePriorityInZone, 256);
-    EXPECT_EQ(options.SubSpacePriorityNotInZone, 32);
-    EXPECT_EQ(options.OurAppPriorityInZone, 32);
-    EXPECT_EQ(options.OurAppPriorityNotInZone, 64);
+    EXPECT_TRUE(options.enablePriorities);
+    EXPECT_EQ(options.subSpacePriorityInZone, 256);
+    EXPECT_EQ(options.subSpacePriorityNotInZone, 32);
+    EXPECT_EQ(options.ourAppPriorityInZone, 32);
+    EXPECT_EQ(options.ourAppPriorityNotInZone, 64);
     EXPECT_TRUE(driver().timer("priorityTimer")->isActive());
 
     window->saveSettings();
     ProfileStore saved(settingsPath());
     saved.load();
-    EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"SubSpacePriorityInZone"_s, QString()), u"256"_s);
-    EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"OurAppPriorityNotInZone"_s, QString()), u"64"_s);
-    EXPECT_EQ(saved.ReadINI(u"Priorities"_s, u"EnablePriorities"_s, QString()), u"True"_s);
+    EXPECT_EQ(saved.readValue(u"Priorities"_s, u"SubSpacePriorityInZone"_s, QString()), u"256"_s);
+    EXPECT_EQ(saved.readValue(u"Priorities"_s, u"OurAppPriorityNotInZone"_s, QString()), u"64"_s);
+    EXPECT_EQ(saved.readValue(u"Priorities"_s, u"EnablePriorities"_s, QString()), u"True"_s);
 
     // Cancel changes nothing, whatever was picked.
     answerPriorityChanger([](PriorityDialog& window) {
@@ -89,7 +89,7 @@ TEST_F(Priorities, PriorityChangerEditsTheSettingsOnOkAndStartsTheTimer)
         changer.click("cancelButton");
     });
     driver().trigger("actionPriorityChanger");
-    EXPECT_EQ(window->options().SubSpacePriorityInZone, 256);
+    EXPECT_EQ(window->options().subSpacePriorityInZone, 256);
     EXPECT_TRUE(driver().timer("priorityTimer")->isActive());
 }
 

@@ -20,7 +20,7 @@ QString savedValue(const QString& path, const QString& section, const QString& k
 {
     ProfileStore store(path);
     store.load();
-    return store.ReadINI(section, key, u"<missing>"_s);
+    return store.readValue(section, key, u"<missing>"_s);
 }
 
 } // namespace
@@ -28,7 +28,7 @@ QString savedValue(const QString& path, const QString& section, const QString& k
 TEST_F(SettingsCommands, DefaultSettingsAsksFirstAndPutsTheDefaultsBack)
 {
     driver().trigger("actionViewStatus");
-    driver().m_directoryServerBox()->addItem(u"my.server"_s);
+    driver().directoryServerBox()->addItem(u"my.server"_s);
     addZones({u"+Kept"_s});
 
     driver().answerMessageBox(MsgResult::No);
@@ -39,17 +39,17 @@ TEST_F(SettingsCommands, DefaultSettingsAsksFirstAndPutsTheDefaultsBack)
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(question.icon, MsgIcon::Question);
     EXPECT_EQ(question.defaultButton, 1) << "No is the default";
-    EXPECT_TRUE(driver().m_statusLog()->isVisible()) << "No changes nothing";
-    EXPECT_EQ(driver().m_directoryServerBox()->count(), 1);
+    EXPECT_TRUE(driver().statusLog()->isVisible()) << "No changes nothing";
+    EXPECT_EQ(driver().directoryServerBox()->count(), 1);
 
     driver().answerMessageBox(MsgResult::Yes);
     driver().trigger("actionDefaultSettings");
     EXPECT_FALSE(driver().action("actionViewStatus")->isChecked());
-    EXPECT_FALSE(driver().m_statusLog()->isVisible());
-    EXPECT_TRUE(driver().m_commentPane()->isVisible());
-    EXPECT_GE(driver().m_directoryServerBox()->count(), 5);
-    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), 0);
-    EXPECT_EQ(driver().m_directoryServerBox()->itemText(0), u"sscentral.sscuservers.net"_s);
+    EXPECT_FALSE(driver().statusLog()->isVisible());
+    EXPECT_TRUE(driver().commentPane()->isVisible());
+    EXPECT_GE(driver().directoryServerBox()->count(), 5);
+    EXPECT_EQ(driver().directoryServerBox()->currentIndex(), 0);
+    EXPECT_EQ(driver().directoryServerBox()->itemText(0), u"sscentral.sscuservers.net"_s);
     EXPECT_EQ(window->frameGeometry().width() * 15, 6900);
     EXPECT_EQ(window->frameGeometry().height() * 15, 9465);
     EXPECT_EQ(window->zones().count(), 1) << "the zone list is not a default";
@@ -60,7 +60,7 @@ TEST_F(SettingsCommands, ServersBeyondTheListLeaveTheFile)
     // Twelve servers saved, then the defaults put back and saved: Server10 to Server12 go,
     // so the next load lists the built-in servers and nothing after them.
     for (int i = 1; i <= 12; ++i) {
-        driver().m_directoryServerBox()->addItem(u"server"_s + QString::number(i) + u".example"_s);
+        driver().directoryServerBox()->addItem(u"server"_s + QString::number(i) + u".example"_s);
     }
     driver().trigger("actionSaveSettings");
     ASSERT_EQ(savedValue(settingsPath(), u"Directory Servers"_s, u"Server12"_s),
@@ -91,7 +91,7 @@ TEST_F(SettingsCommands, LoadSettingsReplacesWhatChangedSinceTheSave)
     driver().answerMessageBox(MsgResult::Yes);
     driver().trigger("actionLoadSettings");
     ASSERT_EQ(window->zones().count(), 1);
-    EXPECT_EQ(window->zones().at(0).Name, u"Saved"_s);
+    EXPECT_EQ(window->zones().at(0).name, u"Saved"_s);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 1 total zones"_s);
 }
 
@@ -126,23 +126,23 @@ TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)
             [this](InputDialog& box) { driver().control<QPushButton>(box, "okButton")->click(); });
         driver().trigger("actionHateList");
     };
-    window->options().HateList = u"beta"_s;
+    window->options().hateList = u"beta"_s;
     applyHateList();
     EXPECT_EQ(driver().names(), (QStringList{u"Beta Zone"_s, u"Alpha"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 2 total zones"_s);
 
-    window->options().HateList.clear();
+    window->options().hateList.clear();
     addZones({u""_s});
     applyHateList();
     EXPECT_EQ(window->zones().count(), 3) << "an empty list removes nothing";
-    window->options().HateList = u"anything"_s;
+    window->options().hateList = u"anything"_s;
     applyHateList();
     EXPECT_EQ(window->zones().count(), 2) << "a zone with no name is listed in any text";
 }
 
 TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 {
-    window->options().FileComment = u"one\u00fetwo"_s;
+    window->options().fileComment = u"one\u00fetwo"_s;
     driver().trigger("actionFileComment");
     auto* comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
@@ -160,7 +160,7 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
 
     driver().control<QPlainTextEdit>(*comment, "commentEdit")->setFocus();
     QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "commentEdit"), Qt::Key_Escape);
-    EXPECT_EQ(window->options().FileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
+    EXPECT_EQ(window->options().fileComment, u"one\u00fetwo"_s) << "Esc keeps the old comment";
 
     driver().trigger("actionFileComment");
     comment = driver().find<FileCommentWindow>("FileCommentWindow");
@@ -168,7 +168,7 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
     driver().control<QPlainTextEdit>(*comment, "commentEdit")->setPlainText(u"a\nb\nc"_s);
     QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "commentEdit"), Qt::Key_Return,
                     Qt::AltModifier);
-    EXPECT_EQ(window->options().FileComment, u"a\u00feb\u00fec"_s);
+    EXPECT_EQ(window->options().fileComment, u"a\u00feb\u00fec"_s);
 }
 
 TEST_F(SettingsCommands, FileCommentKeysAndLayout)
@@ -187,7 +187,7 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
         << "Enter is a new line";
     driver().control<QPushButton>(*comment, "okButton")->setFocus();
     QTest::keyClick(driver().control<QPushButton>(*comment, "okButton"), Qt::Key_Return);
-    EXPECT_EQ(window->options().FileComment, u"\u00fex"_s);
+    EXPECT_EQ(window->options().fileComment, u"\u00fex"_s);
 
     driver().trigger("actionFileComment");
     comment = driver().find<FileCommentWindow>("FileCommentWindow");
@@ -195,5 +195,5 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
     driver().control<QPlainTextEdit>(*comment, "commentEdit")->setPlainText(u"changed"_s);
     driver().control<QPushButton>(*comment, "closeButton")->setFocus();
     QTest::keyClick(driver().control<QPushButton>(*comment, "closeButton"), Qt::Key_Return);
-    EXPECT_EQ(window->options().FileComment, u"\u00fex"_s) << "the cross does not store";
+    EXPECT_EQ(window->options().fileComment, u"\u00fex"_s) << "the cross does not store";
 }

@@ -26,11 +26,11 @@ QByteArray listEntry(quint8 last, quint16 port, const QString& name, const QStri
 {
     QByteArray bytes("\x0A\x00\x00", 3);
     bytes += static_cast<char>(last);
-    bytes += LongToBytes(port).left(2) + LongToBytes(7).left(2);
+    bytes += longToBytes(port).left(2) + longToBytes(7).left(2);
     bytes += QByteArray("\x01\x00\x86\x00\x00\x00", 6);
-    const QByteArray nameBytes = EncodeCp1252(name);
+    const QByteArray nameBytes = encodeCp1252(name);
     bytes += nameBytes + QByteArray(64 - nameBytes.size(), '\0');
-    return bytes + EncodeCp1252(description) + '\0';
+    return bytes + encodeCp1252(description) + '\0';
 }
 
 const QString Thorn = QString(QChar(0xFE));
@@ -79,17 +79,17 @@ TEST_F(SettingsIntegrity, AListFromTheNetworkCannotRewriteTheSettingsFile)
     ASSERT_EQ(window->zones().count(), 2);
     restart();
 
-    EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerName.section(QChar(0), 0, 0), u"Alice"_s);
-    EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerPassword.section(QChar(0), 0, 0),
+    EXPECT_EQ(window->perZone().zonePasswords(0).playerName.section(QChar(0), 0, 0), u"Alice"_s);
+    EXPECT_EQ(window->perZone().zonePasswords(0).playerPassword.section(QChar(0), 0, 0),
               u"secret"_s);
     ASSERT_EQ(window->zones().count(), 2);
     const ZoneRecord& evil = window->zones().at(1);
-    EXPECT_EQ(evil.Name, u"Evil?zone "_s);
-    EXPECT_EQ(evil.Address, u"10.0.0.2"_s);
-    EXPECT_EQ(evil.Port, 5001);
-    EXPECT_EQ(evil.Description, u"Fine zone  [Password List]  PlayerName0=Mallory  "
+    EXPECT_EQ(evil.name, u"Evil?zone "_s);
+    EXPECT_EQ(evil.address, u"10.0.0.2"_s);
+    EXPECT_EQ(evil.port, 5001);
+    EXPECT_EQ(evil.description, u"Fine zone  [Password List]  PlayerName0=Mallory  "
                                 u"PlayerPassword0=chosen  ZoneName0=[All zones]"_s);
-    EXPECT_TRUE(evil.Seen);
+    EXPECT_TRUE(evil.seen);
     EXPECT_FALSE(fileBytes().contains("\nPlayerName0=Mallory"));
 }
 
@@ -111,15 +111,15 @@ TEST_F(SettingsIntegrity, AFileSavedAsUtf8KeepsItsZonesAndServers)
     EXPECT_FALSE(fileBytes().startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(fileBytes().contains("J\xFCrgen's zone\xFE"));
     EXPECT_TRUE(driver().statusLines().filter(u"UTF-8"_s).isEmpty());
-    ASSERT_EQ(driver().m_directoryServerBox()->count(), 2);
-    EXPECT_EQ(driver().m_directoryServerBox()->currentText(), u"ds2.example"_s);
+    ASSERT_EQ(driver().directoryServerBox()->count(), 2);
+    EXPECT_EQ(driver().directoryServerBox()->currentText(), u"ds2.example"_s);
     ASSERT_EQ(window->zones().count(), 1);
     const ZoneRecord& zone = window->zones().at(0);
-    EXPECT_EQ(zone.Name, u"J\u00FCrgen's zone"_s);
-    EXPECT_EQ(zone.Address, u"10.0.0.1"_s);
-    EXPECT_EQ(zone.Port, 5400);
-    EXPECT_EQ(zone.Description, u"Caf\u00E9 \u20AC"_s);
-    EXPECT_EQ(window->options().FileComment, u"?mega"_s);
+    EXPECT_EQ(zone.name, u"J\u00FCrgen's zone"_s);
+    EXPECT_EQ(zone.address, u"10.0.0.1"_s);
+    EXPECT_EQ(zone.port, 5400);
+    EXPECT_EQ(zone.description, u"Caf\u00E9 \u20AC"_s);
+    EXPECT_EQ(window->options().fileComment, u"?mega"_s);
 }
 
 TEST_F(SettingsIntegrity, WhatThePlayerRemovedIsGoneFromTheFile)
@@ -155,16 +155,16 @@ TEST_F(SettingsIntegrity, WhatThePlayerRemovedIsGoneFromTheFile)
         u"ChatChannelsList1=gone-known-channel"_s,
         u"CLCCount=1"_s,
     };
-    startWithBytes(EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
+    startWithBytes(encodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
     PerZoneTables& perZone = window->perZone();
-    ASSERT_EQ(perZone.ZonePasswords(1).PlayerPassword, u"gone-one"_s);
-    perZone.PLZCount = 0;
-    perZone.PLNCount = 0;
-    perZone.CLZCount = 0;
-    perZone.CLCCount = 0;
+    ASSERT_EQ(perZone.zonePasswords(1).playerPassword, u"gone-one"_s);
+    perZone.plzCount = 0;
+    perZone.plnCount = 0;
+    perZone.clzCount = 0;
+    perZone.clcCount = 0;
     driver().select(1);
     driver().trigger("actionRemove");
-    driver().m_directoryServerBox()->removeItem(1);
+    driver().directoryServerBox()->removeItem(1);
     window->close();
 
     const QByteArray saved = fileBytes();
@@ -201,11 +201,11 @@ TEST_F(SettingsIntegrity, LongTypedTextsComeBackAsTyped)
         driver().control<QPushButton>(box, "okButton")->click();
     });
     driver().trigger("actionHateList");
-    const QString hated = window->options().HateList;
+    const QString hated = window->options().hateList;
     EXPECT_EQ(hated.size(), 1023);
 
     restart();
-    EXPECT_EQ(window->options().HateList, hated);
+    EXPECT_EQ(window->options().hateList, hated);
     driver().trigger("actionFileComment");
     comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);

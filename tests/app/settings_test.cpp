@@ -22,7 +22,7 @@ namespace {
 // Lines joined with CR LF and encoded as Windows-1252, as a settings file written on Windows.
 QByteArray windowsFile(const QStringList& lines)
 {
-    return EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s));
+    return encodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s));
 }
 
 // "[Section]" and "key=value" lines of a file, in order, without blank lines.
@@ -32,7 +32,7 @@ QStringList linesOf(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QStringList lines = DecodeCp1252(file.readAll()).split(u"\r\n"_s);
+    QStringList lines = decodeCp1252(file.readAll()).split(u"\r\n"_s);
     lines.removeAll(QString());
     return lines;
 }
@@ -50,7 +50,7 @@ protected:
     {
         ProfileStore store(settingsPath());
         store.load();
-        return store.ReadINI(section, key, u"<missing>"_s);
+        return store.readValue(section, key, u"<missing>"_s);
     }
 };
 
@@ -63,11 +63,11 @@ TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
     EXPECT_EQ(fakes.fileDialogs->asked()[1].mode, FileDialogMode::Save);
     EXPECT_EQ(driver().askedMessageBoxes().size(), 1U);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 0 total zones"_s);
-    EXPECT_EQ(driver().m_directoryServerBox()->count(), 0) << "no file names a server";
-    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), -1);
-    EXPECT_EQ(driver().m_zoneList()->font().family(), u"Terminal"_s);
-    EXPECT_TRUE(driver().m_commentPane()->isVisible());
-    EXPECT_FALSE(driver().m_statusLog()->isVisible());
+    EXPECT_EQ(driver().directoryServerBox()->count(), 0) << "no file names a server";
+    EXPECT_EQ(driver().directoryServerBox()->currentIndex(), -1);
+    EXPECT_EQ(driver().zoneList()->font().family(), u"Terminal"_s);
+    EXPECT_TRUE(driver().commentPane()->isVisible());
+    EXPECT_FALSE(driver().statusLog()->isVisible());
     window->close();
 
     const QStringList expected = {
@@ -233,52 +233,52 @@ QStringList windowsWrittenFile()
 TEST_F(Settings, LoadsAFileWrittenOnWindows)
 {
     startWithFile(windowsWrittenFile());
-    EXPECT_EQ(driver().m_directoryServerBox()->count(), 2) << "a server is listed once, in any case";
-    EXPECT_EQ(driver().m_directoryServerBox()->currentText(), u"ssdir.playsubspace.com"_s);
-    EXPECT_EQ(window->options().DirectoryPort, 4990);
+    EXPECT_EQ(driver().directoryServerBox()->count(), 2) << "a server is listed once, in any case";
+    EXPECT_EQ(driver().directoryServerBox()->currentText(), u"ssdir.playsubspace.com"_s);
+    EXPECT_EQ(window->options().directoryPort, 4990);
     EXPECT_EQ(window->frameGeometry().width() * 15, 7200) << "the outer width";
     EXPECT_EQ(window->frameGeometry().height() * 15, 8400);
 
-    const QFont font = driver().m_zoneList()->font();
+    const QFont font = driver().zoneList()->font();
     EXPECT_EQ(font.family(), u"Courier New"_s);
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 10.5);
     EXPECT_TRUE(font.bold()) << "Bold=TRUE";
     EXPECT_TRUE(font.underline()) << "Underline=1";
     EXPECT_FALSE(font.italic());
-    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Base), QColor(255, 255, 255));
-    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(driver().zoneList()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(driver().zoneList()->palette().color(QPalette::Text), QColor(255, 0, 0));
 
-    EXPECT_EQ(window->options().SubSpacePath, u"C:\\Program Files\\SubSpace"_s);
-    EXPECT_TRUE(window->options().WarningGiven);
-    EXPECT_EQ(window->options().DownloadTime, 20);
-    EXPECT_EQ(window->options().DownloadPauseTime, 5);
-    EXPECT_EQ(window->options().LaunchSleep, 750);
-    EXPECT_EQ(window->options().FileComment, u"My zones\u00feCaf\u00e9 \u20ac"_s);
-    EXPECT_TRUE(driver().m_statusLog()->isVisible());
-    EXPECT_FALSE(driver().m_commentPane()->isVisible());
+    EXPECT_EQ(window->options().subSpacePath, u"C:\\Program Files\\SubSpace"_s);
+    EXPECT_TRUE(window->options().warningGiven);
+    EXPECT_EQ(window->options().downloadTime, 20);
+    EXPECT_EQ(window->options().downloadPauseTime, 5);
+    EXPECT_EQ(window->options().launchSleep, 750);
+    EXPECT_EQ(window->options().fileComment, u"My zones\u00feCaf\u00e9 \u20ac"_s);
+    EXPECT_TRUE(driver().statusLog()->isVisible());
+    EXPECT_FALSE(driver().commentPane()->isVisible());
 
     // The hated zone went at load; two of the three left were seen.
     ASSERT_EQ(window->zones().count(), 3);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 3 total zones"_s);
     const ZoneRecord& first = window->zones().at(0);
-    EXPECT_EQ(first.Players, u"25"_s);
-    EXPECT_EQ(first.Name, u"Trench Wars"_s);
-    EXPECT_EQ(first.Address, u"66.36.241.110"_s);
-    EXPECT_EQ(first.Port, 5400);
-    EXPECT_EQ(first.Description, u"The best \u00e9 zone"_s);
-    EXPECT_TRUE(first.Seen);
-    EXPECT_EQ(window->zones().at(2).Port, 65535) << "-1 is port 65535";
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1) << "LIndex=2, moved up by the hated zone above";
+    EXPECT_EQ(first.players, u"25"_s);
+    EXPECT_EQ(first.name, u"Trench Wars"_s);
+    EXPECT_EQ(first.address, u"66.36.241.110"_s);
+    EXPECT_EQ(first.port, 5400);
+    EXPECT_EQ(first.description, u"The best \u00e9 zone"_s);
+    EXPECT_TRUE(first.seen);
+    EXPECT_EQ(window->zones().at(2).port, 65535) << "-1 is port 65535";
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1) << "LIndex=2, moved up by the hated zone above";
 
     const PerZoneTables& perZone = window->perZone();
-    EXPECT_EQ(perZone.PLZCount, 1);
-    EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerName, u"J\u00fcrgen"_s);
-    EXPECT_EQ(window->perZone().ZonePasswords(1).ZoneName, u"trench wars, frozen"_s);
-    EXPECT_EQ(window->perZone().KnownPlayers(1).PlayerPasswordList, u"pw1"_s);
-    EXPECT_EQ(window->perZone().ZoneChannels(1).ChatChannel, u"tw,squad"_s);
-    EXPECT_EQ(window->perZone().KnownChannels(1), u"tw,squad"_s);
-    EXPECT_EQ(window->options().SubSpacePriorityInZone, 256);
-    EXPECT_EQ(window->options().SubSpacePriorityNotInZone, 64);
+    EXPECT_EQ(perZone.plzCount, 1);
+    EXPECT_EQ(window->perZone().zonePasswords(0).playerName, u"J\u00fcrgen"_s);
+    EXPECT_EQ(window->perZone().zonePasswords(1).zoneName, u"trench wars, frozen"_s);
+    EXPECT_EQ(window->perZone().knownPlayers(1).playerPasswordList, u"pw1"_s);
+    EXPECT_EQ(window->perZone().zoneChannels(1).chatChannel, u"tw,squad"_s);
+    EXPECT_EQ(window->perZone().knownChannels(1), u"tw,squad"_s);
+    EXPECT_EQ(window->options().subSpacePriorityInZone, 256);
+    EXPECT_EQ(window->options().subSpacePriorityNotInZone, 64);
 }
 
 TEST_F(Settings, SavingUnchangedGivesBackTheSameKeysAndValues)
@@ -303,13 +303,13 @@ TEST_F(Settings, SavingUnchangedGivesBackTheSameKeysAndValues)
             continue;
         }
         const QString key = line.left(equals);
-        QString expected = before.ReadINI(section, key, QString());
+        QString expected = before.readValue(section, key, QString());
         // The load took the hated zone out, so the rows after it moved up by one; the
         // list's selection moved with its zone.
         if (section == u"Zones"_s && key == u"Zone2"_s) {
-            expected = before.ReadINI(section, u"Zone3"_s, QString());
+            expected = before.readValue(section, u"Zone3"_s, QString());
         } else if (section == u"Zones"_s && key == u"Zone3"_s) {
-            expected = before.ReadINI(section, u"Zone4"_s, QString());
+            expected = before.readValue(section, u"Zone4"_s, QString());
         } else if ((section == u"Zones"_s && key == u"Zone4"_s) || key == u"Server3"_s) {
             expected = u"<missing>"_s; // past the count written, so gone from the file
         } else if (section == u"Zones"_s && key == u"NumZones"_s) {
@@ -319,7 +319,7 @@ TEST_F(Settings, SavingUnchangedGivesBackTheSameKeysAndValues)
         } else if (key == u"Bold"_s || key == u"Underline"_s) {
             expected = u"True"_s; // TRUE and 1 were read as true
         }
-        EXPECT_EQ(after.ReadINI(section, key, u"<missing>"_s), expected)
+        EXPECT_EQ(after.readValue(section, key, u"<missing>"_s), expected)
             << section.toStdString() << "/" << key.toStdString();
         ++compared;
     }
@@ -351,26 +351,26 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
         u"PLZCount=-3"_s,
         u"PLNCount=40000"_s,
     });
-    EXPECT_EQ(window->options().DownloadTime, 10) << "300 does not fit 0..255";
-    EXPECT_EQ(window->options().DownloadPauseTime, 2) << "2.5 goes to the even neighbour";
-    EXPECT_EQ(window->options().LaunchSleep, 0) << "a text with no number reads as 0";
+    EXPECT_EQ(window->options().downloadTime, 10) << "300 does not fit 0..255";
+    EXPECT_EQ(window->options().downloadPauseTime, 2) << "2.5 goes to the even neighbour";
+    EXPECT_EQ(window->options().launchSleep, 0) << "a text with no number reads as 0";
     ASSERT_FALSE(driver().askedMessageBoxes().empty());
     EXPECT_EQ(driver().askedMessageBoxes().front().icon, MsgIcon::Warning)
         << "WarningGiven stays false, so the one-time warning comes";
-    EXPECT_EQ(window->options().FileComment.size(), 1023);
-    EXPECT_DOUBLE_EQ(driver().m_zoneList()->font().pointSizeF(), 9);
+    EXPECT_EQ(window->options().fileComment.size(), 1023);
+    EXPECT_DOUBLE_EQ(driver().zoneList()->font().pointSizeF(), 9);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
 
     ASSERT_EQ(window->zones().count(), 3) << "a missing row still counts";
-    EXPECT_EQ(window->zones().at(0).Players, u"5"_s);
-    EXPECT_EQ(window->zones().at(0).Name, u"Short"_s);
-    EXPECT_TRUE(window->zones().at(0).Address.isEmpty());
+    EXPECT_EQ(window->zones().at(0).players, u"5"_s);
+    EXPECT_EQ(window->zones().at(0).name, u"Short"_s);
+    EXPECT_TRUE(window->zones().at(0).address.isEmpty());
     EXPECT_EQ(window->zones().at(1), ZoneRecord{});
-    EXPECT_EQ(window->zones().at(2).Port, 0) << "70000 is no 16-bit number";
-    EXPECT_FALSE(window->zones().at(2).Seen) << "yes is no Boolean";
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), -1) << "LIndex beyond the list";
-    EXPECT_EQ(window->perZone().PLZCount, 0);
-    EXPECT_EQ(window->perZone().PLNCount, 0);
+    EXPECT_EQ(window->zones().at(2).port, 0) << "70000 is no 16-bit number";
+    EXPECT_FALSE(window->zones().at(2).seen) << "yes is no Boolean";
+    EXPECT_EQ(driver().zoneList()->listIndex(), -1) << "LIndex beyond the list";
+    EXPECT_EQ(window->perZone().plzCount, 0);
+    EXPECT_EQ(window->perZone().plnCount, 0);
 }
 
 TEST_F(Settings, CountsThatDoNotFitLoadWhatTheTablesHold)
@@ -392,11 +392,11 @@ TEST_F(Settings, ServersWithoutACurrentOneLeaveNoneSelected)
 {
     startWithFile({u"[Directory Servers]"_s, u"Server1=a.example"_s, u"Server2=b.example"_s,
                    u"Server4=not.read"_s});
-    EXPECT_EQ(driver().m_directoryServerBox()->count(), 2) << "up to the first missing number";
-    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), -1);
+    EXPECT_EQ(driver().directoryServerBox()->count(), 2) << "up to the first missing number";
+    EXPECT_EQ(driver().directoryServerBox()->currentIndex(), -1);
     window.reset();
     startWithFile({u"[Directory Servers]"_s, u"Server1=a.example"_s, u"Current=5"_s});
-    EXPECT_EQ(driver().m_directoryServerBox()->currentIndex(), -1) << "an index beyond the list";
+    EXPECT_EQ(driver().directoryServerBox()->currentIndex(), -1) << "an index beyond the list";
 }
 
 TEST_F(Settings, MaximisedWindowKeepsItsNormalBounds)
@@ -415,17 +415,17 @@ TEST_F(Settings, MaximisedWindowKeepsItsNormalBounds)
 TEST_F(Settings, DefaultsOfTheAllZonesRowsComeFromTheGame)
 {
     setGameLogin(u"Ace"_s, u"hunter2"_s);
-    const auto registry = OpenWinePrefixRegistry();
-    SetRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Messages"_s,
+    const auto registry = openWinePrefixRegistry();
+    setRegistryValue(*registry, HKEY_CURRENT_USER_ROOT, u"Software\\Virgin\\SubSpace\\Messages"_s,
                      u"ChatName"_s, u"?chat=squad,pub"_s, REG_SZ);
     startWindow();
     // The game's texts end in their NUL, as the registry holds them.
-    EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerName.section(QChar(0), 0, 0), u"Ace"_s);
-    EXPECT_EQ(window->perZone().ZonePasswords(0).PlayerPassword.section(QChar(0), 0, 0),
+    EXPECT_EQ(window->perZone().zonePasswords(0).playerName.section(QChar(0), 0, 0), u"Ace"_s);
+    EXPECT_EQ(window->perZone().zonePasswords(0).playerPassword.section(QChar(0), 0, 0),
               u"hunter2"_s);
-    EXPECT_EQ(window->perZone().ZoneChannels(0).ChatChannel.section(QChar(0), 0, 0),
+    EXPECT_EQ(window->perZone().zoneChannels(0).chatChannel.section(QChar(0), 0, 0),
               u"squad,pub"_s);
-    EXPECT_EQ(window->perZone().ZonePasswords(0).ZoneName, u"[All zones]"_s);
+    EXPECT_EQ(window->perZone().zonePasswords(0).zoneName, u"[All zones]"_s);
     window->close();
     EXPECT_EQ(saved(u"Password List"_s, u"PlayerName0"_s), u"Ace"_s);
     EXPECT_EQ(saved(u"Chat Channels List"_s, u"ChatChannel0"_s), u"squad,pub"_s);

@@ -51,10 +51,10 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     });
     driver().trigger("actionAddCustomZone");
     ASSERT_EQ(window->zones().count(), 3);
-    EXPECT_EQ(window->zones().at(2).Name, u"My Zone"_s);
-    EXPECT_EQ(window->zones().at(2).Address, u"127.0.0.1"_s);
-    EXPECT_EQ(window->zones().at(2).Port, 3600);
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 2);
+    EXPECT_EQ(window->zones().at(2).name, u"My Zone"_s);
+    EXPECT_EQ(window->zones().at(2).address, u"127.0.0.1"_s);
+    EXPECT_EQ(window->zones().at(2).port, 3600);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 2);
 
     driver().select(0);
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
@@ -63,8 +63,8 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
         d.click("okButton");
     });
     driver().trigger("actionEditZone");
-    EXPECT_EQ(window->zones().at(0).Port, 5005);
-    EXPECT_EQ(window->zones().at(0).Name, u"Alpha"_s);
+    EXPECT_EQ(window->zones().at(0).port, 5005);
+    EXPECT_EQ(window->zones().at(0).name, u"Alpha"_s);
 
     const QString family = QFontDatabase::families().value(0);
     ASSERT_FALSE(family.isEmpty());
@@ -94,20 +94,20 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
         d.click("okButton");
     });
     driver().trigger("actionForeColor");
-    const QColor back = driver().m_zoneList()->palette().color(QPalette::Base);
+    const QColor back = driver().zoneList()->palette().color(QPalette::Base);
     EXPECT_EQ(back, QColor(255, 0, 0)) << "the basic colour of box 17";
 
     window->saveSettings();
     startWindow();
     ASSERT_EQ(window->zones().count(), 3);
-    EXPECT_EQ(window->zones().at(0).Port, 5005);
-    EXPECT_EQ(window->zones().at(2).Name, u"My Zone"_s);
-    const QFont font = driver().m_zoneList()->font();
+    EXPECT_EQ(window->zones().at(0).port, 5005);
+    EXPECT_EQ(window->zones().at(2).name, u"My Zone"_s);
+    const QFont font = driver().zoneList()->font();
     EXPECT_EQ(font.family(), family);
     EXPECT_EQ(font.pointSizeF(), 14.0);
     EXPECT_TRUE(font.bold());
-    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Base), back);
-    EXPECT_EQ(driver().m_zoneList()->palette().color(QPalette::Text), QColor(1, 2, 3));
+    EXPECT_EQ(driver().zoneList()->palette().color(QPalette::Base), back);
+    EXPECT_EQ(driver().zoneList()->palette().color(QPalette::Text), QColor(1, 2, 3));
     EXPECT_EQ(fileBytes(settingsPath()).contains("Fore Color=197121"), true);
 }
 
@@ -136,12 +136,12 @@ TEST_F(ZoneEditorAndLook, AnOwnZoneKeepsTheFieldsOfFavoriteLst)
     EXPECT_EQ(fakes.messageBoxes->asked()[0].text, u"The port must be a number from 0 to 65535."_s);
     ASSERT_EQ(window->zones().count(), 2);
 
-    const QByteArray favorite = FavoriteListBytes(window->zones().at(1));
+    const QByteArray favorite = favoriteListBytes(window->zones().at(1));
     EXPECT_EQ(favorite,
               QByteArray("Mine 6.6.6.6 7000  ,10.0.0.9, 7001 \r\n#first Beta,1.2.3.4,1\r\n"));
-    const ZoneFileContents read = ReadZoneFile(favorite, ZoneFileKind::FavoriteLst);
+    const ZoneFileContents read = readZoneFile(favorite, ZoneFileKind::FavoriteLst);
     ASSERT_EQ(read.zones.size(), 1u);
-    EXPECT_EQ(read.zones[0].Address, u"10.0.0.9"_s);
-    EXPECT_EQ(read.zones[0].Port, 7001);
-    EXPECT_EQ(read.zones[0].Description, u"first Beta,1.2.3.4,1"_s);
+    EXPECT_EQ(read.zones[0].address, u"10.0.0.9"_s);
+    EXPECT_EQ(read.zones[0].port, 7001);
+    EXPECT_EQ(read.zones[0].description, u"first Beta,1.2.3.4,1"_s);
 }

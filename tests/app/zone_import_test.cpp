@@ -44,13 +44,13 @@ TEST_F(ZoneImport, FavoriteListUpdatesKnownZonesAndAppendsNewOnes)
         << "the count stays, Seen is cleared";
     EXPECT_EQ(window->zones().at(2),
               (ZoneRecord{u"10.0.0.9"_s, 40000, u"Fresh"_s, u"Fresh one"_s, u"---"_s, false}));
-    EXPECT_EQ(window->zones().at(4).Description, u"second wins"_s);
+    EXPECT_EQ(window->zones().at(4).description, u"second wins"_s);
     EXPECT_EQ(driver().listLines().at(0), u" 1\tRenamed"_s);
     EXPECT_EQ(driver().listLines().at(2), u" ---\tFresh"_s);
-    EXPECT_EQ(driver().m_zoneList()->lineCount(), 6);
+    EXPECT_EQ(driver().zoneList()->lineCount(), 6);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 6 total zones"_s)
         << "the online count stays";
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1) << "the selection keeps its place";
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1) << "the selection keeps its place";
     EXPECT_TRUE(driver().askedMessageBoxes().empty());
 }
 
@@ -86,10 +86,10 @@ TEST_F(ZoneImport, ChoosingZoneDatMovesTheContinuumFolderEvenWhenItCantBeRead)
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);
     EXPECT_EQ(box.defaultButton, 0);
-    EXPECT_EQ(window->options().ContinuumPath, elsewhere + u'/');
+    EXPECT_EQ(window->options().continuumPath, elsewhere + u'/');
     EXPECT_EQ(driver().names(), QStringList{u"A"_s}) << "Cancel leaves the table";
 
-    window->options().ContinuumPath.clear();
+    window->options().continuumPath.clear();
     driver().trigger("actionImportZoneDat");
     EXPECT_EQ(fakes.fileDialogs->asked().back().initialFolder, elsewhere + u'/');
     EXPECT_EQ(fakes.fileDialogs->asked().back().filterIndex, 1);
@@ -120,9 +120,9 @@ TEST_F(ZoneImport, AFullTableStopsTheImport)
            "Over,10.0.0.2, 2 \r\n#does not\r\n"
            "Renamed,10.1.0.1, 1 \r\n#after the stop\r\n");
     EXPECT_EQ(zones.count(), ZoneTable::Capacity);
-    EXPECT_EQ(driver().m_zoneList()->lineCount(), ZoneTable::Capacity);
-    EXPECT_EQ(zones.at(ZoneTable::Capacity - 1).Name, u"Last"_s);
-    EXPECT_EQ(zones.at(0).Name, u"Z"_s) << "nothing after the stop is read";
+    EXPECT_EQ(driver().zoneList()->lineCount(), ZoneTable::Capacity);
+    EXPECT_EQ(zones.at(ZoneTable::Capacity - 1).name, u"Last"_s);
+    EXPECT_EQ(zones.at(0).name, u"Z"_s) << "nothing after the stop is read";
     ASSERT_FALSE(driver().statusLines().isEmpty());
     EXPECT_TRUE(driver().statusLines().last().endsWith(u" Zone list is full (30000 zones)"_s))
         << qPrintable(driver().statusLines().last());

@@ -26,9 +26,9 @@ TEST_F(Editing, RemoveLowersTheOnlineCountOnlyForASeenZone)
         driver().trigger("actionRemove");
         EXPECT_EQ(driver().names(), c.left) << c.what;
         EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.caption)) << c.what;
-        EXPECT_EQ(driver().m_zoneList()->listIndex(), -1) << c.what;
+        EXPECT_EQ(driver().zoneList()->listIndex(), -1) << c.what;
         EXPECT_TRUE(driver().comment().isEmpty()) << c.what;
-        EXPECT_EQ(driver().m_zoneList()->lineCount(), 2) << c.what;
+        EXPECT_EQ(driver().zoneList()->lineCount(), 2) << c.what;
     }
 }
 
@@ -52,8 +52,8 @@ TEST_F(Editing, RemoveMatchingKeepsOnlyTheSelectedZoneOfThatName)
     EXPECT_EQ(driver().names(), (QStringList{u"alpha"_s, u"Beta"_s, u"Alpha 2"_s}))
         << "whole names only";
     EXPECT_EQ(window->zones().at(0), selected);
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 0);
-    EXPECT_EQ(driver().comment(), CommentText(selected));
+    EXPECT_EQ(driver().zoneList()->listIndex(), 0);
+    EXPECT_EQ(driver().comment(), commentPaneText(selected));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 3 total zones"_s);
     EXPECT_EQ(window->zones().findZone(u"10.0.0.3"_s, 5003), 0) << "the index follows the removal";
 }
@@ -64,7 +64,7 @@ TEST_F(Editing, RemoveOfflineZonesRemovesEveryUnseenZone)
     driver().select(3);
     driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"D"_s}));
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 1) << "the selected zone stays selected";
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1) << "the selected zone stays selected";
     EXPECT_EQ(driver().comment(), u"[10.0.0.4:5004]"_s);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 2 total zones"_s);
     EXPECT_EQ(driver().listLines(), (QStringList{u" 2\tB"_s, u" 4\tD"_s}));
@@ -80,7 +80,7 @@ TEST_F(Editing, RemoveOfflineZonesDropsTheSelectionWithTheSelectedZone)
     driver().select(1);
     driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(driver().names(), QStringList{u"A"_s});
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), -1);
+    EXPECT_EQ(driver().zoneList()->listIndex(), -1);
     EXPECT_TRUE(driver().comment().isEmpty());
 }
 
@@ -90,25 +90,25 @@ TEST_F(Editing, MovesExchangeWholeRowsAndFollowTheZone)
     window->zones().setDescription(1, u"bee"_s);
     const ZoneRecord b = window->zones().at(1);
     driver().select(1);
-    driver().m_zoneList()->setFocus();
+    driver().zoneList()->setFocus();
 
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(driver().zoneList(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
     EXPECT_EQ(window->zones().at(2), b) << "all six fields move";
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 2);
-    EXPECT_EQ(driver().comment(), CommentText(b));
+    EXPECT_EQ(driver().zoneList()->listIndex(), 2);
+    EXPECT_EQ(driver().comment(), commentPaneText(b));
     EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tA"_s, u" 3\tC"_s, u" ---\tB"_s}));
 
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(driver().zoneList(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s})) << "the last line stays";
 
     driver().trigger("actionMoveUp");
     driver().trigger("actionMoveUp");
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
-    EXPECT_EQ(driver().m_zoneList()->listIndex(), 0);
-    QTest::keyClick(driver().m_zoneList(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 0);
+    QTest::keyClick(driver().zoneList(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s, u"C"_s})) << "the first line stays";
-    EXPECT_EQ(window->zones().findZone(b.Address, b.Port), 0);
+    EXPECT_EQ(window->zones().findZone(b.address, b.port), 0);
 }
 
 TEST_F(Editing, AMovedUnseenZoneIsTheOneRemovedAsOffline)
@@ -125,10 +125,10 @@ TEST_F(Editing, RemovingManyRowsKeepsTheTopLine)
     for (int i = 0; i < 300; ++i) {
         addZones({(i % 2 ? u"+Z"_s : u"Z"_s) + QString::number(i)});
     }
-    driver().m_zoneList()->setTopIndex(100);
-    ASSERT_EQ(driver().m_zoneList()->topIndex(), 100);
+    driver().zoneList()->setTopIndex(100);
+    ASSERT_EQ(driver().zoneList()->topIndex(), 100);
     driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(window->zones().count(), 150);
-    EXPECT_EQ(driver().m_zoneList()->topIndex(), 50) << "the same zone stays at the top";
+    EXPECT_EQ(driver().zoneList()->topIndex(), 50) << "the same zone stays at the top";
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 150 online, 150 total zones"_s);
 }

@@ -81,7 +81,7 @@ QPushButton* cancelButton(const QWidget& f)
 // The colour a swatch is filled with.
 ColorValue fillOf(const QLabel* swatch)
 {
-    return ValueFromColor(swatch->palette().color(QPalette::Window));
+    return valueFromColor(swatch->palette().color(QPalette::Window));
 }
 
 // The colour the three sliders make.

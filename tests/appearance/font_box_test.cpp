@@ -314,12 +314,12 @@ TEST(FontBox, ListFontTakesWhatIsUsableAndSaysWhatIsKept)
                                           [&](const QString& line) { said.append(line); });
             });
         EXPECT_TRUE(accepted);
-        EXPECT_EQ(chosen.Font, c.keptFont);
-        EXPECT_DOUBLE_EQ(chosen.Size, c.keptSize);
-        EXPECT_TRUE(chosen.Bold);
-        EXPECT_FALSE(chosen.Italic);
-        EXPECT_TRUE(chosen.Underline);
-        EXPECT_FALSE(chosen.Strikethru);
+        EXPECT_EQ(chosen.font, c.keptFont);
+        EXPECT_DOUBLE_EQ(chosen.size, c.keptSize);
+        EXPECT_TRUE(chosen.bold);
+        EXPECT_FALSE(chosen.italic);
+        EXPECT_TRUE(chosen.underline);
+        EXPECT_FALSE(chosen.strikethru);
         if (c.said.isEmpty()) {
             // A refused size is reported even when no wording is pinned here.
             EXPECT_EQ(said.size(), c.keptSize == 9 ? 1 : 0) << said.join(u'|').toStdString();
@@ -333,16 +333,16 @@ TEST(FontBox, ChosenFontReachesTheSettingsFileAndCancelChangesNothing)
 {
     const QString font = someInstalledFont();
     AppSettings settings;
-    ApplyDefaultSettings(settings, {QRect(0, 0, 1920, 1080), u"Pilot"_s, u"pw"_s, u""_s});
-    settings.Window.ListFont = {u"Terminal"_s, 8.25, false, false, false, true};
-    const ListFontSettings before = settings.Window.ListFont;
+    applyDefaults(settings, {QRect(0, 0, 1920, 1080), u"Pilot"_s, u"pw"_s, u""_s});
+    settings.window.listFont = {u"Terminal"_s, 8.25, false, false, false, true};
+    const ListFontSettings before = settings.window.listFont;
     const auto noStatus = [](const QString& line) { ADD_FAILURE() << line.toStdString(); };
 
     whileShown([](ListFontDialog& f) { cancelButton(f)->click(); },
-               [&] { EXPECT_FALSE(chooseListFont(nullptr, settings.Window.ListFont, noStatus)); });
-    EXPECT_EQ(settings.Window.ListFont.Font, before.Font);
-    EXPECT_EQ(settings.Window.ListFont.Size, before.Size);
-    EXPECT_EQ(settings.Window.ListFont.Strikethru, before.Strikethru);
+               [&] { EXPECT_FALSE(chooseListFont(nullptr, settings.window.listFont, noStatus)); });
+    EXPECT_EQ(settings.window.listFont.font, before.font);
+    EXPECT_EQ(settings.window.listFont.size, before.size);
+    EXPECT_EQ(settings.window.listFont.strikethru, before.strikethru);
 
     whileShown(
         [&](ListFontDialog& f) {
@@ -352,15 +352,15 @@ TEST(FontBox, ChosenFontReachesTheSettingsFileAndCancelChangesNothing)
             QTest::mouseClick(italicBox(f), Qt::LeftButton);
             QTest::keyClick(fontNameBox(f)->lineEdit(), Qt::Key_Return);
         },
-        [&] { EXPECT_TRUE(chooseListFont(nullptr, settings.Window.ListFont, noStatus)); });
+        [&] { EXPECT_TRUE(chooseListFont(nullptr, settings.window.listFont, noStatus)); });
 
     ProfileStore ini(u"unused.ini"_s);
-    SaveSettings(settings, ini);
-    EXPECT_EQ(ini.ReadINI(u"Fonts"_s, u"Font"_s, u""_s), font);
-    EXPECT_EQ(ini.ReadINI(u"Fonts"_s, u"Size"_s, u""_s), u"10.5"_s);
-    EXPECT_EQ(ini.ReadINI(u"Fonts"_s, u"Italic"_s, u""_s), u"True"_s);
-    EXPECT_EQ(ini.ReadINI(u"Fonts"_s, u"Strikethru"_s, u""_s), u"True"_s);
-    EXPECT_EQ(ini.ReadINI(u"Fonts"_s, u"Bold"_s, u""_s), u"False"_s);
+    writeSettingsTo(settings, ini);
+    EXPECT_EQ(ini.readValue(u"Fonts"_s, u"Font"_s, u""_s), font);
+    EXPECT_EQ(ini.readValue(u"Fonts"_s, u"Size"_s, u""_s), u"10.5"_s);
+    EXPECT_EQ(ini.readValue(u"Fonts"_s, u"Italic"_s, u""_s), u"True"_s);
+    EXPECT_EQ(ini.readValue(u"Fonts"_s, u"Strikethru"_s, u""_s), u"True"_s);
+    EXPECT_EQ(ini.readValue(u"Fonts"_s, u"Bold"_s, u""_s), u"False"_s);
 }
 
 TEST(FontBox, FollowsItsLayout)

@@ -21,18 +21,18 @@ TEST(ColorValue, SplitsIntoChannelsRedLowest)
     };
     for (const ColorRow& row : rows) {
         SCOPED_TRACE(row.value);
-        const QColor color = ColorFromValue(row.value);
+        const QColor color = colorFromValue(row.value);
         EXPECT_EQ(color, QColor(row.red, row.green, row.blue));
-        EXPECT_EQ(ValueFromColor(color), row.value);
+        EXPECT_EQ(valueFromColor(color), row.value);
     }
 }
 
 TEST(ColorValue, HighByteIsIgnored)
 {
-    const QColor color = ColorFromValue(0xAB0000FFu);
+    const QColor color = colorFromValue(0xAB0000FFu);
     EXPECT_EQ(color, QColor(255, 0, 0));
     EXPECT_EQ(color.alpha(), 255);
-    EXPECT_EQ(ValueFromColor(color), 0x0000FFu);
+    EXPECT_EQ(valueFromColor(color), 0x0000FFu);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(ListedIn, FollowsTheSubstringRule)
     for (const ListedRow& row : rows) {
         SCOPED_TRACE(
             QString(u"name \""_s + row.name + u"\" text \""_s + row.text + u'"').toStdString());
-        EXPECT_EQ(IsListedIn(row.name, row.text), row.listed);
+        EXPECT_EQ(isListedIn(row.name, row.text), row.listed);
         EXPECT_EQ(ListedInText(row.text).contains(row.name), row.listed);
     }
 }

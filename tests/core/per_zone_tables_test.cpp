@@ -11,7 +11,7 @@ PerZoneTables withPasswordRows(std::initializer_list<QString> zoneNames)
 {
     PerZoneTables tables;
     for (const QString& zoneName : zoneNames) {
-        tables.ZonePasswords(tables.appendZonePassword()).ZoneName = zoneName;
+        tables.zonePasswords(tables.appendZonePassword()).zoneName = zoneName;
     }
     return tables;
 }
@@ -21,11 +21,11 @@ PerZoneTables withPasswordRows(std::initializer_list<QString> zoneNames)
 TEST(PerZoneTables, StartWithTheAllZonesRowsAndNoCounts)
 {
     PerZoneTables tables;
-    EXPECT_EQ(tables.ZonePasswords(0).ZoneName, u"[All zones]"_s);
-    EXPECT_EQ(tables.ZoneChannels(0).ZoneName, u"[All zones]"_s);
-    EXPECT_EQ(tables.PLZCount + tables.PLNCount + tables.CLZCount + tables.CLCCount, 0);
-    EXPECT_EQ(tables.FindZonePasswordRow(u"[All zones]"_s), 0) << "row 0 is never searched";
-    EXPECT_EQ(tables.FindZoneChannelRow(QString()), 0);
+    EXPECT_EQ(tables.zonePasswords(0).zoneName, u"[All zones]"_s);
+    EXPECT_EQ(tables.zoneChannels(0).zoneName, u"[All zones]"_s);
+    EXPECT_EQ(tables.plzCount + tables.plnCount + tables.clzCount + tables.clcCount, 0);
+    EXPECT_EQ(tables.findZonePasswordRow(u"[All zones]"_s), 0) << "row 0 is never searched";
+    EXPECT_EQ(tables.findZoneChannelRow(QString()), 0);
 }
 
 TEST(PerZoneTables, LookUpTheFirstRowThatNamesTheZone)
@@ -46,45 +46,45 @@ TEST(PerZoneTables, LookUpTheFirstRowThatNamesTheZone)
         {u"  \t "_s, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(tables.FindZonePasswordRow(c.zone), c.row) << c.zone.toStdString();
+        EXPECT_EQ(tables.findZonePasswordRow(c.zone), c.row) << c.zone.toStdString();
     }
 }
 
 TEST(PerZoneTables, ANamelessZoneGetsTheDefaultChannels)
 {
     PerZoneTables tables;
-    tables.ZoneChannels(tables.appendZoneChannel()).ZoneName = u"alpha, beta"_s;
-    EXPECT_EQ(tables.FindZoneChannelRow(u"beta"_s), 1);
-    EXPECT_EQ(tables.FindZoneChannelRow(u""_s), 0);
-    EXPECT_EQ(tables.FindZoneChannelRow(u" "_s), 0);
+    tables.zoneChannels(tables.appendZoneChannel()).zoneName = u"alpha, beta"_s;
+    EXPECT_EQ(tables.findZoneChannelRow(u"beta"_s), 1);
+    EXPECT_EQ(tables.findZoneChannelRow(u""_s), 0);
+    EXPECT_EQ(tables.findZoneChannelRow(u" "_s), 0);
 }
 
 TEST(PerZoneTables, OnlyRowsUpToTheCountAreSearched)
 {
     PerZoneTables tables = withPasswordRows({u"alpha"_s, u"beta"_s});
-    tables.PLZCount = 1;
-    EXPECT_EQ(tables.FindZonePasswordRow(u"beta"_s), 0);
-    tables.PLZCount = 0;
-    EXPECT_EQ(tables.FindZonePasswordRow(u"alpha"_s), 0);
+    tables.plzCount = 1;
+    EXPECT_EQ(tables.findZonePasswordRow(u"beta"_s), 0);
+    tables.plzCount = 0;
+    EXPECT_EQ(tables.findZonePasswordRow(u"alpha"_s), 0);
 
-    tables.ZoneChannels(1).ZoneName = u"alpha"_s;
-    EXPECT_EQ(tables.FindZoneChannelRow(u"alpha"_s), 0) << "CLZCount is still 0";
-    tables.CLZCount = 1;
-    EXPECT_EQ(tables.FindZoneChannelRow(u"Alpha"_s), 1);
+    tables.zoneChannels(1).zoneName = u"alpha"_s;
+    EXPECT_EQ(tables.findZoneChannelRow(u"alpha"_s), 0) << "CLZCount is still 0";
+    tables.clzCount = 1;
+    EXPECT_EQ(tables.findZoneChannelRow(u"Alpha"_s), 1);
 }
 
 TEST(PerZoneTables, AppendingStopsAtTheCapacity)
 {
     PerZoneTables tables;
-    tables.PLNCount = PerZoneTables::Capacity - 1;
+    tables.plnCount = PerZoneTables::Capacity - 1;
     EXPECT_EQ(tables.appendKnownPlayer(), PerZoneTables::Capacity);
     EXPECT_EQ(tables.appendKnownPlayer(), 0);
-    EXPECT_EQ(tables.PLNCount, PerZoneTables::Capacity);
+    EXPECT_EQ(tables.plnCount, PerZoneTables::Capacity);
 
-    tables.KnownChannels(3) = u"old"_s;
-    tables.CLCCount = 2;
+    tables.knownChannels(3) = u"old"_s;
+    tables.clcCount = 2;
     EXPECT_EQ(tables.appendKnownChannel(), 3);
-    EXPECT_TRUE(tables.KnownChannels(3).isEmpty()) << "a new entry starts blank";
+    EXPECT_TRUE(tables.knownChannels(3).isEmpty()) << "a new entry starts blank";
 }
 
 TEST(PerZoneTables, ChannelFromTheGamesChatName)
@@ -100,6 +100,6 @@ TEST(PerZoneTables, ChannelFromTheGamesChatName)
         {u""_s, u""_s},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(zonarium::ChannelFromChatName(c.chatName), c.channel) << c.chatName.toStdString();
+        EXPECT_EQ(zonarium::channelFromChatName(c.chatName), c.channel) << c.chatName.toStdString();
     }
 }

@@ -95,7 +95,7 @@ class TextToNumberRead : public testing::TestWithParam<ReadRow>
 TEST_P(TextToNumberRead, GivesExpectedValue)
 {
     const ReadRow& row = GetParam();
-    EXPECT_EQ(TextToNumber(QStringView(row.text)), row.expected);
+    EXPECT_EQ(textToNumber(QStringView(row.text)), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextToNumberExtremes, LongRadixNumbersOverflowToInfinity)
 {
-    EXPECT_EQ(TextToNumber(QString(u"&H"_s + QString(300, u'F'))), kInfinity);
-    EXPECT_EQ(TextToNumber(QString(u"&O"_s + QString(400, u'7'))), kInfinity);
+    EXPECT_EQ(textToNumber(QString(u"&H"_s + QString(300, u'F'))), kInfinity);
+    EXPECT_EQ(textToNumber(QString(u"&O"_s + QString(400, u'7'))), kInfinity);
     // Leading zeros carry no weight, however many there are.
-    EXPECT_EQ(TextToNumber(QString(u"&H"_s + QString(400, u'0') + u"1F"_s)), 31.0);
-    EXPECT_EQ(TextToNumber(QString(u"0."_s + QString(400, u'0') + u"1e401"_s)), 1.0);
+    EXPECT_EQ(textToNumber(QString(u"&H"_s + QString(400, u'0') + u"1F"_s)), 31.0);
+    EXPECT_EQ(textToNumber(QString(u"0."_s + QString(400, u'0') + u"1e401"_s)), 1.0);
 }
 
 // Any double written with 17 significant digits must read back as exactly the same double.
@@ -151,7 +151,7 @@ TEST(TextToNumberExtremes, ShortestDigitsRoundTripExactly)
             continue;
         }
         const QString text = QString::number(value, 'g', 17);
-        ASSERT_EQ(TextToNumber(text), value) << text.toStdString();
+        ASSERT_EQ(textToNumber(text), value) << text.toStdString();
     }
 }
 
@@ -164,7 +164,7 @@ struct WholeRow
 
 template <typename T> std::optional<long long> WholeAs(double value)
 {
-    const std::optional<T> whole = ToWhole<T>(value);
+    const std::optional<T> whole = toWhole<T>(value);
     return whole ? std::optional<long long>(*whole) : std::nullopt;
 }
 
@@ -227,20 +227,20 @@ TEST(TextToNumberWhole, RoundsHalfToEvenAndChecksRange)
 TEST(TextToNumberWhole, AssignWholeKeepsHolderWhenOutOfRange)
 {
     quint8 small = 7;
-    EXPECT_FALSE(AssignWhole(u"300", small));
+    EXPECT_FALSE(assignWhole(u"300", small));
     EXPECT_EQ(small, 7);
-    EXPECT_FALSE(AssignWhole(u"1e400", small));
+    EXPECT_FALSE(assignWhole(u"1e400", small));
     EXPECT_EQ(small, 7);
-    EXPECT_TRUE(AssignWhole(u" 2.5", small));
+    EXPECT_TRUE(assignWhole(u" 2.5", small));
     EXPECT_EQ(small, 2);
-    EXPECT_TRUE(AssignWhole(u"abc", small));
+    EXPECT_TRUE(assignWhole(u"abc", small));
     EXPECT_EQ(small, 0);
 
     qint16 signedShort = 1;
-    EXPECT_FALSE(AssignWhole(u"&HFFFF", signedShort));
+    EXPECT_FALSE(assignWhole(u"&HFFFF", signedShort));
     EXPECT_EQ(signedShort, 1);
     quint16 unsignedShort = 1;
-    EXPECT_TRUE(AssignWhole(u"&HFFFF", unsignedShort));
+    EXPECT_TRUE(assignWhole(u"&HFFFF", unsignedShort));
     EXPECT_EQ(unsignedShort, 65535);
 }
 

@@ -14,11 +14,11 @@ ZoneRecord zone(const QString& address, quint16 port, const QString& name = {},
                 const QString& players = {}, const QString& description = {})
 {
     ZoneRecord record;
-    record.Address = address;
-    record.Port = port;
-    record.Name = name;
-    record.Players = players;
-    record.Description = description;
+    record.address = address;
+    record.port = port;
+    record.name = name;
+    record.players = players;
+    record.description = description;
     return record;
 }
 
@@ -26,7 +26,7 @@ ZoneRecord zone(const QString& address, quint16 port, const QString& name = {},
 std::optional<int> walk(const ZoneTable& table, const QString& address, quint16 port)
 {
     for (int row = 0; row < table.count(); ++row) {
-        if (table.at(row).Address == address && table.at(row).Port == port) {
+        if (table.at(row).address == address && table.at(row).port == port) {
             return row;
         }
     }
@@ -54,8 +54,8 @@ TEST(ZoneLineAndComment, TextsOfARow)
         {"description of blanks", zone(u"h"_s, 0, {}, {}, u"  "_s), u" \t"_s, u"   [h:0]"_s},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zonarium::ZoneLine(c.zone), c.line) << c.what;
-        EXPECT_EQ(zonarium::CommentText(c.zone), c.comment) << c.what;
+        EXPECT_EQ(zonarium::zoneLine(c.zone), c.line) << c.what;
+        EXPECT_EQ(zonarium::commentPaneText(c.zone), c.comment) << c.what;
     }
 }
 
@@ -146,18 +146,18 @@ TEST(ZoneTable, RemovingRowsKeepsTheOrderOfTheRest)
     }
     table.removeRows({4, 0, 2});
     ASSERT_EQ(table.count(), 3);
-    EXPECT_EQ(table.at(0).Address, u"2"_s);
-    EXPECT_EQ(table.at(1).Address, u"4"_s);
-    EXPECT_EQ(table.at(2).Address, u"6"_s);
+    EXPECT_EQ(table.at(0).address, u"2"_s);
+    EXPECT_EQ(table.at(1).address, u"4"_s);
+    EXPECT_EQ(table.at(2).address, u"6"_s);
     table.removeRow(1);
-    EXPECT_EQ(table.at(1).Address, u"6"_s);
+    EXPECT_EQ(table.at(1).address, u"6"_s);
 }
 
 TEST(ZoneTable, ANewRowStartsEmpty)
 {
     ZoneTable table;
     ZoneRecord full = zone(u"1.1.1.1"_s, 9, u"n"_s, u"5"_s, u"d"_s);
-    full.Seen = true;
+    full.seen = true;
     table.append(full);
     table.removeRow(0);
     table.append();

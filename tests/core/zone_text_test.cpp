@@ -22,6 +22,6 @@ TEST(ZoneText, ControlCharactersBecomeBlanksAndTheSeparatorAQuestionMark)
         {u"\u00DE\u00FF\x7F\u20AC"_s, u"\u00DE\u00FF\x7F\u20AC"_s},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CleanZoneText(c.given), c.cleaned) << c.given.toStdString();
+        EXPECT_EQ(cleanZoneText(c.given), c.cleaned) << c.given.toStdString();
     }
 }

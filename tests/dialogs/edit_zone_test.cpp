@@ -31,9 +31,9 @@ namespace zonarium {
 
 void PrintTo(const ZoneRecord& zone, std::ostream* out)
 {
-    *out << '{' << zone.Address.toStdString() << ", " << zone.Port << ", "
-         << zone.Name.toStdString() << ", " << zone.Description.toStdString() << ", "
-         << zone.Players.toStdString() << ", " << zone.Seen << '}';
+    *out << '{' << zone.address.toStdString() << ", " << zone.port << ", "
+         << zone.name.toStdString() << ", " << zone.description.toStdString() << ", "
+         << zone.players.toStdString() << ", " << zone.seen << '}';
 }
 
 } // namespace zonarium
@@ -172,10 +172,10 @@ void expectShows(const EditZoneDialog& f, int p)
 {
     const ZoneRecord zone = sampleZone(p);
     EXPECT_EQ(indexEdit(f)->text(), QString::number(p));
-    EXPECT_EQ(zoneNameEdit(f)->text(), zone.Name);
-    EXPECT_EQ(descriptionEdit(f)->toPlainText(), zone.Description);
-    EXPECT_EQ(addressEdit(f)->text(), zone.Address);
-    EXPECT_EQ(portEdit(f)->text(), QString::number(zone.Port));
+    EXPECT_EQ(zoneNameEdit(f)->text(), zone.name);
+    EXPECT_EQ(descriptionEdit(f)->toPlainText(), zone.description);
+    EXPECT_EQ(addressEdit(f)->text(), zone.address);
+    EXPECT_EQ(portEdit(f)->text(), QString::number(zone.port));
 }
 
 void press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
@@ -298,7 +298,7 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
     });
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(zones.at(3), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
-                                        sampleZone(3).Players, false}));
+                                        sampleZone(3).players, false}));
     EXPECT_EQ(zones.at(1), sampleZone(1));
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3}));
     EXPECT_EQ(view.updated, std::vector<int>{3});
@@ -311,7 +311,7 @@ TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
         zoneNameEdit(f)->setText(u"First, updated"_s);
         updateButton(f)->click();
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(zones.at(0).Name, u"First, updated"_s);
+        EXPECT_EQ(zones.at(0).name, u"First, updated"_s);
         EXPECT_EQ(view.updated, std::vector<int>{0});
 
         QTest::keyClick(indexEdit(f), Qt::Key_Down);
@@ -322,10 +322,10 @@ TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
     });
     EXPECT_EQ(stored, -1);
     ZoneRecord first = sampleZone(0);
-    first.Name = u"First, updated"_s;
+    first.name = u"First, updated"_s;
     EXPECT_EQ(zones.at(0), first);
     ZoneRecord second = sampleZone(1);
-    second.Port = 0;
+    second.port = 0;
     EXPECT_EQ(zones.at(1), second);
     EXPECT_EQ(view.updated, (std::vector<int>{0, 1}));
 }
@@ -366,8 +366,8 @@ TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
             }
         });
         EXPECT_EQ(stored, c.ok ? 2 : -1);
-        EXPECT_EQ(zones.at(2).Name, u"Refused"_s);
-        EXPECT_EQ(zones.at(2).Port, 65535);
+        EXPECT_EQ(zones.at(2).name, u"Refused"_s);
+        EXPECT_EQ(zones.at(2).port, 65535);
         EXPECT_EQ(view.updated, std::vector<int>{2});
         zones.setRecord(2, sampleZone(2));
     }
@@ -528,8 +528,8 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
         }
         ASSERT_EQ(zones.count(), before + (c.added ? 1 : 0));
         if (c.added) {
-            EXPECT_EQ(zones.at(before).Port, *c.added);
-            EXPECT_EQ(zones.at(before).Name, u"Home"_s);
+            EXPECT_EQ(zones.at(before).port, *c.added);
+            EXPECT_EQ(zones.at(before).name, u"Home"_s);
         }
     }
 }
@@ -549,9 +549,9 @@ TEST_F(EditZoneTest, TypedTextsAreStoredAsTheZoneTableKeepsThem)
         ASSERT_EQ(descriptionEdit(f)->toPlainText(), u"first\n#second"_s);
     };
     const auto expectClean = [](const ZoneRecord& zone) {
-        EXPECT_EQ(zone.Name, u"Tab here ?"_s);
-        EXPECT_EQ(zone.Address, u"10.0.0.9 "_s);
-        EXPECT_EQ(zone.Description, u"first #second"_s);
+        EXPECT_EQ(zone.name, u"Tab here ?"_s);
+        EXPECT_EQ(zone.address, u"10.0.0.9 "_s);
+        EXPECT_EQ(zone.description, u"first #second"_s);
     };
 
     edit(1, [&](EditZoneDialog& f) {

@@ -27,7 +27,7 @@ TEST(ByteText, BytesToIntegerReadsSignedLittleEndian)
     };
     for (const IntegerRow& row : rows) {
         SCOPED_TRACE(row.bytes.toHex().toStdString());
-        EXPECT_EQ(BytesToInteger(row.bytes), row.value);
+        EXPECT_EQ(bytesToInteger(row.bytes), row.value);
     }
 }
 
@@ -50,14 +50,14 @@ TEST(ByteText, BytesToLongReadsSignedLittleEndian)
     };
     for (const LongRow& row : rows) {
         SCOPED_TRACE(row.bytes.toHex().toStdString());
-        EXPECT_EQ(BytesToLong(row.bytes), row.value);
+        EXPECT_EQ(bytesToLong(row.bytes), row.value);
     }
 }
 
 TEST(ByteText, LongToBytesAndBackIsIdentity)
 {
-    EXPECT_EQ(LongToBytes(0), QByteArray(4, '\0'));
-    EXPECT_EQ(LongToBytes(0x12345678), "\x78\x56\x34\x12"_ba);
+    EXPECT_EQ(longToBytes(0), QByteArray(4, '\0'));
+    EXPECT_EQ(longToBytes(0x12345678), "\x78\x56\x34\x12"_ba);
     const qint32 values[] = {0,
                              1,
                              -1,
@@ -75,10 +75,10 @@ TEST(ByteText, LongToBytesAndBackIsIdentity)
                              std::numeric_limits<qint32>::max()};
     for (qint32 value : values) {
         SCOPED_TRACE(value);
-        const QByteArray bytes = LongToBytes(value);
+        const QByteArray bytes = longToBytes(value);
         EXPECT_EQ(bytes.size(), 4);
-        EXPECT_EQ(BytesToLong(bytes), value);
-        EXPECT_EQ(LongToBytes(BytesToLong(bytes)), bytes);
+        EXPECT_EQ(bytesToLong(bytes), value);
+        EXPECT_EQ(longToBytes(bytesToLong(bytes)), bytes);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(ByteText, LongToIPJoinsBytesInStoredOrder)
     };
     for (const AddressRow& row : rows) {
         SCOPED_TRACE(row.bytes.toHex().toStdString());
-        EXPECT_EQ(LongToIP(BytesToLong(row.bytes)), row.address);
+        EXPECT_EQ(longToIp(bytesToLong(row.bytes)), row.address);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(ByteText, CutAtNullKeepsBytesBeforeFirstZero)
     };
     for (const CutRow& row : rows) {
         SCOPED_TRACE(row.bytes.toHex().toStdString());
-        EXPECT_EQ(CutAtNull(row.bytes), row.kept);
+        EXPECT_EQ(cutAtNull(row.bytes), row.kept);
     }
 }
 

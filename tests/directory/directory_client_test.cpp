@@ -43,9 +43,9 @@ protected:
         client.connectToServer(u"127.0.0.1"_s, peer.port());
         hello = peer.receive();
         ASSERT_EQ(hello.size(), 8);
-        const qint32 clientKey = BytesToLong(hello.sliced(2, 4));
+        const qint32 clientKey = bytesToLong(hello.sliced(2, 4));
         const qint32 key = serverKey.value_or(-clientKey);
-        peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+        peer.send(QByteArray("\x00\x02", 2) + longToBytes(key), false);
         peer.useKey((clientKey ^ key) == 0 ? 0 : key);
         listRequest = peer.receive();
         syncRequest = peer.receive();
@@ -67,7 +67,7 @@ TEST_F(DirectoryClientTest, HandshakeWithANegatingServerEncryptsWhatFollows)
     handshake();
     EXPECT_TRUE(hello.startsWith(QByteArrayView("\x00\x01", 2)));
     EXPECT_TRUE(hello.endsWith(QByteArrayView("\x01\x00", 2)));
-    EXPECT_LT(BytesToLong(hello.sliced(2, 4)), 0) << "the client key has its high bit set";
+    EXPECT_LT(bytesToLong(hello.sliced(2, 4)), 0) << "the client key has its high bit set";
     EXPECT_EQ(listRequest, client.listRequestPacket()) << "decrypted with the server's key";
     EXPECT_EQ(syncRequest, client.syncRequestPacket());
     EXPECT_NE(client.cryptKey(), 0);
@@ -312,7 +312,7 @@ TEST_F(DirectoryClientTest, ASecondEncryptionResponseChangesNothing)
     peer.receiveAll();
     // Another key in the middle of the list: taking it would re-key the session and read
     // the rest as noise.
-    peer.send(QByteArray("\x00\x02", 2) + LongToBytes(0x12345678), false);
+    peer.send(QByteArray("\x00\x02", 2) + longToBytes(0x12345678), false);
     peer.send(Piece(1, 580, b));
     peer.receiveAll();
     ASSERT_EQ(view.lists.size(), 1u);
@@ -327,8 +327,8 @@ TEST_F(DirectoryClientTest, UnansweredRequestsAreSentAgain)
     const QByteArray first = peer.receive();
     EXPECT_EQ(peer.receive(), first) << "the hello again, with the same key";
 
-    const qint32 key = -BytesToLong(first.sliced(2, 4));
-    peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+    const qint32 key = -bytesToLong(first.sliced(2, 4));
+    peer.send(QByteArray("\x00\x02", 2) + longToBytes(key), false);
     peer.useKey(key);
     EXPECT_EQ(peer.receive(), client.listRequestPacket());
     EXPECT_EQ(peer.receive(), client.syncRequestPacket());
@@ -355,8 +355,8 @@ TEST_F(DirectoryClientTest, ADownloadOutOfTimeSaysWhatWasMissing)
          [this, connect] {
              connect();
              const QByteArray hello = peer.receive();
-             const qint32 key = -BytesToLong(hello.sliced(2, 4));
-             peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+             const qint32 key = -bytesToLong(hello.sliced(2, 4));
+             peer.send(QByteArray("\x00\x02", 2) + longToBytes(key), false);
              peer.useKey(key);
          },
          u"no answer to the list request"_s},

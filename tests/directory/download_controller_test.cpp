@@ -82,8 +82,8 @@ TEST_F(DownloadControllerTest, ADownloadWalksThroughItsStates)
          u"Connecting to server..."_s},
         {"the server answers the hello",
          [&] {
-             const qint32 key = -BytesToLong(peer.receive().sliced(2, 4));
-             peer.send(QByteArray("\x00\x02", 2) + LongToBytes(key), false);
+             const qint32 key = -bytesToLong(peer.receive().sliced(2, 4));
+             peer.send(QByteArray("\x00\x02", 2) + longToBytes(key), false);
              peer.useKey(key);
              peer.receiveAll();
          },
@@ -152,10 +152,10 @@ TEST_F(DownloadControllerTest, AListFromTheDirectoryServerIsHandedOverWhole)
               (QStringList{u"Done receiving the server list"_s, u"Leaving"_s}));
     ASSERT_EQ(view.lists.size(), 1u);
     ZoneTable table;
-    MergeZoneList(table, view.lists[0], {}, {});
+    mergeZoneList(table, view.lists[0], {}, {});
     ASSERT_EQ(table.count(), zones.size());
-    EXPECT_EQ(table.at(0).Name, zones[0].name);
-    EXPECT_EQ(table.at(table.count() - 1).Name, zones.back().name);
+    EXPECT_EQ(table.at(0).name, zones[0].name);
+    EXPECT_EQ(table.at(table.count() - 1).name, zones.back().name);
 }
 
 TEST_F(DownloadControllerTest, DownloadsThatCannotCompleteEndByThemselves)

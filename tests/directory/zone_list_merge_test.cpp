@@ -21,9 +21,9 @@ QByteArray entry(std::array<quint8, 4> ip, quint16 port, qint16 players, const Q
     bytes += static_cast<char>(players & 0xFF);
     bytes += static_cast<char>((players >> 8) & 0xFF);
     bytes += QByteArray("\x01\x00\x86\x00\x00\x00", 6);
-    QByteArray nameField = EncodeCp1252(name).left(64);
+    QByteArray nameField = encodeCp1252(name).left(64);
     nameField.append(64 - nameField.size(), '\0');
-    bytes += nameField + EncodeCp1252(description);
+    bytes += nameField + encodeCp1252(description);
     if (terminated) {
         bytes += '\0';
     }
@@ -40,7 +40,7 @@ QStringList lines(const ZoneTable& table)
 {
     QStringList result;
     for (const ZoneRecord& zone : table.rows()) {
-        result << ZoneLine(zone);
+        result << zoneLine(zone);
     }
     return result;
 }
@@ -58,16 +58,16 @@ TEST(ZoneListMerge, RefreshesKnownZonesAppendsNewOnesAndMarksMissingOnes)
                             entry({10, 0, 0, 1}, 5000, -3, u"New Name"_s, u"now described"_s) +
                             entry({10, 0, 0, 3}, 5001, 7, u"Other port"_s, QString());
 
-    MergeZoneList(table, data, QString(), QString());
+    mergeZoneList(table, data, QString(), QString());
 
     EXPECT_EQ(lines(table),
               (QStringList{u" -3\tNew Name"_s, u" ---\tGone"_s, u" ---\tSame place, other port"_s,
                            u" 12\tNew \u00e9"_s, u" 7\tOther port"_s}));
-    EXPECT_EQ(table.at(0).Description, u"now described"_s);
-    EXPECT_EQ(table.at(0).Address, u"10.0.0.1"_s) << "address and port identify it";
-    EXPECT_EQ(table.at(3).Port, 40000);
-    EXPECT_TRUE(table.at(3).Seen);
-    EXPECT_FALSE(table.at(1).Seen);
+    EXPECT_EQ(table.at(0).description, u"now described"_s);
+    EXPECT_EQ(table.at(0).address, u"10.0.0.1"_s) << "address and port identify it";
+    EXPECT_EQ(table.at(3).port, 40000);
+    EXPECT_TRUE(table.at(3).seen);
+    EXPECT_FALSE(table.at(1).seen);
     EXPECT_EQ(table.onlineCount(), 3);
 }
 
@@ -78,10 +78,10 @@ TEST(ZoneListMerge, DataWithoutEntriesMarksEveryZoneMissing)
         table.append(zone(u"a"_s, 1, u"Frozen"_s, true, u"42"_s));
         table.append(zone(u"b"_s, 1, u"Plain"_s));
         table.setOnlineCount(2);
-        MergeZoneList(table, data, QString(), u"frozen"_s);
+        mergeZoneList(table, data, QString(), u"frozen"_s);
         EXPECT_EQ(lines(table), (QStringList{u" 42\tFrozen"_s, u" ---\tPlain"_s}));
         EXPECT_EQ(table.onlineCount(), 0);
-        EXPECT_FALSE(table.at(0).Seen);
+        EXPECT_FALSE(table.at(0).seen);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(ZoneListMerge, HateListKeepsZonesOutAndHznpListFreezesCounts)
                             entry({10, 0, 0, 3}, 1, 5, u"Gamma"_s, QString()) +
                             entry({10, 0, 0, 4}, 1, 5, u"New Frozen"_s, QString()) +
                             entry({10, 0, 0, 5}, 1, 99, u"Known Frozen"_s, QString());
-    MergeZoneList(table, data, u"alpha, beta"_s, u"NEW FROZEN, known frozen"_s);
+    mergeZoneList(table, data, u"alpha, beta"_s, u"NEW FROZEN, known frozen"_s);
     EXPECT_EQ(lines(table),
               (QStringList{u" 33\tKnown Frozen"_s, u" 5\tGamma"_s, u" \tNew Frozen"_s}));
     EXPECT_EQ(table.onlineCount(), 3) << "hated entries are not counted";
@@ -104,10 +104,10 @@ TEST(ZoneListMerge, AZoneWithNoNameIsListedInAnyNonEmptyList)
 {
     const QByteArray data = entry({1, 1, 1, 1}, 1, 1, QString(), QString());
     ZoneTable kept;
-    MergeZoneList(kept, data, QString(), QString());
+    mergeZoneList(kept, data, QString(), QString());
     EXPECT_EQ(kept.count(), 1);
     ZoneTable hated;
-    MergeZoneList(hated, data, u"x"_s, QString());
+    mergeZoneList(hated, data, u"x"_s, QString());
     EXPECT_EQ(hated.count(), 0);
 }
 
@@ -117,27 +117,27 @@ TEST(ZoneListMerge, OddlyShapedEntries)
     const QByteArray noNul = entry({1, 2, 3, 4}, 5, 6, longName, u"d"_s);
     ZoneTable table;
     const QByteArray data = noNul + entry({1, 2, 3, 5}, 5, 6, u"Next"_s, u"e"_s, false);
-    MergeZoneList(table, data, QString(), QString());
+    mergeZoneList(table, data, QString(), QString());
     ASSERT_EQ(table.count(), 2) << "back to back, the last one without its end byte";
-    EXPECT_EQ(table.at(0).Name, QString(64, u'N')) << "a full name field is all name";
-    EXPECT_EQ(table.at(0).Address, u"1.2.3.4"_s);
-    EXPECT_EQ(table.at(1).Description, u"e"_s);
+    EXPECT_EQ(table.at(0).name, QString(64, u'N')) << "a full name field is all name";
+    EXPECT_EQ(table.at(0).address, u"1.2.3.4"_s);
+    EXPECT_EQ(table.at(1).description, u"e"_s);
 
     // A marker closer to the start than its address field: the missing bytes read as 0.
     ZoneTable early;
-    MergeZoneList(early, entry({1, 2, 3, 4}, 5, 6, u"X"_s, QString()).sliced(6), QString(),
+    mergeZoneList(early, entry({1, 2, 3, 4}, 5, 6, u"X"_s, QString()).sliced(6), QString(),
                   QString());
     ASSERT_EQ(early.count(), 1);
-    EXPECT_EQ(early.at(0).Address, u"0.0.0.0"_s);
-    EXPECT_EQ(early.at(0).Port, 0);
-    EXPECT_EQ(early.at(0).Players, u"6"_s);
+    EXPECT_EQ(early.at(0).address, u"0.0.0.0"_s);
+    EXPECT_EQ(early.at(0).port, 0);
+    EXPECT_EQ(early.at(0).players, u"6"_s);
 }
 
 TEST(ZoneListMerge, RepeatedEntriesCountTwiceAndAFullTableTakesNoMore)
 {
     const QByteArray twice = entry({1, 1, 1, 1}, 1, 1, u"A"_s, QString()).repeated(2);
     ZoneTable table;
-    MergeZoneList(table, twice, QString(), QString());
+    mergeZoneList(table, twice, QString(), QString());
     EXPECT_EQ(table.count(), 1);
     EXPECT_EQ(table.onlineCount(), 2);
 
@@ -147,7 +147,7 @@ TEST(ZoneListMerge, RepeatedEntriesCountTwiceAndAFullTableTakesNoMore)
     }
     const QByteArray data =
         entry({2, 2, 2, 2}, 1, 1, u"B"_s, QString()) + entry({0, 0, 0, 0}, 0, 1, u"C"_s, QString());
-    const MergeOutcome outcome = MergeZoneList(full, data, QString(), QString());
+    const MergeOutcome outcome = mergeZoneList(full, data, QString(), QString());
     EXPECT_EQ(outcome.refused, 1);
     EXPECT_EQ(full.count(), ZoneTable::Capacity);
     EXPECT_EQ(full.onlineCount(), 1) << "the zone already in the table is taken in";

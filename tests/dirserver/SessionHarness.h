@@ -29,17 +29,17 @@ inline QByteArray countingBytes(qsizetype size)
 
 inline QByteArray listRequest(quint32 minimumPlayers = 0)
 {
-    return QByteArray::fromHex("00030000000001") + LongToBytes(static_cast<qint32>(minimumPlayers));
+    return QByteArray::fromHex("00030000000001") + longToBytes(static_cast<qint32>(minimumPlayers));
 }
 
 inline QByteArray acknowledgement(quint32 id)
 {
-    return QByteArray::fromHex("0004") + LongToBytes(static_cast<qint32>(id));
+    return QByteArray::fromHex("0004") + longToBytes(static_cast<qint32>(id));
 }
 
 inline quint32 pieceId(const QByteArray& packet)
 {
-    return static_cast<quint32>(BytesToLong(packet.sliced(2, 4)));
+    return static_cast<quint32>(bytesToLong(packet.sliced(2, 4)));
 }
 
 inline bool isPiece(const QByteArray& packet)
@@ -88,11 +88,11 @@ public:
     qint32 handshake(qint32 clientKey = TestClientKey)
     {
         const QList<QByteArray> answer =
-            m_session.receive(QByteArray(QByteArray::fromHex("0001") + LongToBytes(clientKey) +
+            m_session.receive(QByteArray(QByteArray::fromHex("0001") + longToBytes(clientKey) +
                                          QByteArray::fromHex("0100")),
                               m_now);
         m_raw = answer;
-        const qint32 serverKey = BytesToLong(answer.value(0).mid(2, 4));
+        const qint32 serverKey = bytesToLong(answer.value(0).mid(2, 4));
         m_cipher = VieCipher((serverKey ^ clientKey) == 0 ? 0 : serverKey);
         return serverKey;
     }

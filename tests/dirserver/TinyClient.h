@@ -34,7 +34,7 @@ public:
     std::optional<QByteArray> download(quint32 minimumPlayers, int timeoutMs)
     {
         m_minimumPlayers = static_cast<qint32>(minimumPlayers);
-        sendPacket("\x00\x01"_ba + LongToBytes(m_clientKey) + "\x01\x00"_ba);
+        sendPacket("\x00\x01"_ba + longToBytes(m_clientKey) + "\x01\x00"_ba);
         QEventLoop loop;
         m_loop = &loop;
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -91,17 +91,17 @@ private:
             return;
         }
         if (packet[1] == '\x02' && packet.size() >= 6) {
-            m_serverKey = BytesToLong(packet.sliced(2, 4));
+            m_serverKey = bytesToLong(packet.sliced(2, 4));
             m_cipher = VieCipher((m_serverKey ^ m_clientKey) == 0 ? 0 : m_serverKey);
-            sendPacket("\x00\x03\x00\x00\x00\x00\x01"_ba + LongToBytes(m_minimumPlayers));
+            sendPacket("\x00\x03\x00\x00\x00\x00\x01"_ba + longToBytes(m_minimumPlayers));
             sendPacket(QByteArray::fromHex("0005 8bf30000 03000000 01000000"));
         } else if (packet[1] == '\x03' && packet.size() >= 6) {
             sendPacket("\x00\x04"_ba + packet.sliced(2, 4).toByteArray());
-            const auto id = static_cast<quint32>(BytesToLong(packet.sliced(2, 4)));
+            const auto id = static_cast<quint32>(bytesToLong(packet.sliced(2, 4)));
             if (packet.size() < 12) {
                 return;
             }
-            m_total = BytesToLong(packet.sliced(8, 4));
+            m_total = bytesToLong(packet.sliced(8, 4));
             if (m_pieces.contains(id)) {
                 ++m_repeated;
                 return;

@@ -19,18 +19,18 @@ inline QList<ListedZone> readZoneList(QByteArrayView list)
         const QByteArrayView entry = list.sliced(at);
         ListedZone zone;
         zone.address = qFromBigEndian<quint32>(entry.data());
-        zone.port = static_cast<quint16>(BytesToInteger(entry.sliced(4)));
-        zone.players = static_cast<quint16>(BytesToInteger(entry.sliced(6)));
+        zone.port = static_cast<quint16>(bytesToInteger(entry.sliced(4)));
+        zone.players = static_cast<quint16>(bytesToInteger(entry.sliced(6)));
         if (entry.sliced(8, 6) != QByteArrayView("\x01\x00\x86\x00\x00\x00", 6)) {
             break;
         }
-        zone.name = DecodeCp1252(CutAtNull(entry.sliced(14, NameFieldBytes)));
+        zone.name = decodeCp1252(cutAtNull(entry.sliced(14, NameFieldBytes)));
         const QByteArrayView rest = entry.sliced(14 + NameFieldBytes);
         const qsizetype end = rest.indexOf('\0');
         if (end < 0) {
             break;
         }
-        zone.description = DecodeCp1252(rest.first(end));
+        zone.description = decodeCp1252(rest.first(end));
         zones.append(zone);
         at += 14 + NameFieldBytes + end + 1;
     }

@@ -60,9 +60,9 @@ TEST(DirServerEndToEnd, RegisteredZonesFollowTheOthersAndPingCountsEveryone)
 
     QUdpSocket zoneServer;
     ASSERT_TRUE(zoneServer.bind(Loopback, 0));
-    QByteArray announcement = QByteArray(4, '\0') + LongToBytes(7022).first(2) +
-                              LongToBytes(1000).first(2) + QByteArray::fromHex("0100") +
-                              LongToBytes(134) + "Registered"_ba + QByteArray(22, '\0') +
+    QByteArray announcement = QByteArray(4, '\0') + longToBytes(7022).first(2) +
+                              longToBytes(1000).first(2) + QByteArray::fromHex("0100") +
+                              longToBytes(134) + "Registered"_ba + QByteArray(22, '\0') +
                               QByteArray(48, '\0') + "Hello"_ba + QByteArray(1, '\0');
     zoneServer.writeDatagram(announcement, Loopback, server.port() + 1);
     ASSERT_TRUE(QTest::qWaitFor([&server] { return server.listedZones().size() == 4; }, 2000));
@@ -74,7 +74,7 @@ TEST(DirServerEndToEnd, RegisteredZonesFollowTheOthersAndPingCountsEveryone)
     zoneServer.writeDatagram("ping"_ba, Loopback, server.port() + 1);
     ASSERT_TRUE(QTest::qWaitFor([&zoneServer] { return zoneServer.hasPendingDatagrams(); }, 2000));
     EXPECT_EQ(zoneServer.receiveDatagram().data(),
-              LongToBytes(static_cast<qint32>(players)) + "ping"_ba);
+              longToBytes(static_cast<qint32>(players)) + "ping"_ba);
 
     // A minimum of 1000 players leaves only the registered zone, at the sender's address.
     TinyClient client(server.port());

@@ -36,7 +36,7 @@ TEST(DirServerSession, HandshakeAnswersTheKeyAsItsModeSays)
         SessionHarness harness(options, countingBytes(100));
         const qint32 serverKey = harness.handshake(row.clientKey);
         ASSERT_EQ(harness.raw().size(), 1);
-        EXPECT_EQ(harness.raw()[0], QByteArray::fromHex("0002") + LongToBytes(serverKey));
+        EXPECT_EQ(harness.raw()[0], QByteArray::fromHex("0002") + longToBytes(serverKey));
         switch (row.mode) {
         case KeyMode::Negate:
             EXPECT_EQ(serverKey, static_cast<qint32>(0u - static_cast<quint32>(row.clientKey)));
@@ -93,7 +93,7 @@ TEST(DirServerSession, ListGoesOutInPiecesOf480DataBytes)
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             sizes.append(pieces[i].size());
             EXPECT_EQ(pieceId(pieces[i]), static_cast<quint32>(i));
-            EXPECT_EQ(BytesToLong(pieces[i].sliced(8, 4)), row.listBytes);
+            EXPECT_EQ(bytesToLong(pieces[i].sliced(8, 4)), row.listBytes);
             joined.append(pieces[i].sliced(12));
         }
         EXPECT_EQ(sizes, row.pieceBytes);
@@ -162,7 +162,7 @@ TEST(DirServerSession, AnswersSyncAndEndsOnDisconnect)
     const QList<QByteArray> answer =
         harness.send(QByteArray::fromHex("00058bf30000030000000100000000"));
     EXPECT_EQ(answer, QList<QByteArray>{QByteArray::fromHex("00068bf30000") +
-                                        LongToBytes(static_cast<qint32>(harness.now() / 10))});
+                                        longToBytes(static_cast<qint32>(harness.now() / 10))});
     EXPECT_FALSE(harness.session().isIdle(harness.now() + 29999));
     EXPECT_TRUE(harness.session().isIdle(harness.now() + 30000));
 

@@ -118,7 +118,7 @@ TEST(DirServerMisbehaviour, ClusterPacksSmallPacketsIntoDatagramsOfAtMost520Byte
         harness.handshake();
         QByteArray many = QByteArray::fromHex("000e");
         for (int id = 100; id < 200; ++id) {
-            many.append('\x06').append(QByteArray::fromHex("0003") + LongToBytes(id));
+            many.append('\x06').append(QByteArray::fromHex("0003") + longToBytes(id));
         }
         const QList<QByteArray> datagrams = harness.sendDatagrams(many);
         ASSERT_EQ(datagrams.size(), 2);

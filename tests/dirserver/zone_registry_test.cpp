@@ -21,8 +21,8 @@ QByteArray registration(quint16 port, quint16 players, const QByteArray& name,
     for (int i = 0; i < 4; ++i) {
         packet[i] = static_cast<char>(address >> (24 - 8 * i));
     }
-    packet.append(LongToBytes(port).first(2)).append(LongToBytes(players).first(2));
-    packet.append(QByteArray::fromHex("0100") + LongToBytes(134));
+    packet.append(longToBytes(port).first(2)).append(longToBytes(players).first(2));
+    packet.append(QByteArray::fromHex("0100") + longToBytes(134));
     packet.append(name + QByteArray(32 - name.size(), '\0'));
     packet.append("secret"_ba + QByteArray(10, '\0'));
     packet.append(QByteArray(32, '\0'));

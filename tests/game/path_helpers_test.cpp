@@ -23,7 +23,7 @@ TEST(PathHelpers, TrimAtNullCutsAtTheFirstNul)
         {u"a\u0000b\u0000"_s, u"a"_s}, {QString(), QString()},
     };
     for (const auto& [text, trimmed] : rows) {
-        EXPECT_EQ(TrimAtNull(text), trimmed) << text.size();
+        EXPECT_EQ(trimAtNull(text), trimmed) << text.size();
     }
 }
 
@@ -51,7 +51,7 @@ TEST(PathHelpers, JoinPathJoinsWithOneSlashAndTrimsTheCallersTexts)
         SCOPED_TRACE(QString(row.folder + u" + "_s + row.fileName).toStdString());
         QString folder = row.folder;
         QString fileName = row.fileName;
-        EXPECT_EQ(JoinPath(folder, fileName), row.joined);
+        EXPECT_EQ(joinPath(folder, fileName), row.joined);
         EXPECT_EQ(folder, row.folderAfter);
         EXPECT_EQ(fileName, row.fileNameAfter);
     }
@@ -93,7 +93,7 @@ TEST_F(PathTree, ExistingFolderOfFindsTheLongestExistingFolder)
     const QString current = QDir::currentPath();
     for (const auto& [path, folder] : rows) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(ExistingFolderOf(path, fallback), folder);
+        EXPECT_EQ(existingFolderOf(path, fallback), folder);
     }
     EXPECT_EQ(QDir::currentPath(), current);
 }
@@ -102,8 +102,8 @@ TEST_F(PathTree, ExistingFolderOfReadsRelativePathsFromTheCurrentFolder)
 {
     const QString current = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root()));
-    const QString found = ExistingFolderOf(u"a/missing.txt"_s, u"fallback"_s);
-    const QString whole = ExistingFolderOf(u"a"_s, u"fallback"_s);
+    const QString found = existingFolderOf(u"a/missing.txt"_s, u"fallback"_s);
+    const QString whole = existingFolderOf(u"a"_s, u"fallback"_s);
     ASSERT_TRUE(QDir::setCurrent(current));
     EXPECT_EQ(found, u"a/"_s);
     EXPECT_EQ(whole, u"a"_s);
@@ -126,7 +126,7 @@ TEST_F(PathTree, FileExistsOnlyForReadableRegularFiles)
     };
     for (const auto& [path, exists] : rows) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(FileExists(path), exists);
+        EXPECT_EQ(fileExists(path), exists);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(PathTree, FileExistsIsFalseWithoutReadPermission)
     }
     const QString path = m_folder.file(u"a/file.txt"_s);
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(fileExists(path));
 }
 
 } // namespace

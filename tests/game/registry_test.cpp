@@ -25,7 +25,7 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -48,19 +48,19 @@ protected:
     void writeUserReg(const QByteArray& bytes)
     {
         ASSERT_TRUE(QDir().mkpath(prefix()));
-        WriteAll(userReg(), bytes);
+        writeAll(userReg(), bytes);
     }
 
     qint32 set(const QString& name, const RegistryValue& value, qint32 type,
                const QString& key = DialogKey)
     {
-        return SetRegistryValue(m_store, HKEY_CURRENT_USER_ROOT, key, name, value, type);
+        return setRegistryValue(m_store, HKEY_CURRENT_USER_ROOT, key, name, value, type);
     }
 
     qint32 get(const QString& name, qint32& type, RegistryValue& value,
                const QString& key = DialogKey)
     {
-        return GetRegistryValue(m_store, HKEY_CURRENT_USER_ROOT, key, name, type, value);
+        return getRegistryValue(m_store, HKEY_CURRENT_USER_ROOT, key, name, type, value);
     }
 
     test::TempFolder m_folder;
@@ -216,7 +216,7 @@ TEST_F(RegistryTest, BinaryRoundTripsEveryByteThroughText)
     for (int byte = 0; byte < 256; ++byte) {
         bytes += static_cast<char>(byte);
     }
-    const QString text = DecodeCp1252(bytes);
+    const QString text = decodeCp1252(bytes);
     EXPECT_EQ(set(u"Blob"_s, text, REG_BINARY), ERROR_SUCCESS);
     qint32 type = 0;
     QByteArray data;
@@ -293,9 +293,9 @@ TEST_F(RegistryTest, OnlyTheCurrentUsersRootIsReached)
 {
     qint32 type = 0;
     RegistryValue value = u"old"_s;
-    EXPECT_EQ(SetRegistryValue(m_store, 0x80000002, DialogKey, u"A"_s, u"x"_s, REG_SZ),
+    EXPECT_EQ(setRegistryValue(m_store, 0x80000002, DialogKey, u"A"_s, u"x"_s, REG_SZ),
               ERROR_INVALID_HANDLE);
-    EXPECT_EQ(GetRegistryValue(m_store, 0x80000002, DialogKey, u"A"_s, type, value),
+    EXPECT_EQ(getRegistryValue(m_store, 0x80000002, DialogKey, u"A"_s, type, value),
               ERROR_INVALID_HANDLE);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(value));
     EXPECT_FALSE(QFile::exists(userReg()));
@@ -326,17 +326,17 @@ TEST(RegistryPrefix, IsWinePrefixElseDotWineInHome)
     const EnvironmentGuard homeGuard("HOME", QFile::encodeName(home));
     {
         const EnvironmentGuard prefixGuard("WINEPREFIX", QFile::encodeName(prefix));
-        EXPECT_EQ(WinePrefixFolder(), prefix);
-        EXPECT_EQ(SetRegistryValue(*OpenWinePrefixRegistry(), HKEY_CURRENT_USER_ROOT, DialogKey,
+        EXPECT_EQ(winePrefixFolder(), prefix);
+        EXPECT_EQ(setRegistryValue(*openWinePrefixRegistry(), HKEY_CURRENT_USER_ROOT, DialogKey,
                                    u"PlayerName"_s, u"A"_s, REG_SZ),
                   ERROR_SUCCESS);
         EXPECT_TRUE(QFile::exists(prefix + u"/user.reg"_s));
     }
     const EnvironmentGuard prefixGuard("WINEPREFIX", QByteArray());
-    EXPECT_EQ(WinePrefixFolder(), home + u"/.wine"_s);
+    EXPECT_EQ(winePrefixFolder(), home + u"/.wine"_s);
     qint32 type = 0;
     RegistryValue value;
-    EXPECT_EQ(GetRegistryValue(*OpenWinePrefixRegistry(), HKEY_CURRENT_USER_ROOT, DialogKey,
+    EXPECT_EQ(getRegistryValue(*openWinePrefixRegistry(), HKEY_CURRENT_USER_ROOT, DialogKey,
                                u"PlayerName"_s, type, value),
               ERROR_FILE_NOT_FOUND);
 }

@@ -40,7 +40,7 @@ TEST(WindowsProgram, MachineOfThePeHeader)
         {"too short", QByteArray("MZ"), std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PeMachine(c.bytes), c.machine) << c.what;
+        EXPECT_EQ(peMachine(c.bytes), c.machine) << c.what;
     }
 }
 

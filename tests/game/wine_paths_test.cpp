@@ -40,7 +40,7 @@ TEST(WinePaths, WindowsPathsResolveThroughThePrefixWithoutRegardToCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ResolveGamePath(c.path, prefix), c.resolved);
+        EXPECT_EQ(resolveGamePath(c.path, prefix), c.resolved);
     }
 }
 
@@ -51,11 +51,11 @@ TEST(WinePaths, GameFilesKeepAWindowsSettingAsWritten)
     ASSERT_TRUE(QDir().mkpath(prefix + u"/dosdevices/c:/Games/SubSpace"_s));
 
     QString windows = u"C:\\games\\subspace\\"_s;
-    EXPECT_EQ(GameFilePath(windows, u"Favorite.lst"_s, prefix),
+    EXPECT_EQ(gameFilePath(windows, u"Favorite.lst"_s, prefix),
               prefix + u"/dosdevices/c:/Games/SubSpace/Favorite.lst"_s);
     EXPECT_EQ(windows, u"C:\\games\\subspace\\"_s);
 
     QString unixFolder = u"/opt/SubSpace//"_s;
-    EXPECT_EQ(GameFilePath(unixFolder, u"subspace.exe"_s, prefix), u"/opt/SubSpace/subspace.exe"_s);
+    EXPECT_EQ(gameFilePath(unixFolder, u"subspace.exe"_s, prefix), u"/opt/SubSpace/subspace.exe"_s);
     EXPECT_EQ(unixFolder, u"/opt/SubSpace"_s) << "a Linux setting is trimmed as JoinPath does";
 }

@@ -18,10 +18,10 @@ void expectZones(const ZoneFileContents& read, const std::vector<ImportedZone>& 
     ASSERT_EQ(read.zones.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(read.zones[i].Name, expected[i].Name);
-        EXPECT_EQ(read.zones[i].Address, expected[i].Address);
-        EXPECT_EQ(read.zones[i].Port, expected[i].Port);
-        EXPECT_EQ(read.zones[i].Description, expected[i].Description);
+        EXPECT_EQ(read.zones[i].name, expected[i].name);
+        EXPECT_EQ(read.zones[i].address, expected[i].address);
+        EXPECT_EQ(read.zones[i].port, expected[i].port);
+        EXPECT_EQ(read.zones[i].description, expected[i].description);
     }
 }
 
@@ -29,12 +29,12 @@ void expectZones(const ZoneFileContents& read, const std::vector<ImportedZone>& 
 
 TEST(FavoriteList, ALaunchWritesTheZoneAloneInTwoLines)
 {
-    EXPECT_EQ(FavoriteListBytes({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"7"_s, true}),
+    EXPECT_EQ(favoriteListBytes({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"7"_s, true}),
               QByteArray("Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n"));
     // A port past the signed 16-bit range is the unsigned number; text in the game's code page.
-    EXPECT_EQ(FavoriteListBytes({u"10.0.0.6"_s, 40000, u"Caf\u00e9 \u20ac"_s, {}, {}, false}),
+    EXPECT_EQ(favoriteListBytes({u"10.0.0.6"_s, 40000, u"Caf\u00e9 \u20ac"_s, {}, {}, false}),
               QByteArray("Caf\xe9 \x80,10.0.0.6, 40000 \r\n#\r\n"));
-    EXPECT_EQ(FavoriteListBytes({}), QByteArray(",, 0 \r\n#\r\n"));
+    EXPECT_EQ(favoriteListBytes({}), QByteArray(",, 0 \r\n#\r\n"));
 }
 
 TEST(FavoriteList, NoTextOfTheZoneChangesTheFieldsTheGameReads)
@@ -61,9 +61,9 @@ TEST(FavoriteList, NoTextOfTheZoneChangesTheFieldsTheGameReads)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray bytes = FavoriteListBytes(c.zone);
+        const QByteArray bytes = favoriteListBytes(c.zone);
         EXPECT_EQ(bytes, c.bytes);
-        const ZoneFileContents read = ReadZoneFile(bytes, ZoneFileKind::FavoriteLst);
+        const ZoneFileContents read = readZoneFile(bytes, ZoneFileKind::FavoriteLst);
         expectZones(read, {c.readBack});
         EXPECT_EQ(read.skipped, 0);
     }
@@ -130,7 +130,7 @@ TEST(ZoneFileRead, PairsLinesAsTheGameWritesThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ZoneFileContents read = ReadZoneFile(c.bytes, c.kind);
+        const ZoneFileContents read = readZoneFile(c.bytes, c.kind);
         expectZones(read, c.zones);
         EXPECT_EQ(read.skipped, c.skipped);
     }
@@ -142,12 +142,12 @@ TEST(ZoneFileImport, UpdatesKnownZonesAndAppendsNewOnes)
     table.append({u"10.0.0.5"_s, 5000, u"Old name"_s, u"old"_s, u"25"_s, true});
     table.setOnlineCount(1);
     const QByteArray file =
-        FavoriteListBytes({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, {}, false}) +
+        favoriteListBytes({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, {}, false}) +
         "New,10.0.0.5, 5001 \r\n#same address, other port\r\n"
         "Twice,10.0.0.9, 1 \r\n#first\r\nTwice again,10.0.0.9, 1 \r\n#second\r\n";
 
     const ImportOutcome outcome =
-        ImportZones(table, ReadZoneFile(file, ZoneFileKind::FavoriteLst).zones);
+        importZones(table, readZoneFile(file, ZoneFileKind::FavoriteLst).zones);
     EXPECT_EQ(outcome.added, 2);
     EXPECT_EQ(outcome.updated, 2);
     EXPECT_FALSE(outcome.full);
@@ -157,8 +157,8 @@ TEST(ZoneFileImport, UpdatesKnownZonesAndAppendsNewOnes)
               ZoneRecord({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"25"_s, false}));
     EXPECT_EQ(table.at(1), ZoneRecord({u"10.0.0.5"_s, 5001, u"New"_s,
                                         u"same address, other port"_s, u"---"_s, false}));
-    EXPECT_EQ(table.at(2).Name, u"Twice again"_s);
-    EXPECT_EQ(table.at(2).Description, u"second"_s);
+    EXPECT_EQ(table.at(2).name, u"Twice again"_s);
+    EXPECT_EQ(table.at(2).description, u"second"_s);
     EXPECT_EQ(table.onlineCount(), 1) << "an import leaves the online count";
 }
 
@@ -171,18 +171,18 @@ TEST(ZoneFileImport, AFullTableStopsTheImport)
     const std::vector<ImportedZone> zones = {imported(u"Known"_s, u"10.1.0.1"_s, 7, u"k"_s),
                                              imported(u"New"_s, u"10.2.0.1"_s, 1, {}),
                                              imported(u"Known later"_s, u"10.1.0.1"_s, 8, {})};
-    const ImportOutcome outcome = ImportZones(table, zones);
+    const ImportOutcome outcome = importZones(table, zones);
     EXPECT_TRUE(outcome.full);
     EXPECT_EQ(outcome.updated, 1);
     EXPECT_EQ(outcome.added, 0);
     EXPECT_EQ(table.count(), ZoneTable::Capacity);
-    EXPECT_EQ(table.at(7).Name, u"Known"_s);
-    EXPECT_EQ(table.at(8).Name, QString()) << "nothing after the refused zone";
+    EXPECT_EQ(table.at(7).name, u"Known"_s);
+    EXPECT_EQ(table.at(8).name, QString()) << "nothing after the refused zone";
 }
 
 TEST(ZoneFiles, BackupNameFromTheClock)
 {
-    EXPECT_EQ(BackupFileName(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58))),
+    EXPECT_EQ(backupFileName(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58))),
               u"12-31-99-23-59-58"_s);
-    EXPECT_EQ(BackupFileName(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), u"01-02-26-03-04-05"_s);
+    EXPECT_EQ(backupFileName(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), u"01-02-26-03-04-05"_s);
 }

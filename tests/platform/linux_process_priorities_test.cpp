@@ -37,13 +37,13 @@ TEST(LinuxProcessPriorities, ClassesAreNiceValues)
     for (const Case& c : {Case{32, 0}, Case{64, 19}, Case{128, -10}, Case{256, -20},
                           Case{16384, std::nullopt}, Case{0, std::nullopt}}) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(NiceOfClass(c.stored), c.nice);
+        EXPECT_EQ(niceOfClass(c.stored), c.nice);
         if (c.nice) {
-            EXPECT_EQ(ClassOfNice(*c.nice), c.stored);
+            EXPECT_EQ(classOfNice(*c.nice), c.stored);
         }
     }
     // A nice value between the four is none of the classes.
-    EXPECT_EQ(ClassOfNice(5), std::nullopt);
+    EXPECT_EQ(classOfNice(5), std::nullopt);
 }
 
 TEST(LinuxProcessPriorities, GameIsFoundByCommOrTheFileNameOfTheFirstWord)
@@ -68,7 +68,7 @@ TEST(LinuxProcessPriorities, GameIsFoundByCommOrTheFileNameOfTheFirstWord)
              Case{"", "", false},
          }) {
         SCOPED_TRACE(c.comm);
-        EXPECT_EQ(IsGameProcess(c.comm, c.commandLine), c.game);
+        EXPECT_EQ(isGameProcess(c.comm, c.commandLine), c.game);
     }
 }
 
@@ -272,7 +272,7 @@ TEST_F(ThreadedProcess, EveryThreadTakesTheClassAndTheMainThreadTellsIt)
     LinuxProcessPriorities processes(QString{});
     const qint64 child = m_child.processId();
     // The child starts at the test's own nice value (0 unless the tests run under nice).
-    EXPECT_EQ(processes.priorityClass(child), ClassOfNice(*m_threads.begin()));
+    EXPECT_EQ(processes.priorityClass(child), classOfNice(*m_threads.begin()));
     QString refusal;
     ASSERT_TRUE(processes.setPriorityClass(child, IdlePriorityClass, refusal))
         << refusal.toStdString();
@@ -296,7 +296,7 @@ TEST_F(ThreadedProcess, RaisedClassThatTheSystemRefusesLeavesEveryThreadAsItWas)
     EXPECT_FALSE(processes.setPriorityClass(m_child.processId(), HighPriorityClass, refusal));
     EXPECT_FALSE(refusal.isEmpty());
     EXPECT_EQ(threadNices(), m_threads);
-    EXPECT_EQ(processes.priorityClass(m_child.processId()), ClassOfNice(*m_threads.begin()));
+    EXPECT_EQ(processes.priorityClass(m_child.processId()), classOfNice(*m_threads.begin()));
 }
 
 TEST(KeptNiceThreads, ThreadThatStartsProgramsKeepsItsNiceWhileTheProgramsOthersChange)
@@ -356,7 +356,7 @@ TEST(KeptNiceThreads, ThreadThatStartsProgramsKeepsItsNiceWhileTheProgramsOthers
     starter.join();
     other.join();
     // Back where the test program was, where the system lets it go back (as root).
-    if (const std::optional<qint32> before = ClassOfNice(start)) {
+    if (const std::optional<qint32> before = classOfNice(start)) {
         processes.setPriorityClass(getpid(), *before, refusal);
     }
 }

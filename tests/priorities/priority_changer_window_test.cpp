@@ -47,9 +47,9 @@ using Priorities = PriorityChoice;
 
 Priorities prioritiesOf(const ProgramOptions& options)
 {
-    return {options.SubSpacePriorityInZone, options.SubSpacePriorityNotInZone,
-            options.OurAppPriorityInZone, options.OurAppPriorityNotInZone,
-            options.EnablePriorities};
+    return {options.subSpacePriorityInZone, options.subSpacePriorityNotInZone,
+            options.ourAppPriorityInZone, options.ourAppPriorityNotInZone,
+            options.enablePriorities};
 }
 
 const std::array<const char*, 4> ListNames{"gameInZoneBox", "gameNotInZoneBox", "ownInZoneBox",
@@ -61,17 +61,17 @@ protected:
     PriorityChangerWindow()
     {
         // Other options must come through untouched.
-        options.LaunchSleep = 1234;
-        options.SubSpacePath = u"/games/SubSpace"_s;
+        options.launchSleep = 1234;
+        options.subSpacePath = u"/games/SubSpace"_s;
     }
 
     void setStored(const Priorities& p)
     {
-        options.SubSpacePriorityInZone = p.gameInZone;
-        options.SubSpacePriorityNotInZone = p.gameNotInZone;
-        options.OurAppPriorityInZone = p.ownInZone;
-        options.OurAppPriorityNotInZone = p.ownNotInZone;
-        options.EnablePriorities = p.enabled;
+        options.subSpacePriorityInZone = p.gameInZone;
+        options.subSpacePriorityNotInZone = p.gameNotInZone;
+        options.ourAppPriorityInZone = p.ownInZone;
+        options.ourAppPriorityNotInZone = p.ownNotInZone;
+        options.enablePriorities = p.enabled;
     }
 
     PriorityDialog& open()
@@ -211,8 +211,8 @@ TEST_F(PriorityChangerWindow, ShowsTheStoredClassesAndOkStoresThemBack)
         takeAnswer();
         EXPECT_EQ(prioritiesOf(options), c.afterOk);
     }
-    EXPECT_EQ(options.LaunchSleep, 1234);
-    EXPECT_EQ(options.SubSpacePath, u"/games/SubSpace"_s);
+    EXPECT_EQ(options.launchSleep, 1234);
+    EXPECT_EQ(options.subSpacePath, u"/games/SubSpace"_s);
 }
 
 TEST_F(PriorityChangerWindow, TheListsAreEnabledExactlyWhilePrioritiesAreEnabled)

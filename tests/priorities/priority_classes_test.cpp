@@ -18,14 +18,14 @@ TEST(PriorityClasses, StoredNumbersMapToListPlacesAndNames)
                           // Any other stored number shows as Normal.
                           Case{16384, 0, ""}, Case{0, 0, ""}, Case{-1, 0, ""}}) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(PriorityListIndex(c.stored), c.place);
-        EXPECT_EQ(PriorityClassName(c.stored), QString::fromLatin1(c.name));
+        EXPECT_EQ(priorityListIndex(c.stored), c.place);
+        EXPECT_EQ(priorityClassName(c.stored), QString::fromLatin1(c.name));
         if (c.name[0] != 0) {
-            EXPECT_EQ(PriorityClassAt(c.place), c.stored);
+            EXPECT_EQ(priorityClassAt(c.place), c.stored);
         }
     }
-    EXPECT_EQ(PriorityClassAt(-1), 32);
-    EXPECT_EQ(PriorityClassAt(4), 32);
+    EXPECT_EQ(priorityClassAt(-1), 32);
+    EXPECT_EQ(priorityClassAt(4), 32);
 }
 
 } // namespace

@@ -20,10 +20,10 @@ struct PrioritySwitcherTest : ::testing::Test
 {
     PrioritySwitcherTest()
     {
-        options.SubSpacePriorityInZone = HighPriorityClass;
-        options.SubSpacePriorityNotInZone = IdlePriorityClass;
-        options.OurAppPriorityInZone = RealTimePriorityClass;
-        options.OurAppPriorityNotInZone = NormalPriorityClass;
+        options.subSpacePriorityInZone = HighPriorityClass;
+        options.subSpacePriorityNotInZone = IdlePriorityClass;
+        options.ourAppPriorityInZone = RealTimePriorityClass;
+        options.ourAppPriorityNotInZone = NormalPriorityClass;
     }
 
     // Answers a request with the style at once, or keeps it for the test to answer later.
@@ -87,7 +87,7 @@ TEST_F(PrioritySwitcherTest, EachChangeOfTheGameWindowsStyleAppliesTheClassesOfI
         processes.changes.clear();
         switcher->tick(options);
         EXPECT_EQ(processes.changes, tick.changes);
-        EXPECT_EQ(switcher->LastGameExStyle(), tick.style);
+        EXPECT_EQ(switcher->lastGameExStyle(), tick.style);
     }
     EXPECT_TRUE(refusals.isEmpty());
 }
@@ -139,7 +139,7 @@ TEST_F(PrioritySwitcherTest, ReplyThatComesLaterAppliesAndTicksMeanwhileAskNothi
 
     answer(InZoneExStyle);
     EXPECT_EQ(processes.changes, (Changes{{Game, 128}, {Own, 256}}));
-    EXPECT_EQ(switcher->LastGameExStyle(), InZoneExStyle);
+    EXPECT_EQ(switcher->lastGameExStyle(), InZoneExStyle);
     switcher->tick(options);
     EXPECT_EQ(styleReads, 2);
 }
@@ -161,7 +161,7 @@ TEST_F(PrioritySwitcherTest, FailedReadsBackOffDoublingToAMinuteAndChangeNothing
         after(1);
     }
     EXPECT_TRUE(processes.changes.empty());
-    EXPECT_EQ(switcher->LastGameExStyle(), 0);
+    EXPECT_EQ(switcher->lastGameExStyle(), 0);
 
     // A read that succeeds ends the waits.
     style = InZoneExStyle;
@@ -188,7 +188,7 @@ TEST_F(PrioritySwitcherTest, ReplyForAGameThatEndedMeanwhileChangesNothing)
     processes.game = Game + 1;
     answer(InZoneExStyle);
     EXPECT_TRUE(processes.changes.empty());
-    EXPECT_EQ(switcher->LastGameExStyle(), 0);
+    EXPECT_EQ(switcher->lastGameExStyle(), 0);
 
     switcher->tick(options);
     answer(InZoneExStyle);

@@ -16,10 +16,10 @@ TEST(Cp1252, EveryByteSurvivesDecodeAndEncode)
     for (int byte = 0; byte < 256; ++byte) {
         all[byte] = static_cast<char>(byte);
     }
-    const QString text = DecodeCp1252(all);
+    const QString text = decodeCp1252(all);
     ASSERT_EQ(text.size(), 256);
-    EXPECT_TRUE(FitsCp1252(text));
-    EXPECT_EQ(EncodeCp1252(text), all);
+    EXPECT_TRUE(fitsCp1252(text));
+    EXPECT_EQ(encodeCp1252(text), all);
 }
 
 struct CharRow
@@ -36,8 +36,8 @@ TEST_P(Cp1252Chars, MapBothWays)
 {
     const QByteArray byte(1, static_cast<char>(GetParam().byte));
     const QString character(QChar(GetParam().character));
-    EXPECT_EQ(DecodeCp1252(byte), character);
-    EXPECT_EQ(EncodeCp1252(character), byte);
+    EXPECT_EQ(decodeCp1252(byte), character);
+    EXPECT_EQ(encodeCp1252(character), byte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,8 +67,8 @@ TEST(Cp1252, CharactersTheCodePageLacksBecomeQuestionMarks)
         {QString(200, u'a') + QChar(0x4E2D), QByteArray(200, 'a') + QByteArray("?")},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(EncodeCp1252(row.text), row.bytes) << row.text.toStdString();
-        EXPECT_FALSE(FitsCp1252(row.text));
+        EXPECT_EQ(encodeCp1252(row.text), row.bytes) << row.text.toStdString();
+        EXPECT_FALSE(fitsCp1252(row.text));
     }
 }
 

@@ -36,11 +36,11 @@ TEST(ProfileStoreFiles, MissingFileGivesDefaultsAndIsCreatedOnSave)
     const test::TempFolder folder;
     ProfileStore store(folder.file(u"Zonarium.ini"_s));
     store.load();
-    EXPECT_EQ(store.ReadINI(u"Zones"_s, u"NumZones"_s, u"0"_s), u"0"_s);
+    EXPECT_EQ(store.readValue(u"Zones"_s, u"NumZones"_s, u"0"_s), u"0"_s);
     EXPECT_TRUE(store.save()) << "nothing written, nothing to save";
     EXPECT_FALSE(QFileInfo::exists(store.filePath()));
 
-    store.WriteINI(u"Zones"_s, u"NumZones"_s, u"2"_s);
+    store.writeValue(u"Zones"_s, u"NumZones"_s, u"2"_s);
     QString error;
     ASSERT_TRUE(store.save(&error)) << error.toStdString();
     EXPECT_EQ(ReadBytes(store.filePath()), QByteArray("[Zones]\r\nNumZones=2\r\n"));
@@ -60,7 +60,7 @@ TEST(ProfileStoreFiles, EverySaveLeavesTheFileToItsOwnerAlone)
         ProfileStore store(path);
         store.load();
         if (change) {
-            store.WriteINI(u"Zones"_s, u"NumZones"_s, u"0"_s);
+            store.writeValue(u"Zones"_s, u"NumZones"_s, u"0"_s);
         }
         ASSERT_TRUE(store.save());
         struct stat info = {};
@@ -89,11 +89,11 @@ TEST(ProfileStoreFiles, RewrittenWindowsFileIsSavedByteForByte)
                                {u"Zones"_s, u"NumZones"_s}};
     QString values[std::size(keys)];
     for (std::size_t i = 0; i < std::size(keys); ++i) {
-        values[i] = store.ReadINI(keys[i][0], keys[i][1], {});
-        store.WriteINI(keys[i][0], keys[i][1], u"changed"_s);
+        values[i] = store.readValue(keys[i][0], keys[i][1], {});
+        store.writeValue(keys[i][0], keys[i][1], u"changed"_s);
     }
     for (std::size_t i = 0; i < std::size(keys); ++i) {
-        store.WriteINI(keys[i][0], keys[i][1], values[i]);
+        store.writeValue(keys[i][0], keys[i][1], values[i]);
     }
     EXPECT_TRUE(store.isModified());
     ASSERT_TRUE(store.save());
@@ -123,12 +123,12 @@ TEST_P(ProfileStoreDamaged, LoadReadsPastTheDamage)
     WriteBytes(path, GetParam().bytes + QByteArray("\r\n[Tail]\r\nNumZones=7\r\n"));
     ProfileStore store(path);
     store.load();
-    EXPECT_EQ(store.ReadINI(u"Tail"_s, u"NumZones"_s, u"0"_s), u"7"_s);
-    store.WriteINI(u"Tail"_s, u"After"_s, u"1"_s);
+    EXPECT_EQ(store.readValue(u"Tail"_s, u"NumZones"_s, u"0"_s), u"7"_s);
+    store.writeValue(u"Tail"_s, u"After"_s, u"1"_s);
     ASSERT_TRUE(store.save());
     ProfileStore again(path);
     again.load();
-    EXPECT_EQ(again.ReadINI(u"Tail"_s, u"After"_s, {}), u"1"_s);
+    EXPECT_EQ(again.readValue(u"Tail"_s, u"After"_s, {}), u"1"_s);
 }
 
 QByteArray AllBytes()
@@ -160,7 +160,7 @@ TEST(ProfileStoreFiles, MegabyteValueReadsAsItsFirst1023Characters)
     WriteBytes(path, QByteArray("[Zones]\r\nLong=") + QByteArray(1 << 20, 'x') + "\r\n");
     ProfileStore store(path);
     store.load();
-    EXPECT_EQ(store.ReadINI(u"Zones"_s, u"Long"_s, {}), QString(1023, u'x'));
+    EXPECT_EQ(store.readValue(u"Zones"_s, u"Long"_s, {}), QString(1023, u'x'));
 }
 
 TEST(ProfileStoreFiles, FolderInThePlaceOfTheFileIsAnEmptyStoreAndSurvives)
@@ -170,8 +170,8 @@ TEST(ProfileStoreFiles, FolderInThePlaceOfTheFileIsAnEmptyStoreAndSurvives)
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"Zonarium.ini"_s));
     ProfileStore store(path);
     store.load();
-    EXPECT_EQ(store.ReadINI(u"A"_s, u"B"_s, u"d"_s), u"d"_s);
-    store.WriteINI(u"A"_s, u"B"_s, u"1"_s);
+    EXPECT_EQ(store.readValue(u"A"_s, u"B"_s, u"d"_s), u"d"_s);
+    store.writeValue(u"A"_s, u"B"_s, u"1"_s);
     QString error;
     EXPECT_FALSE(store.save(&error));
     EXPECT_FALSE(error.isEmpty());
@@ -191,8 +191,8 @@ TEST(ProfileStoreFiles, UnreadableFileIsAnEmptyStoreAndIsNotOverwritten)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
     ProfileStore store(path);
     store.load();
-    EXPECT_EQ(store.ReadINI(u"A"_s, u"B"_s, u"d"_s), u"d"_s);
-    store.WriteINI(u"A"_s, u"C"_s, u"1"_s);
+    EXPECT_EQ(store.readValue(u"A"_s, u"B"_s, u"d"_s), u"d"_s);
+    store.writeValue(u"A"_s, u"C"_s, u"1"_s);
     EXPECT_FALSE(store.save());
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), QByteArray("[A]\r\nB=secret\r\n"));

@@ -76,7 +76,7 @@ TEST_P(ProfileRead, GivesTheValueTheRulesSay)
 {
     const ProfileStore store = Parsed(kReadFile);
     const ReadRow& row = GetParam();
-    EXPECT_EQ(store.ReadINI(QStringView(row.section).toString(), QStringView(row.key).toString(),
+    EXPECT_EQ(store.readValue(QStringView(row.section).toString(), QStringView(row.key).toString(),
                             kDefault),
               row.expected);
 }
@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProfileStore, DefaultIsCutAtNulAndTo1023Characters)
 {
     const ProfileStore store = Parsed({});
-    EXPECT_EQ(store.ReadINI(u"S"_s, u"K"_s, u"unchanged"_s), u"unchanged"_s);
-    EXPECT_EQ(store.ReadINI(u"S"_s, u"K"_s, QString(1500, u'd')), QString(1023, u'd'));
-    EXPECT_EQ(store.ReadINI(u"S"_s, u"K"_s, u"ab\0cd"_s), u"ab"_s);
+    EXPECT_EQ(store.readValue(u"S"_s, u"K"_s, u"unchanged"_s), u"unchanged"_s);
+    EXPECT_EQ(store.readValue(u"S"_s, u"K"_s, QString(1500, u'd')), QString(1023, u'd'));
+    EXPECT_EQ(store.readValue(u"S"_s, u"K"_s, u"ab\0cd"_s), u"ab"_s);
 }
 
 struct Write
@@ -144,7 +144,7 @@ TEST_P(ProfileLayout, WritesLandWhereTheRulesSay)
 {
     ProfileStore store = Parsed(QByteArray(GetParam().before));
     for (const Write& write : GetParam().writes) {
-        store.WriteINI(write.section, write.key, write.value);
+        store.writeValue(write.section, write.key, write.value);
     }
     EXPECT_EQ(store.toBytes(), QByteArray(GetParam().after));
 }
@@ -220,22 +220,22 @@ TEST(ProfileStore, ReadsGiveWhatTheWritesPutInTheFile)
 {
     ProfileStore store = Parsed({});
     const QString longValue = QString(1000, u'a') + QString(500, u'b');
-    store.WriteINI(u"S"_s, u"Long"_s, longValue);
-    store.WriteINI(u"S"_s, u"Blanks"_s, u"  abc  "_s);
-    store.WriteINI(u"S"_s, u"Quoted"_s, u"\"abc\""_s);
-    store.WriteINI(u"S"_s, u"Wide"_s, u"a\u4E2Db\u00FEc"_s);
-    store.WriteINI(u"\u4E2D"_s, u"K"_s, u"v"_s);
+    store.writeValue(u"S"_s, u"Long"_s, longValue);
+    store.writeValue(u"S"_s, u"Blanks"_s, u"  abc  "_s);
+    store.writeValue(u"S"_s, u"Quoted"_s, u"\"abc\""_s);
+    store.writeValue(u"S"_s, u"Wide"_s, u"a\u4E2Db\u00FEc"_s);
+    store.writeValue(u"\u4E2D"_s, u"K"_s, u"v"_s);
 
     const ProfileStore reread = Parsed(store.toBytes());
-    const QByteArray longLine = QByteArray("Long=") + EncodeCp1252(longValue) + QByteArray("\r\n");
+    const QByteArray longLine = QByteArray("Long=") + encodeCp1252(longValue) + QByteArray("\r\n");
     EXPECT_TRUE(store.toBytes().contains(longLine));
     for (const ProfileStore* from : {static_cast<const ProfileStore*>(&store), &reread}) {
-        EXPECT_EQ(from->ReadINI(u"s"_s, u"long"_s, {}), longValue.first(1023));
-        EXPECT_EQ(from->ReadINI(u"S"_s, u"Blanks"_s, {}), u"abc"_s);
-        EXPECT_EQ(from->ReadINI(u"S"_s, u"Quoted"_s, {}), u"abc"_s);
+        EXPECT_EQ(from->readValue(u"s"_s, u"long"_s, {}), longValue.first(1023));
+        EXPECT_EQ(from->readValue(u"S"_s, u"Blanks"_s, {}), u"abc"_s);
+        EXPECT_EQ(from->readValue(u"S"_s, u"Quoted"_s, {}), u"abc"_s);
         // The file is Windows-1252: what it lacks is '?' at once, not only after the save.
-        EXPECT_EQ(from->ReadINI(u"S"_s, u"Wide"_s, {}), u"a?b\u00FEc"_s);
-        EXPECT_EQ(from->ReadINI(u"?"_s, u"K"_s, {}), u"v"_s);
+        EXPECT_EQ(from->readValue(u"S"_s, u"Wide"_s, {}), u"a?b\u00FEc"_s);
+        EXPECT_EQ(from->readValue(u"?"_s, u"K"_s, {}), u"v"_s);
     }
 }
 
@@ -266,13 +266,13 @@ TEST(ProfileStore, WindowsFileSurvivesUnchanged)
 {
     ProfileStore store = Parsed(kWindowsFile);
     EXPECT_EQ(store.toBytes(), kWindowsFile);
-    EXPECT_EQ(store.ReadINI(u"Zones"_s, u"Zone1"_s, {}),
+    EXPECT_EQ(store.readValue(u"Zones"_s, u"Zone1"_s, {}),
               u"12\u00FECaf\u00E9 \u20AC Zone\u00FE10.0.0.1\u00FE-25536\u00FE"
               u"Odd \u0081\u008D\u008F\u0090\u009D bytes\u00FETrue"_s);
 
     // Rewriting what was read changes nothing, even where quotes and blanks were dropped.
     for (const auto& [section, key] : kWindowsKeys) {
-        store.WriteINI(section, key, store.ReadINI(section, key, {}));
+        store.writeValue(section, key, store.readValue(section, key, {}));
     }
     EXPECT_FALSE(store.isModified());
     EXPECT_EQ(store.toBytes(), kWindowsFile);
@@ -296,16 +296,16 @@ TEST(ProfileStore, RemovesNumberedKeysAboveTheLastInEverySectionOfTheName)
                                            "Zone9=other section\r\n"
                                            "[zones]\r\n"
                                            "Zone7=never read, still gone\r\n"));
-    store.WriteINI(u"Zones"_s, u"Zone2"_s, u"written, then gone"_s);
-    store.WriteINI(u"Zones"_s, u"Zone8"_s, u"added, then gone"_s);
+    store.writeValue(u"Zones"_s, u"Zone2"_s, u"written, then gone"_s);
+    store.writeValue(u"Zones"_s, u"Zone8"_s, u"added, then gone"_s);
     store.removeNumberedKeys(u"ZONES"_s, u"zone"_s, 1);
     EXPECT_TRUE(store.isModified());
-    EXPECT_EQ(store.ReadINI(u"Zones"_s, u"Zone3"_s, u"<none>"_s), u"<none>"_s)
+    EXPECT_EQ(store.readValue(u"Zones"_s, u"Zone3"_s, u"<none>"_s), u"<none>"_s)
         << "the duplicate must not show once the first is gone";
-    EXPECT_EQ(store.ReadINI(u"Zones"_s, u"Zone1"_s, {}), u"kept"_s);
+    EXPECT_EQ(store.readValue(u"Zones"_s, u"Zone1"_s, {}), u"kept"_s);
 
     // A key written again after the removal is a new line.
-    store.WriteINI(u"Zones"_s, u"Zone2"_s, u"new"_s);
+    store.writeValue(u"Zones"_s, u"Zone2"_s, u"new"_s);
     const QByteArray expected("[Zones]\r\n"
                               "Zone1=kept\r\n"
                               "Zone=no number\r\n"
@@ -318,7 +318,7 @@ TEST(ProfileStore, RemovesNumberedKeysAboveTheLastInEverySectionOfTheName)
                               "Zone9=other section\r\n"
                               "[zones]\r\n");
     EXPECT_EQ(store.toBytes(), expected);
-    EXPECT_EQ(Parsed(expected).ReadINI(u"Zones"_s, u"Zone2"_s, {}), u"new"_s);
+    EXPECT_EQ(Parsed(expected).readValue(u"Zones"_s, u"Zone2"_s, {}), u"new"_s);
 
     ProfileStore untouched = Parsed(QByteArray("[Zones]\r\nZone1=a\r\n"));
     untouched.removeNumberedKeys(u"Zones"_s, u"Zone"_s, 1);
@@ -351,7 +351,7 @@ TEST(ProfileStore, ReadsAPlainlyUtf8FileAsUtf8)
         SCOPED_TRACE(c.what);
         const ProfileStore store = Parsed(c.bytes);
         EXPECT_EQ(store.readAsUtf8(), c.utf8);
-        EXPECT_EQ(store.ReadINI(u"Zones"_s, u"K"_s, {}), c.value);
+        EXPECT_EQ(store.readValue(u"Zones"_s, u"K"_s, {}), c.value);
     }
 }
 
@@ -362,9 +362,9 @@ TEST(ProfileStore, Utf8FileIsWrittenAsWindows1252WithQuestionMarksForTheRest)
         Parsed(QByteArray("\xEF\xBB\xBF; caf\xC3\xA9\r\n[Misc]\r\n"
                           "Name=J\xC3\xBCrgen \xCE\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC\r\n"));
     ASSERT_TRUE(store.readAsUtf8());
-    EXPECT_EQ(store.ReadINI(u"Misc"_s, u"Name"_s, {}), u"J\u00FCrgen ? ? \u20AC"_s)
+    EXPECT_EQ(store.readValue(u"Misc"_s, u"Name"_s, {}), u"J\u00FCrgen ? ? \u20AC"_s)
         << "a read before the save gives what the file will hold";
-    store.WriteINI(u"Misc"_s, u"New"_s, u"\u03A9mega"_s);
+    store.writeValue(u"Misc"_s, u"New"_s, u"\u03A9mega"_s);
     EXPECT_EQ(store.toBytes(), QByteArray("; caf\xE9\r\n[Misc]\r\nName=J\xFCrgen ? ? \x80\r\n"
                                           "New=?mega\r\n"));
 }
@@ -377,12 +377,12 @@ TEST(ProfileStore, EveryByteButLineBreaksSurvivesInAValue)
             bytes += static_cast<char>(byte);
         }
     }
-    const QString value = DecodeCp1252(bytes);
+    const QString value = decodeCp1252(bytes);
     ProfileStore store = Parsed({});
-    store.WriteINI(u"S"_s, u"All"_s, value);
+    store.writeValue(u"S"_s, u"All"_s, value);
     const QByteArray file = store.toBytes();
     EXPECT_EQ(file, QByteArray("[S]\r\nAll=") + bytes + QByteArray("\r\n"));
-    EXPECT_EQ(Parsed(file).ReadINI(u"S"_s, u"All"_s, {}), value);
+    EXPECT_EQ(Parsed(file).readValue(u"S"_s, u"All"_s, {}), value);
     EXPECT_EQ(Parsed(file).toBytes(), file);
 }
 

@@ -41,7 +41,7 @@ TEST(SettingsFile, NewFileIsForItsOwnerOnlyWhateverTheUmask)
     const test::TempFolder folder;
     const QString path = folder.file(u"sub/Zonarium.ini"_s);
     const mode_t oldMask = ::umask(0);
-    const bool written = WriteFileAtomically(path, QByteArray("[A]\r\n"));
+    const bool written = writeFileAtomically(path, QByteArray("[A]\r\n"));
     ::umask(oldMask);
     ASSERT_TRUE(written);
     EXPECT_EQ(ReadBytes(path), QByteArray("[A]\r\n"));
@@ -56,9 +56,9 @@ TEST(SettingsFile, ReplacedFileIsForItsOwnerOnlyWhateverItsOldMode)
     for (const mode_t mode : {mode_t{0644}, mode_t{0666}, mode_t{0640}, mode_t{0604}, mode_t{0755},
                               mode_t{0400}, mode_t{0600}}) {
         SCOPED_TRACE(mode);
-        ASSERT_TRUE(WriteFileAtomically(path, QByteArray("old")));
+        ASSERT_TRUE(writeFileAtomically(path, QByteArray("old")));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-        ASSERT_TRUE(WriteFileAtomically(path, QByteArray("new")));
+        ASSERT_TRUE(writeFileAtomically(path, QByteArray("new")));
         EXPECT_EQ(ReadBytes(path), QByteArray("new"));
         EXPECT_EQ(ModeOf(path), mode_t{0600});
     }
@@ -70,10 +70,10 @@ TEST(SettingsFile, SymbolicLinkIsFollowed)
     const test::TempFolder folder;
     const QString target = folder.file(u"real.ini"_s);
     const QString link = folder.file(u"Zonarium.ini"_s);
-    ASSERT_TRUE(WriteFileAtomically(target, QByteArray("old")));
+    ASSERT_TRUE(writeFileAtomically(target, QByteArray("old")));
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
-    ASSERT_TRUE(WriteFileAtomically(link, QByteArray("new")));
+    ASSERT_TRUE(writeFileAtomically(link, QByteArray("new")));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadBytes(target), QByteArray("new"));
     EXPECT_EQ(ModeOf(target), mode_t{0600});
@@ -84,7 +84,7 @@ TEST(SettingsFile, FolderInThePlaceOfTheFileFailsAndStays)
     const test::TempFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"Zonarium.ini/inside"_s));
     QString error;
-    EXPECT_FALSE(WriteFileAtomically(folder.file(u"Zonarium.ini"_s), QByteArray("x"), &error));
+    EXPECT_FALSE(writeFileAtomically(folder.file(u"Zonarium.ini"_s), QByteArray("x"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(folder.file(u"Zonarium.ini/inside"_s)).isDir());
     EXPECT_EQ(EntriesOf(folder.path()), QStringList{u"Zonarium.ini"_s});
@@ -97,11 +97,11 @@ TEST(SettingsFile, ReadOnlyFolderFailsAndLeavesTheOldFileWhole)
     }
     const test::TempFolder folder;
     const QString path = folder.file(u"Zonarium.ini"_s);
-    ASSERT_TRUE(WriteFileAtomically(path, QByteArray("old")));
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray("old")));
     const QByteArray folderName = QFile::encodeName(folder.path());
     ASSERT_EQ(::chmod(folderName.constData(), 0500), 0);
     QString error;
-    const bool written = WriteFileAtomically(path, QByteArray("new"), &error);
+    const bool written = writeFileAtomically(path, QByteArray("new"), &error);
     ::chmod(folderName.constData(), 0700);
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
@@ -146,13 +146,13 @@ TEST(SettingsFile, PathIsBesideTheProgramOnlyWhenAZonariumIniIsThere)
     const QString configured = folder.file(u"config/Zonarium/Zonarium.ini"_s);
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"empty"_s));
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"portable"_s));
-    ASSERT_TRUE(WriteFileAtomically(folder.file(u"portable/Zonarium.ini"_s), QByteArray()));
+    ASSERT_TRUE(writeFileAtomically(folder.file(u"portable/Zonarium.ini"_s), QByteArray()));
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"linked"_s));
     ASSERT_TRUE(
         QFile::link(folder.file(u"elsewhere.ini"_s), folder.file(u"linked/Zonarium.ini"_s)));
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"other/zonarium.ini"_s));
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"read-only"_s));
-    ASSERT_TRUE(WriteFileAtomically(folder.file(u"read-only/Zonarium.ini"_s), QByteArray()));
+    ASSERT_TRUE(writeFileAtomically(folder.file(u"read-only/Zonarium.ini"_s), QByteArray()));
     ASSERT_TRUE(QDir(folder.path()).mkpath(u"read-only empty"_s));
     for (const QString& name : {u"read-only"_s, u"read-only empty"_s}) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder.file(name)).constData(), 0500), 0);
@@ -171,15 +171,15 @@ TEST(SettingsFile, PathIsBesideTheProgramOnlyWhenAZonariumIniIsThere)
         {u"read-only empty"_s, configured},
     };
     for (const auto& [programFolder, path] : rows) {
-        EXPECT_EQ(SettingsFilePathFor(folder.file(programFolder)), path)
+        EXPECT_EQ(settingsFilePathFor(folder.file(programFolder)), path)
             << programFolder.toStdString();
     }
     for (const QString& name : {u"read-only"_s, u"read-only empty"_s}) {
         ::chmod(QFile::encodeName(folder.file(name)).constData(), 0700);
     }
-    EXPECT_EQ(SettingsFilePathFor(QString()), configured);
+    EXPECT_EQ(settingsFilePathFor(QString()), configured);
     // The program's own folder is the one asked about, afresh on every call.
-    EXPECT_EQ(SettingsFilePath(), SettingsFilePathFor(QCoreApplication::applicationDirPath()));
+    EXPECT_EQ(settingsFilePath(), settingsFilePathFor(QCoreApplication::applicationDirPath()));
 }
 
 TEST(SettingsFile, PathFallsBackToTheConfigFolder)
@@ -190,25 +190,25 @@ TEST(SettingsFile, PathFallsBackToTheConfigFolder)
     const QString gone = folder.file(u"no such folder"_s);
 
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file(u"config"_s)));
-    EXPECT_EQ(SettingsFilePathFor(gone), folder.file(u"config/Zonarium/Zonarium.ini"_s));
+    EXPECT_EQ(settingsFilePathFor(gone), folder.file(u"config/Zonarium/Zonarium.ini"_s));
 
     // Unset, empty or relative: ~/.config, as the XDG rules say.
     qputenv("HOME", QFile::encodeName(folder.path()));
     for (const char* value : {"", "relative/config"}) {
         qputenv("XDG_CONFIG_HOME", value);
-        EXPECT_EQ(SettingsFilePathFor(gone), folder.file(u".config/Zonarium/Zonarium.ini"_s));
+        EXPECT_EQ(settingsFilePathFor(gone), folder.file(u".config/Zonarium/Zonarium.ini"_s));
     }
     qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsFilePathFor(gone), folder.file(u".config/Zonarium/Zonarium.ini"_s));
+    EXPECT_EQ(settingsFilePathFor(gone), folder.file(u".config/Zonarium/Zonarium.ini"_s));
 }
 
 TEST(SettingsFile, OverrideWinsUntilCleared)
 {
-    const QString usual = SettingsFilePath();
-    SetSettingsFilePathOverride(u"elsewhere/Test.ini"_s);
-    EXPECT_EQ(SettingsFilePath(), u"elsewhere/Test.ini"_s);
-    SetSettingsFilePathOverride({});
-    EXPECT_EQ(SettingsFilePath(), usual);
+    const QString usual = settingsFilePath();
+    setSettingsFilePathOverride(u"elsewhere/Test.ini"_s);
+    EXPECT_EQ(settingsFilePath(), u"elsewhere/Test.ini"_s);
+    setSettingsFilePathOverride({});
+    EXPECT_EQ(settingsFilePath(), usual);
 }
 
 } // namespace

@@ -29,13 +29,13 @@ TEST(SettingsLock, SecondClaimOfTheSameFileSaysSoAndFailsUntilTheFirstEnds)
     const QString path = folder.file(u"Zonarium.ini"_s);
     test::FakeMessageBoxes boxes;
     auto first = std::make_unique<SettingsLock>(path);
-    ASSERT_TRUE(ClaimSettingsFile(*first, boxes));
+    ASSERT_TRUE(claimSettingsFile(*first, boxes));
     EXPECT_TRUE(QFileInfo::exists(path + u".lock"_s));
     EXPECT_TRUE(boxes.asked().empty());
 
     SettingsLock second(path);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(ClaimSettingsFile(second, boxes));
+    EXPECT_FALSE(claimSettingsFile(second, boxes));
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("already running with the settings file " + path.toStdString()),
               std::string::npos)
@@ -45,7 +45,7 @@ TEST(SettingsLock, SecondClaimOfTheSameFileSaysSoAndFailsUntilTheFirstEnds)
     EXPECT_EQ(boxes.asked().front().text.split(u'\r').value(1), path);
 
     first.reset();
-    EXPECT_TRUE(ClaimSettingsFile(second, boxes));
+    EXPECT_TRUE(claimSettingsFile(second, boxes));
 }
 
 TEST(SettingsLock, LockFileThatNamesNoProcessIsTakenOverOnlyWhenOld)
@@ -106,7 +106,7 @@ TEST(SettingsLock, ClaimRemovesOnlyTheProgramsOwnLeftoversBesideTheSavedFile)
 
     SettingsLock lock(folder.file(u"Zonarium.ini"_s));
     test::FakeMessageBoxes boxes;
-    ASSERT_TRUE(ClaimSettingsFile(lock, boxes));
+    ASSERT_TRUE(claimSettingsFile(lock, boxes));
     const auto entries = [](const QString& path) {
         return QDir(path).entryList(
             QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

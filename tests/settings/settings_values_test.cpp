@@ -42,17 +42,17 @@ TEST(ZoneRow, SplitsOnTheFirstFiveSeparators)
          zone({}, {}, {}, 1, {}, false)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseZoneRow(c.row), c.zone) << c.what;
+        EXPECT_EQ(parseZoneRow(c.row), c.zone) << c.what;
     }
 }
 
 TEST(ZoneRow, WritesThePortsSixteenBitsSigned)
 {
-    EXPECT_EQ(FormatZoneRow(zone(u"7"_s, u"A"_s, u"1.1.1.1"_s, 40000, u"d"_s, true)),
+    EXPECT_EQ(formatZoneRow(zone(u"7"_s, u"A"_s, u"1.1.1.1"_s, 40000, u"d"_s, true)),
               u"7"_s + T + u"A"_s + T + u"1.1.1.1"_s + T + u"-25536"_s + T + u"d"_s + T +
                   u"True"_s);
     const ZoneRecord original = zone(u""_s, u"\u00e9"_s, u"h"_s, 65535, u""_s, false);
-    EXPECT_EQ(ParseZoneRow(FormatZoneRow(original)), original);
+    EXPECT_EQ(parseZoneRow(formatZoneRow(original)), original);
 }
 
 TEST(ZoneRow, NoFieldWritesASeparatorOrALineBreak)
@@ -60,10 +60,10 @@ TEST(ZoneRow, NoFieldWritesASeparatorOrALineBreak)
     // Every text field holds a separator and a line break; each stays in its own field.
     const ZoneRecord hostile = zone(u"1\u00FE2"_s, u"Name\u00FE"_s, u"\u00FE10.0.0.1"_s, 5000,
                                     u"Fine zone\r\n\u00FE\u00FE"_s, true);
-    const QString row = FormatZoneRow(hostile);
+    const QString row = formatZoneRow(hostile);
     EXPECT_EQ(row.count(T), 5);
     EXPECT_FALSE(row.contains(u'\r') || row.contains(u'\n'));
-    EXPECT_EQ(ParseZoneRow(row),
+    EXPECT_EQ(parseZoneRow(row),
               zone(u"1?2"_s, u"Name?"_s, u"?10.0.0.1"_s, 5000, u"Fine zone  ??"_s, true));
 }
 
@@ -77,13 +77,13 @@ TEST(SettingsValues, BooleansAndReals)
                     {"1", true},     {"0", false},          {"-1", true},
                     {" 2.5 ", true}, {"yes", std::nullopt}, {"", std::nullopt}};
     for (const auto& c : booleans) {
-        EXPECT_EQ(ParseBoolean(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(parseBoolean(QString::fromLatin1(c.text)), c.value) << c.text;
     }
-    EXPECT_EQ(FormatReal(6900), u"6900"_s);
-    EXPECT_EQ(FormatReal(8.25), u"8.25"_s);
-    EXPECT_EQ(FormatReal(-1500.5), u"-1500.5"_s);
+    EXPECT_EQ(formatReal(6900), u"6900"_s);
+    EXPECT_EQ(formatReal(8.25), u"8.25"_s);
+    EXPECT_EQ(formatReal(-1500.5), u"-1500.5"_s);
     bool holder = true;
-    EXPECT_FALSE(ApplyBoolean(u"maybe"_s, holder));
+    EXPECT_FALSE(applyBoolean(u"maybe"_s, holder));
     EXPECT_TRUE(holder) << "a text that is no Boolean leaves the holder";
 }
 
@@ -102,7 +102,7 @@ TEST(FileComment, LineBreaksBecomeOneThornEach)
         {"lone CR", u"a\rb"_s, u"a"_s + T + u"b"_s},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextToFileComment(c.text), c.comment) << c.what;
+        EXPECT_EQ(textToFileComment(c.text), c.comment) << c.what;
     }
-    EXPECT_EQ(FileCommentToText(u"a"_s + T + u"b"_s), u"a\r\nb"_s);
+    EXPECT_EQ(fileCommentToText(u"a"_s + T + u"b"_s), u"a\r\nb"_s);
 }

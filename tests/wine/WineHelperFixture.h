@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_display.name().isEmpty()) << "Xvfb did not start";
-        m_helperFile = WriteWineHelper(m_folder.file(QStringLiteral("cache")));
+        m_helperFile = writeWineHelper(m_folder.file(QStringLiteral("cache")));
         ASSERT_FALSE(m_helperFile.isEmpty());
         m_prefix = m_folder.file(QStringLiteral("prefix"));
         ASSERT_TRUE(CopyPrefix(QStringLiteral(ZONARIUM_BOOTED_PREFIX), m_prefix));
@@ -33,7 +33,7 @@ protected:
         m_client.reset();
         EndWine(m_prefix);
         // The server's folder in /tmp outlives the prefix; nothing else would remove it.
-        for (const QString& folder : WineServerFolders(m_prefix)) {
+        for (const QString& folder : wineServerFolders(m_prefix)) {
             QDir(folder).removeRecursively();
         }
     }

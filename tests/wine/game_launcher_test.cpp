@@ -101,8 +101,8 @@ public:
     void SetUp() override
     {
         arrangeGame();
-        m_perZone.ZonePasswords(0) = {QStringLiteral("Default"), QStringLiteral("pw0"), {}};
-        m_perZone.ZoneChannels(0) = {QStringLiteral("all"), {}};
+        m_perZone.zonePasswords(0) = {QStringLiteral("Default"), QStringLiteral("pw0"), {}};
+        m_perZone.zoneChannels(0) = {QStringLiteral("all"), {}};
         QObject::connect(&m_launcher, &GameLauncher::status,
                          [this](const QString& line) { m_status << line; });
         QObject::connect(&m_launcher, &GameLauncher::finished,
@@ -161,13 +161,13 @@ public:
 
 TEST_F(GameLauncherTest, GoToZoneClosesTheGameConfiguresWritesStartsAndPressesEnter)
 {
-    m_perZone.PLZCount = 2;
-    m_perZone.ZonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
+    m_perZone.plzCount = 2;
+    m_perZone.zonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
                                   QStringLiteral("alpha and beta")};
-    m_perZone.ZonePasswords(2) = {QStringLiteral("Bob"), QStringLiteral("b2"),
+    m_perZone.zonePasswords(2) = {QStringLiteral("Bob"), QStringLiteral("b2"),
                                   QStringLiteral("ALPHA")};
-    m_perZone.CLZCount = 1;
-    m_perZone.ZoneChannels(1) = {QString(), QStringLiteral("the alpha zone")};
+    m_perZone.clzCount = 1;
+    m_perZone.zoneChannels(1) = {QString(), QStringLiteral("the alpha zone")};
     writeFavorites("old");
     m_side.windows = {7};
     m_side.startedWindow = 9;
@@ -202,8 +202,8 @@ TEST_F(GameLauncherTest, GoToZoneClosesTheGameConfiguresWritesStartsAndPressesEn
 
 TEST_F(GameLauncherTest, WithoutAMatchTheDefaultsAreWrittenAndNoEnterIsSentInModeOne)
 {
-    m_perZone.PLZCount = 1;
-    m_perZone.ZonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
+    m_perZone.plzCount = 1;
+    m_perZone.zonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
                                   QStringLiteral("beta")};
     m_side.startedWindow = 9;
     launch(LaunchMode::WithZone);
@@ -218,15 +218,15 @@ TEST_F(GameLauncherTest, WithoutAMatchTheDefaultsAreWrittenAndNoEnterIsSentInMod
 
 TEST_F(GameLauncherTest, ANamelessZoneGetsTheDefaultsNotTheFirstRow)
 {
-    m_perZone.PLZCount = 1;
-    m_perZone.ZonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
+    m_perZone.plzCount = 1;
+    m_perZone.zonePasswords(1) = {QStringLiteral("Ann"), QStringLiteral("a1"),
                                   QStringLiteral("beta")};
-    m_perZone.CLZCount = 1;
-    m_perZone.ZoneChannels(1) = {QStringLiteral("beta-chat"), QStringLiteral("beta")};
+    m_perZone.clzCount = 1;
+    m_perZone.zoneChannels(1) = {QStringLiteral("beta-chat"), QStringLiteral("beta")};
     for (const QString& name : {QString(), QStringLiteral("  ")}) {
         m_side.log.clear();
         ZoneRecord zone = alpha();
-        zone.Name = name;
+        zone.name = name;
         launch(LaunchMode::WithZone, zone);
         ASSERT_TRUE(waitUntilDone());
         EXPECT_EQ(m_side.log, (QStringList{QStringLiteral("Dialog PlayerName=Default"),
@@ -420,7 +420,7 @@ TEST_F(GameLauncherTest, SecondLaunchTakesOverFromOneStillWaiting)
     launch(LaunchMode::GoToZone);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_programs.started().empty(); }, 5000));
     ZoneRecord beta = alpha();
-    beta.Name = QStringLiteral("Beta");
+    beta.name = QStringLiteral("Beta");
     launch(LaunchMode::GoToZone, beta);
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_programs.started().size() == 2; }, 5000));
     m_side.startedWindow = 5;
@@ -531,10 +531,10 @@ bool RunningIn(const QByteArray& comm, const QByteArray& cmdline, const QByteArr
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
     }
-    return GameProcessRunning(QStringLiteral("/games/prefix"), proc.path());
+    return isGameRunningInPrefix(QStringLiteral("/games/prefix"), proc.path());
 }
 
-TEST(GameProcessRunning, FindsTheGameOfThePrefixByCommOrCommandLine)
+TEST(isGameRunningInPrefix, FindsTheGameOfThePrefixByCommOrCommandLine)
 {
     const QByteArray ours = QByteArray("HOME=/h\0WINEPREFIX=/games/prefix/\0", 34);
     EXPECT_TRUE(RunningIn("subspace.bin\n", "", ours));

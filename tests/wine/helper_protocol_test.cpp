@@ -29,7 +29,7 @@ class HelperReplyLines : public ::testing::TestWithParam<ReplyCase>
 TEST_P(HelperReplyLines, ParseAsTheHelperWritesThem)
 {
     const ReplyCase& row = GetParam();
-    const std::optional<HelperReply> reply = ParseHelperReply(QByteArrayView(row.line));
+    const std::optional<HelperReply> reply = parseHelperReply(QByteArrayView(row.line));
     ASSERT_EQ(reply.has_value(), row.valid);
     if (reply) {
         EXPECT_EQ(reply->error, row.error);
@@ -64,26 +64,26 @@ TEST(HelperWords, TextsBecomeOneWordOfHexAndBack)
 {
     for (const QByteArray& text : {QByteArray(), QByteArray("PlayerName"),
                                    QByteArray("a b\nc\r\0-", 8), QByteArray("\x80\xe9\xff")}) {
-        const QByteArray word = HelperHex(text);
+        const QByteArray word = helperHex(text);
         EXPECT_FALSE(word.contains(' ') || word.contains('\n') || word.isEmpty())
             << word.constData();
-        EXPECT_EQ(HelperUnhex(word), text) << word.constData();
+        EXPECT_EQ(helperUnhex(word), text) << word.constData();
     }
-    EXPECT_EQ(HelperUnhex("4A6b"), QByteArray("Jk"));
+    EXPECT_EQ(helperUnhex("4A6b"), QByteArray("Jk"));
     for (const char* bad : {"", "4", "4g", "--", " 41", "41 "}) {
-        EXPECT_EQ(HelperUnhex(bad), std::nullopt) << bad;
+        EXPECT_EQ(helperUnhex(bad), std::nullopt) << bad;
     }
 }
 
 TEST(HelperWords, NumbersInTheirBase)
 {
-    EXPECT_EQ(HelperNumber("108", 16), 0x108u);
-    EXPECT_EQ(HelperNumber("ffffffffffffffff", 16), 0xffffffffffffffffull);
-    EXPECT_EQ(HelperNumber("4", 10), 4u);
+    EXPECT_EQ(helperNumber("108", 16), 0x108u);
+    EXPECT_EQ(helperNumber("ffffffffffffffff", 16), 0xffffffffffffffffull);
+    EXPECT_EQ(helperNumber("4", 10), 4u);
     for (const char* bad : {"", "1a", "-1", "+1", "18446744073709551616"}) {
-        EXPECT_EQ(HelperNumber(bad, 10), std::nullopt) << bad;
+        EXPECT_EQ(helperNumber(bad, 10), std::nullopt) << bad;
     }
-    EXPECT_EQ(HelperNumber("10000000000000000", 16), std::nullopt);
+    EXPECT_EQ(helperNumber("10000000000000000", 16), std::nullopt);
 }
 
 } // namespace

@@ -34,11 +34,11 @@ TEST_F(PrefixRegistryTest, WithoutAServerUserRegIsWrittenAndNoWineStarts)
     const auto helper = std::make_shared<WineHelperClient>(settings());
     PrefixRegistry registry(m_prefix, helper);
 
-    EXPECT_EQ(SetRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, u"PlayerName"_s,
+    EXPECT_EQ(setRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, u"PlayerName"_s,
                                PlayerName, REG_SZ),
               ERROR_SUCCESS);
     EXPECT_EQ(helper->processId(), 0);
-    EXPECT_FALSE(WineServerRunning(m_prefix));
+    EXPECT_FALSE(wineServerRunning(m_prefix));
     EXPECT_EQ(userRegValue(u"PlayerName"_s), QByteArray("J\xf6rg \x80\0", 7));
 }
 
@@ -46,15 +46,15 @@ TEST_F(PrefixRegistryTest, WhileAServerRunsValuesGoThroughTheHelper)
 {
     // Another Wine program in the prefix, as the game would be, keeps its server running.
     ASSERT_TRUE(client().ping());
-    ASSERT_TRUE(WineServerRunning(m_prefix));
+    ASSERT_TRUE(wineServerRunning(m_prefix));
 
     const auto helper = std::make_shared<WineHelperClient>(settings());
     PrefixRegistry registry(m_prefix, helper);
-    EXPECT_EQ(SetRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, u"PlayerName"_s,
+    EXPECT_EQ(setRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, u"PlayerName"_s,
                                PlayerName, REG_SZ),
               ERROR_SUCCESS);
     EXPECT_EQ(
-        SetRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, u"Count"_s, 7, REG_DWORD),
+        setRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, u"Count"_s, 7, REG_DWORD),
         ERROR_SUCCESS);
     EXPECT_NE(helper->processId(), 0);
 
@@ -73,7 +73,7 @@ TEST_F(PrefixRegistryTest, WhileAServerRunsValuesGoThroughTheHelper)
         qint32 type = 0;
         RegistryValue value = u"stale"_s;
         EXPECT_EQ(
-            GetRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, row.name, type, value),
+            getRegistryValue(registry, HKEY_CURRENT_USER_ROOT, DialogKey, row.name, type, value),
             row.status)
             << row.name.toStdString();
         EXPECT_EQ(type, row.type) << row.name.toStdString();
@@ -85,7 +85,7 @@ TEST_F(PrefixRegistryTest, WhileAServerRunsValuesGoThroughTheHelper)
     helper->stop();
     client().stop();
     WaitForWineServerEnd(m_prefix);
-    EXPECT_FALSE(WineServerRunning(m_prefix));
+    EXPECT_FALSE(wineServerRunning(m_prefix));
     EXPECT_EQ(userRegValue(u"PlayerName"_s), QByteArray("J\xf6rg \x80\0", 7));
 }
 

@@ -150,7 +150,7 @@ TEST(WineHelperClientFailures, HelperFileRemovedBetweenStartsIsWrittenAgain)
     WineHelperClient client(settings);
     EXPECT_TRUE(client.ping());
     client.stop();
-    const QString written = WriteWineHelper();
+    const QString written = writeWineHelper();
     ASSERT_TRUE(QFile::remove(written));
     EXPECT_TRUE(client.ping());
     EXPECT_TRUE(QFile::exists(written));

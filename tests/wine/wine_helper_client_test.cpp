@@ -82,12 +82,12 @@ TEST_F(WineHelperTest, RegistryValuesRoundTripExactly)
 
 TEST_F(WineHelperTest, ServerSeenRunningOnlyWhileTheHelperRuns)
 {
-    EXPECT_FALSE(WineServerRunning(m_prefix));
+    EXPECT_FALSE(wineServerRunning(m_prefix));
     ASSERT_TRUE(client().ping());
-    EXPECT_TRUE(WineServerRunning(m_prefix));
+    EXPECT_TRUE(wineServerRunning(m_prefix));
     client().stop();
     WaitForWineServerEnd(m_prefix);
-    EXPECT_FALSE(WineServerRunning(m_prefix));
+    EXPECT_FALSE(wineServerRunning(m_prefix));
 }
 
 TEST_F(WineHelperTest, KilledHelperIsStartedAgainAtTheNextCall)

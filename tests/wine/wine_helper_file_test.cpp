@@ -37,7 +37,7 @@ QByteArray Contents(const QString& path)
 
 TEST(WineHelperFile, ProgramCarriedInsideIsAWindowsExecutable)
 {
-    const QByteArray program = WineHelperProgram();
+    const QByteArray program = wineHelperProgram();
     ASSERT_GT(program.size(), 1024);
     EXPECT_TRUE(program.startsWith("MZ"));
 }
@@ -46,17 +46,17 @@ TEST(WineHelperFile, WrittenOnceNamedByItsContentAndRepairedWhenDamaged)
 {
     const TempFolder folder;
     const QString cache = folder.file(QStringLiteral("cache/Zonarium"));
-    const QByteArray program = WineHelperProgram();
+    const QByteArray program = wineHelperProgram();
     const QByteArray hash = QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex();
 
-    const QString path = WriteWineHelper(cache);
+    const QString path = writeWineHelper(cache);
     ASSERT_EQ(path, cache + QStringLiteral("/zonarium-wine-helper-") +
                         QString::fromLatin1(hash.first(16)) + QStringLiteral(".exe"));
     EXPECT_EQ(Contents(path), program);
 
     // A second start finds it and leaves the file alone.
     const ino_t written = InodeOf(path);
-    EXPECT_EQ(WriteWineHelper(cache), path);
+    EXPECT_EQ(writeWineHelper(cache), path);
     EXPECT_EQ(InodeOf(path), written);
 
     for (const QByteArray& damage : {QByteArray(), program.first(program.size() / 2),
@@ -65,7 +65,7 @@ TEST(WineHelperFile, WrittenOnceNamedByItsContentAndRepairedWhenDamaged)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(damage);
         file.close();
-        EXPECT_EQ(WriteWineHelper(cache), path);
+        EXPECT_EQ(writeWineHelper(cache), path);
         EXPECT_EQ(Contents(path), program);
     }
 }
@@ -76,14 +76,14 @@ TEST(WineHelperFile, NothingAtItsPlaceIsFollowedOrWaitedOn)
 {
     const TempFolder folder;
     const QString cache = folder.file(QStringLiteral("cache/Zonarium"));
-    const QString path = WriteWineHelper(cache);
+    const QString path = writeWineHelper(cache);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(ModeOf(cache), 0700u);
 
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    EXPECT_EQ(WriteWineHelper(cache), path);
-    EXPECT_EQ(Contents(path), WineHelperProgram());
+    EXPECT_EQ(writeWineHelper(cache), path);
+    EXPECT_EQ(Contents(path), wineHelperProgram());
 
     const QString target = folder.file(QStringLiteral("target"));
     QFile victim(target);
@@ -92,13 +92,13 @@ TEST(WineHelperFile, NothingAtItsPlaceIsFollowedOrWaitedOn)
     victim.close();
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::link(target, path));
-    EXPECT_EQ(WriteWineHelper(cache), path);
+    EXPECT_EQ(writeWineHelper(cache), path);
     EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_EQ(Contents(target), QByteArray("keep"));
 
     // A folder open to others is narrowed to its owner.
     ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 0777), 0);
-    EXPECT_EQ(WriteWineHelper(cache), path);
+    EXPECT_EQ(writeWineHelper(cache), path);
     EXPECT_EQ(ModeOf(cache), 0700u);
 }
 
@@ -108,7 +108,7 @@ TEST(WineHelperFile, FolderOfAnotherUserOrALinkIsRefused)
     const QString linked = folder.file(QStringLiteral("linked"));
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("real"))));
     ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("real")), linked));
-    EXPECT_TRUE(WriteWineHelper(linked).isEmpty());
+    EXPECT_TRUE(writeWineHelper(linked).isEmpty());
 
     // As root (CI) a folder is given away; otherwise the root folder is another user's.
     QString foreign = QStringLiteral("/");
@@ -117,7 +117,7 @@ TEST(WineHelperFile, FolderOfAnotherUserOrALinkIsRefused)
         ASSERT_TRUE(QDir().mkpath(foreign));
         ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
     }
-    EXPECT_TRUE(WriteWineHelper(foreign).isEmpty());
+    EXPECT_TRUE(writeWineHelper(foreign).isEmpty());
     EXPECT_TRUE(QDir(foreign).entryList({QStringLiteral("zonarium-wine-helper-*")}).isEmpty());
 }
 
@@ -135,7 +135,7 @@ TEST(WineHelperFile, CacheFolderFollowsXdgCacheHome)
                            Row{"", "/home/player/.cache/Zonarium"},
                            Row{"relative/cache", "/home/player/.cache/Zonarium"}}) {
         qputenv("XDG_CACHE_HOME", row.cacheHome);
-        EXPECT_EQ(WineHelperCacheFolder(), QString::fromLatin1(row.folder)) << row.cacheHome;
+        EXPECT_EQ(wineHelperCacheFolder(), QString::fromLatin1(row.folder)) << row.cacheHome;
     }
     qputenv("XDG_CACHE_HOME", savedCache);
     qputenv("HOME", savedHome);

@@ -60,7 +60,7 @@ protected:
         qputenv("DISPLAY", m_display.name().toLatin1());
         qputenv("WINEDEBUG", "-all");
         writeSettings();
-        SetSettingsFilePathOverride(m_folder.file(u"Zonarium.ini"_s));
+        setSettingsFilePathOverride(m_folder.file(u"Zonarium.ini"_s));
         startWindow();
     }
     // The real window over the settings file, as the program starts it.
@@ -81,7 +81,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        SetSettingsFilePathOverride(QString());
+        setSettingsFilePathOverride(QString());
         WineHelperTest::TearDown();
         for (const char* name : {"WINEPREFIX", "DISPLAY", "WINEDEBUG"}) {
             const QString old = m_oldEnvironment.value(QString::fromLatin1(name));
@@ -136,7 +136,7 @@ protected:
         };
         QFile file(m_folder.file(u"Zonarium.ini"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(EncodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
+        file.write(encodeCp1252(QString(lines.join(u"\r\n"_s) + u"\r\n"_s)));
     }
     QStringList statusLines() const
     {
@@ -220,7 +220,7 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
     // of it, the game's NUL included.
     qint32 type = 0;
     RegistryValue value;
-    ASSERT_EQ(GetRegistryValue(*OpenGameRegistry(), HKEY_CURRENT_USER_ROOT,
+    ASSERT_EQ(getRegistryValue(*openGameRegistry(), HKEY_CURRENT_USER_ROOT,
                                u"Software\\Virgin\\SubSpace\\Dialog"_s, u"PlayerName"_s, type,
                                value),
               0);
@@ -271,13 +271,13 @@ TEST_F(WineLaunchTest, AccountAndChannelTypedIntoTheWindowsReachTheGameAndSurviv
     m_window->saveSettings();
     startWindow();
     const PerZoneTables& tables = m_window->perZone();
-    const int passwordRow = tables.FindZonePasswordRow(u"Gamma"_s);
+    const int passwordRow = tables.findZonePasswordRow(u"Gamma"_s);
     ASSERT_GT(passwordRow, 0);
-    EXPECT_EQ(tables.ZonePasswords(passwordRow).PlayerName, u"Gus"_s);
-    EXPECT_EQ(tables.ZonePasswords(passwordRow).PlayerPassword, u"gamma pw"_s);
-    const int channelRow = tables.FindZoneChannelRow(u"Gamma"_s);
+    EXPECT_EQ(tables.zonePasswords(passwordRow).playerName, u"Gus"_s);
+    EXPECT_EQ(tables.zonePasswords(passwordRow).playerPassword, u"gamma pw"_s);
+    const int channelRow = tables.findZoneChannelRow(u"Gamma"_s);
     ASSERT_GT(channelRow, 0);
-    EXPECT_EQ(tables.ZoneChannels(channelRow).ChatChannel, u"gammachat"_s);
+    EXPECT_EQ(tables.zoneChannels(channelRow).chatChannel, u"gammachat"_s);
 }
 
 class WinePrioritiesTest : public WineLaunchTest

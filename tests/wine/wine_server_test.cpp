@@ -23,7 +23,7 @@ QString ServerName(const QString& prefix)
         .arg(static_cast<qulonglong>(info.st_ino), 0, 16);
 }
 
-TEST(WineServerFolders, FollowOnlyAPlainNameRecordedInThePrefix)
+TEST(wineServerFolders, FollowOnlyAPlainNameRecordedInThePrefix)
 {
     const TempFolder prefix;
     const QString own = u"/tmp/.wine-%1/"_s.arg(::getuid()) + ServerName(prefix.path());
@@ -43,16 +43,16 @@ TEST(WineServerFolders, FollowOnlyAPlainNameRecordedInThePrefix)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(row.recorded);
         }
-        EXPECT_EQ(WineServerFolders(prefix.path()), row.folders)
+        EXPECT_EQ(wineServerFolders(prefix.path()), row.folders)
             << (row.recorded ? row.recorded : "(no file)");
     }
 }
 
-TEST(WineServerFolders, NoneForAMissingPrefix)
+TEST(wineServerFolders, NoneForAMissingPrefix)
 {
     const TempFolder folder;
-    EXPECT_TRUE(WineServerFolders(folder.file(u"no-prefix"_s)).isEmpty());
-    EXPECT_FALSE(WineServerRunning(folder.file(u"no-prefix"_s)));
+    EXPECT_TRUE(wineServerFolders(folder.file(u"no-prefix"_s)).isEmpty());
+    EXPECT_FALSE(wineServerRunning(folder.file(u"no-prefix"_s)));
 }
 
 } // namespace

@@ -32,10 +32,10 @@ namespace zonarium::test {
 struct PasswordRows
 {
     using Window = PasswordListWindow;
-    static qint16& last(PerZoneTables& tables) { return tables.PLZCount; }
+    static qint16& last(PerZoneTables& tables) { return tables.plzCount; }
     static QString& zoneName(PerZoneTables& tables, int row)
     {
-        return tables.ZonePasswords(row).ZoneName;
+        return tables.zonePasswords(row).zoneName;
     }
     static constexpr const char* FirstBox = "playerNameBox";
 };
@@ -43,10 +43,10 @@ struct PasswordRows
 struct ChannelRows
 {
     using Window = ChatChannelsWindow;
-    static qint16& last(PerZoneTables& tables) { return tables.CLZCount; }
+    static qint16& last(PerZoneTables& tables) { return tables.clzCount; }
     static QString& zoneName(PerZoneTables& tables, int row)
     {
-        return tables.ZoneChannels(row).ZoneName;
+        return tables.zoneChannels(row).zoneName;
     }
     static constexpr const char* FirstBox = "chatChannelBox";
 };

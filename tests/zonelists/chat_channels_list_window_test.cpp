@@ -28,17 +28,17 @@ protected:
 
     void setKnown(const QStringList& channels)
     {
-        tables.CLCCount = static_cast<qint16>(channels.size());
+        tables.clcCount = static_cast<qint16>(channels.size());
         for (int i = 0; i < channels.size(); ++i) {
-            tables.KnownChannels(i + 1) = channels.at(i);
+            tables.knownChannels(i + 1) = channels.at(i);
         }
     }
 
     QStringList known() const
     {
         QStringList channels;
-        for (int i = 1; i <= tables.CLCCount; ++i) {
-            channels << tables.KnownChannels(i);
+        for (int i = 1; i <= tables.clcCount; ++i) {
+            channels << tables.knownChannels(i);
         }
         return channels;
     }
@@ -79,7 +79,7 @@ TEST_F(ChatChannelsList, AChannelKnownInAnyLetterCaseCannotBeAddedAndCanBeRemove
         open();
         zoneList()->setCurrentRow(1);
         type(chatChannelBox(), c.typed);
-        EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
+        EXPECT_EQ(tables.zoneChannels(1).chatChannel, c.typed);
 
         QTest::mouseClick(addChannelButton(), Qt::LeftButton);
         EXPECT_EQ(known(), c.knownAfterAdd);
@@ -87,7 +87,7 @@ TEST_F(ChatChannelsList, AChannelKnownInAnyLetterCaseCannotBeAddedAndCanBeRemove
         EXPECT_EQ(known(), c.knownAfterRemove);
         EXPECT_EQ(chatChannelBox()->count(), c.knownAfterRemove.size());
         // The pick list only: the row keeps its channel, the box shows it.
-        EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, c.typed);
+        EXPECT_EQ(tables.zoneChannels(1).chatChannel, c.typed);
         EXPECT_EQ(chatChannelBox()->currentText(), c.typed);
         delete this->window.data();
     }
@@ -104,8 +104,8 @@ TEST_F(ChatChannelsList, PickingTheThirdItemWritesItIntoTheSelectedRow)
     QTest::keyClick(chatChannelBox()->view(), Qt::Key_Return);
 
     EXPECT_EQ(chatChannelBox()->currentText(), u"three"_s);
-    EXPECT_EQ(tables.ZoneChannels(2).ChatChannel, u"three"_s);
-    EXPECT_EQ(tables.ZoneChannels(1).ChatChannel, u""_s);
+    EXPECT_EQ(tables.zoneChannels(2).chatChannel, u"three"_s);
+    EXPECT_EQ(tables.zoneChannels(1).chatChannel, u""_s);
     EXPECT_FALSE(addChannelButton()->isEnabled());
     EXPECT_TRUE(removeChannelButton()->isEnabled());
 }

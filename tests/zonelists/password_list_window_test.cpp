@@ -29,18 +29,18 @@ protected:
 
     void setKnown(const std::vector<std::pair<QString, QString>>& pairs)
     {
-        tables.PLNCount = static_cast<qint16>(pairs.size());
+        tables.plnCount = static_cast<qint16>(pairs.size());
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            tables.KnownPlayers(static_cast<int>(i) + 1) = {pairs[i].first, pairs[i].second};
+            tables.knownPlayers(static_cast<int>(i) + 1) = {pairs[i].first, pairs[i].second};
         }
     }
 
     std::vector<std::pair<QString, QString>> known() const
     {
         std::vector<std::pair<QString, QString>> pairs;
-        for (int i = 1; i <= tables.PLNCount; ++i) {
-            pairs.emplace_back(tables.KnownPlayers(i).PlayerNameList,
-                               tables.KnownPlayers(i).PlayerPasswordList);
+        for (int i = 1; i <= tables.plnCount; ++i) {
+            pairs.emplace_back(tables.knownPlayers(i).playerNameList,
+                               tables.knownPlayers(i).playerPasswordList);
         }
         return pairs;
     }
@@ -73,7 +73,7 @@ protected:
 
     static QString rowPair(const ZonePasswordRow& row)
     {
-        return row.PlayerName + u'/' + row.PlayerPassword;
+        return row.playerName + u'/' + row.playerPassword;
     }
 
     static QString dotted(const QComboBox* box, int item)
@@ -87,8 +87,8 @@ protected:
 TEST_F(PasswordList, SelectingARowShowsItsPairAndTypingWritesIntoIt)
 {
     setRows({u"Alpha"_s});
-    tables.ZonePasswords(0) = {u"Main"_s, u"m41n"_s, u"[All zones]"_s};
-    tables.ZonePasswords(1) = {u"Alt"_s, u"alt-pw"_s, u"Alpha"_s};
+    tables.zonePasswords(0) = {u"Main"_s, u"m41n"_s, u"[All zones]"_s};
+    tables.zonePasswords(1) = {u"Alt"_s, u"alt-pw"_s, u"Alpha"_s};
     open();
     EXPECT_EQ(playerNameBox()->currentText(), u"Main"_s);
     EXPECT_EQ(playerPasswordBox()->currentText(), u"m41n"_s);
@@ -100,9 +100,9 @@ TEST_F(PasswordList, SelectingARowShowsItsPairAndTypingWritesIntoIt)
     zoneList()->setCurrentRow(0);
     type(playerNameBox(), u"Other"_s);
     type(playerPasswordBox(), u"pw2"_s);
-    EXPECT_EQ(rowPair(tables.ZonePasswords(0)), u"Other/pw2"_s);
-    EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Alt/alt-pw"_s);
-    EXPECT_EQ(tables.ZonePasswords(0).ZoneName, u"[All zones]"_s);
+    EXPECT_EQ(rowPair(tables.zonePasswords(0)), u"Other/pw2"_s);
+    EXPECT_EQ(rowPair(tables.zonePasswords(1)), u"Alt/alt-pw"_s);
+    EXPECT_EQ(tables.zonePasswords(0).zoneName, u"[All zones]"_s);
 }
 
 TEST_F(PasswordList, APairKnownInAnyLetterCaseCannotBeAddedAndCanBeRemoved)
@@ -145,13 +145,13 @@ TEST_F(PasswordList, APairKnownInAnyLetterCaseCannotBeAddedAndCanBeRemoved)
             EXPECT_EQ(items(playerNameBox()), (QStringList{u"Ann"_s, u"Cid"_s}));
             EXPECT_EQ(items(playerPasswordBox()), (QStringList{u"a"_s, u"c"_s}));
             // The pick list only: the row and the boxes keep the pair.
-            EXPECT_EQ(rowPair(tables.ZonePasswords(1)), c.playerName + u'/' + c.password);
+            EXPECT_EQ(rowPair(tables.zonePasswords(1)), c.playerName + u'/' + c.password);
             EXPECT_EQ(playerNameBox()->currentText(), c.playerName);
             EXPECT_EQ(playerPasswordBox()->currentText(), c.password);
             EXPECT_TRUE(addPairButton()->isEnabled());
             EXPECT_FALSE(removePairButton()->isEnabled());
         } else {
-            EXPECT_EQ(tables.PLNCount, 3);
+            EXPECT_EQ(tables.plnCount, 3);
         }
         delete this->window.data();
     }
@@ -173,7 +173,7 @@ TEST_F(PasswordList, AddingAPairAppendsAndSelectsIt)
     EXPECT_EQ(items(playerPasswordBox()), (QStringList{u"a"_s, u"d-pw"_s}));
     EXPECT_EQ(playerNameBox()->currentIndex(), 1);
     EXPECT_EQ(playerPasswordBox()->currentIndex(), 1);
-    EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"Dee/d-pw"_s);
+    EXPECT_EQ(rowPair(tables.zonePasswords(1)), u"Dee/d-pw"_s);
     EXPECT_FALSE(addPairButton()->isEnabled());
     EXPECT_TRUE(removePairButton()->isEnabled());
     EXPECT_TRUE(statusLines.isEmpty());
@@ -186,7 +186,7 @@ TEST_F(PasswordList, PickingTheThirdItemOfEitherListSelectsItInBothAndWritesTheR
         tables = PerZoneTables();
         setRows({u"Alpha"_s, u"Beta"_s});
         setKnown({{u"Ann"_s, u"a"_s}, {u"Bob"_s, u"b"_s}, {u"Cid"_s, u"c"_s}, {u"Dee"_s, u"d"_s}});
-        tables.ZonePasswords(2) = {u"Ann"_s, u"a"_s, u"Beta"_s};
+        tables.zonePasswords(2) = {u"Ann"_s, u"a"_s, u"Beta"_s};
         open();
         zoneList()->setCurrentRow(2);
         // Typed over the password: the lists no longer agree on item 2 by text alone.
@@ -197,9 +197,9 @@ TEST_F(PasswordList, PickingTheThirdItemOfEitherListSelectsItInBothAndWritesTheR
         EXPECT_EQ(playerPasswordBox()->currentIndex(), 2);
         EXPECT_EQ(playerNameBox()->currentText(), u"Cid"_s);
         EXPECT_EQ(playerPasswordBox()->currentText(), u"c"_s);
-        EXPECT_EQ(rowPair(tables.ZonePasswords(2)), u"Cid/c"_s);
-        EXPECT_EQ(tables.ZonePasswords(2).ZoneName, u"Beta"_s);
-        EXPECT_EQ(rowPair(tables.ZonePasswords(1)), u"/"_s);
+        EXPECT_EQ(rowPair(tables.zonePasswords(2)), u"Cid/c"_s);
+        EXPECT_EQ(tables.zonePasswords(2).zoneName, u"Beta"_s);
+        EXPECT_EQ(rowPair(tables.zonePasswords(1)), u"/"_s);
         delete this->window.data();
     }
 }
@@ -207,7 +207,7 @@ TEST_F(PasswordList, PickingTheThirdItemOfEitherListSelectsItInBothAndWritesTheR
 TEST_F(PasswordList, PasswordsShowAsDotsUntilShowIsTicked)
 {
     setKnown({{u"Ann"_s, u"abc"_s}, {u"Bob"_s, u"s3cret"_s}});
-    tables.ZonePasswords(0) = {u"Bob"_s, u"s3cret"_s, u"[All zones]"_s};
+    tables.zonePasswords(0) = {u"Bob"_s, u"s3cret"_s, u"[All zones]"_s};
     open();
     QLineEdit* box = playerPasswordBox()->lineEdit();
     const QString sixDots = QString(6, box->displayText().at(0));
@@ -229,27 +229,27 @@ TEST_F(PasswordList, PasswordsShowAsDotsUntilShowIsTicked)
     EXPECT_EQ(box->displayText(), sixDots);
     EXPECT_EQ(dotted(playerPasswordBox(), 1), sixDots);
     // Stored and listed as typed.
-    EXPECT_EQ(tables.KnownPlayers(2).PlayerPasswordList, u"s3cret"_s);
+    EXPECT_EQ(tables.knownPlayers(2).playerPasswordList, u"s3cret"_s);
     EXPECT_EQ(playerPasswordBox()->itemText(1), u"s3cret"_s);
 }
 
 TEST_F(PasswordList, AFullListOfPairsTakesNoMoreAndSaysSoWithoutThePassword)
 {
-    tables.PLNCount = PerZoneTables::Capacity;
-    tables.KnownPlayers(PerZoneTables::Capacity) = {u"Last"_s, u"l"_s};
+    tables.plnCount = PerZoneTables::Capacity;
+    tables.knownPlayers(PerZoneTables::Capacity) = {u"Last"_s, u"l"_s};
     open();
     type(playerNameBox(), u"New"_s);
     type(playerPasswordBox(), u"hunter2"_s);
     QTest::mouseClick(addPairButton(), Qt::LeftButton);
 
-    EXPECT_EQ(tables.PLNCount, PerZoneTables::Capacity);
-    EXPECT_EQ(tables.KnownPlayers(PerZoneTables::Capacity).PlayerNameList, u"Last"_s);
+    EXPECT_EQ(tables.plnCount, PerZoneTables::Capacity);
+    EXPECT_EQ(tables.knownPlayers(PerZoneTables::Capacity).playerNameList, u"Last"_s);
     EXPECT_EQ(playerNameBox()->count(), PerZoneTables::Capacity);
     ASSERT_EQ(statusLines.size(), 1);
     EXPECT_TRUE(statusLines.first().contains(u"full"_s)) << statusLines.first().toStdString();
     EXPECT_FALSE(statusLines.first().contains(u"hunter2"_s));
     // The typed pair stays in the selected row.
-    EXPECT_EQ(rowPair(tables.ZonePasswords(0)), u"New/hunter2"_s);
+    EXPECT_EQ(rowPair(tables.zonePasswords(0)), u"New/hunter2"_s);
 }
 
 TEST(ZoneListPictures, EachSignHasThreeDifferentFacesOfSeventeenByFifteen)

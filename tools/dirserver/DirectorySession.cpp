@@ -89,7 +89,7 @@ QList<QByteArray> DirectorySession::poll(qint64 now)
 
 void DirectorySession::handshake(QByteArrayView datagram)
 {
-    m_clientKey = BytesToLong(datagram.sliced(2, 4));
+    m_clientKey = bytesToLong(datagram.sliced(2, 4));
     switch (m_options.keyMode) {
     case KeyMode::Negate:
         // Two's complement without the overflow of negating the lowest number.
@@ -109,7 +109,7 @@ void DirectorySession::handshake(QByteArrayView datagram)
     }
     // The client Xors the two keys: a key equal to its own switches encryption off.
     m_cipher = VieCipher(m_serverKey == m_clientKey ? 0 : m_serverKey);
-    m_outgoing.append({corePacket('\x02', LongToBytes(m_serverKey)), false, false});
+    m_outgoing.append({corePacket('\x02', longToBytes(m_serverKey)), false, false});
     m_state = State::AwaitingRequest;
 }
 
@@ -129,7 +129,7 @@ void DirectorySession::handlePacket(QByteArrayView packet, int depth, qint64 now
         QByteArray body =
             packet.sliced(2).first(qMin<qsizetype>(4, packet.size() - 2)).toByteArray();
         body.append(QByteArray(4 - body.size(), '\0'));
-        body.append(LongToBytes(static_cast<qint32>(now / 10))); // the game counts in 1/100 s
+        body.append(longToBytes(static_cast<qint32>(now / 10))); // the game counts in 1/100 s
         m_outgoing.append({corePacket('\x06', body)});
         break;
     }
@@ -159,7 +159,7 @@ void DirectorySession::handleReliable(QByteArrayView packet, qint64 now)
     m_outgoing.append({corePacket('\x04', packet.sliced(2, 4))});
     const QByteArrayView payload = packet.sliced(6);
     if (!payload.isEmpty() && payload[0] == '\x01' && m_state == State::AwaitingRequest) {
-        startList(static_cast<quint32>(BytesToLong(payload.sliced(1))), now);
+        startList(static_cast<quint32>(bytesToLong(payload.sliced(1))), now);
     }
 }
 
@@ -168,7 +168,7 @@ void DirectorySession::handleAcknowledgement(QByteArrayView packet, qint64 now)
     if (packet.size() < 6) {
         return;
     }
-    const auto id = static_cast<quint32>(BytesToLong(packet.sliced(2, 4)));
+    const auto id = static_cast<quint32>(bytesToLong(packet.sliced(2, 4)));
     if (id >= static_cast<quint64>(m_released) || m_pieces[id].acknowledged) {
         return;
     }
@@ -184,11 +184,11 @@ void DirectorySession::handleAcknowledgement(QByteArrayView packet, qint64 now)
 void DirectorySession::startList(quint32 minimumPlayers, qint64 now)
 {
     const QByteArray list = m_listSource ? m_listSource(minimumPlayers) : QByteArray();
-    const QByteArray total = LongToBytes(static_cast<qint32>(list.size()));
+    const QByteArray total = longToBytes(static_cast<qint32>(list.size()));
     qsizetype offset = 0;
     do {
         const qsizetype length = qMin(PieceDataBytes, list.size() - offset);
-        QByteArray packet = corePacket('\x03', LongToBytes(static_cast<qint32>(m_pieces.size())));
+        QByteArray packet = corePacket('\x03', longToBytes(static_cast<qint32>(m_pieces.size())));
         packet.append(Core).append('\x0A').append(total).append(list.sliced(offset, length));
         m_pieces.append({packet});
         offset += length;
@@ -296,8 +296,8 @@ QByteArray DirectorySession::oversizedDatagram()
 {
     // A well-formed piece with an id far past the stream, so a client that failed to drop it
     // would visibly join it to the list.
-    QByteArray packet = corePacket('\x03', LongToBytes(0x7FFF0000 + m_random.bounded(0xFFFF)));
-    packet.append(Core).append('\x0A').append(LongToBytes(0));
+    QByteArray packet = corePacket('\x03', longToBytes(0x7FFF0000 + m_random.bounded(0xFFFF)));
+    packet.append(Core).append('\x0A').append(longToBytes(0));
     const qsizetype size = MaxDatagram + 1 + m_random.bounded(900);
     while (packet.size() < size) {
         packet.append(static_cast<char>(m_random.bounded(256)));

@@ -28,7 +28,7 @@ void appendLittleEndian32(QByteArray& bytes, quint32 value)
 // Texts are NUL-terminated on the wire, so a NUL inside one would end it early anyway.
 QByteArray wireText(const QString& text)
 {
-    QByteArray bytes = EncodeCp1252(text);
+    QByteArray bytes = encodeCp1252(text);
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0) {
         bytes.truncate(nul);

@@ -13,7 +13,7 @@ namespace {
 
 quint16 readLittleEndian16(QByteArrayView bytes, qsizetype offset)
 {
-    return static_cast<quint16>(BytesToInteger(bytes.sliced(offset, 2)));
+    return static_cast<quint16>(bytesToInteger(bytes.sliced(offset, 2)));
 }
 
 } // namespace
@@ -33,8 +33,8 @@ bool ZoneRegistry::registerZone(QByteArrayView datagram, quint32 senderAddress, 
     if (zone.port == 0) {
         return false;
     }
-    zone.name = DecodeCp1252(CutAtNull(datagram.sliced(14, 32)));
-    zone.description = DecodeCp1252(CutAtNull(datagram.sliced(HeaderBytes)));
+    zone.name = decodeCp1252(cutAtNull(datagram.sliced(14, 32)));
+    zone.description = decodeCp1252(cutAtNull(datagram.sliced(HeaderBytes)));
 
     const auto same = [&zone](const Registration& known) -> bool {
         return known.zone.address == zone.address && known.zone.port == zone.port;
