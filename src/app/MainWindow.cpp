@@ -227,6 +227,9 @@ void MainWindow::updateCaption()
 {
     setWindowTitle(u"Zonarium - "_s + QString::number(m_zones.onlineCount()) + u" online, "_s +
                    QString::number(m_zones.count()) + u" total zones"_s);
+    m_zoneList->setEmptyHint(m_zones.count() == 0 ? u"No zones yet: press Download (F5) to get "
+                                                     u"the zone list from a directory server"_s
+                                                  : QString());
 }
 
 void MainWindow::updateCommentPane()
@@ -257,9 +260,14 @@ std::optional<int> MainWindow::appendZone(const ZoneRecord& zone)
     return row;
 }
 
-void MainWindow::reportZoneListFull()
+void MainWindow::reportZoneListFull(int notAdded)
 {
-    appendStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s);
+    QString line = u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) + u" zones)"_s;
+    if (notAdded > 0) {
+        line += u": "_s + QString::number(notAdded) + (notAdded == 1 ? u" zone"_s : u" zones"_s) +
+                u" not added"_s;
+    }
+    appendStatus(line);
 }
 
 void MainWindow::showAbout()

@@ -114,7 +114,8 @@ private:
     void closeProgram();
 
     void updateCommentPane();
-    void reportZoneListFull();
+    // notAdded, when known, is how many zones of a download or import found no room.
+    void reportZoneListFull(int notAdded = 0);
 
     // Editing commands.
     void removeZoneAt(int row);

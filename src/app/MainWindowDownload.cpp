@@ -111,7 +111,7 @@ void MainWindow::mergeDownloadedList(const QByteArray& data)
     m_zones.endBatch();
     updateCaption();
     if (outcome.refused > 0) {
-        reportZoneListFull();
+        reportZoneListFull(outcome.refused);
     }
     updateCommentPane();
 }

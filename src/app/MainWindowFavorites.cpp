@@ -111,7 +111,10 @@ void MainWindow::ensureGameFolder()
 
 void MainWindow::offerFavoriteBackupOnce()
 {
-    if (m_options.warningGiven) {
+    // Asked only about a Favorite.lst that is there to lose, in a game folder that is known.
+    if (m_options.warningGiven ||
+        existingGameFolder(m_options.subSpacePath, QString()).isEmpty() ||
+        !fileExists(favoriteListPath())) {
         return;
     }
     // Set before the box, so the warning comes once per settings file whatever the answer.
@@ -140,6 +143,7 @@ void MainWindow::chooseGameFolder()
     }
     m_options.subSpacePath = existingFolderOf(answer->path, QString());
     m_gameFolderDialog.remember(m_options.subSpacePath, *answer);
+    offerFavoriteBackupOnce();
 }
 
 bool MainWindow::copyFavoriteList(const QString& from, const QString& to, const QString& what)

@@ -70,7 +70,7 @@ void MainWindow::saveSettingsNow()
 
 void MainWindow::editSettingsFile()
 {
-    openInEditor([] { return settingsFilePath(); }, u"Couldn't open Windows' Notepad"_s);
+    openInEditor([] { return settingsFilePath(); }, u"Couldn't open the settings file"_s);
 }
 
 bool MainWindow::openInEditor(const std::function<QString()>& file, const QString& failure)
@@ -78,12 +78,18 @@ bool MainWindow::openInEditor(const std::function<QString()>& file, const QStrin
     for (;;) {
         // The file goes to the desktop's editor as one argument, never through a shell.
         QString error;
-        if (m_platform.programs->startDetached(u"xdg-open"_s, {file()}, QString(), error)) {
+        const QString path = file();
+        if (m_platform.programs->startDetached(u"xdg-open"_s, {path}, QString(), error)) {
             return true;
         }
-        const MsgResult answer =
-            m_platform.messageBoxes->show(this, {u"Error:  "_s + error + u"\r\r"_s + failure,
-                                                 MsgButtons::RetryCancel, MsgIcon::Information, 0});
+        // Without the desktop's opener, say which package brings it.
+        QString text = u"Error:  "_s + error + u"\r\r"_s + failure + u"\r\r"_s + path;
+        if (m_platform.programs->findOnPath(u"xdg-open"_s).isEmpty()) {
+            text = failure + u"\r\r"_s + path +
+                   u"\r\rThe command xdg-open is missing: install the package xdg-utils."_s;
+        }
+        const MsgResult answer = m_platform.messageBoxes->show(
+            this, {text, MsgButtons::RetryCancel, MsgIcon::Information, 0});
         if (answer != MsgResult::Retry) {
             return false;
         }

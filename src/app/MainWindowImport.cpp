@@ -67,8 +67,8 @@ void MainWindow::importZoneFile(ZoneFileKind kind)
     m_zones.endBatch();
     QApplication::restoreOverrideCursor();
     updateCaption();
-    if (outcome.full) {
-        reportZoneListFull();
+    if (outcome.notAdded > 0) {
+        reportZoneListFull(outcome.notAdded);
     }
     updateCommentPane();
 }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -141,6 +142,28 @@ void ZoneListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, in
         selectionModel()->clear();
     }
     QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void ZoneListView::setEmptyHint(const QString& hint)
+{
+    if (hint != m_emptyHint) {
+        m_emptyHint = hint;
+        viewport()->update();
+    }
+}
+
+void ZoneListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (m_emptyHint.isEmpty() || (model() != nullptr && model()->rowCount() > 0)) {
+        return;
+    }
+    QPainter painter(viewport());
+    QColor colour = palette().color(QPalette::Text);
+    colour.setAlphaF(0.6f);
+    painter.setPen(colour);
+    const QRect area = viewport()->rect().adjusted(12, 12, -12, -12);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_emptyHint);
 }
 
 } // namespace zonarium

@@ -19,6 +19,9 @@ public:
     int topIndex() const;
     void setTopIndex(int index);
     int lineCount() const;
+    // Shown in the empty list's place, so an empty list says what to do; empty for none.
+    void setEmptyHint(const QString& hint);
+    QString emptyHint() const { return m_emptyHint; }
 
 Q_SIGNALS:
     void leftMouseDown();
@@ -37,10 +40,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // A top line asked for before the list was first shown, when it can't scroll yet.
     int m_pendingTop = -1;
+    QString m_emptyHint;
 };
 
 } // namespace zonarium

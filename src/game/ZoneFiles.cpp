@@ -5,6 +5,8 @@
 #include "core/TextToNumber.h"
 #include "core/ZoneText.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
@@ -99,7 +101,8 @@ ZoneFileContents readZoneFile(QByteArrayView bytes, ZoneFileKind kind)
 ImportOutcome importZones(ZoneTable& table, const std::vector<ImportedZone>& zones)
 {
     ImportOutcome outcome;
-    for (const ImportedZone& zone : zones) {
+    for (auto it = zones.cbegin(); it != zones.cend(); ++it) {
+        const ImportedZone& zone = *it;
         if (const std::optional<int> row = table.findZone(zone.address, zone.port)) {
             table.setName(*row, zone.name);
             table.setDescription(*row, zone.description);
@@ -108,7 +111,10 @@ ImportOutcome importZones(ZoneTable& table, const std::vector<ImportedZone>& zon
             continue;
         }
         if (table.isFull()) {
-            outcome.full = true;
+            outcome.notAdded = static_cast<int>(
+                std::count_if(it, zones.cend(), [&table](const ImportedZone& rest) {
+                    return !table.findZone(rest.address, rest.port);
+                }));
             break;
         }
         table.append({zone.address, zone.port, zone.name, zone.description, u"---"_s, false});

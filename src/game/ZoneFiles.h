@@ -53,8 +53,9 @@ struct ImportOutcome
 {
     int added = 0;
     int updated = 0;
-    // The table filled up: the zones from there on were not imported.
-    bool full = false;
+    // The table filled up: the import stopped at the first zone it could not take; this many
+    // of the zones from there on were new to the table and are not in it.
+    int notAdded = 0;
 };
 
 // Adds the zones to the table: a zone with a known address and port gets the file's name and

@@ -195,7 +195,10 @@ void readSettingsFrom(const ProfileStore& ini, AppSettings& settings)
 {
     const SettingsReader read(ini);
     WindowSettings& window = settings.window;
-    loadServers(read, window);
+    // A new file keeps the built-in servers, so the first download has somewhere to go.
+    if (!ini.isNew()) {
+        loadServers(read, window);
+    }
     // The state is normal unless the file names another that exists; a size must be positive.
     window.state = 0;
     const double size = window.listFont.size;

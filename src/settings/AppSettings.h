@@ -95,7 +95,8 @@ void applyDefaults(AppSettings& settings, const SystemDefaults& system);
 
 // Reads the file's settings over settings in their fixed order. A value that does not
 // convert or does not fit leaves its setting as it was, and the rest loads. The directory
-// servers and the zone list are replaced by the file's.
+// servers and the zone list are replaced by the file's; a new file (ProfileStore::isNew)
+// keeps the servers given.
 void readSettingsFrom(const ProfileStore& ini, AppSettings& settings);
 
 // Writes every setting, and removes the numbered keys past each list's end: what a list no

@@ -106,6 +106,7 @@ ProfileStore::ProfileStore(QString filePath) : m_filePath(std::move(filePath)) {
 
 void ProfileStore::clear()
 {
+    m_blank = true;
     m_text.clear();
     m_lines.clear();
     m_sections.clear();
@@ -143,6 +144,7 @@ void ProfileStore::loadFromBytes(QByteArrayView bytes)
     if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
         bytes = bytes.sliced(3);
     }
+    m_blank = bytes.trimmed().isEmpty();
     m_readAsUtf8 = isUtf8Text(bytes);
     if (m_readAsUtf8) {
         // Held as the save will write it, so that reads before and after the save agree.

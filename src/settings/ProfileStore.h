@@ -45,6 +45,9 @@ public:
     // others as Windows-1252.
     void loadFromBytes(QByteArrayView bytes);
     bool readAsUtf8() const { return m_readAsUtf8; }
+    // The file was missing or held nothing but blank space: a new file, which the program
+    // fills with its defaults (an empty file is how a portable copy is made).
+    bool isNew() const { return m_blank && !m_unreadable; }
 
     QString readValue(const QString& section, const QString& key, const QString& defaultValue) const;
     void writeValue(const QString& section, const QString& key, const QString& value);
@@ -116,6 +119,7 @@ private:
     mutable bool m_lastSectionKnown = false;
     bool m_modified = false;
     bool m_unreadable = false;
+    bool m_blank = true;
     bool m_readAsUtf8 = false;
 };
 

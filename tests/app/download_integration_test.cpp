@@ -214,6 +214,24 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
     EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
 }
 
+TEST_F(DownloadIntegration, AFullTableSaysHowManyZonesFoundNoRoom)
+{
+    const QString zones = writeZones(5);
+    ZoneTable& table = window->zones();
+    table.beginBatch();
+    for (int i = table.count(); i < ZoneTable::Capacity - 3; ++i) {
+        table.append({u"10.9.%1.%2"_s.arg(i / 250).arg(i % 250), 1, u"Mine"_s, {}, u"1"_s, false});
+    }
+    table.endBatch();
+    DirectoryServerProcess server({u"--zones"_s, zones});
+    download(server.port());
+    EXPECT_EQ(table.count(), ZoneTable::Capacity);
+    ASSERT_FALSE(driver().statusLines().isEmpty());
+    EXPECT_TRUE(
+        driver().statusLines().last().endsWith(u" Zone list is full (30000 zones): 2 zones not added"_s))
+        << qPrintable(driver().statusLines().join(u'\n'));
+}
+
 TEST_F(DownloadIntegration, ListsThatEndOnAFullPieceAreComplete)
 {
     // Unpadded, as real servers send them: 2 and 5 full pieces, or a last piece of 474

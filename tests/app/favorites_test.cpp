@@ -255,13 +255,17 @@ TEST_F(Favorites, RestoreAsksBeforeReplacingAnExistingFavoriteList)
 
 TEST_F(Favorites, EditOpensTheFileAsOneArgumentAndRetriesAFailedStart)
 {
+    fakes.programs->addProgram(u"xdg-open"_s, u"/usr/bin/xdg-open"_s);
     fakes.programs->failStartsWith(u"No such file or directory"_s);
     driver().answerMessageBox(MsgResult::Retry);
     driver().answerMessageBox(MsgResult::Cancel);
     driver().triggerWithoutOpening("actionEditFavorites");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 2U) << "Retry tries again";
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
-    EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't edit Favorite.lst file"_s);
+    EXPECT_EQ(box.text.toStdString(),
+              QString(u"Error:  No such file or directory\r\rCouldn't edit Favorite.lst file\r\r"_s +
+                      favoriteList())
+                  .toStdString());
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);
     EXPECT_EQ(box.defaultButton, 0);
@@ -334,8 +338,36 @@ TEST_F(FavoritesAtStart, TheGameFolderChosenAtStartIsKept)
     EXPECT_EQ(window->options().subSpacePath, chosen + u'/');
 }
 
+TEST_F(FavoritesAtStart, TheWarningWaitsForAFavoriteListInAKnownGameFolder)
+{
+    // No game folder: never a question about "/Favorite.lst".
+    startWithBytes("[Misc]\r\n");
+    EXPECT_TRUE(driver().askedMessageBoxes().empty());
+    EXPECT_FALSE(window->options().warningGiven);
+    // A game folder without a Favorite.lst: nothing to lose yet.
+    ASSERT_TRUE(QDir().mkpath(gameFolder()));
+    window.reset();
+    startWithBytes("[Misc]\r\nSubSpace Path=" + QFile::encodeName(gameFolder()) + "\r\n");
+    EXPECT_TRUE(driver().askedMessageBoxes().empty());
+    EXPECT_FALSE(window->options().warningGiven);
+    // Once the game has written one, the question comes.
+    ASSERT_TRUE(QDir().mkpath(gameFolder()));
+    QFile list(favoriteList());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.close();
+    window.reset();
+    startWithBytes("[Misc]\r\nSubSpace Path=" + QFile::encodeName(gameFolder()) + "\r\n");
+    ASSERT_EQ(driver().askedMessageBoxes().size(), 1U);
+    EXPECT_EQ(driver().askedMessageBoxes().front().text, WarningText);
+    EXPECT_TRUE(window->options().warningGiven);
+}
+
 TEST_F(FavoritesAtStart, TheWarningComesOncePerSettingsFileWhateverTheAnswer)
 {
+    ASSERT_TRUE(QDir().mkpath(gameFolder()));
+    QFile list(favoriteList());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.close();
     struct Case
     {
         const char* what;

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +72,31 @@ TEST(MainWindowDesign, ControlsAtTheirDesignPlacesBeforeTheFirstResize)
     EXPECT_EQ(driver.directoryServerBox()->currentIndex(), -1);
     EXPECT_NE(window.findChild<QTimer*>(u"autoDownloadTimer"_s), nullptr);
     EXPECT_NE(window.findChild<QTimer*>(u"priorityTimer"_s), nullptr);
+}
+
+TEST_F(MainWindowTest, AnEmptyListSaysHowToFillIt)
+{
+    const QString hint =
+        u"No zones yet: press Download (F5) to get the zone list from a directory server"_s;
+    EXPECT_EQ(driver().zoneList()->emptyHint(), hint);
+    const auto drawsSomething = [this] {
+        const QImage image = driver().zoneList()->viewport()->grab().toImage();
+        const QRgb corner = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != corner) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawsSomething()) << "the hint is drawn in the list's place";
+    addZones({u"Alpha"_s});
+    EXPECT_TRUE(driver().zoneList()->emptyHint().isEmpty());
+    driver().select(0);
+    driver().trigger("actionRemove");
+    EXPECT_EQ(driver().zoneList()->emptyHint(), hint) << "back once the last zone went";
 }
 
 TEST_F(MainWindowTest, StartsWithItsControlsSetAndAnEmptyList)

@@ -106,15 +106,28 @@ TEST_F(SettingsCommands, EditIniFileOpensTheRealFileWithoutAShell)
 
 TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
 {
+    fakes.programs->addProgram(u"xdg-open"_s, u"/usr/bin/xdg-open"_s);
     fakes.programs->failStartsWith(u"No such file or directory"_s);
     driver().answerMessageBox(MsgResult::Retry);
     driver().answerMessageBox(MsgResult::Cancel);
     driver().trigger("actionEditSettingsFile");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 2u) << "Retry runs the command again";
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
-    EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't open Windows' Notepad"_s);
+    EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't open the settings file\r\r"_s +
+                            settingsPath());
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);
+}
+
+TEST_F(SettingsCommands, AMissingXdgOpenIsNamedWithItsPackage)
+{
+    fakes.programs->failStartsWith(u"No such file or directory"_s);
+    driver().answerMessageBox(MsgResult::Cancel);
+    driver().trigger("actionEditSettingsFile");
+    ASSERT_EQ(driver().askedMessageBoxes().size(), 1u);
+    EXPECT_EQ(driver().askedMessageBoxes().front().text,
+              u"Couldn't open the settings file\r\r"_s + settingsPath() +
+                  u"\r\rThe command xdg-open is missing: install the package xdg-utils."_s);
 }
 
 TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)

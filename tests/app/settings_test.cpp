@@ -46,6 +46,8 @@ protected:
 
     void startWithFile(const QStringList& lines) { startWithBytes(windowsFile(lines)); }
 
+    void firstStartWritesTheDefaults();
+
     QString saved(const QString& section, const QString& key)
     {
         ProfileStore store(settingsPath());
@@ -56,23 +58,45 @@ protected:
 
 TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
 {
+    // A missing file and an empty one (how a portable copy is made) are both a new file.
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty file" : "no file");
+        QFile::remove(settingsPath());
+        if (empty) {
+            QFile file(settingsPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(""); // made with touch, as the README says
+        }
+        firstStartWritesTheDefaults();
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+void Settings::firstStartWritesTheDefaults()
+{
     startFirstTime();
-    // It asks for the game folder, warns once and offers a backup; the fakes cancel both.
-    ASSERT_EQ(fakes.fileDialogs->asked().size(), 2U);
+    // It asks for the game folder (the fake cancels); with no Favorite.lst known there is
+    // nothing to back up, so the backup question waits for one.
+    ASSERT_EQ(fakes.fileDialogs->asked().size(), 1U);
     EXPECT_EQ(fakes.fileDialogs->asked()[0].title, u"SubSpace Path"_s);
-    EXPECT_EQ(fakes.fileDialogs->asked()[1].mode, FileDialogMode::Save);
-    EXPECT_EQ(driver().askedMessageBoxes().size(), 1U);
+    EXPECT_TRUE(driver().askedMessageBoxes().empty());
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 0 online, 0 total zones"_s);
-    EXPECT_EQ(driver().directoryServerBox()->count(), 0) << "no file names a server";
-    EXPECT_EQ(driver().directoryServerBox()->currentIndex(), -1);
+    const QStringList servers = builtInDirectoryServers();
+    ASSERT_EQ(driver().directoryServerBox()->count(), servers.size()) << "the built-in servers";
+    EXPECT_EQ(driver().directoryServerBox()->currentText(), servers[0]);
     EXPECT_EQ(driver().zoneList()->font().family(), u"Terminal"_s);
     EXPECT_TRUE(driver().commentPane()->isVisible());
     EXPECT_FALSE(driver().statusLog()->isVisible());
     window->close();
 
-    const QStringList expected = {
-        u"[Directory Servers]"_s,
-        u"Current=-1"_s,
+    QStringList expected = {u"[Directory Servers]"_s};
+    for (int i = 0; i < servers.size(); ++i) {
+        expected << u"Server%1=%2"_s.arg(i + 1).arg(servers[i]);
+    }
+    expected << QStringList{
+        u"Current=0"_s,
         u"Port=4990"_s,
         u"[Window]"_s,
         u"State=0"_s,
@@ -93,7 +117,7 @@ TEST_F(Settings, FirstStartWritesEveryKeyInOrderWithTheDefaults)
         u"SubSpace Path="_s,
         u"Continuum Path="_s,
         u"Auto download=False"_s,
-        u"WarningGiven=True"_s,
+        u"WarningGiven=False"_s,
         u"Download Time=10"_s,
         u"Download Pause Time=3"_s,
         u"LaunchSleep=500"_s,
@@ -354,9 +378,8 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
     EXPECT_EQ(window->options().downloadTime, 10) << "300 does not fit 0..255";
     EXPECT_EQ(window->options().downloadPauseTime, 2) << "2.5 goes to the even neighbour";
     EXPECT_EQ(window->options().launchSleep, 0) << "a text with no number reads as 0";
-    ASSERT_FALSE(driver().askedMessageBoxes().empty());
-    EXPECT_EQ(driver().askedMessageBoxes().front().icon, MsgIcon::Warning)
-        << "WarningGiven stays false, so the one-time warning comes";
+    EXPECT_FALSE(window->options().warningGiven)
+        << "not a Boolean, so it stays false (the warning waits for a Favorite.lst)";
     EXPECT_EQ(window->options().fileComment.size(), 1023);
     EXPECT_DOUBLE_EQ(driver().zoneList()->font().pointSizeF(), 9);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
@@ -462,8 +485,8 @@ TEST_F(Settings, ABadSettingsFileNeverStopsTheStart)
     // The player is asked about the failed save and closes without it.
     driver().answerMessageBox(MsgResult::CloseAnyway);
     window->close();
-    // The one-time warning at the start, as nothing was read, then the failed save.
-    EXPECT_EQ(driver().askedMessageBoxes().size(), 2u);
+    // Only the failed save: with no Favorite.lst there is no backup to offer at the start.
+    EXPECT_EQ(driver().askedMessageBoxes().size(), 1u);
     EXPECT_EQ(driver().askedMessageBoxes().back().buttons, MsgButtons::RetryCloseAnyway);
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir()) << "the save fails and leaves it";
 }

@@ -124,6 +124,7 @@ TEST_F(ZoneImport, AFullTableStopsTheImport)
     EXPECT_EQ(zones.at(ZoneTable::Capacity - 1).name, u"Last"_s);
     EXPECT_EQ(zones.at(0).name, u"Z"_s) << "nothing after the stop is read";
     ASSERT_FALSE(driver().statusLines().isEmpty());
-    EXPECT_TRUE(driver().statusLines().last().endsWith(u" Zone list is full (30000 zones)"_s))
+    EXPECT_TRUE(driver().statusLines().last().endsWith(
+        u" Zone list is full (30000 zones): 1 zone not added"_s))
         << qPrintable(driver().statusLines().last());
 }

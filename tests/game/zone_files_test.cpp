@@ -150,7 +150,7 @@ TEST(ZoneFileImport, UpdatesKnownZonesAndAppendsNewOnes)
         importZones(table, readZoneFile(file, ZoneFileKind::FavoriteLst).zones);
     EXPECT_EQ(outcome.added, 2);
     EXPECT_EQ(outcome.updated, 2);
-    EXPECT_FALSE(outcome.full);
+    EXPECT_EQ(outcome.notAdded, 0);
     ASSERT_EQ(table.count(), 3);
     // The known zone takes the file's name and description; its players and port stay.
     EXPECT_EQ(table.at(0),
@@ -172,7 +172,7 @@ TEST(ZoneFileImport, AFullTableStopsTheImport)
                                              imported(u"New"_s, u"10.2.0.1"_s, 1, {}),
                                              imported(u"Known later"_s, u"10.1.0.1"_s, 8, {})};
     const ImportOutcome outcome = importZones(table, zones);
-    EXPECT_TRUE(outcome.full);
+    EXPECT_EQ(outcome.notAdded, 1) << "the known zone after it is no new zone";
     EXPECT_EQ(outcome.updated, 1);
     EXPECT_EQ(outcome.added, 0);
     EXPECT_EQ(table.count(), ZoneTable::Capacity);
