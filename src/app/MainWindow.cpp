@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -63,6 +64,8 @@ void MainWindow::createControls()
     m_client = new QWidget(this);
     m_client->setObjectName(u"clientArea"_s);
     setCentralWidget(m_client);
+    // Every status line shows here too, so a failure is seen with the status log hidden.
+    statusBar()->setObjectName(u"statusBar"_s);
     m_client->installEventFilter(this);
 
     m_directoryServerBox = named(new QComboBox(m_client), u"directoryServerBox"_s);
@@ -242,6 +245,7 @@ void MainWindow::updateCommentPane()
 
 void MainWindow::appendStatus(const QString& message)
 {
+    statusBar()->showMessage(message);
     if (m_statusLog->count() >= StatusLogLimit) {
         // The line is refused: make room for the next one instead.
         m_statusLog->removeFirst();

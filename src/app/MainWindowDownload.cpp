@@ -110,6 +110,7 @@ void MainWindow::mergeDownloadedList(const QByteArray& data)
         mergeZoneList(m_zones, data, m_options.hateList, m_options.hznpList);
     m_zones.endBatch();
     updateCaption();
+    appendStatus(u"%1 zones, %2 online"_s.arg(m_zones.count()).arg(m_zones.onlineCount()));
     if (outcome.refused > 0) {
         reportZoneListFull(outcome.refused);
     }

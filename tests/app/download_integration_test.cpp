@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -212,6 +213,8 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
     EXPECT_EQ(window->zones().onlineCount(), 30000);
     EXPECT_EQ(driver().zoneList()->lineCount(), 30000);
     EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
+    EXPECT_EQ(driver().control<QStatusBar>("statusBar")->currentMessage(),
+              u"30000 zones, 30000 online"_s);
 }
 
 TEST_F(DownloadIntegration, AFullTableSaysHowManyZonesFoundNoRoom)
@@ -271,4 +274,7 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     const QString last = driver().statusLines().last();
     EXPECT_TRUE(last.endsWith(u"Download stopped after 2 s: no piece of the list arrived"_s))
         << last.toStdString();
+    EXPECT_EQ(driver().control<QStatusBar>("statusBar")->currentMessage(),
+              u"Download stopped after 2 s: no piece of the list arrived"_s)
+        << "seen with the status log hidden";
 }

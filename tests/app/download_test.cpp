@@ -116,7 +116,8 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
         << "an answering server joins the list";
     EXPECT_EQ(statusTexts().mid(1),
               (QStringList{u"Sent login packet"_s, u"Downloading server list"_s,
-                           u"Done receiving the server list"_s, u"Leaving"_s}));
+                           u"Done receiving the server list"_s, u"Leaving"_s,
+                           u"2 zones, 2 online"_s}));
 }
 
 TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)
