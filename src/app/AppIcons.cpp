@@ -21,7 +21,20 @@ QIcon autoDownloadIcon()
     painter.setPen(Qt::NoPen);
     painter.drawPolygon(QPolygonF({QPointF(1, 7), QPointF(6, 7), QPointF(3.5, 10.5)}));
     painter.drawPolygon(QPolygonF({QPointF(10, 9), QPointF(15, 9), QPointF(12.5, 5.5)}));
-    return QIcon(pixmap);
+    painter.end();
+    QIcon icon(pixmap);
+    // Switched on, the arrows carry a green check mark, so "on" does not hang on how a style
+    // draws a pressed button.
+    QPainter mark(&pixmap);
+    mark.setRenderHint(QPainter::Antialiasing);
+    mark.setPen(Qt::NoPen);
+    mark.setBrush(QColor(0, 150, 0));
+    mark.drawEllipse(QRectF(7, 7, 9, 9));
+    mark.setPen(QPen(Qt::white, 1.6));
+    mark.drawPolyline(QPolygonF({QPointF(9, 11.5), QPointF(11, 13.5), QPointF(14, 9)}));
+    mark.end();
+    icon.addPixmap(pixmap, QIcon::Normal, QIcon::On);
+    return icon;
 }
 
 QIcon programIcon()

@@ -80,7 +80,10 @@ void MainWindow::createControls()
     m_autoDownloadButton = named(new QPushButton(m_client), u"autoDownloadButton"_s);
     m_autoDownloadButton->setCheckable(true);
     m_autoDownloadButton->setIcon(autoDownloadIcon());
-    m_autoDownloadButton->setToolTip(u"Auto download"_s);
+    m_autoDownloadButton->setToolTip(u"Auto download: off"_s);
+    connect(m_autoDownloadButton, &QPushButton::toggled, this, [this](bool on) {
+        m_autoDownloadButton->setToolTip(on ? u"Auto download: on"_s : u"Auto download: off"_s);
+    });
 
     m_zoneList = named(new ZoneListView(m_client), u"zoneList"_s);
     m_model = std::make_unique<ZoneListModel>(m_zones);

@@ -2,6 +2,7 @@
 // merge into the list, and the times and lists that steer it.
 #include "app/MainWindow.h"
 
+#include "app/TextContrast.h"
 #include "core/TextToNumber.h"
 #include "dialogs/InputDialog.h"
 #include "directory/DownloadController.h"
@@ -151,13 +152,13 @@ void MainWindow::setDownloadColor(DownloadColor color)
             palette.setColor(QPalette::ButtonText, standard.color(QPalette::ButtonText));
             break;
         case DownloadColor::Yellow:
-            palette.setColor(QPalette::ButtonText, QColor(255, 255, 0));
+            palette.setColor(QPalette::ButtonText, readableOn(QColor(255, 255, 0), standard.color(QPalette::Button)));
             break;
         case DownloadColor::Green:
-            palette.setColor(QPalette::ButtonText, QColor(0, 255, 0));
+            palette.setColor(QPalette::ButtonText, readableOn(QColor(0, 255, 0), standard.color(QPalette::Button)));
             break;
         case DownloadColor::Red:
-            palette.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+            palette.setColor(QPalette::ButtonText, readableOn(QColor(255, 0, 0), standard.color(QPalette::Button)));
             break;
         }
         // Every colour set on its own, so the widget takes the palette as it is instead of

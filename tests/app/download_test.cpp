@@ -2,6 +2,8 @@
 // real window; the server's end is a socket on 127.0.0.1 driven by the test.
 #include "MainWindowFixture.h"
 
+#include "app/TextContrast.h"
+
 #include "app/StatusLogView.h"
 #include "directory/ByteText.h"
 #include "directory/DownloadController.h"
@@ -60,6 +62,9 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
     EXPECT_EQ(driver().downloadButton()->text(), u"Stop download"_s);
     EXPECT_FALSE(driver().downloadButton()->isChecked()) << "it springs back";
     EXPECT_EQ(window->downloadColor(), DownloadColor::Yellow);
+    const QPalette& shown = driver().downloadButton()->palette();
+    EXPECT_GE(contrastRatio(shown.color(QPalette::ButtonText), shown.color(QPalette::Button)), 4.5)
+        << "the caption can be read on the button";
     const qint64 yellow = driver().downloadButton()->palette().cacheKey();
     EXPECT_TRUE(window->download().started());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
@@ -252,9 +257,15 @@ TEST_F(Download, MenuEntryAndPictureButtonSwitchAutomaticDownloadTogether)
     EXPECT_TRUE(driver().action("actionAutoDownload")->isChecked());
     EXPECT_TRUE(driver().autoDownloadButton()->isChecked());
     EXPECT_TRUE(driver().timer("autoDownloadTimer")->isActive());
+    // "On" shows as a check mark on the picture and in the tooltip, whatever the style.
+    const QIcon icon = driver().autoDownloadButton()->icon();
+    EXPECT_NE(icon.pixmap(16, QIcon::Normal, QIcon::On).toImage(),
+              icon.pixmap(16, QIcon::Normal, QIcon::Off).toImage());
+    EXPECT_EQ(driver().autoDownloadButton()->toolTip(), u"Auto download: on"_s);
 
     QTest::mouseClick(driver().autoDownloadButton(), Qt::LeftButton);
     EXPECT_FALSE(driver().action("actionAutoDownload")->isChecked());
+    EXPECT_EQ(driver().autoDownloadButton()->toolTip(), u"Auto download: off"_s);
     EXPECT_FALSE(driver().timer("autoDownloadTimer")->isActive());
 
     driver().autoDownloadButton()->setFocus();

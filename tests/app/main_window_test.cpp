@@ -66,7 +66,7 @@ TEST(MainWindowDesign, ControlsAtTheirDesignPlacesBeforeTheFirstResize)
     EXPECT_EQ(window.size(), QSize(6780 / 15, 9060 / 15));
     EXPECT_EQ(driver.downloadButton()->text(), u"Download"_s);
     EXPECT_TRUE(driver.downloadButton()->isCheckable());
-    EXPECT_EQ(driver.autoDownloadButton()->toolTip(), u"Auto download"_s);
+    EXPECT_EQ(driver.autoDownloadButton()->toolTip(), u"Auto download: off"_s);
     EXPECT_FALSE(driver.autoDownloadButton()->icon().isNull());
     EXPECT_TRUE(driver.directoryServerBox()->isEditable());
     EXPECT_EQ(driver.directoryServerBox()->currentIndex(), -1);
