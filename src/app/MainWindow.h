@@ -121,6 +121,8 @@ private:
     void removeSelectedZone();
     void removeMatchingZones();
     void removeOfflineZones();
+    // Asks the player before many zones go at once; true for Yes.
+    bool confirmRemoval(const QString& question);
     void moveZoneUp();
     void moveZoneDown();
 

@@ -95,20 +95,21 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
     EXPECT_TRUE(timerRan);
 }
 
-TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSelection)
+TEST_F(ListEvents, RightClickSelectsTheLineUnderThePointerAndPopsTheEditMenu)
 {
     addZones({u"A"_s, u"B"_s, u"C"_s});
     driver().select(0);
     const QPoint onLine2 = driver().lineCenter(2);
     QTest::mousePress(driver().viewport(), Qt::RightButton, {}, onLine2);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 2) << "selected as the button goes down";
+    EXPECT_EQ(driver().comment(), u"[10.0.0.3:5003]"_s);
     QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, onLine2);
 
-    EXPECT_EQ(driver().zoneList()->listIndex(), 0) << "a right click selects nothing";
     ASSERT_TRUE(driver().menu("editMenu")->isVisible());
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), driver().action("actionLaunch", 0));
-    EXPECT_FALSE(driver().action("actionMoveUp")->isEnabled())
-        << "the rules ran for the line selected before";
-    EXPECT_TRUE(driver().action("actionMoveDown")->isEnabled());
+    EXPECT_TRUE(driver().action("actionMoveUp")->isEnabled())
+        << "the rules ran for the line under the pointer";
+    EXPECT_FALSE(driver().action("actionMoveDown")->isEnabled());
 
     const QPoint inList = driver().viewport()->mapTo(driver().zoneList(), onLine2);
     const MainLayout& layout = window->layoutTwips();
@@ -119,6 +120,16 @@ TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSel
     EXPECT_LE((driver().menu("editMenu")->pos() - expected).manhattanLength(), 1);
     driver().closeMenu("editMenu");
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), nullptr) << "bold only in the pop-up";
+
+    // Below the last line: the menu acts on the line selected before.
+    driver().select(1);
+    const QPoint belowTheLines(10, driver().viewport()->height() - 3);
+    ASSERT_FALSE(driver().zoneList()->indexAt(belowTheLines).isValid());
+    QTest::mouseClick(driver().viewport(), Qt::RightButton, {}, belowTheLines);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1);
+    EXPECT_TRUE(driver().menu("editMenu")->isVisible());
+    EXPECT_TRUE(driver().action("actionMoveDown")->isEnabled());
+    driver().closeMenu("editMenu");
 }
 
 TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
