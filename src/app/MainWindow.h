@@ -221,6 +221,7 @@ private:
     QAction* m_actionPriorityChanger = nullptr;
     QAction* m_actionEnablePriorities = nullptr;
     QAction* m_actionAbout = nullptr;
+    QAction* m_actionOpenMenuBar = nullptr;
 
     void createControls();
     void createMenus();
