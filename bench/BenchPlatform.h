@@ -26,6 +26,9 @@ public:
         }
     }
 
+    // A command that asks first, measured for its work: the question is answered at once.
+    void answerNextQuestion(MsgResult answer) { m_fakes.messageBoxes->setNextAnswer(answer); }
+
 private:
     test::TestPlatform m_fakes;
 };

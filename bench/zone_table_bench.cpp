@@ -71,7 +71,8 @@ void BM_FillZoneList(benchmark::State& state)
 }
 BENCHMARK(BM_FillZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
 
-// "Remove offline zones" on a full table where every other zone is offline.
+// "Remove offline zones" on a full table where every other zone is offline, its question
+// answered at once.
 void BM_RemoveOfflineZones(benchmark::State& state)
 {
     bench::BenchPlatform platform;
@@ -82,6 +83,7 @@ void BM_RemoveOfflineZones(benchmark::State& state)
         state.PauseTiming();
         window.zones().clear();
         fill(window.zones(), static_cast<int>(state.range(0)));
+        platform.answerNextQuestion(MsgResult::Yes);
         state.ResumeTiming();
         removeOffline->trigger();
         QApplication::processEvents();

@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -71,9 +70,6 @@ void MainWindow::createControls()
     m_directoryServerBox = named(new QComboBox(m_client), u"directoryServerBox"_s);
     m_directoryServerBox->setEditable(true);
     m_directoryServerBox->setInsertPolicy(QComboBox::NoInsert);
-    // Menu shortcuts win over the text field's own Ctrl keys, as the menu promises.
-    m_directoryServerBox->installEventFilter(this);
-    m_directoryServerBox->lineEdit()->installEventFilter(this);
 
     m_downloadButton = named(new QPushButton(u"Download"_s, m_client), u"downloadButton"_s);
     m_downloadButton->setCheckable(true);
@@ -119,6 +115,8 @@ void MainWindow::start()
     startUp();
     show();
     layoutControls();
+    // Arrows, Enter and the list's own keys work at once.
+    m_zoneList->setFocus();
 }
 
 void MainWindow::startUp()
@@ -349,15 +347,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_client && event->type() == QEvent::Resize) {
         layoutControls();
-    } else if (event->type() == QEvent::ShortcutOverride && m_directoryServerBox != nullptr &&
-               (watched == m_directoryServerBox || watched == m_directoryServerBox->lineEdit())) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        for (const QAction* action : {m_actionMoveUp, m_actionMoveDown, m_actionRemove}) {
-            if (key->keyCombination() == action->shortcut()[0]) {
-                key->ignore();
-                return true;
-            }
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

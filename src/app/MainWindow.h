@@ -122,6 +122,8 @@ private:
     void removeSelectedZone();
     void removeMatchingZones();
     void removeOfflineZones();
+    // Asks the player before many zones go at once; true for Yes.
+    bool confirmRemoval(const QString& question);
     void moveZoneUp();
     void moveZoneDown();
 
@@ -220,6 +222,7 @@ private:
     QAction* m_actionPriorityChanger = nullptr;
     QAction* m_actionEnablePriorities = nullptr;
     QAction* m_actionAbout = nullptr;
+    QAction* m_actionOpenMenuBar = nullptr;
 
     void createControls();
     void createMenus();

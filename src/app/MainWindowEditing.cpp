@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace zonarium {
 
 void MainWindow::launchFromKeyboard()
@@ -66,12 +68,20 @@ void MainWindow::removeMatchingZones()
     if (sel < 0) {
         return;
     }
-    const QString name = m_zones.at(sel).name.toLower();
+    const QString shownName = m_zones.at(sel).name;
+    const QString name = shownName.toLower();
     std::vector<int> rows;
     for (int row = m_zones.count() - 1; row >= 0; --row) {
         if (row != sel && m_zones.at(row).name.toLower() == name) {
             rows.push_back(row);
         }
+    }
+    const auto count = static_cast<int>(rows.size());
+    if (count == 0 ||
+        !confirmRemoval(u"Remove "_s + QString::number(count) +
+                        (count == 1 ? u" zone"_s : u" zones"_s) + u" named like \""_s +
+                        shownName + u"\"?"_s)) {
+        return;
     }
     removeRowsKeepingView(std::move(rows));
 }
@@ -84,7 +94,20 @@ void MainWindow::removeOfflineZones()
             rows.push_back(row);
         }
     }
+    const auto count = static_cast<int>(rows.size());
+    if (count == 0 ||
+        !confirmRemoval(u"Remove "_s + QString::number(count) +
+                        (count == 1 ? u" offline zone?"_s : u" offline zones?"_s))) {
+        return;
+    }
     removeRowsKeepingView(std::move(rows));
+}
+
+bool MainWindow::confirmRemoval(const QString& question)
+{
+    // No is the default: a removal can't be undone, and Enter must not remove by accident.
+    return m_platform.messageBoxes->show(
+               this, {question, MsgButtons::YesNo, MsgIcon::Question, 1}) == MsgResult::Yes;
 }
 
 void MainWindow::removeRowsKeepingView(std::vector<int> rows)

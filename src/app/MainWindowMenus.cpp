@@ -43,7 +43,7 @@ void MainWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
 
-    m_fileMenu = addMenu(bar, u"fileMenu"_s, u"File"_s);
+    m_fileMenu = addMenu(bar, u"fileMenu"_s, u"&File"_s);
     m_actionDefaultSettings = addEntry(m_fileMenu, u"actionDefaultSettings"_s, u"Default Settings"_s);
     m_actionLoadSettings = addEntry(m_fileMenu, u"actionLoadSettings"_s, u"Load Settings"_s);
     m_actionSaveSettings = addEntry(m_fileMenu, u"actionSaveSettings"_s, u"Save Settings"_s);
@@ -52,7 +52,7 @@ void MainWindow::createMenus()
     m_fileMenu->addSeparator();
     m_actionExit = addEntry(m_fileMenu, u"actionExit"_s, u"Exit"_s);
 
-    m_editMenu = addMenu(bar, u"editMenu"_s, u"Edit"_s);
+    m_editMenu = addMenu(bar, u"editMenu"_s, u"&Edit"_s);
     const std::array<QString, 3> launchCaptions = {
         u"Launch SubSpace && go to Zone"_s, u"Launch SubSpace with Zone"_s, u"Launch SubSpace"_s};
     for (std::size_t i = 0; i < launchCaptions.size(); ++i) {
@@ -84,11 +84,11 @@ void MainWindow::createMenus()
     m_actionChatChannelsList =
         addEntry(m_editMenu, u"actionChatChannelsList"_s, u"Chat Channels List..."_s, Qt::Key_F11);
 
-    m_viewMenu = addMenu(bar, u"viewMenu"_s, u"View"_s);
+    m_viewMenu = addMenu(bar, u"viewMenu"_s, u"&View"_s);
     m_actionViewStatus = addCheckEntry(m_viewMenu, u"actionViewStatus"_s, u"Status"_s, false);
     m_actionViewComment = addCheckEntry(m_viewMenu, u"actionViewComment"_s, u"Comment"_s, true);
 
-    m_optionsMenu = addMenu(bar, u"optionsMenu"_s, u"Options"_s);
+    m_optionsMenu = addMenu(bar, u"optionsMenu"_s, u"&Options"_s);
     m_actionSubSpacePath = addEntry(m_optionsMenu, u"actionSubSpacePath"_s, u"SubSpace Path..."_s);
     m_actionFonts = addEntry(m_optionsMenu, u"actionFonts"_s, u"Fonts..."_s);
     m_actionBackColor = addEntry(m_optionsMenu, u"actionBackColor"_s, u"Back Color..."_s);
@@ -110,8 +110,23 @@ void MainWindow::createMenus()
     m_actionEnablePriorities =
         addCheckEntry(m_optionsMenu, u"actionEnablePriorities"_s, u"Enable Priorities"_s, false);
 
-    m_actionAbout = bar->addAction(u"About..."_s);
+    m_actionAbout = bar->addAction(u"&About..."_s);
     m_actionAbout->setObjectName(u"actionAbout"_s);
+
+    // F10 opens the first menu, as in the desktops' own programs.
+    m_actionOpenMenuBar = new QAction(this);
+    m_actionOpenMenuBar->setObjectName(u"actionOpenMenuBar"_s);
+    m_actionOpenMenuBar->setShortcut(Qt::Key_F10);
+    addAction(m_actionOpenMenuBar);
+    connect(m_actionOpenMenuBar, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(m_fileMenu->menuAction()); });
+
+    // Ctrl+A and Ctrl+Z belong to a text box with the focus (select all, undo); they move
+    // zones only from the list.
+    for (QAction* move : {m_actionMoveUp, m_actionMoveDown}) {
+        move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_zoneList->addAction(move);
+    }
 
     connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditMenu);
     connect(m_editMenu, &QMenu::aboutToHide, this, [this] { m_editMenu->setDefaultAction(nullptr); });

@@ -4,8 +4,9 @@
 
 namespace zonarium {
 
-// Draws a zone line with its TAB as a gap to the list box's standard tab stop (every eight
-// average character widths), so the names line up in a column after the counts.
+// Draws a zone line (" count\tname") as two columns: the player count right-aligned in a
+// column as wide as the list box's standard tab stop (every eight average character widths),
+// and the name after it, so the names line up and the counts' last digits too.
 class ZoneLineDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,8 +17,24 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Shows the row's tooltip as plain text: a zone's name is never read as markup.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
-    static int tabStop(const QFont& font);
+    static int tabStop(const QFontMetrics& metrics);
+
+    // Where the parts of a line's text go within the row's text rectangle.
+    struct LineParts
+    {
+        QString count;
+        QString name;
+        // Exactly as wide as the count's text, ending a blank before the count column ends.
+        QRect countRect;
+        // From the end of the count column to the end of the row.
+        QRect nameRect;
+    };
+    static LineParts layOutLine(const QString& line, const QRect& textRect,
+                                const QFontMetrics& metrics);
 };
 
 } // namespace zonarium

@@ -28,8 +28,14 @@ QVariant ZoneListModel::data(const QModelIndex& index, int role) const
         index.row() >= m_zones->count()) {
         return {};
     }
+    const ZoneRecord& zone = m_zones->at(index.row());
     if (role == Qt::DisplayRole) {
-        return zoneLine(m_zones->at(index.row()));
+        return zoneLine(zone);
+    }
+    if (role == Qt::ToolTipRole) {
+        // The whole name and description, which the list's width may cut off.
+        return zone.description.trimmed().isEmpty() ? zone.name
+                                                    : zone.name + u'\n' + zone.description;
     }
     return {};
 }
@@ -69,7 +75,7 @@ void ZoneListModel::rowRemoved()
 
 void ZoneListModel::rowsChanged(int first, int last)
 {
-    Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole});
+    Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void ZoneListModel::rowsAppended(int first, int last)

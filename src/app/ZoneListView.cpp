@@ -85,6 +85,10 @@ void ZoneListView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
+        const QModelIndex line = indexAt(event->position().toPoint());
+        if (line.isValid()) {
+            setListIndex(line.row(), false);
+        }
         return;
     }
     QListView::mousePressEvent(event);

@@ -5,8 +5,9 @@
 namespace zonarium {
 
 // The zone list box: single selection, a selected index of -1 when no line is selected,
-// and the mouse and key events the main window reacts to. A right click never changes the
-// selection, so the pop-up menu acts on the line selected before.
+// and the mouse and key events the main window reacts to. A right click selects the line
+// under the pointer, so the pop-up menu acts on the line it was opened over; below the last
+// line it keeps the selection.
 class ZoneListView final : public QListView
 {
     Q_OBJECT

@@ -1,6 +1,11 @@
 #include "MainWindowFixture.h"
 
+#include "app/ZoneLineDelegate.h"
+
 #include <QCursor>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -90,20 +95,21 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
     EXPECT_TRUE(timerRan);
 }
 
-TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSelection)
+TEST_F(ListEvents, RightClickSelectsTheLineUnderThePointerAndPopsTheEditMenu)
 {
     addZones({u"A"_s, u"B"_s, u"C"_s});
     driver().select(0);
     const QPoint onLine2 = driver().lineCenter(2);
     QTest::mousePress(driver().viewport(), Qt::RightButton, {}, onLine2);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 2) << "selected as the button goes down";
+    EXPECT_EQ(driver().comment(), u"[10.0.0.3:5003]"_s);
     QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, onLine2);
 
-    EXPECT_EQ(driver().zoneList()->listIndex(), 0) << "a right click selects nothing";
     ASSERT_TRUE(driver().menu("editMenu")->isVisible());
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), driver().action("actionLaunch", 0));
-    EXPECT_FALSE(driver().action("actionMoveUp")->isEnabled())
-        << "the rules ran for the line selected before";
-    EXPECT_TRUE(driver().action("actionMoveDown")->isEnabled());
+    EXPECT_TRUE(driver().action("actionMoveUp")->isEnabled())
+        << "the rules ran for the line under the pointer";
+    EXPECT_FALSE(driver().action("actionMoveDown")->isEnabled());
 
     const QPoint inList = driver().viewport()->mapTo(driver().zoneList(), onLine2);
     const MainLayout& layout = window->layoutTwips();
@@ -114,6 +120,16 @@ TEST_F(ListEvents, RightReleaseInsideTheListPopsTheEditMenuWithoutChangingTheSel
     EXPECT_LE((driver().menu("editMenu")->pos() - expected).manhattanLength(), 1);
     driver().closeMenu("editMenu");
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), nullptr) << "bold only in the pop-up";
+
+    // Below the last line: the menu acts on the line selected before.
+    driver().select(1);
+    const QPoint belowTheLines(10, driver().viewport()->height() - 3);
+    ASSERT_FALSE(driver().zoneList()->indexAt(belowTheLines).isValid());
+    QTest::mouseClick(driver().viewport(), Qt::RightButton, {}, belowTheLines);
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1);
+    EXPECT_TRUE(driver().menu("editMenu")->isVisible());
+    EXPECT_TRUE(driver().action("actionMoveDown")->isEnabled());
+    driver().closeMenu("editMenu");
 }
 
 TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
@@ -153,4 +169,77 @@ TEST_F(ListEvents, ListHoldsExactlyOneLinePerZone)
     driver().trigger("actionRemove");
     EXPECT_EQ(driver().listLines(), (QStringList{u" ---\tBeta Zone"_s}));
     EXPECT_EQ(driver().zoneList()->lineCount(), window->zones().count());
+}
+
+TEST_F(ListEvents, TooltipShowsTheWholeNameAndDescriptionAsPlainText)
+{
+    addZones({u"A zone whose name is far too long for the width of the zone list box"_s,
+              u"<b>Bold</b> & Co"_s, u"Blank"_s});
+    window->zones().setDescription(1, u"Line one, then all the rest"_s);
+    window->zones().setDescription(2, u"  "_s);
+    const auto tooltip = [this](int line) {
+        return driver().zoneList()->model()->index(line, 0).data(Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(tooltip(0), u"A zone whose name is far too long for the width of the zone list box"_s);
+    EXPECT_EQ(tooltip(1), u"<b>Bold</b> & Co\nLine one, then all the rest"_s);
+    EXPECT_EQ(tooltip(2), u"Blank"_s) << "a blank description adds no line";
+    EXPECT_EQ(driver().listLines()[1], u" ---\t<b>Bold</b> & Co"_s) << "the line itself is unchanged";
+
+    // What the player reads is the text itself, never markup made of a zone's name.
+    const QPoint at = driver().lineCenter(1);
+    QHelpEvent help(QEvent::ToolTip, at, driver().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(driver().viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText().replace(QChar::LineSeparator, u'\n'), tooltip(1));
+    QToolTip::hideText();
+}
+
+TEST_F(ListEvents, PlayerCountsEndAtTheSameColumnAndNamesStartAtTheNext)
+{
+    addZones({u"+A"_s, u"+B"_s, u"C"_s, u"+D"_s});
+    window->zones().setPlayers(0, u"1"_s);
+    window->zones().setPlayers(1, u"100"_s);
+    window->zones().setPlayers(3, u"123456789012"_s);
+    ASSERT_EQ(driver().listLines()[1], u" 100\tB"_s) << "the line's text keeps its shape";
+
+    const QFontMetrics metrics(driver().zoneList()->font());
+    const int tab = ZoneLineDelegate::tabStop(metrics);
+    const QRect text(4, 0, 300, metrics.height());
+    const auto parts = [&](int line) {
+        return ZoneLineDelegate::layOutLine(driver().listLines()[line], text, metrics);
+    };
+    EXPECT_EQ(parts(1).count, u" 100"_s);
+    EXPECT_EQ(parts(1).name, u"B"_s);
+    for (const int line : {0, 1, 2}) {
+        EXPECT_EQ(parts(line).countRect.right(), parts(0).countRect.right()) << line;
+        EXPECT_EQ(parts(line).countRect.width(), metrics.horizontalAdvance(parts(line).count));
+        EXPECT_LT(parts(line).countRect.right(), text.left() + tab) << line;
+        EXPECT_EQ(parts(line).nameRect.left(), text.left() + tab) << "names line up as before";
+        EXPECT_EQ(parts(line).nameRect.right(), text.right());
+    }
+    EXPECT_LT(parts(0).countRect.left(), text.left() + tab);
+    EXPECT_GT(parts(0).countRect.left(), parts(1).countRect.left());
+    // A count wider than its column pushes the name to the next tab stop, as a TAB would.
+    EXPECT_EQ(parts(3).nameRect.left(), text.left() + 2 * tab);
+    EXPECT_GE(parts(3).countRect.left(), text.left());
+
+    // Drawn where the layout says: the ink of " 1" and " 100" ends at the same column.
+    driver().zoneList()->setStyleSheet(u"QListView { background: white; color: black; }"_s);
+    const QImage image = driver().viewport()->grab().toImage();
+    const auto inkEnd = [&](int line) {
+        const QRect row = driver().zoneList()->visualRect(driver().zoneList()->model()->index(line, 0));
+        int last = -1;
+        for (int x = row.left(); x < row.left() + tab; ++x) {
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    last = x;
+                }
+            }
+        }
+        return last;
+    };
+    ASSERT_GT(inkEnd(0), 0);
+    EXPECT_LE(std::abs(inkEnd(0) - inkEnd(1)), 1);
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,7 +122,7 @@ TEST_F(MainWindowTest, MenuTreeInOrderWithCaptionsAndShortcuts)
     for (const QAction* action : window->menuBar()->actions()) {
         bar << action->text();
     }
-    EXPECT_EQ(bar, (QStringList{u"File"_s, u"Edit"_s, u"View"_s, u"Options"_s, u"About..."_s}));
+    EXPECT_EQ(bar, (QStringList{u"&File"_s, u"&Edit"_s, u"&View"_s, u"&Options"_s, u"&About..."_s}));
     EXPECT_EQ(entriesOf(driver().menu("fileMenu")),
               (QStringList{u"Default Settings"_s, u"Load Settings"_s, u"Save Settings"_s,
                            u"Edit INI File..."_s, u"File Comment..."_s, u"-"_s, u"Exit"_s}));
@@ -252,13 +253,64 @@ TEST_F(MainWindowTest, ShortcutOfADisabledEntryDoesNothing)
     EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s}));
 }
 
-TEST_F(MainWindowTest, MenuShortcutsWinOverTheServerFieldsKeys)
+TEST_F(MainWindowTest, CtrlAAndCtrlZMoveZonesOnlyFromTheListAndEditTextElsewhere)
 {
-    addZones({u"A"_s, u"B"_s});
+    addZones({u"A"_s, u"B"_s, u"C"_s});
     driver().select(1);
-    driver().directoryServerBox()->setFocus();
-    QTest::keyClick(driver().directoryServerBox()->focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(driver().names(), (QStringList{u"B"_s, u"A"_s}));
+    ASSERT_EQ(QApplication::focusWidget(), driver().zoneList()) << "the list has the focus at start";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+
+    // The server box: Ctrl+Z takes back what was typed, Ctrl+A selects the whole text.
+    QLineEdit* server = driver().directoryServerBox()->lineEdit();
+    server->setFocus();
+    const QString before = server->text();
+    QTest::keyClicks(server, u"xyz"_s);
+    ASSERT_EQ(server->text(), before + u"xyz"_s);
+    QTest::keyClick(server, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(server->text(), before);
+    QTest::keyClicks(server, u"server.example"_s);
+    QTest::keyClick(server, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(server->selectedText(), before + u"server.example"_s);
+
+    // The comment pane, read-only, still selects all of its text.
+    QPlainTextEdit* comment = driver().commentPane();
+    comment->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), comment);
+    QTest::keyClick(comment, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(comment->textCursor().selectedText(), u"[10.0.0.2:5002]"_s);
+    QTest::keyClick(comment, Qt::Key_Z, Qt::ControlModifier);
+
+    EXPECT_EQ(driver().names(), (QStringList{u"A"_s, u"B"_s, u"C"_s})) << "no zone moved";
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1);
+}
+
+TEST_F(MainWindowTest, AltLettersAndF10OpenTheMenus)
+{
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+    } cases[] = {
+        {Qt::Key_F, Qt::AltModifier, "fileMenu"},   {Qt::Key_E, Qt::AltModifier, "editMenu"},
+        {Qt::Key_V, Qt::AltModifier, "viewMenu"},   {Qt::Key_O, Qt::AltModifier, "optionsMenu"},
+        {Qt::Key_F10, Qt::NoModifier, "fileMenu"},
+    };
+    for (const auto& c : cases) {
+        const QString what = QKeySequence(c.key | c.modifiers).toString();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(QApplication::activePopupWidget(), driver().menu(c.menu)) << qPrintable(what);
+        QTest::keyClick(driver().menu(c.menu), Qt::Key_Escape);
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << qPrintable(what);
+        ASSERT_EQ(QApplication::focusWidget(), driver().zoneList()) << qPrintable(what);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(driver().askedMessageBoxes().size(), 1u);
+    EXPECT_TRUE(driver().askedMessageBoxes().front().text.startsWith(u"Zonarium Version"_s));
 }
 
 TEST_F(MainWindowTest, OptionsMenuRules)
