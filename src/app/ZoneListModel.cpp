@@ -24,14 +24,19 @@ int ZoneListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ZoneListModel::data(const QModelIndex& index, int role) const
 {
-    if (m_zones == nullptr || !index.isValid() || index.row() >= m_rowCount ||
-        index.row() >= m_zones->count()) {
-        return {};
-    }
-    if (role == Qt::DisplayRole) {
-        return zoneLine(m_zones->at(index.row()));
+    const ZoneRecord* zone = index.isValid() ? zoneAt(index.row()) : nullptr;
+    if (zone != nullptr && role == Qt::DisplayRole) {
+        return zoneLine(*zone);
     }
     return {};
+}
+
+const ZoneRecord* ZoneListModel::zoneAt(int row) const
+{
+    if (m_zones == nullptr || row < 0 || row >= m_rowCount || row >= m_zones->count()) {
+        return nullptr;
+    }
+    return &m_zones->at(row);
 }
 
 void ZoneListModel::zonesAboutToBeReset()
