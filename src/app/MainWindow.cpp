@@ -3,6 +3,7 @@
 #include "app/AppIcons.h"
 #include "app/StatusLogView.h"
 #include "app/StatusTime.h"
+#include "app/ZoneFilterModel.h"
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -83,8 +85,10 @@ void MainWindow::createControls()
 
     m_zoneList = named(new ZoneListView(m_client), u"zoneList"_s);
     m_model = std::make_unique<ZoneListModel>(m_zones);
-    m_zoneList->setModel(m_model.get());
+    m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
+    m_zoneList->setModel(m_filterModel.get());
     m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
+    createFindBox();
 
     m_commentPane = named(new QPlainTextEdit(m_client), u"commentPane"_s);
     m_statusLog = named(new StatusLogView(m_client), u"statusLog"_s);
@@ -301,7 +305,14 @@ void MainWindow::applyLayout()
     m_directoryServerBox->setGeometry(toPixels(m_layout.m_directoryServerBox));
     m_downloadButton->setGeometry(toPixels(m_layout.m_downloadButton));
     m_autoDownloadButton->setGeometry(toPixels(m_layout.m_autoDownloadButton));
-    m_zoneList->setGeometry(toPixels(m_layout.m_zoneList));
+    QRect list = toPixels(m_layout.m_zoneList);
+    if (!m_findEdit->isHidden()) {
+        // The Find box takes the top of the list's place.
+        const int height = m_findEdit->sizeHint().height();
+        m_findEdit->setGeometry(list.left(), list.top(), list.width(), height);
+        list.setTop(std::min(list.bottom(), list.top() + height + toPixels(30)));
+    }
+    m_zoneList->setGeometry(list);
     m_commentPane->setGeometry(toPixels(m_layout.m_commentPane));
     m_statusLog->setGeometry(toPixels(m_layout.m_statusLog));
 }

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPalette>
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <array>
@@ -22,6 +23,7 @@
 
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,6 +39,7 @@ class PasswordListWindow;
 class ChatChannelsWindow;
 class RegistryStore;
 class StatusLogView;
+class ZoneFilterModel;
 class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
@@ -172,10 +175,21 @@ private:
     void launchDoubleClickedZone(QPoint position);
     void showZoneContextMenu(QPoint positionInList);
 
+    // Find: a box over the list that narrows it to the zones holding its text. Commands
+    // still act on the table's rows; only the order commands wait until the box is closed.
+    void createFindBox();
+    void showFindBox();
+    void closeFindBox();
+    void filterZoneList(const QString& text);
+    bool isZoneListFiltered() const;
+    // The top line the whole list shows: while filtered, the one it showed before.
+    int unfilteredTopIndex() const;
+
     // Controls, named as everywhere else in the program (also their objectName).
     QComboBox* m_directoryServerBox = nullptr;
     QPushButton* m_downloadButton = nullptr;
     QPushButton* m_autoDownloadButton = nullptr;
+    QLineEdit* m_findEdit = nullptr;
     ZoneListView* m_zoneList = nullptr;
     QPlainTextEdit* m_commentPane = nullptr;
     StatusLogView* m_statusLog = nullptr;
@@ -199,6 +213,7 @@ private:
     QAction* m_actionRemove = nullptr;
     QAction* m_actionRemoveMatching = nullptr;
     QAction* m_actionRemoveOfflineZones = nullptr;
+    QAction* m_actionFind = nullptr;
     QAction* m_actionEditZone = nullptr;
     QAction* m_actionAddCustomZone = nullptr;
     QAction* m_actionHateList = nullptr;
@@ -269,6 +284,13 @@ private:
     // Declared after the table so it is destroyed before it; the list view, a child
     // widget that goes later still, then sees the model go and shows nothing.
     std::unique_ptr<ZoneListModel> m_model;
+    // The list as the Find box narrows it, which the list view shows; it goes before the
+    // model it reads.
+    std::unique_ptr<ZoneFilterModel> m_filterModel;
+    // The zone selected as the Find text last changed: selected again once it is shown.
+    QPersistentModelIndex m_findSelection;
+    // The whole list's top line as the filter began, following the table's changes.
+    QPersistentModelIndex m_unfilteredTop;
     DownloadController* m_download = nullptr;
     DownloadColor m_downloadColor = DownloadColor::Normal;
     std::array<std::optional<QPalette>, 4> m_downloadPalettes;

@@ -21,9 +21,9 @@ void MainWindow::launchDoubleClickedZone(QPoint position)
     // The line under the double-click is the one launched, wherever the pointer is by now,
     // and it is selected here rather than through a replayed press, so no other event runs
     // in between.
-    const QModelIndex line = m_zoneList->indexAt(position);
-    if (line.isValid()) {
-        m_zoneList->setListIndex(line.row(), false);
+    const int row = m_zoneList->listIndexAt(position);
+    if (row >= 0) {
+        m_zoneList->setListIndex(row, false);
     }
     updateCommentPane();
     launchSelectedZone(0);
@@ -143,7 +143,7 @@ void MainWindow::removeRowsKeepingView(std::vector<int> rows)
 void MainWindow::moveZoneUp()
 {
     const int k = m_zoneList->listIndex();
-    if (k <= 0) {
+    if (k <= 0 || isZoneListFiltered()) {
         return;
     }
     m_zones.swapRows(k, k - 1);
@@ -153,7 +153,7 @@ void MainWindow::moveZoneUp()
 void MainWindow::moveZoneDown()
 {
     const int k = m_zoneList->listIndex();
-    if (k < 0 || k >= m_zones.count() - 1) {
+    if (k < 0 || k >= m_zones.count() - 1 || isZoneListFiltered()) {
         return;
     }
     m_zones.swapRows(k, k + 1);

@@ -74,6 +74,7 @@ void MainWindow::createMenus()
     m_actionRemoveMatching = addEntry(m_editMenu, u"actionRemoveMatching"_s, u"Remove matching"_s);
     m_actionRemoveOfflineZones =
         addEntry(m_editMenu, u"actionRemoveOfflineZones"_s, u"Remove offline zones"_s);
+    m_actionFind = addEntry(m_editMenu, u"actionFind"_s, u"Find..."_s, QKeySequence::Find);
     m_editMenu->addSeparator();
     m_actionEditZone = addEntry(m_editMenu, u"actionEditZone"_s, u"Edit Zone..."_s);
     m_actionAddCustomZone = addEntry(m_editMenu, u"actionAddCustomZone"_s, u"Add Custom Zone..."_s);
@@ -162,6 +163,7 @@ void MainWindow::createMenus()
     connect(m_actionRemoveMatching, &QAction::triggered, this, &MainWindow::removeMatchingZones);
     connect(m_actionRemoveOfflineZones, &QAction::triggered, this,
             &MainWindow::removeOfflineZones);
+    connect(m_actionFind, &QAction::triggered, this, &MainWindow::showFindBox);
     // The game folder's Favorite.lst and the zone-file imports.
     connect(m_actionSubSpacePath, &QAction::triggered, this, &MainWindow::chooseGameFolder);
     connect(m_actionBackupFavorites, &QAction::triggered, this,
@@ -181,11 +183,13 @@ void MainWindow::createMenus()
 void MainWindow::updateEditMenu()
 {
     const int sel = m_zoneList->listIndex();
-    const int n = m_zoneList->lineCount();
+    const int n = m_zones.count();
+    // A filtered list hides the neighbours a move would pass, so the order waits.
+    const bool ordered = !isZoneListFiltered();
     m_actionLaunch[0]->setEnabled(sel >= 0);
     m_actionLaunch[1]->setEnabled(sel >= 0);
-    m_actionMoveUp->setEnabled(sel > 0);
-    m_actionMoveDown->setEnabled(sel >= 0 && sel < n - 1);
+    m_actionMoveUp->setEnabled(ordered && sel > 0);
+    m_actionMoveDown->setEnabled(ordered && sel >= 0 && sel < n - 1);
     m_actionRemove->setEnabled(sel >= 0);
     m_actionRemoveMatching->setEnabled(sel >= 0);
     m_actionRemoveOfflineZones->setEnabled(n != 0);

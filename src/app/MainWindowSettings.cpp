@@ -129,7 +129,7 @@ WindowSettings MainWindow::windowSettings() const
     window.autoDownload = m_actionAutoDownload->isChecked();
     window.viewStatus = m_actionViewStatus->isChecked();
     window.viewComment = m_actionViewComment->isChecked();
-    window.topIndex = static_cast<qint16>(m_zoneList->topIndex());
+    window.topIndex = static_cast<qint16>(unfilteredTopIndex());
     window.listIndex = static_cast<qint16>(m_zoneList->listIndex());
     return window;
 }

@@ -24,20 +24,27 @@ int ZoneListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ZoneListModel::data(const QModelIndex& index, int role) const
 {
-    if (m_zones == nullptr || !index.isValid() || index.row() >= m_rowCount ||
-        index.row() >= m_zones->count()) {
+    const ZoneRecord* zone = index.isValid() ? zoneAt(index.row()) : nullptr;
+    if (zone == nullptr) {
         return {};
     }
-    const ZoneRecord& zone = m_zones->at(index.row());
     if (role == Qt::DisplayRole) {
-        return zoneLine(zone);
+        return zoneLine(*zone);
     }
     if (role == Qt::ToolTipRole) {
         // The whole name and description, which the list's width may cut off.
-        return zone.description.trimmed().isEmpty() ? zone.name
-                                                    : zone.name + u'\n' + zone.description;
+        return zone->description.trimmed().isEmpty() ? zone->name
+                                                      : zone->name + u'\n' + zone->description;
     }
     return {};
+}
+
+const ZoneRecord* ZoneListModel::zoneAt(int row) const
+{
+    if (m_zones == nullptr || row < 0 || row >= m_rowCount || row >= m_zones->count()) {
+        return nullptr;
+    }
+    return &m_zones->at(row);
 }
 
 void ZoneListModel::zonesAboutToBeReset()

@@ -19,6 +19,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The zone shown on a row, or null past the rows shown or once the table is gone.
+    const ZoneRecord* zoneAt(int row) const;
 
 private:
     void zonesAboutToBeReset() override;

@@ -1,10 +1,13 @@
 #include "app/ZoneListView.h"
 
+#include <QAbstractProxyModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zonarium {
 
@@ -20,13 +23,61 @@ ZoneListView::ZoneListView(QWidget* parent) : QListView(parent)
     setWordWrap(false);
 }
 
+int ZoneListView::rowCount() const
+{
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
+    if (proxy != nullptr) {
+        return proxy->sourceModel() == nullptr ? 0 : proxy->sourceModel()->rowCount();
+    }
+    return lineCount();
+}
+
+QModelIndex ZoneListView::lineOf(int index) const
+{
+    if (model() == nullptr || index < 0 || index >= rowCount()) {
+        return {};
+    }
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
+    return proxy != nullptr ? proxy->mapFromSource(proxy->sourceModel()->index(index, 0))
+                            : model()->index(index, 0);
+}
+
+int ZoneListView::listIndexOf(const QModelIndex& line) const
+{
+    if (!line.isValid()) {
+        return -1;
+    }
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
+    return proxy != nullptr ? proxy->mapToSource(line).row() : line.row();
+}
+
+int ZoneListView::lineFrom(int index) const
+{
+    const QModelIndex shown = lineOf(index);
+    if (shown.isValid()) {
+        return shown.row();
+    }
+    // The lines keep the table's order: the first one at or after the row by bisection.
+    int low = 0;
+    int high = lineCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (listIndexOf(model()->index(middle, 0)) < index) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return std::min(low, lineCount() - 1);
+}
+
 int ZoneListView::listIndex() const
 {
     if (selectionModel() == nullptr) {
         return -1;
     }
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    return selected.isEmpty() ? -1 : listIndexOf(selected.first());
 }
 
 void ZoneListView::setListIndex(int index, bool ensureVisible)
@@ -34,25 +85,35 @@ void ZoneListView::setListIndex(int index, bool ensureVisible)
     if (model() == nullptr || selectionModel() == nullptr) {
         return;
     }
-    if (index < 0 || index >= model()->rowCount()) {
+    const QModelIndex line = lineOf(index);
+    if (!line.isValid()) {
         selectionModel()->clear();
         return;
     }
-    const QModelIndex modelIndex = model()->index(index, 0);
-    selectionModel()->setCurrentIndex(modelIndex, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(line, QItemSelectionModel::ClearAndSelect);
     if (ensureVisible) {
-        scrollTo(modelIndex);
+        scrollTo(line);
     }
+}
+
+int ZoneListView::listIndexAt(QPoint position) const
+{
+    return listIndexOf(indexAt(position));
 }
 
 int ZoneListView::topIndex() const
 {
-    return m_pendingTop >= 0 ? m_pendingTop : verticalScrollBar()->value();
+    if (m_pendingTop >= 0) {
+        return m_pendingTop;
+    }
+    const QModelIndex top =
+        model() == nullptr ? QModelIndex() : model()->index(verticalScrollBar()->value(), 0);
+    return top.isValid() ? listIndexOf(top) : 0;
 }
 
 void ZoneListView::setTopIndex(int index)
 {
-    if (model() == nullptr || index < 0 || index >= model()->rowCount()) {
+    if (model() == nullptr || index < 0 || index >= rowCount()) {
         return;
     }
     if (!isVisible()) {
@@ -60,7 +121,10 @@ void ZoneListView::setTopIndex(int index)
         return;
     }
     m_pendingTop = -1;
-    scrollTo(model()->index(index, 0), QAbstractItemView::PositionAtTop);
+    const int line = lineFrom(index);
+    if (line >= 0) {
+        scrollTo(model()->index(line, 0), QAbstractItemView::PositionAtTop);
+    }
 }
 
 void ZoneListView::showEvent(QShowEvent* event)
@@ -87,7 +151,7 @@ void ZoneListView::mousePressEvent(QMouseEvent* event)
         event->accept();
         const QModelIndex line = indexAt(event->position().toPoint());
         if (line.isValid()) {
-            setListIndex(line.row(), false);
+            setListIndex(listIndexOf(line), false);
         }
         return;
     }

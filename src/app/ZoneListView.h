@@ -7,7 +7,9 @@ namespace zonarium {
 // The zone list box: single selection, a selected index of -1 when no line is selected,
 // and the mouse and key events the main window reacts to. A right click selects the line
 // under the pointer, so the pop-up menu acts on the line it was opened over; below the last
-// line it keeps the selection.
+// line it keeps the selection. Indexes are rows of the zone table even when a proxy model
+// narrows what the box shows: a row it hides is never selected, and a top row it hides gives
+// way to the next line shown.
 class ZoneListView final : public QListView
 {
     Q_OBJECT
@@ -19,7 +21,10 @@ public:
     void setListIndex(int index, bool ensureVisible = true);
     int topIndex() const;
     void setTopIndex(int index);
+    // The lines shown, and the zone table's row of the line at a point of the viewport
+    // (-1 for none).
     int lineCount() const;
+    int listIndexAt(QPoint position) const;
     // Shown in the empty list's place, so an empty list says what to do; empty for none.
     void setEmptyHint(const QString& hint);
     QString emptyHint() const { return m_emptyHint; }
@@ -44,6 +49,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int rowCount() const;
+    // A row of the table as a line of the box (invalid when hidden), and back.
+    QModelIndex lineOf(int index) const;
+    int listIndexOf(const QModelIndex& line) const;
+    // The first line shown at or after a row of the table, or the last line; -1 with none.
+    int lineFrom(int index) const;
+
     // A top line asked for before the list was first shown, when it can't scroll yet.
     int m_pendingTop = -1;
     QString m_emptyHint;

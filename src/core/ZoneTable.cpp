@@ -20,6 +20,12 @@ QString commentPaneText(const ZoneRecord& zone)
     return text + u'[' + zone.address + u':' + QString::number(zone.port) + u']';
 }
 
+bool zoneMatches(const ZoneRecord& zone, QStringView text)
+{
+    return zone.name.contains(text, Qt::CaseInsensitive) ||
+           zone.description.contains(text, Qt::CaseInsensitive);
+}
+
 ZoneTable::~ZoneTable()
 {
     if (m_observer) {

@@ -26,6 +26,9 @@ struct ZoneRecord
 QString zoneLine(const ZoneRecord& zone);
 // The selected zone's details: the description, a space when it has one, [address:port].
 QString commentPaneText(const ZoneRecord& zone);
+// Whether the zone's name or description holds the text, in any letter case; every zone
+// holds the empty text.
+bool zoneMatches(const ZoneRecord& zone, QStringView text);
 
 // Told of every change to the table, so a view over it can follow.
 class ZoneTableObserver

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +53,7 @@ public:
     QPushButton* downloadButton() const { return control<QPushButton>("downloadButton"); }
     QPushButton* autoDownloadButton() const { return control<QPushButton>("autoDownloadButton"); }
     ZoneListView* zoneList() const { return control<ZoneListView>("zoneList"); }
+    QLineEdit* findEdit() const { return control<QLineEdit>("findEdit"); }
     QPlainTextEdit* commentPane() const { return control<QPlainTextEdit>("commentPane"); }
     StatusLogView* statusLog() const { return control<StatusLogView>("statusLog"); }
     QTimer* timer(const char* name) const { return control<QTimer>(name); }

@@ -140,6 +140,7 @@ TEST_F(MainWindowTest, MenuTreeInOrderWithCaptionsAndShortcuts)
                            u"Remove [Ctrl+R]"_s,
                            u"Remove matching"_s,
                            u"Remove offline zones"_s,
+                           u"Find... [Ctrl+F]"_s,
                            u"-"_s,
                            u"Edit Zone..."_s,
                            u"Add Custom Zone..."_s,
