@@ -102,6 +102,13 @@ TEST_F(Find, CommandsActOnTheTableRowOfTheLineSelectedInTheFilteredList)
     EXPECT_EQ(driver().zoneList()->listIndex(), -1) << "a hidden zone is never selected";
     driver().triggerWithoutOpening("actionRemove");
     EXPECT_EQ(driver().names().size(), 4) << "nothing hidden is removed";
+
+    // A right press selects the zone of the line under the pointer, not the table's row of
+    // that line's number.
+    QTest::mousePress(driver().viewport(), Qt::RightButton, {}, driver().lineCenter(0));
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1);
+    QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, driver().lineCenter(0));
+    driver().closeMenu("editMenu");
 }
 
 TEST_F(Find, EscClearsAndHidesTheBoxAndBringsBackEveryLineAndTheSelection)
