@@ -57,6 +57,10 @@ FileCommentWindow::FileCommentWindow(const QString& comment, QWidget* parent)
                             static_cast<QWidget*>(m_commentEdit)}) {
         widget->installEventFilter(this);
     }
+    m_okButton->setToolTip(u"Store the comment (Alt+Enter)"_s);
+    m_closeButton->setToolTip(u"Close without storing (Esc)"_s);
+    setTabOrder(m_commentEdit, m_okButton);
+    setTabOrder(m_okButton, m_closeButton);
     connect(m_okButton, &QPushButton::clicked, this, &FileCommentWindow::storeComment);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
@@ -117,6 +121,13 @@ bool FileCommentWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FileCommentWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Typing goes into the comment at once; on a button, Enter would close the window.
+    m_commentEdit->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void FileCommentWindow::resizeEvent(QResizeEvent* event)

@@ -163,6 +163,12 @@ TEST_F(SettingsCommands, FileCommentStoresLinesAsThornsOnlyOnTheCheckMark)
               u"one\ntwo"_s);
     EXPECT_EQ(comment->windowTitle(), u"File Comment"_s);
     EXPECT_FALSE(comment->windowFlags() & Qt::WindowCloseButtonHint);
+    // It opens ready for typing, and its picture buttons name their keys.
+    EXPECT_EQ(comment->focusWidget(), driver().control<QPlainTextEdit>(*comment, "commentEdit"));
+    EXPECT_TRUE(driver().control<QPushButton>(*comment, "okButton")->toolTip().contains(
+        u"Alt+Enter"_s));
+    EXPECT_TRUE(
+        driver().control<QPushButton>(*comment, "closeButton")->toolTip().contains(u"Esc"_s));
 
     // Opening it again only brings it to the front: typed text stays.
     driver().control<QPlainTextEdit>(*comment, "commentEdit")->setPlainText(u"a\nb\nc"_s);
