@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -9,7 +10,11 @@
 
 namespace zonarium {
 
-PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {}
+PictureButton::PictureButton(QWidget* parent) : QWidget(parent)
+{
+    // Tab only: a click leaves the focus where the player was typing, as it always did.
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void PictureButton::setFaces(const QPixmap& raised, const QPixmap& pressed, const QPixmap& disabled)
 {
@@ -47,6 +52,37 @@ void PictureButton::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.drawPixmap(QPoint(0, 0), picture);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        if (!event->isAutoRepeat() && isEnabled()) {
+            Q_EMIT clicked();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event)

@@ -9,7 +9,8 @@ namespace zonarium {
 
 // A button drawn as a picture: a raised face, a pressed face while the left button holds it
 // down over it, and a greyed face while disabled. It clicks only when the left button is let
-// go over it, so a press can still be taken back by moving away first.
+// go over it, so a press can still be taken back by moving away first. Tab reaches it like any
+// button (a dotted frame shows the focus), and Space or Enter click it.
 class PictureButton final : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     const QPixmap& pixmapOf(Face face) const;

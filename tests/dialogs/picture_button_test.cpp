@@ -2,6 +2,7 @@
 // and which gestures click.
 #include "dialogs/PictureButton.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -116,4 +117,26 @@ TEST(PictureButton, ADisabledButtonShowsItsGreyedFace)
 
     button.setEnabled(true);
     EXPECT_EQ(paintedColour(button), QColor(Qt::red));
+}
+
+TEST(PictureButton, TabReachesItAndSpaceOrEnterClickIt)
+{
+    QWidget window;
+    auto* before = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    auto* button = new PictureButton(&window);
+    button->resize(20, 20);
+    button->setFaces(filled(Qt::red), filled(Qt::blue));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(window.focusWidget(), button);
+    QSignalSpy clicked(button, &PictureButton::clicked);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2);
+    button->setEnabled(false);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 2) << "a disabled button takes no key";
 }

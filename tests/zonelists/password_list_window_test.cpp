@@ -6,6 +6,7 @@
 #include "zonelists/ZoneListPictures.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QStyledItemDelegate>
 
@@ -177,6 +178,26 @@ TEST_F(PasswordList, AddingAPairAppendsAndSelectsIt)
     EXPECT_FALSE(addPairButton()->isEnabled());
     EXPECT_TRUE(removePairButton()->isEnabled());
     EXPECT_TRUE(statusLines.isEmpty());
+}
+
+TEST_F(PasswordList, APairIsStoredWithoutTheMouse)
+{
+    setRows({u"Alpha"_s});
+    open();
+    zoneList()->setCurrentRow(1);
+    type(playerNameBox(), u"Dee"_s);
+    type(playerPasswordBox(), u"d-pw"_s);
+    QWidget* window = playerPasswordBox()->window();
+    QApplication::setActiveWindow(window);
+    playerPasswordBox()->setFocus();
+    // Tab reaches the picture button as it reaches every other control.
+    for (int tabs = 0; tabs < 6 && window->focusWidget() != addPairButton(); ++tabs) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(window->focusWidget(), addPairButton());
+    QTest::keyClick(addPairButton(), Qt::Key_Space);
+    EXPECT_EQ(known(), (std::vector<std::pair<QString, QString>>{{u"Dee"_s, u"d-pw"_s}}));
+    EXPECT_FALSE(addPairButton()->isEnabled()) << "the pair is known now";
 }
 
 TEST_F(PasswordList, PickingTheThirdItemOfEitherListSelectsItInBothAndWritesTheRow)
