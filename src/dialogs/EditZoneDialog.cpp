@@ -148,7 +148,9 @@ void EditZoneDialog::setValues(const EditedZone& values)
     for (QWidget* stepping :
          {static_cast<QWidget*>(m_previousZoneButton), static_cast<QWidget*>(m_indexEdit),
           static_cast<QWidget*>(m_nextZoneButton), static_cast<QWidget*>(m_updateButton)}) {
+        // Adding has no other zones to step to: the controls for it are not shown at all.
         stepping->setEnabled(!m_addMode);
+        stepping->setVisible(!m_addMode);
     }
 }
 

@@ -463,6 +463,7 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
              {static_cast<QWidget*>(previousZoneButton(f)), static_cast<QWidget*>(indexEdit(f)),
               static_cast<QWidget*>(nextZoneButton(f)), static_cast<QWidget*>(updateButton(f))}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_FALSE(w->isVisible()) << "adding shows only what it needs";
         }
         // Disabled, the arrows and Update do nothing.
         press(nextZoneButton(f));
