@@ -255,7 +255,9 @@ private:
     // The server, port and times as the controls and settings hold them now.
     DownloadSettings downloadSettings() const;
     // Asks for a number of seconds; a value outside 0 to 255 leaves the holder as it was.
-    void askForSeconds(const QString& title, const QString& message, quint8& holder);
+    // The seconds typed, or nothing after Cancel or a refused answer (said in a message box).
+    std::optional<quint8> askForSeconds(const QString& title, const QString& message,
+                                        quint8 current);
 
     // Outer bounds asked for before the window had its frame; applied once it has one, so
     // that a restart does not grow the window by its frame each time.

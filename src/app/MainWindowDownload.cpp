@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -59,27 +60,46 @@ void MainWindow::autoDownloadTick()
     }
 }
 
-void MainWindow::askForSeconds(const QString& title, const QString& message, quint8& holder)
+std::optional<quint8> MainWindow::askForSeconds(const QString& title, const QString& message,
+                                                quint8 current)
 {
-    if (const std::optional<QString> answer =
-            InputDialog::getText(this, title, message, QString::number(holder))) {
-        assignWhole(*answer, holder);
+    const std::optional<QString> answer =
+        InputDialog::getText(this, title, message, QString::number(current));
+    if (!answer) {
+        return std::nullopt;
     }
+    // Only a number is a time: text that holds none, or one past the range, is refused
+    // instead of silently becoming 0 or being dropped.
+    bool isNumber = false;
+    const double value = QLocale::c().toDouble(answer->trimmed(), &isNumber);
+    const std::optional<quint8> seconds = isNumber ? toWhole<quint8>(value) : std::nullopt;
+    if (!seconds) {
+        m_platform.messageBoxes->show(
+            this, {title + u": enter a number of seconds from 0 to 255."_s, MsgButtons::Ok,
+                   MsgIcon::Warning, 0});
+    }
+    return seconds;
 }
 
 void MainWindow::askDownloadTime()
 {
-    askForSeconds(u"Download Time"_s,
+    if (const std::optional<quint8> seconds = askForSeconds(
+            u"Download Time"_s,
                   u"Enter time (in seconds) to wait for auto download to be completed, after "
                   u"which download would restart:\r(Default is 10)"_s,
-                  m_options.downloadTime);
+                  m_options.downloadTime)) {
+        m_options.downloadTime = *seconds;
+    }
 }
 
 void MainWindow::askDownloadPauseTime()
 {
-    askForSeconds(u"Download Pause Time"_s,
-                  u"Enter time (in seconds) to wait between auto downloads:\r(Default is 3)"_s,
-                  m_options.downloadPauseTime);
+    if (const std::optional<quint8> seconds = askForSeconds(
+            u"Download Pause Time"_s,
+            u"Enter time (in seconds) to wait between auto downloads:\r(Default is 3)"_s,
+            m_options.downloadPauseTime)) {
+        m_options.downloadPauseTime = *seconds;
+    }
 }
 
 void MainWindow::editHateList()

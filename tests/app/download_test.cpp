@@ -281,12 +281,20 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
     {
         const char* typed;
         int stored;
-    } cases[] = {{"300", 10}, {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}, {"  7 ", 7}};
+        bool refused;
+    } cases[] = {{"300", 10, true}, {"2.5", 2, false}, {"3.5", 4, false}, {"abc", 10, true},
+                 {"", 10, true},    {"  7 ", 7, false}, {"-1", 10, true}};
     for (const auto& c : cases) {
         window->options().downloadTime = 10;
+        const std::size_t asked = driver().askedMessageBoxes().size();
         driver().answerInputBox(QString::fromLatin1(c.typed));
         driver().trigger("actionDownloadTime");
         EXPECT_EQ(window->options().downloadTime, c.stored) << c.typed;
+        ASSERT_EQ(driver().askedMessageBoxes().size(), asked + (c.refused ? 1 : 0)) << c.typed;
+        if (c.refused) {
+            EXPECT_EQ(driver().askedMessageBoxes().back().text,
+                      u"Download Time: enter a number of seconds from 0 to 255."_s);
+        }
         EXPECT_EQ(driver().lastInputBox().title, u"Download Time"_s);
         const QString message = driver().lastInputBox().message;
         EXPECT_TRUE(message.endsWith(u"download would restart:\n(Default is 10)"_s))
