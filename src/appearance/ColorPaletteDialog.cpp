@@ -3,6 +3,7 @@
 #include "appearance/BasicColorBox.h"
 #include "appearance/FixedDialog.h"
 #include "core/TextToNumber.h"
+#include "dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -107,15 +108,11 @@ ColorPaletteDialog::ColorPaletteDialog(QWidget* parent, Beep beep)
         makeSwatch(this, u"nearestSolidColorSwatch"_s, {5805, 2085, 1200, 570});
     setFill(*m_nearestSolidColorSwatch, 0);
 
-    m_okButton = new QPushButton(u"OK"_s, this);
-    m_okButton->setObjectName(u"okButton"_s);
-    m_okButton->setDefault(true);
-    m_okButton->setGeometry(toPixels(TwipsRect{8205, 195, 1300, 360}));
-    m_cancelButton = new QPushButton(u"Cancel"_s, this);
-    m_cancelButton->setObjectName(u"cancelButton"_s);
-    m_cancelButton->setGeometry(toPixels(TwipsRect{8205, 660, 1300, 360}));
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelButtons buttons =
+        addOkCancelButtons(*this, toPixels(TwipsRect{8205, 195, 1300, 360}),
+                           toPixels(TwipsRect{8205, 660, 1300, 360}));
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
     // No box holds the focus at first, so no focus mark shows until the grid is entered.
     m_okButton->setFocus();
 

@@ -2,6 +2,7 @@
 
 #include "appearance/FixedDialog.h"
 #include "appearance/FontChoice.h"
+#include "dialogs/DialogButtons.h"
 #include "settings/AppSettings.h"
 
 #include <QApplication>
@@ -88,13 +89,11 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     m_sampleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_sampleLabel->setGeometry(toPixels(TwipsRect{120, 270, 4215, 1545}));
 
-    m_okButton = new QPushButton(u"OK"_s, this);
-    m_okButton->setObjectName(u"okButton"_s);
-    m_okButton->setDefault(true);
-    m_okButton->setGeometry(toPixels(TwipsRect{5100, 300, 1350, 360}));
-    m_cancelButton = new QPushButton(u"Cancel"_s, this);
-    m_cancelButton->setObjectName(u"cancelButton"_s);
-    m_cancelButton->setGeometry(toPixels(TwipsRect{5100, 735, 1350, 360}));
+    const OkCancelButtons buttons =
+        addOkCancelButtons(*this, toPixels(TwipsRect{5100, 300, 1350, 360}),
+                           toPixels(TwipsRect{5100, 735, 1350, 360}));
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
 
     // activated is a pick from the list (mouse or arrow keys); typing raises nothing.
     connect(m_fontNameBox, &QComboBox::activated, this, &ListFontDialog::updateFontSample);
@@ -102,8 +101,6 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     for (QCheckBox* box : {m_boldBox, m_italicBox, m_underlineBox, m_strikeOutBox}) {
         connect(box, &QCheckBox::toggled, this, &ListFontDialog::updateFontSample);
     }
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     setOuterSizeTwips(*this, FormWidth, FormHeight);
 }

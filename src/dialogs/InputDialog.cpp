@@ -1,5 +1,6 @@
 #include "dialogs/InputDialog.h"
 
+#include "dialogs/DialogButtons.h"
 #include "dialogs/DialogPlacement.h"
 
 #include <QEvent>
@@ -64,14 +65,11 @@ InputDialog::InputDialog(QWidget* parent)
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_messageLabel->setGeometry(toPixels(m_messageLabelBox));
 
-    m_okButton = new QPushButton(u"OK"_s, this);
-    m_okButton->setObjectName(u"okButton"_s);
-    m_okButton->setDefault(true);
-    m_okButton->setGeometry(toPixels(TwipsBox{3250, 135, 1170, 360}));
-
-    m_cancelButton = new QPushButton(u"Cancel"_s, this);
-    m_cancelButton->setObjectName(u"cancelButton"_s);
-    m_cancelButton->setGeometry(toPixels(TwipsBox{3250, 555, 1170, 360}));
+    const OkCancelButtons buttons =
+        addOkCancelButtons(*this, toPixels(TwipsBox{3250, 135, 1170, 360}),
+                           toPixels(TwipsBox{3250, 555, 1170, 360}));
+    m_okButton = buttons.ok;
+    m_cancelButton = buttons.cancel;
 
     m_inputEdit = new QLineEdit(this);
     m_inputEdit->setObjectName(u"inputEdit"_s);
@@ -80,8 +78,6 @@ InputDialog::InputDialog(QWidget* parent)
     // Typing goes straight into the box; Enter still reaches the default button.
     m_inputEdit->setFocus();
 
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     m_heightTwips = m_inputEditBox.top + m_inputEditBox.height + SpaceBelowInput;
     applyOuterSize();
