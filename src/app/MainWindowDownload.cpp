@@ -64,12 +64,12 @@ std::optional<quint8> MainWindow::askForSeconds(const QString& title, const QStr
                                                 quint8 current)
 {
     const std::optional<QString> answer =
-        InputDialog::getText(this, title, message, QString::number(current));
+        InputDialog::getWholeNumber(this, title, message, current, 0, 255);
     if (!answer) {
         return std::nullopt;
     }
-    // Only a number is a time: text that holds none, or one past the range, is refused
-    // instead of silently becoming 0 or being dropped.
+    // The box takes only 0 to 255, yet can be left empty: that is refused instead of
+    // silently becoming 0.
     bool isNumber = false;
     const double value = QLocale::c().toDouble(answer->trimmed(), &isNumber);
     const std::optional<quint8> seconds = isNumber ? toWhole<quint8>(value) : std::nullopt;

@@ -13,8 +13,14 @@ struct OkCancelButtons
     QPushButton* cancel = nullptr;
 };
 
-// A dialog's "OK" (the default button, accepting) and "Cancel" (rejecting) at the given
-// places, named "okButton" and "cancelButton" as tests find them.
+// A dialog's "OK" (the default button, accepting) and "Cancel" (rejecting), named "okButton"
+// and "cancelButton" as tests find them, for the dialog's layout to place.
+OkCancelButtons addOkCancelButtons(QDialog& dialog);
+// Keeps the button at least as wide as its caption with the style's margins on both sides: a
+// layout would otherwise give a long caption, or one in a large font, its size hint, which
+// leaves a margin out.
+void keepCaptionWhole(QPushButton& button);
+// The same at the given places, for a dialog without a layout.
 OkCancelButtons addOkCancelButtons(QDialog& dialog, const QRect& ok, const QRect& cancel);
 
 } // namespace zonarium

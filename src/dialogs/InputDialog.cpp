@@ -4,17 +4,14 @@
 #include "dialogs/DialogPlacement.h"
 
 #include <QEvent>
-#include <QFontMetrics>
-#include <QGuiApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
-
-#include <algorithm>
-#include <cmath>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +19,11 @@ namespace zonarium {
 
 namespace {
 
-constexpr int GapBelowLabel = 180;
 // What the box asks for is kept in the settings file, whose reads give at most 1023
 // characters: the box takes no more, so a text comes back after a restart as typed.
 constexpr int MaxTextLength = 1023;
-constexpr int SpaceBelowInput = 460;
+// A message of this many average characters stands on one line.
+constexpr int MessageCharacters = 38;
 
 // Qt offers no per-widget mask character; the line edit reads it from its style's hint, so
 // the text box gets a style of its own that answers with the caller's character.
@@ -50,7 +47,7 @@ private:
 
 } // namespace
 
-InputDialog::InputDialog(QWidget* parent)
+InputDialog::InputDialog(QWidget* parent, Entry entry)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -63,24 +60,39 @@ InputDialog::InputDialog(QWidget* parent)
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_messageLabel->setGeometry(toPixels(m_messageLabelBox));
+    // Wide enough for a short message on one line; a longer one wraps and the window grows.
+    m_messageLabel->setMinimumWidth(MessageCharacters * fontMetrics().averageCharWidth());
 
-    const OkCancelButtons buttons =
-        addOkCancelButtons(*this, toPixels(TwipsBox{3250, 135, 1170, 360}),
-                           toPixels(TwipsBox{3250, 555, 1170, 360}));
+    const OkCancelButtons buttons = addOkCancelButtons(*this);
     m_okButton = buttons.ok;
     m_cancelButton = buttons.cancel;
 
-    m_inputEdit = new QLineEdit(this);
-    m_inputEdit->setObjectName(u"inputEdit"_s);
-    m_inputEdit->setGeometry(toPixels(m_inputEditBox));
-    m_inputEdit->setMaxLength(MaxTextLength);
+    QWidget* input = nullptr;
+    if (entry == Entry::WholeNumber) {
+        m_numberBox = new QSpinBox(this);
+        m_numberBox->setObjectName(u"numberBox"_s);
+        input = m_numberBox;
+    } else {
+        m_inputEdit = new QLineEdit(this);
+        m_inputEdit->setObjectName(u"inputEdit"_s);
+        m_inputEdit->setMaxLength(MaxTextLength);
+        input = m_inputEdit;
+    }
     // Typing goes straight into the box; Enter still reaches the default button.
-    m_inputEdit->setFocus();
+    input->setFocus();
 
-
-    m_heightTwips = m_inputEditBox.top + m_inputEditBox.height + SpaceBelowInput;
-    applyOuterSize();
+    auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->addWidget(m_okButton);
+    buttonColumn->addWidget(m_cancelButton);
+    buttonColumn->addStretch(1);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(m_messageLabel, 0, 0);
+    grid->addLayout(buttonColumn, 0, 1);
+    // A number box is as wide as its numbers; a text box takes the whole width.
+    grid->addWidget(input, 1, 0, 1, 2, m_numberBox != nullptr ? Qt::AlignLeft : Qt::Alignment());
+    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(grid->verticalSpacing() * 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 std::optional<QString> InputDialog::getText(QWidget* parent, const QString& title,
@@ -100,19 +112,36 @@ std::optional<QString> InputDialog::getText(QWidget* parent, const QString& titl
     return dialog.m_inputEdit->text();
 }
 
+std::optional<QString> InputDialog::getWholeNumber(QWidget* parent, const QString& title,
+                                                   const QString& message, int value, int minimum,
+                                                   int maximum)
+{
+    InputDialog dialog(parent, Entry::WholeNumber);
+    dialog.setWindowTitle(title);
+    dialog.setMessage(message);
+    dialog.m_numberBox->setRange(minimum, maximum);
+    dialog.m_numberBox->setValue(value);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.m_acceptedNumber;
+}
+
+void InputDialog::accept()
+{
+    // Read before closing: the box leaving the focus as the dialog hides would put its last
+    // number back into an emptied box.
+    if (m_numberBox != nullptr) {
+        m_acceptedNumber = m_numberBox->cleanText();
+    }
+    QDialog::accept();
+}
+
 void InputDialog::setMessage(const QString& message)
 {
     QString text = message;
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     m_messageLabel->setText(text);
-
-    // The label keeps its 3000 twips and grows downwards to hold every wrapped line.
-    const QFontMetrics metrics(m_messageLabel->font());
-    const QRect bound = metrics.boundingRect(QRect(0, 0, toPixels(LabelWidth), 1 << 20),
-                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    m_messageLabelBox.width = LabelWidth;
-    m_messageLabelBox.height = std::max(OneLineLabelHeight, bound.height() * TwipsPerPixel);
-    m_messageLabel->setGeometry(toPixels(m_messageLabelBox));
 }
 
 void InputDialog::setPasswordChar(const QString& passwordChar)
@@ -130,12 +159,11 @@ void InputDialog::setPasswordChar(const QString& passwordChar)
 
 void InputDialog::focusInput()
 {
-    m_inputEdit->selectAll();
-    m_inputEditBox.top =
-        std::max(m_messageLabelBox.top + m_messageLabelBox.height + GapBelowLabel, LowestInputTop);
-    m_inputEdit->setGeometry(toPixels(m_inputEditBox));
-    m_heightTwips = m_inputEditBox.top + m_inputEditBox.height + SpaceBelowInput;
-    applyOuterSize();
+    if (m_inputEdit != nullptr) {
+        m_inputEdit->selectAll();
+    } else {
+        m_numberBox->selectAll();
+    }
 }
 
 bool InputDialog::event(QEvent* event)
@@ -149,18 +177,11 @@ bool InputDialog::event(QEvent* event)
 void InputDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Activation may never arrive (no window manager), so showing lays out the same way.
+    // Activation may never arrive (no window manager), so showing selects the same way.
     focusInput();
     if (!event->spontaneous()) {
         centreOnScreen(*this);
     }
-}
-
-void InputDialog::applyOuterSize()
-{
-    // The sizes are the outer ones; the frame, once the window system reports it, comes off.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(toPixels(FormWidth) - frame.width(), toPixels(m_heightTwips) - frame.height());
 }
 
 } // namespace zonarium

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Twips.h"
-
 #include <QDialog>
 
 #include <optional>
@@ -9,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace zonarium {
 
@@ -21,16 +20,20 @@ struct InputOptions
     bool readOnly = false;
 };
 
-// The one-line prompt: a message, a text box, OK and Cancel. Its layout is kept in twips and
-// converted to pixels only when applied to the widgets.
+// The one-line prompt: a message, a text box (or a number box), OK and Cancel, laid out to fit
+// whatever the message and the font.
 class InputDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    using TwipsBox = TwipsRect;
+    enum class Entry
+    {
+        Text,
+        WholeNumber
+    };
 
-    explicit InputDialog(QWidget* parent = nullptr);
+    explicit InputDialog(QWidget* parent = nullptr, Entry entry = Entry::Text);
 
     // Asks for one line of text in a fresh modal dialog captioned title. A carriage return in
     // message breaks the line. Returns the typed text after OK; nothing after Cancel, Esc or a
@@ -38,39 +41,33 @@ public:
     static std::optional<QString> getText(QWidget* parent, const QString& title,
                                           const QString& message, const QString& text,
                                           const InputOptions& options = {});
+    // The same with a number box that takes only whole numbers from minimum to maximum.
+    // After OK returns what the box holds, as text: empty when the player cleared it.
+    static std::optional<QString> getWholeNumber(QWidget* parent, const QString& title,
+                                                 const QString& message, int value, int minimum,
+                                                 int maximum);
 
-    // The layout as it stands, in twips; the outer size includes the frame.
-    TwipsBox messageLabelTwips() const { return m_messageLabelBox; }
-    TwipsBox inputEditTwips() const { return m_inputEditBox; }
-    int widthTwips() const { return FormWidth; }
-    int heightTwips() const { return m_heightTwips; }
+public Q_SLOTS:
+    void accept() override;
 
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    static constexpr int FormWidth = 4545;
-    static constexpr int LabelWidth = 3000;
-    static constexpr int OneLineLabelHeight = 195;
-    static constexpr int LowestInputTop = 1080;
-
-    // Shows the message (CR LF or a lone CR breaks the line) and sizes the label to it.
+    // Shows the message (CR LF or a lone CR breaks the line).
     void setMessage(const QString& message);
     void setPasswordChar(const QString& passwordChar);
-    // Runs on every activation: selects the text and fits the text box and the dialog's
-    // height below the message. Safe to run more than once.
+    // Runs on every activation: selects the entry's text. Safe to run more than once.
     void focusInput();
-    void applyOuterSize();
 
     QLabel* m_messageLabel = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    // One of the two, as the entry asks.
     QLineEdit* m_inputEdit = nullptr;
-
-    TwipsBox m_messageLabelBox{120, 120, LabelWidth, OneLineLabelHeight};
-    TwipsBox m_inputEditBox{110, LowestInputTop, 4330, 300};
-    int m_heightTwips = 0;
+    QSpinBox* m_numberBox = nullptr;
+    QString m_acceptedNumber;
 };
 
 } // namespace zonarium

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,17 @@ void MainWindowDriver::answerInputBox(const QString& typed, bool ok)
 {
     answerInputBox([typed, ok](InputDialog& box) {
         control<QLineEdit>(box, "inputEdit")->setText(typed);
+        control<QPushButton>(box, ok ? "okButton" : "cancelButton")->click();
+    });
+}
+
+void MainWindowDriver::answerNumberBox(const QString& typed, bool ok)
+{
+    answerInputBox([typed, ok](InputDialog& box) {
+        auto* number = control<QSpinBox>(box, "numberBox");
+        number->selectAll();
+        QTest::keyClick(number, Qt::Key_Delete);
+        QTest::keyClicks(number, typed);
         control<QPushButton>(box, ok ? "okButton" : "cancelButton")->click();
     });
 }

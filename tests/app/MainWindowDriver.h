@@ -82,6 +82,9 @@ public:
     void answerInputBox(std::function<void(InputDialog&)> act);
     // Types text over what the next input box shows, then presses OK or Cancel.
     void answerInputBox(const QString& typed, bool ok = true);
+    // Types into the next number box as a person would, over what it shows (keys the box's
+    // range refuses are lost), then presses OK or Cancel.
+    void answerNumberBox(const QString& typed, bool ok = true);
     struct InputBoxSeen
     {
         QString title;

@@ -275,19 +275,21 @@ TEST_F(Download, MenuEntryAndPictureButtonSwitchAutomaticDownloadTogether)
     EXPECT_EQ(driver().action("actionAutoDownload")->isChecked(), true);
 }
 
-TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
+TEST_F(Download, TimesAreAskedForInANumberBoxOf0To255)
 {
+    // The box takes no key that would leave its range or make no number; an emptied box is
+    // refused on OK.
     const struct
     {
         const char* typed;
         int stored;
         bool refused;
-    } cases[] = {{"300", 10, true}, {"2.5", 2, false}, {"3.5", 4, false}, {"abc", 10, true},
-                 {"", 10, true},    {"  7 ", 7, false}, {"-1", 10, true}};
+    } cases[] = {{"300", 30, false}, {"255", 255, false}, {"0", 0, false}, {"7a", 7, false},
+                 {"abc", 10, true},  {"", 10, true},      {"-1", 1, false}};
     for (const auto& c : cases) {
         window->options().downloadTime = 10;
         const std::size_t asked = driver().askedMessageBoxes().size();
-        driver().answerInputBox(QString::fromLatin1(c.typed));
+        driver().answerNumberBox(QString::fromLatin1(c.typed));
         driver().trigger("actionDownloadTime");
         EXPECT_EQ(window->options().downloadTime, c.stored) << c.typed;
         ASSERT_EQ(driver().askedMessageBoxes().size(), asked + (c.refused ? 1 : 0)) << c.typed;
@@ -301,9 +303,13 @@ TEST_F(Download, TimesAreAskedForAndReadAsNumbers)
             << message.toStdString();
     }
     window->options().downloadPauseTime = 3;
-    driver().answerInputBox(u"9"_s, false);
+    driver().answerNumberBox(u"9"_s, false);
     driver().trigger("actionDownloadPauseTime");
     EXPECT_EQ(window->options().downloadPauseTime, 3) << "cancel keeps the value";
+    driver().answerNumberBox(u"9"_s);
+    driver().trigger("actionDownloadPauseTime");
+    EXPECT_EQ(window->options().downloadPauseTime, 9);
+    EXPECT_EQ(driver().lastInputBox().title, u"Download Pause Time"_s);
 }
 
 TEST_F(Download, HateListRemovesOnAcceptAndHznpListChangesNothingAtOnce)

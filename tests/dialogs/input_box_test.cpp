@@ -1,6 +1,7 @@
 // The input box, driven offscreen as a person would: the real modal dialog, answered by a timer.
 #include "dialogs/InputDialog.h"
 #include "support/DialogDriver.h"
+#include "support/LayoutChecks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -130,50 +131,31 @@ TEST(InputBox, EachActivationSelectsTheWholeText)
     });
 }
 
-TEST(InputBox, OneLineMessageLeavesTheDesignLayout)
+TEST(InputBox, AFixedWindowCentredOnTheScreen)
 {
     ask(Prompt{}, [](InputDialog& f) {
-        EXPECT_EQ(f.inputEditTwips(), (InputDialog::TwipsBox{110, 1080, 4330, 300}));
-        EXPECT_EQ(f.widthTwips(), 4545);
-        EXPECT_EQ(f.heightTwips(), 1840);
-        EXPECT_EQ(f.messageLabelTwips().width, 3000);
-        EXPECT_GE(f.messageLabelTwips().height, 195);
-
-        // 4545 x 1840 twips are 303 x 123 pixels, frame included.
-        EXPECT_EQ(f.frameGeometry().size(), QSize(303, 123));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
-        EXPECT_EQ(inputEdit(f)->geometry(), QRect(7, 72, 289, 20));
-        EXPECT_EQ(okButton(f)->geometry(), QRect(217, 9, 78, 24));
-        EXPECT_EQ(cancelButton(f)->geometry(), QRect(217, 37, 78, 24));
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
         EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
-
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
         cancelButton(f)->click();
     });
 }
 
-TEST(InputBox, LongMessageWrapsAndPushesTheTextBoxDown)
+TEST(InputBox, ALongMessageWrapsWholeAboveTheTextBox)
 {
     Prompt prompt;
     prompt.message = u"Enter the names of the players whose messages should never reach you, "
                      "separated by commas. Names are compared without regard to case, and "
                      "a name that is not on the list is left as it is."_s;
     ask(prompt, [](InputDialog& f) {
-        const InputDialog::TwipsBox label = f.messageLabelTwips();
-        const InputDialog::TwipsBox input = f.inputEditTwips();
-        EXPECT_EQ(label.width, 3000);
-        EXPECT_EQ(messageLabel(f)->width(), 200);
-        EXPECT_GT(label.height, 3 * 195);
+        QLabel* label = messageLabel(f);
+        EXPECT_GT(label->height(), 3 * label->fontMetrics().height());
         // The label's own wrapping needs no more room than it was given.
-        EXPECT_LE(messageLabel(f)->heightForWidth(200), messageLabel(f)->height());
-
-        EXPECT_EQ(input.top, label.top + label.height + 180);
-        EXPECT_GT(input.top, 1080);
-        EXPECT_EQ(f.heightTwips(), input.top + 300 + 460);
-        EXPECT_EQ(inputEdit(f)->y(), qRound(input.top / 15.0));
-        EXPECT_EQ(f.frameGeometry().height(), qRound(f.heightTwips() / 15.0));
+        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        EXPECT_GT(inputEdit(f)->y(), label->geometry().bottom());
+        EXPECT_EQ(test::layoutFaults(f), QStringList());
         okButton(f)->click();
     });
 }
@@ -192,21 +174,15 @@ TEST(InputBox, CarriageReturnsBreakTheMessage)
         {u"<b>One</b>"_s, u"<b>One</b>"_s}, // shown as typed, not as markup
     };
     Prompt prompt;
-    prompt.message = u"One"_s;
-    int oneLineHeight = 0;
-    ask(prompt, [&](InputDialog& f) {
-        oneLineHeight = f.messageLabelTwips().height;
-        cancelButton(f)->click();
-    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         prompt.message = c.message;
         ask(prompt, [&](InputDialog& f) {
             EXPECT_EQ(messageLabel(f)->text(), c.shown);
             EXPECT_EQ(messageLabel(f)->textFormat(), Qt::PlainText);
-            if (c.shown.contains(u'\n')) {
-                EXPECT_GT(f.messageLabelTwips().height, oneLineHeight);
-            }
+            // Every line has room.
+            QLabel* label = messageLabel(f);
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
             cancelButton(f)->click();
         });
     }
