@@ -10,18 +10,19 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -29,8 +30,6 @@ using namespace Qt::StringLiterals;
 namespace zonarium {
 
 namespace {
-
-constexpr const char* TwipsProperty = "twips";
 
 bool isEnter(int key)
 {
@@ -60,48 +59,47 @@ EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, Zon
     setWindowTitle(u"Edit Zone"_s);
     setModal(true);
 
-    const auto label = [this](const QString& name, const QString& text, const TwipsRect& box) {
+    const auto label = [this](const QString& name, const QString& text) {
         auto* control = new QLabel(text, this);
         control->setObjectName(name);
-        place(control, box);
         return control;
     };
-    const auto lineBox = [this](const QString& name, const TwipsRect& box) {
+    const auto lineBox = [this](const QString& name) {
         auto* control = new QLineEdit(this);
         control->setObjectName(name);
-        place(control, box);
         return control;
     };
-    const auto button = [this](const QString& name, const QString& text, const TwipsRect& box) {
+    const auto button = [this](const QString& name, const QString& text) {
         auto* control = new QPushButton(text, this);
         control->setObjectName(name);
-        place(control, box);
         return control;
     };
 
     // Created in the order the Tab key visits them.
-    m_zoneNameLabel = label(u"zoneNameLabel"_s, u"Zone Name:"_s, {120, 105, 840, 195});
-    m_zoneNameEdit = lineBox(u"zoneNameEdit"_s, {960, 60, 3030, 285});
+    m_zoneNameLabel = label(u"zoneNameLabel"_s, u"Zone Name:"_s);
+    m_zoneNameEdit = lineBox(u"zoneNameEdit"_s);
     m_descriptionEdit = new QPlainTextEdit(this);
     m_descriptionEdit->setObjectName(u"descriptionEdit"_s);
     m_descriptionEdit->setTabChangesFocus(true);
-    place(m_descriptionEdit, {120, 390, 3870, 1515});
-    m_addressLabel = label(u"addressLabel"_s, u"IP Address:"_s, {120, 1950, 840, 195});
-    m_addressEdit = lineBox(u"addressEdit"_s, {960, 1905, 1680, 285});
-    m_portLabel = label(u"portLabel"_s, u"Port:"_s, {2760, 1950, 390, 195});
-    m_portEdit = lineBox(u"portEdit"_s, {3180, 1905, 810, 285});
-    m_okButton = button(u"okButton"_s, u"OK"_s, {4080, 60, 960, 360});
+    m_addressLabel = label(u"addressLabel"_s, u"IP Address:"_s);
+    m_addressEdit = lineBox(u"addressEdit"_s);
+    m_portLabel = label(u"portLabel"_s, u"Port:"_s);
+    m_portEdit = new QSpinBox(this);
+    m_portEdit->setObjectName(u"portEdit"_s);
+    m_portEdit->setRange(0, 65535);
+    m_okButton = button(u"okButton"_s, u"OK"_s);
     m_okButton->setToolTip(u"Set values and close dialog"_s);
     m_okButton->setDefault(true);
-    m_cancelButton = button(u"cancelButton"_s, u"Cancel"_s, {4080, 480, 960, 360});
+    m_cancelButton = button(u"cancelButton"_s, u"Cancel"_s);
     m_previousZoneButton = new ScrollPicture(ArrowDirection::Up, this);
     m_previousZoneButton->setObjectName(u"previousZoneButton"_s);
-    place(m_previousZoneButton, {4200, 960, 735, 210});
-    m_indexEdit = lineBox(u"indexEdit"_s, {4245, 1185, 645, 285});
+    m_indexLabel = label(u"indexLabel"_s, u"&Zone:"_s);
+    m_indexEdit = lineBox(u"indexEdit"_s);
+    m_indexLabel->setBuddy(m_indexEdit);
     m_nextZoneButton = new ScrollPicture(ArrowDirection::Down, this);
     m_nextZoneButton->setObjectName(u"nextZoneButton"_s);
-    place(m_nextZoneButton, {4200, 1485, 735, 210});
-    m_updateButton = button(u"updateButton"_s, u"Update"_s, {4080, 1830, 960, 360});
+    m_updateButton = button(u"updateButton"_s, u"Update"_s);
+    layOut();
 
     m_zoneNameEdit->installEventFilter(this);
     m_descriptionEdit->installEventFilter(this);
@@ -114,7 +112,48 @@ EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, Zon
     connect(m_nextZoneButton, &ScrollPicture::stepped, this, &EditZoneDialog::stepIndex);
 
     m_zoneNameEdit->setFocus();
-    applyOuterSize();
+}
+
+void EditZoneDialog::layOut()
+{
+    // Boxes sized by characters, so they grow with the font as their labels do.
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    m_zoneNameEdit->setMinimumWidth(24 * digit);
+    m_addressEdit->setMinimumWidth(15 * digit);
+    m_indexEdit->setFixedWidth(std::max(m_indexEdit->sizeHint().height() * 2, 7 * digit));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(m_zoneNameLabel, 0, 0);
+    fields->addWidget(m_zoneNameEdit, 0, 1, 1, 3);
+    fields->addWidget(m_descriptionEdit, 1, 0, 1, 4);
+    fields->addWidget(m_addressLabel, 2, 0);
+    fields->addWidget(m_addressEdit, 2, 1);
+    fields->addWidget(m_portLabel, 2, 2);
+    fields->addWidget(m_portEdit, 2, 3);
+    fields->setRowStretch(1, 1);
+    fields->setColumnStretch(1, 1);
+
+    // The arrows, the index box and its caption form one narrow column under the buttons.
+    auto* stepping = new QVBoxLayout;
+    stepping->setSpacing(2);
+    stepping->addWidget(m_indexLabel, 0, Qt::AlignHCenter);
+    stepping->addWidget(m_previousZoneButton, 0, Qt::AlignHCenter);
+    stepping->addWidget(m_indexEdit, 0, Qt::AlignHCenter);
+    stepping->addWidget(m_nextZoneButton, 0, Qt::AlignHCenter);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch(1);
+    buttons->addLayout(stepping);
+    buttons->addStretch(1);
+    buttons->addWidget(m_updateButton);
+
+    auto* whole = new QHBoxLayout(this);
+    whole->addLayout(fields, 1);
+    whole->addLayout(buttons);
+    // The window takes the size its contents ask for; it is not resized by hand.
+    whole->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 std::optional<EditedZone> EditZoneDialog::getZone(const ZoneEditorContext& context,
@@ -129,7 +168,7 @@ std::optional<EditedZone> EditZoneDialog::getZone(const ZoneEditorContext& conte
     // The position whose zone the boxes hold, which is what the index box shows once left.
     return EditedZone{dialog.m_zoneNameEdit->text(), dialog.commentText(),
                       dialog.m_addressEdit->text(),
-                      toWhole<quint16>(textToNumber(dialog.m_portEdit->text())).value_or(0),
+                      static_cast<quint16>(dialog.m_portEdit->value()),
                       dialog.m_addMode ? initial.position : dialog.m_shownPosition};
 }
 
@@ -139,14 +178,15 @@ void EditZoneDialog::setValues(const EditedZone& values)
     m_loadedComment = values.comment;
     m_descriptionEdit->setPlainText(values.comment);
     m_addressEdit->setText(values.address);
-    m_portEdit->setText(QString::number(values.port));
-    m_indexEdit->setText(QString::number(values.position));
+    m_portEdit->setValue(values.port);
+    m_indexEdit->setText(QString::number(values.position + 1));
     m_shownPosition = values.position;
 
     m_addMode = values.position < 0;
     setWindowTitle(m_addMode ? u"Add Custom Zone"_s : u"Edit Zone"_s);
     for (QWidget* stepping :
-         {static_cast<QWidget*>(m_previousZoneButton), static_cast<QWidget*>(m_indexEdit),
+         {static_cast<QWidget*>(m_previousZoneButton), static_cast<QWidget*>(m_indexLabel),
+          static_cast<QWidget*>(m_indexEdit),
           static_cast<QWidget*>(m_nextZoneButton), static_cast<QWidget*>(m_updateButton)}) {
         // Adding has no other zones to step to: the controls for it are not shown at all.
         stepping->setEnabled(!m_addMode);
@@ -189,26 +229,30 @@ void EditZoneDialog::storeShownZone()
 
 void EditZoneDialog::validateIndex()
 {
-    const int last = m_zones.count() - 1;
+    // The box counts zones from 1, as the player does; the list's positions count from 0.
+    const int count = m_zones.count();
     const double value = textToNumber(m_indexEdit->text());
     // A fraction goes to the nearest zone, a half to the even one, like every typed number.
-    int position = 0;
-    if (value > last) {
-        position = last;
-    } else if (value > 0) {
-        position = toWhole<int>(value).value_or(0);
+    int number = 1;
+    if (value > count) {
+        number = count;
+    } else if (value > 1) {
+        number = toWhole<int>(value).value_or(1);
     }
-    position = std::clamp(position, 0, std::max(last, 0));
-    m_indexEdit->setText(QString::number(position));
+    number = std::clamp(number, 1, std::max(count, 1));
+    m_indexEdit->setText(QString::number(number));
     m_indexEdit->selectAll();
-    if (last >= 0) {
-        m_view.zoneShown(position);
+    if (count > 0) {
+        m_view.zoneShown(number - 1);
     }
 }
 
 void EditZoneDialog::showZoneAtIndex()
 {
-    const std::optional<int> position = toWhole<int>(textToNumber(m_indexEdit->text()));
+    std::optional<int> position = toWhole<int>(textToNumber(m_indexEdit->text()));
+    if (position) {
+        --*position;
+    }
     if (!position || *position < 0 || *position >= m_zones.count()) {
         return;
     }
@@ -217,13 +261,8 @@ void EditZoneDialog::showZoneAtIndex()
     m_loadedComment = zone.description;
     m_descriptionEdit->setPlainText(zone.description);
     m_addressEdit->setText(zone.address);
-    m_portEdit->setText(QString::number(zone.port));
+    m_portEdit->setValue(zone.port);
     m_shownPosition = *position;
-}
-
-TwipsRect EditZoneDialog::layoutOf(const QWidget* control)
-{
-    return control->property(TwipsProperty).value<TwipsRect>();
 }
 
 bool EditZoneDialog::eventFilter(QObject* watched, QEvent* event)
@@ -266,7 +305,6 @@ bool EditZoneDialog::eventFilter(QObject* watched, QEvent* event)
 void EditZoneDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    applyOuterSize();
     if (!event->spontaneous()) {
         centreOnScreen(*this);
     }
@@ -295,13 +333,13 @@ bool EditZoneDialog::handleIndexKey(int key, Qt::KeyboardModifiers modifiers)
         return false;
     case Qt::Key_Home:
         if (ctrlAlone) {
-            setIndexValue(0);
+            setIndexValue(1);
             return true;
         }
         return false;
     case Qt::Key_End:
         if (ctrlAlone) {
-            setIndexValue(m_zones.count() - 1);
+            setIndexValue(m_zones.count());
             return true;
         }
         return false;
@@ -339,28 +377,15 @@ void EditZoneDialog::setIndexValue(double value)
 
 std::optional<quint16> EditZoneDialog::readPort()
 {
-    const std::optional<quint16> value = toWhole<quint16>(textToNumber(m_portEdit->text()));
-    if (value) {
-        return value;
+    // The box takes no digit past its range, but it can be left empty.
+    if (m_portEdit->hasAcceptableInput()) {
+        return static_cast<quint16>(m_portEdit->value());
     }
     m_messageBoxes.show(this, {u"The port must be a number from 0 to 65535."_s, MsgButtons::Ok,
                                MsgIcon::Warning, 0});
     m_portEdit->setFocus(Qt::OtherFocusReason);
     m_portEdit->selectAll();
     return std::nullopt;
-}
-
-void EditZoneDialog::place(QWidget* control, const TwipsRect& box)
-{
-    control->setProperty(TwipsProperty, QVariant::fromValue(box));
-    control->setGeometry(toPixels(box));
-}
-
-void EditZoneDialog::applyOuterSize()
-{
-    // The size is the outer one; the frame, once the window system reports it, comes off.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setFixedSize(toPixels(FormWidth) - frame.width(), toPixels(FormHeight) - frame.height());
 }
 
 } // namespace zonarium

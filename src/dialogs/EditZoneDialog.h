@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Twips.h"
 #include "dialogs/EditZone.h"
 
 #include <QDialog>
@@ -11,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace zonarium {
 
@@ -34,17 +34,11 @@ public:
     static std::optional<EditedZone> getZone(const ZoneEditorContext& context,
                                              const EditedZone& initial);
 
-    // Where a control of the editor stands, in twips.
-    static TwipsRect layoutOf(const QWidget* control);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    static constexpr int FormWidth = 5160;
-    static constexpr int FormHeight = 2625;
-
     void setValues(const EditedZone& values);
     // The description as the box holds it; untouched, exactly the text it was given.
     QString commentText() const;
@@ -60,10 +54,9 @@ private:
     void indexLeft();
     void stepIndex(int delta);
     void setIndexValue(double value);
-    // The port box read as a storable port; nothing, after telling the player, when it is not.
+    // The port box's port; nothing, after telling the player, when the box holds none.
     std::optional<quint16> readPort();
-    void place(QWidget* control, const TwipsRect& box);
-    void applyOuterSize();
+    void layOut();
 
     ZoneTable& m_zones;
     MessageBoxes& m_messageBoxes;
@@ -79,10 +72,11 @@ private:
     QLabel* m_addressLabel = nullptr;
     QLineEdit* m_addressEdit = nullptr;
     QLabel* m_portLabel = nullptr;
-    QLineEdit* m_portEdit = nullptr;
+    QSpinBox* m_portEdit = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     ScrollPicture* m_previousZoneButton = nullptr;
+    QLabel* m_indexLabel = nullptr;
     QLineEdit* m_indexEdit = nullptr;
     ScrollPicture* m_nextZoneButton = nullptr;
     QPushButton* m_updateButton = nullptr;

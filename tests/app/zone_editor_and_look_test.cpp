@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -59,7 +60,7 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     driver().select(0);
     Answer<EditZoneDialog>([](EditZoneDialog& editor) {
         const DialogDriver d(editor);
-        d.control<QLineEdit>("portEdit")->setText(u"5005"_s);
+        d.control<QSpinBox>("portEdit")->setValue(5005);
         d.click("okButton");
     });
     driver().trigger("actionEditZone");
@@ -125,10 +126,13 @@ TEST_F(ZoneEditorAndLook, AnOwnZoneKeepsTheFieldsOfFavoriteLst)
         QTest::keyClick(description, Qt::Key_Return, Qt::ControlModifier);
         QTest::keyClicks(description, u"Beta,1.2.3.4,1"_s);
         d.control<QLineEdit>("addressEdit")->setText(u"10.0.0.9"_s);
-        d.control<QLineEdit>("portEdit")->setText(u"99999"_s);
+        auto* port = d.control<QSpinBox>("portEdit");
+        port->selectAll();
+        QTest::keyClick(port, Qt::Key_Delete);
         d.click("okButton");
-        ASSERT_TRUE(editor.isVisible()) << "port 99999 was taken";
-        d.control<QLineEdit>("portEdit")->setText(u"7001"_s);
+        ASSERT_TRUE(editor.isVisible()) << "an empty port was taken";
+        QTest::keyClicks(port, u"70010"_s);
+        EXPECT_EQ(port->value(), 7001) << "the box took a port past 65535";
         d.click("okButton");
     });
     driver().trigger("actionAddCustomZone");

@@ -6,6 +6,7 @@
 #include "dialogs/ScrollPicture.h"
 #include "support/DialogDriver.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/LayoutChecks.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,9 +97,9 @@ QLabel* portLabel(const QWidget& editor)
 {
     return FindControl<QLabel>(editor, "portLabel");
 }
-QLineEdit* portEdit(const QWidget& editor)
+QSpinBox* portEdit(const QWidget& editor)
 {
-    return FindControl<QLineEdit>(editor, "portEdit");
+    return FindControl<QSpinBox>(editor, "portEdit");
 }
 QPushButton* okButton(const QWidget& editor)
 {
@@ -110,6 +112,10 @@ QPushButton* cancelButton(const QWidget& editor)
 ScrollPicture* previousZoneButton(const QWidget& editor)
 {
     return FindControl<ScrollPicture>(editor, "previousZoneButton");
+}
+QLabel* indexLabel(const QWidget& editor)
+{
+    return FindControl<QLabel>(editor, "indexLabel");
 }
 QLineEdit* indexEdit(const QWidget& editor)
 {
@@ -168,14 +174,24 @@ protected:
     RecordingView view;
 };
 
+// The player counts zones from 1: list position p is zone p + 1 in the index box.
 void expectShows(const EditZoneDialog& f, int p)
 {
     const ZoneRecord zone = sampleZone(p);
-    EXPECT_EQ(indexEdit(f)->text(), QString::number(p));
+    EXPECT_EQ(indexEdit(f)->text(), QString::number(p + 1));
     EXPECT_EQ(zoneNameEdit(f)->text(), zone.name);
     EXPECT_EQ(descriptionEdit(f)->toPlainText(), zone.description);
     EXPECT_EQ(addressEdit(f)->text(), zone.address);
-    EXPECT_EQ(portEdit(f)->text(), QString::number(zone.port));
+    EXPECT_EQ(portEdit(f)->value(), zone.port);
+}
+
+// Types over the port box's text as a person would: keys the box refuses are lost.
+void typePort(EditZoneDialog& f, const QString& typed)
+{
+    portEdit(f)->setFocus();
+    portEdit(f)->selectAll();
+    QTest::keyClick(portEdit(f), Qt::Key_Delete);
+    QTest::keyClicks(portEdit(f), typed);
 }
 
 void press(ScrollPicture* picture, Qt::MouseButton button = Qt::LeftButton)
@@ -217,13 +233,17 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
         {"Ctrl+Home", 3, {}, Qt::Key_Home, Qt::ControlModifier, 0},
         {"Home alone", 3, {}, Qt::Key_Home, Qt::NoModifier, -1},
         {"Ctrl+Shift+End", 1, {}, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, -1},
-        {"Enter on a typed 4", 1, u"4"_s, Qt::Key_Return, Qt::NoModifier, 4},
-        {"Enter on a typed 2.5", 0, u"2.5"_s, Qt::Key_Return, Qt::NoModifier, 2},
-        {"Enter on a typed 3.5", 0, u"3.5"_s, Qt::Key_Enter, Qt::KeypadModifier, 4},
+        {"Enter on a typed 5 shows the fifth zone", 1, u"5"_s, Qt::Key_Return, Qt::NoModifier, 4},
+        {"Enter on a typed 1", 3, u"1"_s, Qt::Key_Return, Qt::NoModifier, 0},
+        {"Enter on a typed 0", 3, u"0"_s, Qt::Key_Return, Qt::NoModifier, 0},
+        {"Enter on a typed 6, the last", 0, u"6"_s, Qt::Key_Return, Qt::NoModifier, 5},
+        {"Enter on a typed 7, past the end", 0, u"7"_s, Qt::Key_Return, Qt::NoModifier, 5},
+        {"Enter on a typed 2.5", 0, u"2.5"_s, Qt::Key_Return, Qt::NoModifier, 1},
+        {"Enter on a typed 3.5", 0, u"3.5"_s, Qt::Key_Enter, Qt::KeypadModifier, 3},
         {"Enter on a typed -7", 3, u"-7"_s, Qt::Key_Return, Qt::NoModifier, 0},
         {"Enter on a typed 1e9", 3, u"1e9"_s, Qt::Key_Return, Qt::NoModifier, 5},
         {"Enter on letters", 3, u"abc"_s, Qt::Key_Return, Qt::NoModifier, 0},
-        {"Down on a typed &H3", 0, u"&H3"_s, Qt::Key_Down, Qt::NoModifier, 4},
+        {"Down on a typed &H3", 0, u"&H3"_s, Qt::Key_Down, Qt::NoModifier, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +279,7 @@ TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
     edit(2, [&](EditZoneDialog& f) {
         zoneNameEdit(f)->setFocus();
         zoneNameEdit(f)->setText(u"Typed but not stored"_s);
-        portEdit(f)->setText(u"99999"_s);
+        typePort(f, u"9999"_s);
         indexEdit(f)->setFocus();
         EXPECT_FALSE(okButton(f)->isDefault());
         descriptionEdit(f)->setFocus();
@@ -269,7 +289,7 @@ TEST_F(EditZoneTest, LeavingTheIndexBoxReloadsTheBoxes)
 
         // A typed position is taken up when the box is left.
         indexEdit(f)->setFocus();
-        indexEdit(f)->setText(u"4"_s);
+        indexEdit(f)->setText(u"5"_s);
         zoneNameEdit(f)->setFocus();
         expectShows(f, 4);
         cancelButton(f)->click();
@@ -293,7 +313,7 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
         descriptionEdit(f)->selectAll();
         QTest::keyClicks(descriptionEdit(f), u"New words"_s);
         addressEdit(f)->setText(u"192.168.1.9"_s);
-        portEdit(f)->setText(u" 7000.5 "_s);
+        typePort(f, u"7000"_s);
         QTest::keyClick(descriptionEdit(f), Qt::Key_Return);
     });
     EXPECT_EQ(stored, 3);
@@ -315,7 +335,7 @@ TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
         EXPECT_EQ(view.updated, std::vector<int>{0});
 
         QTest::keyClick(indexEdit(f), Qt::Key_Down);
-        portEdit(f)->setText(u"abc"_s);
+        typePort(f, u"0"_s);
         updateButton(f)->click();
         zoneNameEdit(f)->setText(u"Typed after Update"_s);
         QTest::keyClick(&f, Qt::Key_Escape);
@@ -330,42 +350,46 @@ TEST_F(EditZoneTest, UpdateStoresAtOnceAndCancelKeepsIt)
     EXPECT_EQ(view.updated, (std::vector<int>{0, 1}));
 }
 
-TEST_F(EditZoneTest, APortOutOfRangeIsRefusedAndTheDialogStaysOpen)
+TEST_F(EditZoneTest, ThePortBoxTakesOnlyPortsAndAnEmptyOneIsRefused)
 {
+    // Keys that would leave 0 to 65535 or make no whole number never reach the box.
     const struct
     {
-        const char* name;
-        QString port;
-        bool ok; // OK, else Update
-    } cases[] = {
-        {"65536 on OK", u"65536"_s, true},
-        {"65535.5 on OK", u"65535.5"_s, true},
-        {"-1 on Update", u"-1"_s, false},
-        {"1e10 on Update", u"1e10"_s, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        QString typed;
+        int shown;
+    } typedCases[] = {{u"65536"_s, 6553}, {u"65535"_s, 65535}, {u"-1"_s, 1},
+                      {u"1e10"_s, 110},   {u"12.25"_s, 1225},  {u"0"_s, 0}};
+    edit(2, [&](EditZoneDialog& f) {
+        for (const auto& c : typedCases) {
+            typePort(f, c.typed);
+            EXPECT_EQ(portEdit(f)->value(), c.shown) << c.typed.toStdString();
+            EXPECT_EQ(portEdit(f)->text(), QString::number(c.shown)) << c.typed.toStdString();
+        }
+        cancelButton(f)->click();
+    });
+
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Update");
         boxes = {};
         view = {};
         const int stored = edit(2, [&](EditZoneDialog& f) {
             zoneNameEdit(f)->setText(u"Refused"_s);
-            portEdit(f)->setText(c.port);
-            (c.ok ? okButton(f) : updateButton(f))->click();
+            typePort(f, QString());
+            (ok ? okButton(f) : updateButton(f))->click();
             ASSERT_TRUE(f.isVisible());
             ASSERT_EQ(boxes.asked().size(), 1u);
-            EXPECT_TRUE(boxes.asked()[0].text.contains(u"0 to 65535"_s));
+            EXPECT_EQ(boxes.asked()[0].text, u"The port must be a number from 0 to 65535."_s);
             EXPECT_EQ(f.focusWidget(), portEdit(f));
-            EXPECT_EQ(portEdit(f)->selectedText(), c.port);
             EXPECT_NE(f.result(), QDialog::Accepted);
 
             // Mended, the same button goes through.
-            portEdit(f)->setText(u"65535"_s);
-            (c.ok ? okButton(f) : updateButton(f))->click();
+            typePort(f, u"65535"_s);
+            (ok ? okButton(f) : updateButton(f))->click();
             if (f.isVisible()) {
                 cancelButton(f)->click();
             }
         });
-        EXPECT_EQ(stored, c.ok ? 2 : -1);
+        EXPECT_EQ(stored, ok ? 2 : -1);
         EXPECT_EQ(zones.at(2).name, u"Refused"_s);
         EXPECT_EQ(zones.at(2).port, 65535);
         EXPECT_EQ(view.updated, std::vector<int>{2});
@@ -390,7 +414,7 @@ TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
         EXPECT_FALSE(down->showsSunken());
         EXPECT_EQ(down->state(), ScrollPicture::State::Paused);
         down->repeatTick();
-        EXPECT_EQ(indexEdit(f)->text(), u"2"_s);
+        EXPECT_EQ(indexEdit(f)->text(), u"3"_s);
         EXPECT_EQ(zoneNameEdit(f)->text(), u"Dropped by the next step"_s);
 
         // Back on the edge: the step that fell due meanwhile comes at once.
@@ -442,7 +466,7 @@ TEST_F(EditZoneTest, TheRepeatTimerDrivesAHeldArrow)
         ScrollPicture* up = previousZoneButton(f);
         up->setRepeatInterval(5);
         press(up);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return indexEdit(f)->text() == u"3"_s; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return indexEdit(f)->text() == u"4"_s; }, 5000));
         release(up, QPoint(10, 5));
         const QString stoppedAt = indexEdit(f)->text();
         QTest::qWait(50);
@@ -455,21 +479,22 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
 {
     const int position = add([&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Add Custom Zone"_s);
-        EXPECT_EQ(indexEdit(f)->text(), u"-1"_s);
         EXPECT_EQ(addressEdit(f)->text(), u"127.0.0.1"_s);
-        EXPECT_EQ(portEdit(f)->text(), u"3600"_s);
+        EXPECT_EQ(portEdit(f)->value(), 3600);
         EXPECT_TRUE(zoneNameEdit(f)->text().isEmpty());
         for (QWidget* w :
-             {static_cast<QWidget*>(previousZoneButton(f)), static_cast<QWidget*>(indexEdit(f)),
+             {static_cast<QWidget*>(previousZoneButton(f)), static_cast<QWidget*>(indexLabel(f)),
+              static_cast<QWidget*>(indexEdit(f)),
               static_cast<QWidget*>(nextZoneButton(f)), static_cast<QWidget*>(updateButton(f))}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
             EXPECT_FALSE(w->isVisible()) << "adding shows only what it needs";
         }
         // Disabled, the arrows and Update do nothing.
+        const QString index = indexEdit(f)->text();
         press(nextZoneButton(f));
         nextZoneButton(f)->repeatTick();
         updateButton(f)->click();
-        EXPECT_EQ(indexEdit(f)->text(), u"-1"_s);
+        EXPECT_EQ(indexEdit(f)->text(), index);
         QTest::keyClick(zoneNameEdit(f), Qt::Key_Return);
     });
     EXPECT_EQ(position, 6);
@@ -480,31 +505,28 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
     EXPECT_TRUE(view.updated.empty());
 }
 
-TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
+TEST_F(EditZoneTest, AddModeRefusesAPortAsEditZoneDoes)
 {
     // What Edit Zone says of a port it refuses.
     edit(0, [&](EditZoneDialog& f) {
-        portEdit(f)->setText(u"70000"_s);
+        typePort(f, QString());
         okButton(f)->click();
         cancelButton(f)->click();
     });
     ASSERT_EQ(boxes.asked().size(), 1u);
     const MsgBoxRequest refusal = boxes.asked()[0];
-    EXPECT_EQ(refusal.text, u"The port must be a number from 0 to 65535."_s);
 
     const struct
     {
         const char* name;
         QString port;
-        bool ok; // OK, else Cancel
         bool refused;
         std::optional<quint16> added; // the port of the zone added, if one is
     } cases[] = {
-        {"port 70000", u"70000"_s, true, true, std::nullopt},
-        {"port -5", u"-5"_s, true, true, std::nullopt},
-        {"port 99999", u"99999"_s, true, true, std::nullopt},
-        {"port 80.5 rounds to even", u"80.5"_s, true, false, 80},
-        {"Cancel", u"81"_s, false, false, std::nullopt},
+        {"no port", QString(), true, std::nullopt},
+        {"port 70000 loses its last digit", u"70000"_s, false, 7000},
+        {"port -5 loses its sign", u"-5"_s, false, 5},
+        {"port 65535", u"65535"_s, false, 65535},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,12 +534,11 @@ TEST_F(EditZoneTest, AddModeRefusesAPortOutOfRangeAsEditZoneDoes)
         const int before = zones.count();
         add([&](EditZoneDialog& f) {
             zoneNameEdit(f)->setText(u"Home"_s);
-            portEdit(f)->setText(c.port);
-            (c.ok ? okButton(f) : cancelButton(f))->click();
+            typePort(f, c.port);
+            okButton(f)->click();
             if (c.refused) {
                 ASSERT_TRUE(f.isVisible());
                 EXPECT_EQ(f.focusWidget(), portEdit(f));
-                EXPECT_EQ(portEdit(f)->selectedText(), c.port);
                 cancelButton(f)->click();
             }
         });
@@ -607,39 +628,37 @@ TEST_F(EditZoneTest, GetZoneHandsValuesBackOnlyOnOk)
 
     // An untouched description comes back exactly, line breaks and all.
     const std::optional<EditedZone> accepted = call([](EditZoneDialog& f) {
-        EXPECT_EQ(portEdit(f)->text(), u"4000"_s);
-        portEdit(f)->setText(u"12.25"_s);
+        EXPECT_EQ(portEdit(f)->value(), 4000);
+        typePort(f, u"12"_s);
         okButton(f)->click();
     });
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(accepted->name, u"n"_s);
     EXPECT_EQ(accepted->comment, u"line one\r\nline two"_s);
-    EXPECT_EQ(accepted->port, 12) << "a fraction goes to the nearest port";
+    EXPECT_EQ(accepted->port, 12);
     EXPECT_EQ(accepted->position, 2);
 }
 
-TEST_F(EditZoneTest, TheDialogFollowsItsLayout)
+TEST_F(EditZoneTest, TheDialogKeepsItsControlsCaptionsAndKeys)
 {
     edit(0, [](EditZoneDialog& f) {
-        // 5160 x 2625 twips are 344 x 175 pixels, frame included.
-        EXPECT_EQ(f.frameGeometry().size(), QSize(344, 175));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
 
-        EXPECT_EQ(descriptionEdit(f)->size(), QSize(258, 101));
-        EXPECT_EQ(previousZoneButton(f)->size(), QSize(49, 14));
-        EXPECT_EQ(nextZoneButton(f)->size(), QSize(49, 14));
-        EXPECT_EQ(indexEdit(f)->width(), 43);
-        EXPECT_EQ(EditZoneDialog::layoutOf(indexEdit(f)).width, 645);
-        // The index box sits between the arrows, all three on the right.
+        // The index box sits between the arrows, all three right of the description.
         EXPECT_LT(previousZoneButton(f)->geometry().bottom(), indexEdit(f)->y());
         EXPECT_LT(indexEdit(f)->geometry().bottom(), nextZoneButton(f)->y());
         EXPECT_GT(previousZoneButton(f)->x(), descriptionEdit(f)->geometry().right());
-        for (QWidget* w : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            EXPECT_TRUE(f.rect().contains(w->geometry())) << w->objectName().toStdString();
-        }
+        EXPECT_EQ(test::layoutFaults(f), QStringList());
+
+        // Labelled, and reached with Alt+Z.
+        EXPECT_EQ(indexLabel(f)->text(), u"&Zone:"_s);
+        EXPECT_EQ(indexLabel(f)->buddy(), indexEdit(f));
+        QTest::keyClick(&f, Qt::Key_Z, Qt::AltModifier);
+        EXPECT_EQ(f.focusWidget(), indexEdit(f));
+        zoneNameEdit(f)->setFocus();
 
         EXPECT_EQ(zoneNameLabel(f)->text(), u"Zone Name:"_s);
         EXPECT_EQ(addressLabel(f)->text(), u"IP Address:"_s);
