@@ -5,11 +5,16 @@
 #include "settings/SettingsValues.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +29,11 @@ QPushButton* glyphButton(const QString& glyph, const QString& name, QWidget* par
     QFont font = button->font();
     font.setPointSizeF(14.25);
     button->setFont(font);
+    // A small square around its glyph, not a wide text button.
+    const QFontMetrics metrics(font);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    button->setFixedSize(metrics.horizontalAdvance(glyph) + 2 * margin,
+                         std::max(button->sizeHint().height(), metrics.height() + margin));
     return button;
 }
 
@@ -43,13 +53,10 @@ FileCommentWindow::FileCommentWindow(const QString& comment, QWidget* parent)
 
     // Check mark and cross, from a font every desktop has.
     m_okButton = glyphButton(QString(QChar(0x2714)), u"okButton"_s, this);
-    m_okButton->setGeometry(toPixels(TwipsRect{60, 75, 390, 360}));
     m_closeButton = glyphButton(QString(QChar(0x2718)), u"closeButton"_s, this);
-    m_closeButton->setGeometry(toPixels(TwipsRect{450, 75, 390, 360}));
     m_commentEdit = new QPlainTextEdit(this);
     m_commentEdit->setObjectName(u"commentEdit"_s);
     m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_commentEdit->move(toPixels(60), toPixels(510));
     connect(m_commentEdit, &QPlainTextEdit::textChanged, this, &FileCommentWindow::capText);
     m_commentEdit->setPlainText(fileCommentToText(comment));
 
@@ -63,6 +70,17 @@ FileCommentWindow::FileCommentWindow(const QString& comment, QWidget* parent)
     setTabOrder(m_okButton, m_closeButton);
     connect(m_okButton, &QPushButton::clicked, this, &FileCommentWindow::storeComment);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // The two buttons side by side over the comment, which takes whatever room the window has.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_closeButton);
+    buttons->addStretch(1);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(4, 4, 4, 4);
+    whole->addLayout(buttons);
+    whole->addWidget(m_commentEdit, 1);
 
     resize(toPixels(5430), toPixels(2610));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -128,18 +146,6 @@ void FileCommentWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Typing goes into the comment at once; on a button, Enter would close the window.
     m_commentEdit->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-void FileCommentWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // Fill the window below the buttons, 60 twips from the right and bottom edges; a size
-    // the box can't take (a tiny window) is left as it was.
-    const int boxWidth = toTwips(width()) - 60 - 60;
-    const int boxHeight = toTwips(height()) - 510 - 60;
-    if (boxWidth > 0 && boxHeight > 0) {
-        m_commentEdit->resize(toPixels(boxWidth), toPixels(boxHeight));
-    }
 }
 
 } // namespace zonarium

@@ -1,5 +1,6 @@
 #include "priorities/PriorityDialog.h"
 
+#include "dialogs/DialogButtons.h"
 #include "dialogs/DialogPlacement.h"
 
 #include "dialogs/PictureButton.h"
@@ -11,12 +12,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFont>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <optional>
@@ -29,39 +30,12 @@ namespace zonarium {
 
 namespace {
 
-// Client area, without the frame, in twips.
-constexpr int ClientWidth = 7635;
-constexpr int ClientHeight = 2310;
-// The grid, in twips: the row labels, two columns of lists, then the "Change now" buttons.
-constexpr int LabelLeft = 120;
-constexpr int LabelWidth = 2250;
-constexpr int InZoneLeft = 2460;
-constexpr int NotInZoneLeft = 4080;
-constexpr int ListWidth = 1500;
-constexpr int ListHeight = 315;
-constexpr int ChangeNowLeft = 5700;
-constexpr int ChangeNowWidth = 1215;
-constexpr int ButtonHeight = 345;
-constexpr int LabelHeight = 225;
-// Two lines of heading over each list column, so a wide desktop font still fits.
-constexpr int HeadingTop = 60;
-constexpr int HeadingHeight = 480;
-constexpr int SubSpaceRowTop = 585;
-constexpr int OurAppRowTop = 1020;
-constexpr int EnableTop = 1440;
-constexpr int BottomRowTop = 1860;
-constexpr int CommandWidth = 990;
-constexpr int CommandHeight = 360;
-constexpr int CommandGap = 75;
-constexpr int HelpSize = 330;
-
 const QString HelpText =
     u"It is recommended to change SubSpace's priority to Real Time only when you are in a zone."_s;
 
 // The help button's face: a "?" on a grey square with a raised or a sunk bevel.
-QPixmap helpFace(bool pressed)
+QPixmap helpFace(bool pressed, int size)
 {
-    const int size = toPixels(HelpSize);
     QPixmap face(size, size);
     face.fill(QColor(192, 192, 192));
     QPainter painter(&face);
@@ -90,22 +64,31 @@ QPixmap helpFace(bool pressed)
     return face;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const TwipsRect& place)
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(toPixels(place));
     return label;
 }
 
-QPushButton* addCommand(QWidget* parent, const char* name, const QString& caption,
-                        const TwipsRect& place)
+QPushButton* addCommand(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(toPixels(place));
+    keepCaptionWhole(*button);
     return button;
 }
+
+// The grid's columns: the row captions, the two lists, the "Change now" buttons.
+constexpr int CaptionColumn = 0;
+constexpr int InZoneColumn = 1;
+constexpr int NotInZoneColumn = 2;
+constexpr int ChangeNowColumn = 3;
+constexpr int HeadingRow = 0;
+constexpr int GameRow = 1;
+constexpr int OwnRow = 2;
+constexpr int EnableRow = 3;
+constexpr int CommandRow = 4;
 
 } // namespace
 
@@ -135,28 +118,27 @@ PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& 
     setObjectName(u"PriorityDialog"_s);
     setWindowTitle(u"Priority Changer"_s);
     setModal(true);
-    setFixedSize(toPixels(ClientWidth), toPixels(ClientHeight));
-
-    for (QLabel* heading : {addLabel(this, "inZoneLabel", u"After entering a zone"_s,
-                                     {InZoneLeft, HeadingTop, ListWidth, HeadingHeight}),
-                            addLabel(this, "notInZoneLabel", u"After exiting a zone"_s,
-                                     {NotInZoneLeft, HeadingTop, ListWidth, HeadingHeight})}) {
+    m_grid = new QGridLayout(this);
+    for (const auto& [name, text, column] :
+         {std::tuple{"inZoneLabel", u"After entering a zone"_s, InZoneColumn},
+          std::tuple{"notInZoneLabel", u"After exiting a zone"_s, NotInZoneColumn}}) {
+        QLabel* heading = addLabel(this, name, text);
         heading->setWordWrap(true);
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        m_grid->addWidget(heading, HeadingRow, column);
     }
 
     std::tie(m_gameInZoneBox, m_gameNotInZoneBox) =
-        addProcessRow(Process::Game, u"Set SubSpace Priority to:"_s, SubSpaceRowTop,
+        addProcessRow(Process::Game, u"Set SubSpace Priority to:"_s, GameRow,
                       {"gamePriorityLabel", "gameInZoneBox", "gameNotInZoneBox",
                        "changeGameNowMenu", "actionChangeGameNow", "changeGameNowButton"});
     std::tie(m_ownInZoneBox, m_ownNotInZoneBox) =
-        addProcessRow(Process::Own, u"Set Our App Priority to:"_s, OurAppRowTop,
+        addProcessRow(Process::Own, u"Set Our App Priority to:"_s, OwnRow,
                       {"ownPriorityLabel", "ownInZoneBox", "ownNotInZoneBox", "changeOwnNowMenu",
                        "actionChangeOwnNow", "changeOwnNowButton"});
 
-    m_enablePrioritiesButton =
-        addCommand(this, "enablePrioritiesButton", u"Enable Priorities"_s,
-                   {InZoneLeft, EnableTop, NotInZoneLeft + ListWidth - InZoneLeft, ButtonHeight});
+    m_enablePrioritiesButton = addCommand(this, "enablePrioritiesButton", u"Enable Priorities"_s);
+    m_grid->addWidget(m_enablePrioritiesButton, EnableRow, InZoneColumn, 1, 2);
     m_enablePrioritiesButton->setCheckable(true);
     m_enablePrioritiesButton->setAutoDefault(false);
     m_enablePrioritiesButton->setToolTip(u"Priorities take effect after entering/leaving zones"_s);
@@ -164,27 +146,33 @@ PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& 
     connect(m_enablePrioritiesButton, &QPushButton::toggled, this,
             &PriorityDialog::updateListsEnabled);
 
-    int left = InZoneLeft;
-    QPushButton* defaultButton = addCommand(this, "defaultButton", u"Default"_s,
-                                            {left, BottomRowTop, CommandWidth, CommandHeight});
-    left += CommandWidth + CommandGap;
-    QPushButton* okButton =
-        addCommand(this, "okButton", u"OK"_s, {left, BottomRowTop, CommandWidth, CommandHeight});
+    QPushButton* defaultButton = addCommand(this, "defaultButton", u"Default"_s);
+    QPushButton* okButton = addCommand(this, "okButton", u"OK"_s);
     okButton->setDefault(true);
-    left += CommandWidth + CommandGap;
-    QPushButton* cancelButton = addCommand(this, "cancelButton", u"Cancel"_s,
-                                           {left, BottomRowTop, CommandWidth, CommandHeight});
+    QPushButton* cancelButton = addCommand(this, "cancelButton", u"Cancel"_s);
     connect(defaultButton, &QPushButton::clicked, this, &PriorityDialog::restoreDefaults);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* helpButton = new PictureButton(this);
     helpButton->setObjectName(u"helpButton"_s);
-    helpButton->setFaces(helpFace(false), helpFace(true));
-    helpButton->setGeometry(
-        toPixels(TwipsRect{ClientWidth - 150 - HelpSize, BottomRowTop + 15, HelpSize, HelpSize}));
+    // As tall as the buttons beside it, whatever the font.
+    const int helpSize = okButton->sizeHint().height();
+    helpButton->setFaces(helpFace(false, helpSize), helpFace(true, helpSize));
     helpButton->setToolTip(u"Priority Changer Help"_s);
     connect(helpButton, &PictureButton::clicked, this, &PriorityDialog::showHelp);
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* command : {defaultButton, okButton, cancelButton}) {
+        commands->addWidget(command);
+    }
+    commands->addStretch(1);
+    commands->addWidget(helpButton);
+    m_grid->addItem(new QSpacerItem(0, m_grid->verticalSpacing()), CommandRow, 0);
+    m_grid->addLayout(commands, CommandRow + 1, InZoneColumn, 1, 3);
+    m_grid->setColumnStretch(InZoneColumn, 1);
+    m_grid->setColumnStretch(NotInZoneColumn, 1);
+    m_grid->setSizeConstraint(QLayout::SetFixedSize);
 
     showChoice(stored);
 }
@@ -296,35 +284,35 @@ void PriorityDialog::paintEvent(QPaintEvent* event)
 }
 
 std::pair<QComboBox*, QComboBox*> PriorityDialog::addProcessRow(Process process,
-                                                                const QString& caption, int top,
+                                                                const QString& caption, int row,
                                                                 const RowNames& names)
 {
-    addLabel(this, names.label, caption, {LabelLeft, top + 45, LabelWidth, LabelHeight});
-    QComboBox* inZone = addPriorityList(names.inZone, {InZoneLeft, top, ListWidth, ListHeight});
-    QComboBox* notInZone =
-        addPriorityList(names.notInZone, {NotInZoneLeft, top, ListWidth, ListHeight});
-    addChangeNowButton(names.changeNowButton,
-                       {ChangeNowLeft, top - 15, ChangeNowWidth, ButtonHeight},
-                       addPriorityMenu(names.changeNowMenu, names.changeNowItem, process));
+    m_grid->addWidget(addLabel(this, names.label, caption), row, CaptionColumn);
+    QComboBox* inZone = addPriorityList(names.inZone);
+    m_grid->addWidget(inZone, row, InZoneColumn);
+    QComboBox* notInZone = addPriorityList(names.notInZone);
+    m_grid->addWidget(notInZone, row, NotInZoneColumn);
+    m_grid->addWidget(addChangeNowButton(names.changeNowButton,
+                                         addPriorityMenu(names.changeNowMenu, names.changeNowItem,
+                                                         process)),
+                      row, ChangeNowColumn);
     return {inZone, notInZone};
 }
 
-QComboBox* PriorityDialog::addPriorityList(const char* name, const TwipsRect& place)
+QComboBox* PriorityDialog::addPriorityList(const char* name)
 {
     auto* list = new QComboBox(this);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
-    list->setGeometry(toPixels(place));
     for (const qint32 priorityClass : PriorityClassList) {
         list->addItem(priorityClassName(priorityClass), priorityClass);
     }
     return list;
 }
 
-QPushButton* PriorityDialog::addChangeNowButton(const char* name, const TwipsRect& place,
-                                                QMenu* menu)
+QPushButton* PriorityDialog::addChangeNowButton(const char* name, QMenu* menu)
 {
-    QPushButton* button = addCommand(this, name, u"Change now"_s, place);
+    QPushButton* button = addCommand(this, name, u"Change now"_s);
     button->setCheckable(true);
     // Enter belongs to OK even while this button has the focus.
     button->setAutoDefault(false);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Twips.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -10,6 +8,7 @@
 #include <utility>
 
 class QComboBox;
+class QGridLayout;
 class QMenu;
 class QPushButton;
 
@@ -78,12 +77,12 @@ private:
     // The row's caption, its lists for after entering and after exiting a zone (returned in
     // that order), and its "Change now" button with the pop-up.
     std::pair<QComboBox*, QComboBox*> addProcessRow(Process process, const QString& caption,
-                                                    int top, const RowNames& names);
-    QComboBox* addPriorityList(const char* name, const TwipsRect& place);
+                                                    int row, const RowNames& names);
+    QComboBox* addPriorityList(const char* name);
     // Shown with popup(), never exec(), so the window keeps running while it is open. Each
     // item's data is its class number.
     QMenu* addPriorityMenu(const char* name, const char* itemName, Process process);
-    QPushButton* addChangeNowButton(const char* name, const TwipsRect& place, QMenu* menu);
+    QPushButton* addChangeNowButton(const char* name, QMenu* menu);
     void showChoice(const PriorityChoice& choice);
     void updateListsEnabled();
     void restoreDefaults();
@@ -98,6 +97,7 @@ private:
     QComboBox* m_ownInZoneBox = nullptr;
     QComboBox* m_ownNotInZoneBox = nullptr;
     QPushButton* m_enablePrioritiesButton = nullptr;
+    QGridLayout* m_grid = nullptr;
     ProcessPriorities& m_processes;
     MessageBoxes& m_messageBoxes;
     std::function<void(const QString&)> m_refused;

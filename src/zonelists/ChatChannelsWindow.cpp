@@ -6,6 +6,8 @@
 #include "zonelists/ZoneListPictures.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRandomGenerator>
 
@@ -16,22 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-namespace {
-
-constexpr int ClientWidth = 5760;
-constexpr int Margin = 120;
-constexpr int LabelTop = 75;
-constexpr int LabelHeight = 225;
-constexpr int BoxTop = 330;
-constexpr int BoxHeight = 315;
-constexpr int ChannelWidth = 4335;
-constexpr int PictureTop = 60;
-constexpr int PictureWidth = 255;
-constexpr int PictureHeight = 225;
-constexpr int BoredSize = 480;
-
-} // namespace
-
 int shakeOffset(double uniform)
 {
     // nearbyint rounds a half to the even neighbour in the default rounding mode.
@@ -40,8 +26,7 @@ int shakeOffset(double uniform)
 
 ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status, Beep beep,
                                        QWidget* parent, std::function<double()> random)
-    : ZoneListWindow(u"Chat Channels List"_s, ClientWidth, std::move(status), std::move(beep),
-                     parent),
+    : ZoneListWindow(u"Chat Channels List"_s, std::move(status), std::move(beep), parent),
       m_tables(tables), m_random(std::move(random))
 {
     setObjectName(u"ChatChannelsWindow"_s);
@@ -50,32 +35,35 @@ ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status,
 
     auto* chatChannelLabel = new QLabel(u"Chat Channel"_s, this);
     chatChannelLabel->setObjectName(u"chatChannelLabel"_s);
-    chatChannelLabel->setGeometry(toPixels(TwipsRect{Margin, LabelTop, 1935, LabelHeight}));
 
     m_chatChannelBox = new QComboBox(this);
     m_chatChannelBox->setObjectName(u"chatChannelBox"_s);
     setUpPickList(m_chatChannelBox);
-    m_chatChannelBox->setGeometry(toPixels(TwipsRect{Margin, BoxTop, ChannelWidth, BoxHeight}));
+    m_chatChannelBox->setMinimumWidth(characters(40));
 
-    const int deleteLeft = Margin + ChannelWidth - PictureWidth;
     m_addChannelButton = new PictureButton(this);
     m_addChannelButton->setObjectName(u"addChannelButton"_s);
     m_addChannelButton->setToolTip(u"Add to Chat Channel List"_s);
     setSignFaces(*m_addChannelButton, ButtonSign::Plus);
-    m_addChannelButton->setGeometry(toPixels(
-        TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
     m_removeChannelButton = new PictureButton(this);
     m_removeChannelButton->setObjectName(u"removeChannelButton"_s);
     m_removeChannelButton->setToolTip(u"Remove from Chat Channel List"_s);
     setSignFaces(*m_removeChannelButton, ButtonSign::Minus);
-    m_removeChannelButton->setGeometry(
-        toPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
 
     m_channelPicture = new PictureButton(this);
     m_channelPicture->setObjectName(u"channelPicture"_s);
     m_channelPicture->setFaces(picture, picture, picture);
-    m_channelPicture->setGeometry(
-        toPixels(TwipsRect{ClientWidth - Margin - BoredSize, PictureTop, BoredSize, BoredSize}));
+
+    // The caption with the + and - at its right end, over the box; the picture beside both.
+    auto* caption = new QHBoxLayout;
+    caption->setSpacing(2);
+    caption->addWidget(chatChannelLabel);
+    caption->addStretch(1);
+    caption->addWidget(m_addChannelButton);
+    caption->addWidget(m_removeChannelButton);
+    pickGrid()->addLayout(caption, 0, 0);
+    pickGrid()->addWidget(m_chatChannelBox, 1, 0);
+    pickGrid()->addWidget(m_channelPicture, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignTop);
 
     connect(m_chatChannelBox, &QComboBox::editTextChanged, this,
             &ChatChannelsWindow::chatChannelEdited);

@@ -1,13 +1,14 @@
 #include "zonelists/PasswordListWindow.h"
 
 #include "core/PerZoneTables.h"
-#include "core/Twips.h"
 #include "dialogs/PictureButton.h"
 #include "zonelists/ZoneListPictures.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -20,20 +21,6 @@ using namespace Qt::StringLiterals;
 namespace zonarium {
 
 namespace {
-
-constexpr int ClientWidth = 4395;
-constexpr int LabelTop = 75;
-constexpr int LabelHeight = 225;
-constexpr int BoxTop = 330;
-constexpr int BoxHeight = 315;
-constexpr int NameLeft = 120;
-constexpr int NameWidth = 1935;
-constexpr int PasswordLeft = 2160;
-constexpr int PasswordWidth = 2115;
-constexpr int PictureTop = 60;
-constexpr int PictureWidth = 255;
-constexpr int PictureHeight = 225;
-constexpr int ShowWidth = 840;
 
 // Shows each password of the drop-down as dots of its length, unless told to reveal them.
 class PasswordItemDelegate final : public QStyledItemDelegate
@@ -58,7 +45,7 @@ private:
 
 PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status, Beep beep,
                                        QWidget* parent)
-    : ZoneListWindow(u"Password List"_s, ClientWidth, std::move(status), std::move(beep), parent),
+    : ZoneListWindow(u"Password List"_s, std::move(status), std::move(beep), parent),
       m_tables(tables)
 {
     setObjectName(u"PasswordListWindow"_s);
@@ -66,22 +53,18 @@ PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status,
 
     auto* playerNameLabel = new QLabel(u"Player Name"_s, this);
     playerNameLabel->setObjectName(u"playerNameLabel"_s);
-    playerNameLabel->setGeometry(toPixels(TwipsRect{NameLeft, LabelTop, NameWidth, LabelHeight}));
     auto* playerPasswordLabel = new QLabel(u"Player Password"_s, this);
     playerPasswordLabel->setObjectName(u"playerPasswordLabel"_s);
-    playerPasswordLabel->setGeometry(
-        toPixels(TwipsRect{PasswordLeft, LabelTop, 1500, LabelHeight}));
 
     m_playerNameBox = new QComboBox(this);
     m_playerNameBox->setObjectName(u"playerNameBox"_s);
     setUpPickList(m_playerNameBox);
-    m_playerNameBox->setGeometry(toPixels(TwipsRect{NameLeft, BoxTop, NameWidth, BoxHeight}));
+    m_playerNameBox->setMinimumWidth(characters(18));
 
     m_playerPasswordBox = new QComboBox(this);
     m_playerPasswordBox->setObjectName(u"playerPasswordBox"_s);
     setUpPickList(m_playerPasswordBox);
-    m_playerPasswordBox->setGeometry(
-        toPixels(TwipsRect{PasswordLeft, BoxTop, PasswordWidth, BoxHeight}));
+    m_playerPasswordBox->setMinimumWidth(characters(18));
     const auto dot = QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
                                               m_playerPasswordBox->lineEdit()));
     m_playerPasswordBox->setItemDelegate(new PasswordItemDelegate(dot, m_playerPasswordBox));
@@ -90,24 +73,30 @@ PasswordListWindow::PasswordListWindow(PerZoneTables& tables, StatusLine status,
     auto* showPasswordBox = new QCheckBox(u"Show"_s, this);
     showPasswordBox->setObjectName(u"showPasswordBox"_s);
     showPasswordBox->setToolTip(u"Show the password"_s);
-    showPasswordBox->setGeometry(toPixels(
-        TwipsRect{PasswordLeft + PasswordWidth - ShowWidth, 705, ShowWidth, LabelHeight + 30}));
+    zoneNameCaptionRow()->addWidget(showPasswordBox);
     connect(showPasswordBox, &QCheckBox::toggled, this, &PasswordListWindow::showPasswords);
     showPasswords(false);
 
-    const int deleteLeft = PasswordLeft + PasswordWidth - PictureWidth;
     m_addPairButton = new PictureButton(this);
     m_addPairButton->setObjectName(u"addPairButton"_s);
     m_addPairButton->setToolTip(u"Add to List"_s);
     setSignFaces(*m_addPairButton, ButtonSign::Plus);
-    m_addPairButton->setGeometry(toPixels(
-        TwipsRect{deleteLeft - 30 - PictureWidth, PictureTop, PictureWidth, PictureHeight}));
     m_removePairButton = new PictureButton(this);
     m_removePairButton->setObjectName(u"removePairButton"_s);
     m_removePairButton->setToolTip(u"Remove from List"_s);
     setSignFaces(*m_removePairButton, ButtonSign::Minus);
-    m_removePairButton->setGeometry(
-        toPixels(TwipsRect{deleteLeft, PictureTop, PictureWidth, PictureHeight}));
+
+    // The captions over the two boxes, the + and - at the right end of the password's.
+    auto* passwordCaption = new QHBoxLayout;
+    passwordCaption->setSpacing(2);
+    passwordCaption->addWidget(playerPasswordLabel);
+    passwordCaption->addStretch(1);
+    passwordCaption->addWidget(m_addPairButton);
+    passwordCaption->addWidget(m_removePairButton);
+    pickGrid()->addWidget(playerNameLabel, 0, 0);
+    pickGrid()->addLayout(passwordCaption, 0, 1);
+    pickGrid()->addWidget(m_playerNameBox, 1, 0);
+    pickGrid()->addWidget(m_playerPasswordBox, 1, 1);
 
     connect(m_playerNameBox, &QComboBox::editTextChanged, this,
             &PasswordListWindow::playerNameEdited);

@@ -2,20 +2,20 @@
 
 #include "dialogs/DialogPlacement.h"
 
-#include "core/Twips.h"
 #include "zonelists/ZoneListPictures.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -25,18 +25,6 @@ namespace zonarium {
 
 namespace {
 
-// Pick lists and the zone list, in twips.
-constexpr int ClientHeight = 3555;
-constexpr int Margin = 120;
-constexpr int ZoneLabelTop = 735;
-constexpr int ZoneNameTop = 975;
-constexpr int ZoneNameHeight = 285;
-constexpr int ListTop = 1320;
-constexpr int ListHeight = 1560;
-constexpr int BottomTop = 3000;
-constexpr int DeleteSize = 375;
-constexpr int CloseWidth = 1095;
-constexpr int LabelHeight = 225;
 // Page Up and Page Down move the selection this many lines.
 constexpr int PageLines = 8;
 
@@ -49,8 +37,8 @@ bool isEnter(int key)
 
 } // namespace
 
-ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLine status,
-                               Beep beep, QWidget* parent)
+ZoneListWindow::ZoneListWindow(const QString& caption, StatusLine status, Beep beep,
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_status(std::move(status)), m_beep(std::move(beep))
@@ -58,24 +46,21 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     setWindowTitle(caption);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(toPixels(clientWidth), toPixels(ClientHeight));
-    const int fullWidth = clientWidth - 2 * Margin;
 
     auto* zoneNameLabel = new QLabel(u"Zone Name"_s, this);
     zoneNameLabel->setObjectName(u"zoneNameLabel"_s);
-    zoneNameLabel->setGeometry(toPixels(TwipsRect{Margin, ZoneLabelTop, 1935, LabelHeight}));
 
     m_zoneNameEdit = new QLineEdit(this);
     m_zoneNameEdit->setObjectName(u"zoneNameEdit"_s);
-    m_zoneNameEdit->setGeometry(
-        toPixels(TwipsRect{Margin, ZoneNameTop, fullWidth, ZoneNameHeight}));
     m_zoneNameEdit->installEventFilter(this);
     connect(m_zoneNameEdit, &QLineEdit::textChanged, this, &ZoneListWindow::zoneNameEdited);
 
     m_zoneList = new QListWidget(this);
     m_zoneList->setObjectName(u"zoneList"_s);
     m_zoneList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_zoneList->setGeometry(toPixels(TwipsRect{Margin, ListTop, fullWidth, ListHeight}));
+    // About eight lines of zone names, whatever the font.
+    m_zoneList->setFixedHeight(m_zoneList->fontMetrics().lineSpacing() * PageLines +
+                               2 * m_zoneList->frameWidth() + 4);
     m_zoneList->installEventFilter(this);
     connect(m_zoneList, &QListWidget::currentRowChanged, this, &ZoneListWindow::rowSelected);
     // A press on the line already selected shows its row afresh as well.
@@ -88,17 +73,37 @@ ZoneListWindow::ZoneListWindow(const QString& caption, int clientWidth, StatusLi
     m_deleteRowButton->setAutoDefault(false);
     m_deleteRowButton->setIcon(deleteCrossIcon());
     m_deleteRowButton->setToolTip(u"Delete Zone"_s);
-    m_deleteRowButton->setGeometry(toPixels(TwipsRect{Margin, BottomTop, DeleteSize, DeleteSize}));
     m_deleteRowButton->installEventFilter(this);
     connect(m_deleteRowButton, &QPushButton::toggled, this, &ZoneListWindow::deleteSelectedRow);
 
     auto* closeButton = new QPushButton(u"Close"_s, this);
     closeButton->setObjectName(u"closeButton"_s);
     closeButton->setAutoDefault(false);
-    closeButton->setGeometry(
-        toPixels(TwipsRect{clientWidth - Margin - CloseWidth, BottomTop, CloseWidth, DeleteSize}));
     // Esc reaches reject(), which closes the window as Close does.
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    m_pickGrid = new QGridLayout;
+    m_zoneNameCaptionRow = new QHBoxLayout;
+    m_zoneNameCaptionRow->addWidget(zoneNameLabel);
+    m_zoneNameCaptionRow->addStretch(1);
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(m_deleteRowButton);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(closeButton);
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(m_pickGrid);
+    whole->addSpacing(whole->spacing());
+    whole->addLayout(m_zoneNameCaptionRow);
+    whole->addWidget(m_zoneNameEdit);
+    whole->addWidget(m_zoneList);
+    whole->addLayout(bottomRow);
+    // The window takes the size its contents ask for.
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int ZoneListWindow::characters(int count) const
+{
+    return count * fontMetrics().averageCharWidth();
 }
 
 void ZoneListWindow::setTabOrderAfter(QWidget* lastPickBox)

@@ -7,6 +7,8 @@
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -26,8 +28,7 @@ public:
     using Beep = std::function<void()>;
 
 protected:
-    ZoneListWindow(const QString& caption, int clientWidth, StatusLine status, Beep beep,
-                   QWidget* parent);
+    ZoneListWindow(const QString& caption, StatusLine status, Beep beep, QWidget* parent);
     ~ZoneListWindow() override;
     // A window destroyed while shown (its owner going first) hides as it goes, and a box that
     // loses the focus then signals; no handler of a window half destroyed may run. Each
@@ -47,6 +48,13 @@ protected:
     virtual void showRowInPickBoxes(int row) = 0;
     virtual void loadPickLists() = 0;
     virtual QWidget* firstPickBox() const = 0;
+
+    // Where each window lays out its pick boxes, above the zone name; and the zone name's
+    // caption line, which may take a control at its right.
+    QGridLayout* pickGrid() const { return m_pickGrid; }
+    QHBoxLayout* zoneNameCaptionRow() const { return m_zoneNameCaptionRow; }
+    // The width of that many average characters of the window's font.
+    int characters(int count) const;
 
     // Tab goes from the last pick box to the zone name, then to the zone list.
     void setTabOrderAfter(QWidget* lastPickBox);
@@ -97,6 +105,8 @@ private:
     QLineEdit* m_zoneNameEdit = nullptr;
     QListWidget* m_zoneList = nullptr;
     QPushButton* m_deleteRowButton = nullptr;
+    QGridLayout* m_pickGrid = nullptr;
+    QHBoxLayout* m_zoneNameCaptionRow = nullptr;
     StatusLine m_status;
     Beep m_beep;
     bool m_pickListsChanging = false;

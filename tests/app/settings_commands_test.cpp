@@ -196,8 +196,13 @@ TEST_F(SettingsCommands, FileCommentKeysAndLayout)
     auto* comment = driver().find<FileCommentWindow>("FileCommentWindow");
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->size(), QSize(5430 / 15, 2610 / 15));
-    EXPECT_EQ(driver().control<QPlainTextEdit>(*comment, "commentEdit")->geometry(),
-              QRect(4, 34, (5430 - 120) / 15, (2610 - 510 - 60) / 15));
+    // The comment takes the window below the buttons, and grows with it.
+    auto* edit = driver().control<QPlainTextEdit>(*comment, "commentEdit");
+    const QSize before = edit->size();
+    EXPECT_GT(edit->y(), driver().control<QPushButton>(*comment, "okButton")->geometry().bottom());
+    comment->resize(comment->size() + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->size(), before + QSize(40, 30));
 
     driver().control<QPlainTextEdit>(*comment, "commentEdit")->setFocus();
     QTest::keyClick(driver().control<QPlainTextEdit>(*comment, "commentEdit"), Qt::Key_Return);

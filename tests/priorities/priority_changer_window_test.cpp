@@ -154,8 +154,7 @@ TEST_F(PriorityChangerWindow, LooksAsDesigned)
     PriorityDialog& form = open();
     EXPECT_EQ(form.windowTitle(), u"Priority Changer"_s);
     EXPECT_TRUE(form.isModal());
-    // 7635 by 2310 twips of client area, and no way to resize, minimise or maximise it.
-    EXPECT_EQ(form.size(), QSize(509, 154));
+    // No way to resize, minimise or maximise it.
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
