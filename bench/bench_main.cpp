@@ -8,6 +8,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Nothing a benchmark does pings beyond this machine.
+    if (qEnvironmentVariableIsEmpty("ZONARIUM_PING")) {
+        qputenv("ZONARIUM_PING", "loopback");
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

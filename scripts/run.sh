@@ -21,11 +21,14 @@ mkdir -p "$demo"
 # your own; the game's registry is a Wine prefix of the demo's own too.
 cp "$ZONARIUM_ROOT/build/zonarium" "$demo/zonarium"
 export WINEPREFIX="$demo/wine"
+# The demo's zones answer pings on this machine; nothing is pinged anywhere else.
+export ZONARIUM_PING=loopback
 
 # Quiet, so that it prints the listening line and nothing more: no one reads its output after
 # that line, and a full pipe would stop the server.
 coproc server { exec "$ZONARIUM_ROOT/build/zonarium-dirserver" --port 0 --quiet \
-  --zones "$ZONARIUM_ROOT/tools/dirserver/sample-zones.txt"; }
+  --zones "$ZONARIUM_ROOT/tools/dirserver/sample-zones.txt" \
+  --answer-pings --ping-delay "${ZONARIUM_DEMO_PING_DELAY:-40}" --ping-loss 0.05; }
 trap 'kill "$server_PID" 2>/dev/null || true' EXIT
 read -r listening <&"${server[0]}"
 port="${listening##*:}"
@@ -38,8 +41,8 @@ if [ "$port" -gt 32767 ]; then port=$((port - 65536)); fi
 if [ -f "$demo/Zonarium.ini" ]; then
   sed -i "s/^Port=.*/Port=$port\r/" "$demo/Zonarium.ini"
 else
-  printf '[Directory Servers]\r\nServer1=127.0.0.1\r\nCurrent=0\r\nPort=%s\r\n' "$port" \
-    > "$demo/Zonarium.ini"
+  printf '[Directory Servers]\r\nServer1=127.0.0.1\r\nCurrent=0\r\nPort=%s\r\n[View]\r\nPing=True\r\n' \
+    "$port" > "$demo/Zonarium.ini"
 fi
 echo "Press Download (or F5) to fetch the sample zones."
 "$demo/zonarium"

@@ -4,6 +4,8 @@
 # The program runs in a scratch folder, so the screenshot never touches your own settings.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# The program may ping zones; here nothing leaves this machine.
+export ZONARIUM_PING=loopback
 
 zonarium_install "${zonarium_packages[@]}" xvfb xauth x11-apps imagemagick
 zonarium_configure "$ZONARIUM_ROOT/build"

@@ -5,6 +5,8 @@
 # each stage at the end.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# The test settings files hold zones at 10.x addresses: pings stay on this machine.
+export ZONARIUM_PING=loopback
 
 stage_times=()
 # CPU seconds of every finished child so far (user and system) into cpu_now. "times" must run

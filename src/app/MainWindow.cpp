@@ -89,6 +89,7 @@ void MainWindow::createControls()
     m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
     m_zoneList->setModel(m_filterModel.get());
     m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
+    createPinger();
     createFindBox();
 
     m_commentPane = named(new QPlainTextEdit(m_client), u"commentPane"_s);
@@ -208,6 +209,10 @@ bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     const auto type = event->type();
+    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
+        m_pinger) {
+        updatePingedZones();
+    }
     if (m_wantedBounds &&
         (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
         hasFrame(*this) && windowStateNumber(*this) == 0) {

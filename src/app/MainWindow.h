@@ -6,6 +6,7 @@
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "directory/DownloadView.h"
+#include "ping/ZonePinger.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
 
@@ -223,6 +224,7 @@ private:
     QMenu* m_viewMenu = nullptr;
     QAction* m_actionViewStatus = nullptr;
     QAction* m_actionViewComment = nullptr;
+    QAction* m_actionPingZones = nullptr;
     QMenu* m_optionsMenu = nullptr;
     QAction* m_actionSubSpacePath = nullptr;
     QAction* m_actionFonts = nullptr;
@@ -315,6 +317,19 @@ private:
     // The helper under Wine is started by the first launch or the first look at a running
     // game's window, not with the window.
     WineGameSide& gameSide();
+
+    // Live pings: the zones in view and the selected one, while View > Ping Zones is on and
+    // the window is not minimised.
+    void createPinger();
+    void updatePingedZones();
+    void zonePinged();
+    // After the first complete download of a run with pings off, the status bar says once
+    // where to turn them on.
+    void offerPingHint();
+    std::unique_ptr<ZonePinger> m_pinger;
+    QTimer* m_pingTimer = nullptr;
+    QTimer* m_pingRepaint = nullptr;
+    bool m_pingHintGiven = false;
 
     // Priorities: the game and the program switch classes as the game enters and leaves a zone.
     void toggleEnablePriorities();

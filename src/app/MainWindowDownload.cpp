@@ -132,6 +132,7 @@ void MainWindow::mergeDownloadedList(const QByteArray& data)
     m_zones.endBatch();
     updateCaption();
     appendStatus(u"%1 zones, %2 online"_s.arg(m_zones.count()).arg(m_zones.onlineCount()));
+    offerPingHint();
     if (outcome.refused > 0) {
         reportZoneListFull(outcome.refused);
     }

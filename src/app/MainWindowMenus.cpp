@@ -88,6 +88,7 @@ void MainWindow::createMenus()
     m_viewMenu = addMenu(bar, u"viewMenu"_s, u"&View"_s);
     m_actionViewStatus = addCheckEntry(m_viewMenu, u"actionViewStatus"_s, u"Status"_s, false);
     m_actionViewComment = addCheckEntry(m_viewMenu, u"actionViewComment"_s, u"Comment"_s, true);
+    m_actionPingZones = addCheckEntry(m_viewMenu, u"actionPingZones"_s, u"Ping Zones"_s, false);
 
     m_optionsMenu = addMenu(bar, u"optionsMenu"_s, u"&Options"_s);
     m_actionSubSpacePath = addEntry(m_optionsMenu, u"actionSubSpacePath"_s, u"SubSpace Path..."_s);
@@ -178,6 +179,7 @@ void MainWindow::createMenus()
     // A checkable entry has already inverted its check mark when it triggers.
     connect(m_actionViewStatus, &QAction::triggered, this, &MainWindow::updateStatusLogPane);
     connect(m_actionViewComment, &QAction::triggered, this, &MainWindow::updateCommentPaneVisibility);
+    connect(m_actionPingZones, &QAction::triggered, this, &MainWindow::updatePingedZones);
 }
 
 void MainWindow::updateEditMenu()

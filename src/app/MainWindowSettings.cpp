@@ -56,6 +56,7 @@ void MainWindow::applyDefaultSettings()
     // Only the check marks: the caller brings the panes and the timer in step.
     m_actionViewStatus->setChecked(defaults.window.viewStatus);
     m_actionViewComment->setChecked(defaults.window.viewComment);
+    m_actionPingZones->setChecked(defaults.window.viewPing);
     m_actionAutoDownload->setChecked(defaults.window.autoDownload);
     m_options = defaults.options;
     m_perZone.zonePasswords(0) = defaults.perZone.zonePasswords(0);
@@ -129,6 +130,7 @@ WindowSettings MainWindow::windowSettings() const
     window.autoDownload = m_actionAutoDownload->isChecked();
     window.viewStatus = m_actionViewStatus->isChecked();
     window.viewComment = m_actionViewComment->isChecked();
+    window.viewPing = m_actionPingZones->isChecked();
     window.topIndex = static_cast<qint16>(unfilteredTopIndex());
     window.listIndex = static_cast<qint16>(m_zoneList->listIndex());
     return window;
@@ -148,6 +150,8 @@ void MainWindow::applySettings(AppSettings settings)
     updateStatusLogPane();
     m_actionViewComment->setChecked(window.viewComment);
     updateCommentPaneVisibility();
+    m_actionPingZones->setChecked(window.viewPing);
+    updatePingedZones();
     updatePriorityTimer();
 
     m_zones.beginReset();

@@ -1,5 +1,7 @@
 #include "app/ZoneLineDelegate.h"
 
+#include "app/ZoneListModel.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
@@ -49,20 +51,45 @@ void ZoneLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-    const LineParts parts = layOutLine(text, textRect, QFontMetrics(opt.font));
+    QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    const QFontMetrics metrics(opt.font);
     painter->save();
     painter->setFont(opt.font);
     const bool selected = (opt.state & QStyle::State_Selected) != 0;
     const QPalette::ColorGroup group =
         (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    painter->setPen(
-        opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QColor fore = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+
+    // The latency sits at the row's right end, in a dimmer shade, and the name stops before it.
+    const QString latency = index.data(ZoneListModel::LatencyRole).toString();
+    if (!latency.isEmpty()) {
+        const QColor back = selected ? opt.palette.color(group, QPalette::Highlight)
+                            : opt.backgroundBrush.style() != Qt::NoBrush
+                                ? opt.backgroundBrush.color()
+                                : opt.palette.color(group, QPalette::Base);
+        // A row wider than the list (a long name) still shows it at the list's right edge.
+        QRect latencyRect = textRect;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget)) {
+            latencyRect.setRight(std::min(latencyRect.right(), view->viewport()->width() - 1 - metrics.averageCharWidth() / 2));
+        }
+        painter->setPen(dimmed(fore, back));
+        painter->drawText(latencyRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, latency);
+        textRect.setRight(latencyRect.right() - metrics.horizontalAdvance(latency) - metrics.horizontalAdvance(u' '));
+    }
+    const LineParts parts = layOutLine(text, textRect, metrics);
+    painter->setPen(fore);
     painter->drawText(parts.countRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                       parts.count);
     painter->drawText(parts.nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       parts.name);
     painter->restore();
+}
+
+QColor ZoneLineDelegate::dimmed(const QColor& fore, const QColor& back)
+{
+    // Two thirds of the way from the back colour to the text's: plainly quieter, still legible.
+    const auto mix = [](int f, int b) { return (2 * f + b) / 3; };
+    return QColor(mix(fore.red(), back.red()), mix(fore.green(), back.green()), mix(fore.blue(), back.blue()));
 }
 
 QSize ZoneLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -6,7 +6,8 @@ namespace zonarium {
 
 // Draws a zone line (" count\tname") as two columns: the player count right-aligned in a
 // column as wide as the list box's standard tab stop (every eight average character widths),
-// and the name after it, so the names line up and the counts' last digits too.
+// and the name after it, so the names line up and the counts' last digits too. A zone's ping
+// latency, when known, is drawn dimmer at the row's right end.
 class ZoneLineDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
                    const QModelIndex& index) override;
 
     static int tabStop(const QFontMetrics& metrics);
+    // The shade a zone's latency is drawn in: the text colour moved towards the back colour.
+    static QColor dimmed(const QColor& fore, const QColor& back);
 
     // Where the parts of a line's text go within the row's text rectangle.
     struct LineParts

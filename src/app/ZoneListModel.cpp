@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace zonarium {
 
 ZoneListModel::ZoneListModel(ZoneTable& zones, QObject* parent)
@@ -33,10 +35,38 @@ QVariant ZoneListModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::ToolTipRole) {
         // The whole name and description, which the list's width may cut off.
-        return zone->description.trimmed().isEmpty() ? zone->name
-                                                      : zone->name + u'\n' + zone->description;
+        QString tip = zone->description.trimmed().isEmpty() ? zone->name
+                                                             : zone->name + u'\n' + zone->description;
+        if (const ZonePing* ping = pingOf(*zone); ping && ping->state == ZonePing::State::Answering) {
+            tip += u'\n' + latencyText(*ping) +
+                   (ping->players == 1 ? u", 1 player now"_s : u", %1 players now"_s.arg(ping->players));
+        }
+        return tip;
+    }
+    if (role == LatencyRole) {
+        const ZonePing* ping = pingOf(*zone);
+        if (ping == nullptr || ping->state == ZonePing::State::NeverAnswered) {
+            return {};
+        }
+        return ping->state == ZonePing::State::Answering ? latencyText(*ping) : u"no answer"_s;
     }
     return {};
+}
+
+QString ZoneListModel::latencyText(const ZonePing& ping)
+{
+    const qint64 milliseconds = (ping.latency.count() + 500) / 1000;
+    // A zone on this machine answers within the millisecond; "0 ms" would read as broken.
+    return milliseconds == 0 ? u"<1 ms"_s : u"%1 ms"_s.arg(milliseconds);
+}
+
+const ZonePing* ZoneListModel::pingOf(const ZoneRecord& zone) const
+{
+    if (m_pinger == nullptr) {
+        return nullptr;
+    }
+    const std::optional<PingTarget> target = pingableZone(zone.address, zone.port, m_pinger->scope());
+    return target ? m_pinger->find(*target) : nullptr;
 }
 
 const ZoneRecord* ZoneListModel::zoneAt(int row) const

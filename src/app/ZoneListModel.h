@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ZoneTable.h"
+#include "ping/ZonePinger.h"
 
 #include <QAbstractListModel>
 
@@ -14,6 +15,10 @@ class ZoneListModel final : public QAbstractListModel, private ZoneTableObserver
     Q_OBJECT
 
 public:
+    // A zone's last ping, as the delegate draws it at the row's end: "45 ms", "no answer" once
+    // it stopped answering, nothing for a zone never answered. Never part of the line's text.
+    static constexpr int LatencyRole = Qt::UserRole + 1;
+
     explicit ZoneListModel(ZoneTable& zones, QObject* parent = nullptr);
     ~ZoneListModel() override;
 
@@ -21,6 +26,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // The zone shown on a row, or null past the rows shown or once the table is gone.
     const ZoneRecord* zoneAt(int row) const;
+    // Where the latencies come from; none (the start) shows none.
+    void setPinger(const ZonePinger* pinger) { m_pinger = pinger; }
+    // What pinging knows of a zone, or null.
+    const ZonePing* pingOf(const ZoneRecord& zone) const;
+    static QString latencyText(const ZonePing& ping);
 
 private:
     void zonesAboutToBeReset() override;
@@ -34,6 +44,7 @@ private:
     void zonesDestroyed() override;
 
     ZoneTable* m_zones;
+    const ZonePinger* m_pinger = nullptr;
     // The rows views have been told of.
     int m_rowCount = 0;
 };

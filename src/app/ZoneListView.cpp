@@ -101,6 +101,23 @@ int ZoneListView::listIndexAt(QPoint position) const
     return listIndexOf(indexAt(position));
 }
 
+QList<int> ZoneListView::rowsInView() const
+{
+    QList<int> rows;
+    if (model() == nullptr || !isVisible()) {
+        return rows;
+    }
+    const QRect shown = viewport()->rect();
+    for (QModelIndex line = indexAt(shown.topLeft()); line.isValid();
+         line = model()->index(line.row() + 1, 0)) {
+        if (!visualRect(line).intersects(shown)) {
+            break;
+        }
+        rows.append(listIndexOf(line));
+    }
+    return rows;
+}
+
 int ZoneListView::topIndex() const
 {
     if (m_pendingTop >= 0) {

@@ -25,6 +25,8 @@ public:
     // (-1 for none).
     int lineCount() const;
     int listIndexAt(QPoint position) const;
+    // The zone table's rows of the lines the viewport shows now, top first.
+    QList<int> rowsInView() const;
     // Shown in the empty list's place, so an empty list says what to do; empty for none.
     void setEmptyHint(const QString& hint);
     QString emptyHint() const { return m_emptyHint; }

@@ -43,6 +43,8 @@ struct WindowSettings
     bool autoDownload = false;
     bool viewStatus = false;
     bool viewComment = true;
+    // Live pings of the zones in view; off until the player turns them on.
+    bool viewPing = false;
     // The list's top line and selection; nothing leaves the list where filling it put it.
     std::optional<qint16> topIndex;
     std::optional<qint16> listIndex;

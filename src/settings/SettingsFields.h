@@ -46,6 +46,7 @@ void forEachPlainSetting(Settings& settings, SettingsRun run, Visit&& visit)
         visit(Misc, u"Auto download"_s, w.autoDownload);
         visit(View, u"Status"_s, w.viewStatus);
         visit(View, u"Comment"_s, w.viewComment);
+        visit(View, u"Ping"_s, w.viewPing);
         break;
     case SettingsRun::BeforePerZone:
         visit(Zones, u"Hate List"_s, o.hateList);

@@ -3,6 +3,8 @@
 #include "MainWindowFixture.h"
 
 #include "app/StatusLogView.h"
+#include "app/ZoneListModel.h"
+#include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
 
 #include <QComboBox>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QTimer>
+#include <QUdpSocket>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
@@ -277,4 +281,68 @@ TEST_F(DownloadIntegration, ADownloadThatCannotCompleteEndsAtTheDownloadTime)
     EXPECT_EQ(driver().control<QStatusBar>("statusBar")->currentMessage(),
               u"Download stopped after 2 s: no piece of the list arrived"_s)
         << "seen with the status log hidden";
+}
+
+// Live pings in the window, against the server's zone responder on 127.0.0.1.
+class ZonePings : public DownloadIntegration
+{
+protected:
+    // Two zones on this machine and one at 10.x, which the tests' scope never pings.
+    QString writePingedZones()
+    {
+        const QString path = folder.file(u"pinged.txt"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        for (int i = 0; i < 2; ++i) {
+            QUdpSocket probe;
+            probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+            // Two ports apart, so that each zone's ping port is its own.
+            out << "127.0.0.1\t" << (probe.localPort() & ~1) << '\t' << 12 + i << "\tLocal "
+                << i << "\tpinged\n";
+        }
+        out << "10.9.9.9\t5000\t4\tFar\tnever pinged here\n";
+        return path;
+    }
+
+    QString latencyOf(int row) const
+    {
+        return driver().zoneList()->model()->index(row, 0).data(ZoneListModel::LatencyRole).toString();
+    }
+};
+
+TEST_F(ZonePings, LatenciesShowBesideTheZonesWithoutChangingTheList)
+{
+    DirectoryServerProcess server({u"--zones"_s, writePingedZones(), u"--answer-pings"_s,
+                                   u"--ping-delay"_s, u"30"_s});
+    download(server.port());
+    ASSERT_EQ(window->zones().count(), 3);
+    const QStringList lines = driver().listLines();
+    EXPECT_TRUE(driver().statusLines().last().endsWith(u"3 zones, 3 online"_s));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              u"3 zones, 3 online (View > Ping Zones shows each zone's live latency)"_s);
+    EXPECT_TRUE(latencyOf(0).isEmpty()) << "nothing is pinged until the player asks";
+
+    driver().trigger("actionPingZones");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !latencyOf(0).isEmpty() && !latencyOf(1).isEmpty(); }, 5000));
+    EXPECT_TRUE(latencyOf(0).endsWith(u" ms"_s)) << latencyOf(0).toStdString();
+    EXPECT_GE(latencyOf(0).chopped(3).toInt(), 30);
+    EXPECT_TRUE(latencyOf(2).isEmpty()) << "a 10.x zone is never pinged here";
+    const QString tip = driver().zoneList()->model()->index(1, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(u"Local 1\npinged\n"_s)) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(u" ms, 13 players now"_s)) << tip.toStdString();
+    EXPECT_EQ(driver().listLines(), lines) << "the latency is never part of a row's text";
+
+    // The hint came once: a second download does not repeat it.
+    download(server.port());
+    EXPECT_EQ(window->statusBar()->currentMessage(), u"3 zones, 3 online"_s);
+
+    // Minimised, nothing is pinged; the choice is saved.
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->findChild<QTimer*>(u"pingTimer"_s)->isActive() == false);
+    window->showNormal();
+    window->saveSettings();
+    ASSERT_TRUE(window->saveError().isEmpty()) << window->saveError().toStdString();
+    EXPECT_TRUE(fileBytes(settingsPath()).contains("[View]\r\nStatus=False\r\nComment=True\r\nPing=True\r\n"));
 }

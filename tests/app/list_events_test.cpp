@@ -1,8 +1,11 @@
 #include "MainWindowFixture.h"
 
 #include "app/ZoneLineDelegate.h"
+#include "app/ZoneListModel.h"
 
 #include <QCursor>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QHelpEvent>
 #include <QTextDocument>
 #include <QToolTip>
@@ -242,4 +245,44 @@ TEST_F(ListEvents, PlayerCountsEndAtTheSameColumnAndNamesStartAtTheNext)
     };
     ASSERT_GT(inkEnd(0), 0);
     EXPECT_LE(std::abs(inkEnd(0) - inkEnd(1)), 1);
+}
+
+// A latency is drawn dimmer at the row's right end, and a long name stops short of it.
+TEST(ZoneLineDelegate, DrawsTheLatencyDimmedAtTheRowsEnd)
+{
+    QStandardItemModel model;
+    auto* row = new QStandardItem(u" 12\t"_s + QString(60, u'W'));
+    row->setData(u"45 ms"_s, ZoneListModel::LatencyRole);
+    model.appendRow(row);
+    model.appendRow(new QStandardItem(u" 12\t"_s + QString(60, u'W')));
+    QListView view;
+    view.setModel(&model);
+    view.setItemDelegate(new ZoneLineDelegate(&view));
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    view.setPalette(palette);
+    view.resize(300, 100);
+    view.show();
+    const QImage image = view.viewport()->grab().toImage();
+
+    const QFontMetrics metrics(view.font());
+    const int latencyWidth = metrics.horizontalAdvance(u"45 ms"_s);
+    const auto darkest = [&](int line, int fromX, int toX) {
+        const QRect rect = view.visualRect(model.index(line, 0));
+        int darkest = 255;
+        for (int x = fromX; x < toX; ++x) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            }
+        }
+        return darkest;
+    };
+    const int right = view.viewport()->width();
+    // The latency's ink is grey, not the text's black; without one the name runs to the end.
+    const int latencyInk = darkest(0, right - latencyWidth - 4, right);
+    EXPECT_GT(latencyInk, 40);
+    EXPECT_LT(latencyInk, 200);
+    EXPECT_LT(darkest(1, right - latencyWidth - 4, right), 40);
+    EXPECT_EQ(ZoneLineDelegate::dimmed(Qt::black, Qt::white), QColor(85, 85, 85));
 }

@@ -36,7 +36,8 @@ TEST(DirServerOptions, ReadsEveryOption)
 {
     const CommandLine command =
         parse(u"--port 0 --generate 300 --key own --repeat 0.5 --reorder --cluster "
-              "--disconnect-after 3 --junk --oversized --drop 0.1 --seed 42 --quiet --no-pad"_s);
+              "--disconnect-after 3 --junk --oversized --drop 0.1 --seed 42 --quiet --no-pad "
+              "--answer-pings --ping-delay 80 --ping-loss 0.25"_s);
     ASSERT_TRUE(command.error.isEmpty()) << command.error.toStdString();
     const ServerOptions& options = command.options;
     EXPECT_EQ(options.port, 0);
@@ -52,6 +53,9 @@ TEST(DirServerOptions, ReadsEveryOption)
     EXPECT_EQ(options.seed, 42u);
     EXPECT_TRUE(options.quiet);
     EXPECT_FALSE(options.session.padList);
+    EXPECT_TRUE(options.pings.enabled);
+    EXPECT_EQ(options.pings.delayMs, 80);
+    EXPECT_DOUBLE_EQ(options.pings.loss, 0.25);
     for (const auto& [text, mode] :
          {std::pair{u"negate"_s, KeyMode::Negate}, std::pair{u"echo"_s, KeyMode::Echo},
           std::pair{u"none"_s, KeyMode::None}}) {
@@ -73,6 +77,8 @@ TEST(DirServerOptions, RefusesWhatItCannotUse)
         u"--generate 5 --zones f"_s,
         u"--generate 100001"_s,
         u"--seed -3"_s,
+        u"--ping-delay -1"_s,
+        u"--ping-loss 2"_s,
         u"--frobnicate"_s,
         u"extra"_s,
     };

@@ -14,6 +14,10 @@ int main(int argc, char** argv)
             return RUN_ALL_TESTS();
         }
     }
+    // The test settings files hold zones at 10.x addresses: pings stay on this machine.
+    if (qgetenv("ZONARIUM_PING").isEmpty()) {
+        qputenv("ZONARIUM_PING", "loopback");
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);

@@ -64,8 +64,15 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption noPad(u"no-pad"_s,
                                    u"Send lists at their exact length, even when the last "
                                    u"piece is a full one."_s);
+    const QCommandLineOption answerPings(
+        u"answer-pings"_s,
+        u"Also answer zone pings (on port + 1) for the listed zones on 127.0.0.1."_s);
+    const QCommandLineOption pingDelay(u"ping-delay"_s, u"Answer zone pings after ms milliseconds."_s,
+                                       u"ms"_s);
+    const QCommandLineOption pingLoss(u"ping-loss"_s, u"Leave each zone ping unanswered with chance p."_s,
+                                      u"p"_s);
     parser.addOptions({host, port, zones, generate, key, repeat, reorder, cluster, disconnect, junk,
-                       oversized, drop, seed, quiet, noPad});
+                       oversized, drop, seed, quiet, noPad, answerPings, pingDelay, pingLoss});
 
     CommandLine command;
     command.usage = parser.helpText();
@@ -110,7 +117,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     options.session.keyMode = *mode;
     for (const auto& [option, target] :
-         {std::pair{&repeat, &options.session.repeat}, std::pair{&drop, &options.session.drop}}) {
+         {std::pair{&repeat, &options.session.repeat}, std::pair{&drop, &options.session.drop},
+          std::pair{&pingLoss, &options.pings.loss}}) {
         if (parser.isSet(*option)) {
             *target = parser.value(*option).toDouble(&ok);
             if (!ok || *target < 0.0 || *target > 1.0) {
@@ -124,6 +132,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
             return fail(u"--disconnect-after needs a number of pieces"_s);
         }
     }
+    if (parser.isSet(pingDelay)) {
+        options.pings.delayMs = parser.value(pingDelay).toInt(&ok);
+        if (!ok || options.pings.delayMs < 0 || options.pings.delayMs > 60000) {
+            return fail(u"--ping-delay needs a number of milliseconds from 0 to 60000"_s);
+        }
+    }
+    options.pings.enabled = parser.isSet(answerPings);
     if (parser.isSet(seed)) {
         options.seed = parser.value(seed).toUInt(&ok);
         if (!ok) {

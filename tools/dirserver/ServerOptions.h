@@ -2,6 +2,7 @@
 
 #include "dirserver/DirectorySession.h"
 #include "dirserver/ZoneListing.h"
+#include "dirserver/ZonePingResponder.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -23,6 +24,7 @@ struct ServerOptions
     SessionOptions session;
     std::optional<quint32> seed; // none: a fresh one each run
     bool quiet = false;
+    PingAnswers pings; // for the listed zones on 127.0.0.1
 };
 
 struct CommandLine

@@ -1,6 +1,7 @@
 // zonarium-dirserver: a SubSpace directory server for tests and demos (see README.md).
 #include "dirserver/DirectoryServer.h"
 #include "dirserver/ServerOptions.h"
+#include "dirserver/ZonePingResponder.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -54,7 +55,19 @@ int main(int argc, char** argv)
         printLine(stderr, error);
         return 1;
     }
+    ZonePingResponder pings(options.pings, seed);
+    QString pingLine;
+    if (options.pings.enabled) {
+        const int answering = pings.listen(*zones, &error);
+        if (!error.isEmpty()) {
+            printLine(stderr, error);
+        }
+        pingLine = u"answering zone pings for %1 zones on 127.0.0.1"_s.arg(answering);
+    }
     printLine(stdout, u"listening on %1:%2"_s.arg(server.host().toString()).arg(server.port()));
+    if (!options.quiet && !pingLine.isEmpty()) {
+        printLine(stdout, pingLine);
+    }
     if (!options.quiet) {
         printLine(stdout,
                   u"registrations and pings on port %1; %2 zones; seed %3"_s.arg(server.port() + 1)

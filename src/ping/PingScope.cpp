@@ -1,0 +1,60 @@
+#include "ping/PingScope.h"
+
+#include <QHostAddress>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+bool inNetwork(quint32 address, quint32 network, int bits)
+{
+    const quint32 mask = bits == 0 ? 0 : ~quint32{0} << (32 - bits);
+    return (address & mask) == (network & mask);
+}
+
+bool isDocumentation(quint32 address)
+{
+    return inNetwork(address, 0xC0000200, 24)      // 192.0.2.0/24
+           || inNetwork(address, 0xC6336400, 24)   // 198.51.100.0/24
+           || inNetwork(address, 0xCB007100, 24);  // 203.0.113.0/24
+}
+
+} // namespace
+
+PingScope pingScopeFromEnvironment()
+{
+    const QByteArray value = qgetenv("ZONARIUM_PING").trimmed().toLower();
+    if (value == "off") {
+        return PingScope::Nowhere;
+    }
+    if (value == "loopback") {
+        return PingScope::LoopbackOnly;
+    }
+    return PingScope::Everywhere;
+}
+
+bool mayPing(PingTarget zone, PingScope scope)
+{
+    const quint32 ipv4 = targetAddress(zone);
+    if (scope == PingScope::Nowhere || targetPort(zone) == 0xFFFF || isDocumentation(ipv4)) {
+        return false;
+    }
+    return scope != PingScope::LoopbackOnly || inNetwork(ipv4, 0x7F000000, 8);
+}
+
+std::optional<PingTarget> pingableZone(const QString& address, quint16 port, PingScope scope)
+{
+    const QHostAddress host(address.trimmed());
+    if (host.protocol() != QAbstractSocket::IPv4Protocol) {
+        return std::nullopt;
+    }
+    const PingTarget zone = pingTarget(host.toIPv4Address(), port);
+    if (!mayPing(zone, scope)) {
+        return std::nullopt;
+    }
+    return zone;
+}
+
+} // namespace zonarium

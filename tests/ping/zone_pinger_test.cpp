@@ -1,0 +1,260 @@
+// Zone pings on real UDP sockets on 127.0.0.1: the project's responder standing in for zone
+// servers, and sockets of the test's own for servers that answer wrongly.
+#include "dirserver/ZonePingResponder.h"
+#include "ping/PingPacket.h"
+#include "ping/PingScope.h"
+#include "ping/ZonePinger.h"
+
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUdpSocket>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace zonarium;
+using dirserver::ListedZone;
+using dirserver::PingAnswers;
+using dirserver::ZonePingResponder;
+
+namespace {
+
+constexpr quint32 Loopback = 0x7F000001;
+
+// A port whose next one is free too, as a zone and its ping port need.
+quint16 freeZonePort()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QUdpSocket probe;
+        probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        const quint16 port = probe.localPort();
+        QUdpSocket next;
+        if (port < 65534 && next.bind(QHostAddress(QHostAddress::LocalHost), port + 1)) {
+            return port;
+        }
+    }
+    ADD_FAILURE() << "no free pair of ports";
+    return 0;
+}
+
+// Waits until the zone's state is what is wanted, or a second passed.
+bool waitFor(const ZonePinger& pinger, PingTarget zone, ZonePing::State state)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const ZonePing* ping = pinger.find(zone);
+            return ping != nullptr && !ping->inFlight && ping->state == state;
+        },
+        2000);
+}
+
+// A zone server of the test's own on 127.0.0.x: it hands over each ping it gets, and the test
+// answers as it likes.
+struct HandMadeZone
+{
+    explicit HandMadeZone(quint16 zonePort, const char* address = "127.0.0.1")
+    {
+        EXPECT_TRUE(socket.bind(QHostAddress(QString::fromLatin1(address)), zonePort + 1));
+    }
+    QNetworkDatagram nextPing()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, 2000));
+        return socket.receiveDatagram();
+    }
+    QUdpSocket socket;
+};
+
+QByteArray reply(quint32 players, const QByteArray& stamp)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(players, bytes.data());
+    return bytes + stamp;
+}
+
+} // namespace
+
+TEST(PingScope, OnlyPlainIPv4ZonesWithinTheScopeArePinged)
+{
+    struct Case
+    {
+        const char* address;
+        quint16 port;
+        PingScope scope;
+        bool pinged;
+    };
+    const Case cases[] = {
+        {"10.1.2.3", 5000, PingScope::Everywhere, true},
+        {"127.0.0.1", 5000, PingScope::LoopbackOnly, true},
+        {"127.4.5.6", 5000, PingScope::LoopbackOnly, true},
+        {"10.1.2.3", 5000, PingScope::LoopbackOnly, false},
+        {"127.0.0.1", 5000, PingScope::Nowhere, false},
+        {"192.0.2.10", 5400, PingScope::Everywhere, false},
+        {"198.51.100.7", 5400, PingScope::Everywhere, false},
+        {"203.0.113.255", 5400, PingScope::Everywhere, false},
+        {"10.1.2.3", 65535, PingScope::Everywhere, false},
+        {"zone.example.org", 5000, PingScope::Everywhere, false},
+        {"::1", 5000, PingScope::Everywhere, false},
+        {"", 5000, PingScope::Everywhere, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pingableZone(QString::fromLatin1(c.address), c.port, c.scope).has_value(), c.pinged)
+            << c.address << ':' << c.port;
+    }
+
+    for (const auto& [value, scope] : {std::pair{"loopback", PingScope::LoopbackOnly},
+                                       std::pair{"off", PingScope::Nowhere},
+                                       std::pair{"", PingScope::Everywhere}}) {
+        qputenv("ZONARIUM_PING", value);
+        EXPECT_EQ(pingScopeFromEnvironment(), scope) << value;
+    }
+    qputenv("ZONARIUM_PING", "loopback");
+}
+
+TEST(PingPacket, RepliesAreExactlyEightBytes)
+{
+    EXPECT_EQ(pingRequest(0x12345678), QByteArray::fromHex("78563412"));
+    EXPECT_EQ(parsePingReply(QByteArray::fromHex("020000002d010000")), (PingReply{2, 0x12d}));
+    EXPECT_FALSE(parsePingReply(QByteArray::fromHex("020000002d0100")));
+    EXPECT_FALSE(parsePingReply(QByteArray::fromHex("020000002d01000000")));
+}
+
+TEST(ZonePinger, MeasuresLatencyAndPlayersThroughTheResponder)
+{
+    const quint16 first = freeZonePort();
+    const quint16 second = freeZonePort();
+    ZonePingResponder responder(PingAnswers{true, 40, 0.0}, 1);
+    QString error;
+    ASSERT_EQ(responder.listen({ListedZone{Loopback, first, 12, u"One"_s, {}},
+                                ListedZone{Loopback, second, 3, u"Two"_s, {}},
+                                ListedZone{0x0A000001, 5000, 9, u"Far"_s, {}}},
+                               &error),
+              2)
+        << error.toStdString();
+
+    ZonePinger pinger(PingScope::LoopbackOnly);
+    const PingTarget one = pingTarget(Loopback, first);
+    const PingTarget two = pingTarget(Loopback, second);
+    EXPECT_EQ(pinger.pingDue({one, two}), 2);
+    ASSERT_TRUE(waitFor(pinger, one, ZonePing::State::Answering));
+    ASSERT_TRUE(waitFor(pinger, two, ZonePing::State::Answering));
+    EXPECT_EQ(pinger.find(one)->players, 12u);
+    EXPECT_EQ(pinger.find(two)->players, 3u);
+    EXPECT_GE(pinger.find(one)->latency, 40ms);
+    EXPECT_LT(pinger.find(one)->latency, 1000ms);
+    // Answered zones are not pinged again before their interval is up.
+    EXPECT_EQ(pinger.pingDue({one, two}), 0);
+}
+
+TEST(ZonePinger, TakesOnlyTheAnswerOfTheZoneItPinged)
+{
+    const quint16 port = freeZonePort();
+    HandMadeZone zone(port);
+    HandMadeZone impostorAddress(port, "127.0.0.2");
+    QUdpSocket impostorPort;
+    impostorPort.bind(QHostAddress(QHostAddress::LocalHost), 0);
+
+    ZonePinger pinger(PingScope::LoopbackOnly);
+    pinger.setNextStamp(700);
+    const PingTarget target = pingTarget(Loopback, port);
+    QSignalSpy updates(&pinger, &ZonePinger::zoneUpdated);
+    ASSERT_EQ(pinger.pingDue({target}), 1);
+    const QNetworkDatagram ping = zone.nextPing();
+    ASSERT_EQ(ping.data(), pingRequest(700));
+    const QHostAddress pinger4 = ping.senderAddress();
+    const auto pingerPort = static_cast<quint16>(ping.senderPort());
+
+    // Wrong sender port or address, short, long, and a stamp never sent: none is taken.
+    impostorPort.writeDatagram(reply(66, ping.data()), pinger4, pingerPort);
+    impostorAddress.socket.writeDatagram(reply(66, ping.data()), pinger4, pingerPort);
+    zone.socket.writeDatagram(reply(66, ping.data()).left(7), pinger4, pingerPort);
+    zone.socket.writeDatagram(reply(66, ping.data()) + 'x', pinger4, pingerPort);
+    zone.socket.writeDatagram(reply(66, pingRequest(701)), pinger4, pingerPort);
+    QTest::qWait(100);
+    EXPECT_EQ(updates.count(), 0);
+    EXPECT_EQ(pinger.find(target)->state, ZonePing::State::NeverAnswered);
+    EXPECT_EQ(pinger.inFlight(), 1);
+
+    // The real answer is still taken, once: a repeat changes nothing.
+    zone.socket.writeDatagram(reply(5, ping.data()), pinger4, pingerPort);
+    ASSERT_TRUE(waitFor(pinger, target, ZonePing::State::Answering));
+    zone.socket.writeDatagram(reply(77, ping.data()), pinger4, pingerPort);
+    QTest::qWait(100);
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_EQ(pinger.find(target)->players, 5u);
+    EXPECT_EQ(pinger.inFlight(), 0);
+}
+
+TEST(ZonePinger, AZoneThatStopsAnsweringAndComesBack)
+{
+    const quint16 port = freeZonePort();
+    const PingTarget target = pingTarget(Loopback, port);
+    ZonePinger pinger(PingScope::LoopbackOnly);
+    pinger.setReplyTimeout(150ms);
+    pinger.setPingInterval(0ms);
+
+    // Never answered: nothing to show, and no longer waiting.
+    pinger.pingDue({target});
+    ASSERT_TRUE(waitFor(pinger, target, ZonePing::State::NeverAnswered));
+
+    auto responder = std::make_unique<ZonePingResponder>(PingAnswers{true, 0, 0.0}, 1);
+    ASSERT_EQ(responder->listen({ListedZone{Loopback, port, 8, u"Z"_s, {}}}, nullptr), 1);
+    pinger.pingDue({target});
+    ASSERT_TRUE(waitFor(pinger, target, ZonePing::State::Answering));
+
+    responder.reset();
+    pinger.pingDue({target});
+    ASSERT_TRUE(waitFor(pinger, target, ZonePing::State::StoppedAnswering));
+    EXPECT_EQ(pinger.find(target)->players, 8u) << "the last answer's count is kept";
+
+    responder = std::make_unique<ZonePingResponder>(PingAnswers{true, 0, 0.0}, 1);
+    ASSERT_EQ(responder->listen({ListedZone{Loopback, port, 9, u"Z"_s, {}}}, nullptr), 1);
+    pinger.pingDue({target});
+    ASSERT_TRUE(waitFor(pinger, target, ZonePing::State::Answering));
+    EXPECT_EQ(pinger.find(target)->players, 9u);
+}
+
+TEST(ZonePinger, KeepsAtMost64InFlightAndSendsNothingOutsideItsScope)
+{
+    ZonePinger pinger(PingScope::LoopbackOnly);
+    QList<PingTarget> loopbackZones;
+    QList<PingTarget> farZones;
+    for (quint16 i = 0; i < 100; ++i) {
+        loopbackZones.append(pingTarget(Loopback, static_cast<quint16>(40000 + 2 * i)));
+        farZones.append(pingTarget(0x0A000000 + i, 5000));
+    }
+    // Zones at 10.x under the loopback scope: nothing goes out at all.
+    EXPECT_EQ(pinger.pingDue(farZones), 0);
+    EXPECT_EQ(pinger.inFlight(), 0);
+    EXPECT_EQ(pinger.find(farZones.front()), nullptr);
+
+    EXPECT_EQ(pinger.pingDue(loopbackZones), ZonePinger::MaxInFlight);
+    EXPECT_EQ(pinger.pingDue(loopbackZones), 0);
+
+    ZonePinger silent(PingScope::Nowhere);
+    EXPECT_EQ(silent.pingDue(loopbackZones), 0);
+}
+
+TEST(ZonePingResponder, LeavesItsShareOfPingsUnanswered)
+{
+    const quint16 port = freeZonePort();
+    ZonePingResponder responder(PingAnswers{true, 0, 0.5}, 7);
+    ASSERT_EQ(responder.listen({ListedZone{Loopback, port, 1, u"Z"_s, {}}}, nullptr), 1);
+    QUdpSocket client;
+    client.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    for (quint32 stamp = 0; stamp < 200; ++stamp) {
+        client.writeDatagram(pingRequest(stamp), QHostAddress(QHostAddress::LocalHost), port + 1);
+    }
+    int answers = 0;
+    while (QTest::qWaitFor([&] { return client.hasPendingDatagrams(); }, 300)) {
+        const std::optional<PingReply> answer = parsePingReply(client.receiveDatagram().data());
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->players, 1u);
+        ++answers;
+    }
+    EXPECT_GT(answers, 60);
+    EXPECT_LT(answers, 140);
+}
