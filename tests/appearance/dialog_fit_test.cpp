@@ -32,9 +32,35 @@ void openFontDialog(const std::function<void(ListFontDialog&)>& act)
         [] { ListFontDialog::getFont(nullptr, u"Fonts"_s, {u"Terminal"_s, u"500"_s}, 120); }, act);
 }
 
+// The pairs of visible controls of one parent that cover each other, as places fixed for one
+// font leave them once the texts grow: each hides a part of the other.
+QStringList overlappingControls(QWidget& window)
+{
+    QStringList found;
+    QList<QWidget*> parents = window.findChildren<QWidget*>();
+    parents.prepend(&window);
+    for (QWidget* parent : parents) {
+        QList<QWidget*> shown;
+        for (QObject* child : parent->children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control != nullptr && !control->isWindow() && control->isVisibleTo(&window)) {
+                shown.append(control);
+            }
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                if (shown[i]->geometry().intersects(shown[j]->geometry())) {
+                    found.append(shown[i]->objectName() + u" overlaps "_s + shown[j]->objectName());
+                }
+            }
+        }
+    }
+    return found;
+}
+
 void expectFits(QWidget& dialog)
 {
-    const QStringList faults = layoutFaults(dialog);
+    const QStringList faults = layoutFaults(dialog) + overlappingControls(dialog);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
