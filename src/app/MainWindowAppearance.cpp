@@ -5,9 +5,16 @@
 #include "appearance/ColorPaletteDialog.h"
 #include "appearance/ListFontDialog.h"
 
-using namespace Qt::StringLiterals;
-
 namespace zonarium {
+
+namespace {
+
+ListColors listColorsOf(const WindowSettings& look)
+{
+    return {static_cast<ColorValue>(look.foreColor), static_cast<ColorValue>(look.backColor)};
+}
+
+} // namespace
 
 void MainWindow::chooseListFont()
 {
@@ -22,7 +29,7 @@ void MainWindow::chooseBackColor()
 {
     WindowSettings look = windowSettings();
     look.backColor = static_cast<qint32>(
-        chooseListColor(this, u"Back Color"_s, static_cast<ColorValue>(look.backColor)));
+        chooseListColor(this, ListColorRole::Back, listColorsOf(look)));
     applyListLook(look);
 }
 
@@ -30,7 +37,7 @@ void MainWindow::chooseForeColor()
 {
     WindowSettings look = windowSettings();
     look.foreColor = static_cast<qint32>(
-        chooseListColor(this, u"Fore Color"_s, static_cast<ColorValue>(look.foreColor)));
+        chooseListColor(this, ListColorRole::Fore, listColorsOf(look)));
     applyListLook(look);
 }
 

@@ -1,19 +1,25 @@
 #include "appearance/ColorPaletteDialog.h"
 
 #include "appearance/BasicColorBox.h"
-#include "appearance/FixedDialog.h"
 #include "core/TextToNumber.h"
 #include "dialogs/DialogButtons.h"
+#include "dialogs/DialogPlacement.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -36,23 +42,37 @@ ColorValue nearestSolidColor(ColorValue color)
     return color;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    placeLabel(*label, left, top);
     return label;
 }
 
-QLabel* makeSwatch(QWidget* parent, const QString& name, const TwipsRect& place)
+QLabel* makeSwatch(QWidget* parent, const QString& name, int widthTwips, int heightTwips)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
-    label->setGeometry(toPixels(place));
+    label->setFixedSize(toPixels(widthTwips), toPixels(heightTwips));
     return label;
+}
+
+// A line edit just wide enough for widest, in the dialog's font.
+QLineEdit* makeEdit(QWidget* parent, const QString& name, const QString& widest)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(widest) + 2 * frame + 8);
+    return edit;
+}
+
+QString hexOf(ColorValue color)
+{
+    return colorFromValue(color).name(QColor::HexRgb);
 }
 
 } // namespace
@@ -74,15 +94,10 @@ const std::array<ColorValue, ColorPaletteDialog::BasicColorCount> ColorPaletteDi
 };
 // clang-format on
 
-TwipsRect ColorPaletteDialog::basicColorBoxPlace(int index, bool highlighted)
+TwipsRect ColorPaletteDialog::basicColorBoxPlace(bool highlighted)
 {
     const int size = highlighted ? HighlightedBoxSize : BoxSize;
-    return {150 + 390 * (index % GridColumns), 360 + 390 * (index / GridColumns), size, size};
-}
-
-TwipsRect ColorPaletteDialog::basicColorFramePlace(int index)
-{
-    return {120 + 390 * (index % GridColumns), 330 + 390 * (index / GridColumns), 375, 375};
+    return {BoxInset, BoxInset, size, size};
 }
 
 ColorPaletteDialog::ColorPaletteDialog(QWidget* parent, Beep beep)
@@ -93,45 +108,31 @@ ColorPaletteDialog::ColorPaletteDialog(QWidget* parent, Beep beep)
     setObjectName(u"ColorPaletteDialog"_s);
     setModal(true);
 
-    m_basicColorLabel = makeLabel(this, u"basicColorLabel"_s, u"Basic Color"_s, 120, 120);
+    m_basicColorLabel = makeLabel(this, u"basicColorLabel"_s, u"Basic Color"_s);
     buildGrid();
-    m_customColorLabel = makeLabel(this, u"customColorLabel"_s, u"Custom Color"_s, 5235, 120);
+    m_customColorLabel = makeLabel(this, u"customColorLabel"_s, u"Custom Color"_s);
     buildSliders();
+    buildPreviews();
 
-    m_selectedColorLabel =
-        makeLabel(this, u"selectedColorLabel"_s, u"Selected Color"_s, 4290, 1875);
-    m_selectedColorSwatch = makeSwatch(this, u"selectedColorSwatch"_s, {4230, 2085, 1200, 570});
-    setFill(*m_selectedColorSwatch, 0);
-    m_nearestSolidColorLabel =
-        makeLabel(this, u"nearestSolidColorLabel"_s, u"Nearest Solid Color"_s, 5730, 1875);
-    m_nearestSolidColorSwatch =
-        makeSwatch(this, u"nearestSolidColorSwatch"_s, {5805, 2085, 1200, 570});
-    setFill(*m_nearestSolidColorSwatch, 0);
-
-    const OkCancelButtons buttons =
-        addOkCancelButtons(*this, toPixels(TwipsRect{8205, 195, 1300, 360}),
-                           toPixels(TwipsRect{8205, 660, 1300, 360}));
+    const OkCancelButtons buttons = addOkCancelButtons(*this, QRect(), QRect());
     m_okButton = buttons.ok;
     m_cancelButton = buttons.cancel;
     // No box holds the focus at first, so no focus mark shows until the grid is entered.
     m_okButton->setFocus();
 
-    setOuterSizeTwips(*this, FormWidth, FormHeight);
-
-    clickMatchingBasicColor(fillOf(*m_selectedColorSwatch));
+    layOut();
+    setColor(0);
 }
 
-std::optional<ColorValue> ColorPaletteDialog::getColor(QWidget* parent, const QString& title,
-                                                       ColorValue initial)
+std::optional<ColorValue> ColorPaletteDialog::getColor(QWidget* parent, ListColorRole role,
+                                                       const ListColors& colors)
 {
     // A new dialog per call, so no highlight survives from an earlier choice.
     ColorPaletteDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    // One slider after the other, each running its handler: a colour on the way that is a
-    // basic colour (pure red after the first) moves the highlight there.
-    dialog.m_componentSliders[0]->setValue(static_cast<int>(initial & 0xFFu));
-    dialog.m_componentSliders[1]->setValue(static_cast<int>((initial >> 8) & 0xFFu));
-    dialog.m_componentSliders[2]->setValue(static_cast<int>((initial >> 16) & 0xFFu));
+    dialog.setWindowTitle(role == ListColorRole::Fore ? u"Fore Color"_s : u"Back Color"_s);
+    dialog.m_role = role;
+    dialog.m_listColors = colors;
+    dialog.setColor(role == ListColorRole::Fore ? colors.fore : colors.back);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -140,19 +141,18 @@ std::optional<ColorValue> ColorPaletteDialog::getColor(QWidget* parent, const QS
 
 void ColorPaletteDialog::buildGrid()
 {
-    // The frame labels come first so that they lie behind the boxes they surround.
     for (int i = 0; i < BasicColorCount; ++i) {
+        // Each box lies on its frame label, so a press on the frame's edge reaches its box.
         auto* frame = new QLabel(this);
         frame->setObjectName(u"basicColorFrame%1"_s.arg(i));
         frame->setFrameShape(QFrame::Box);
         frame->setLineWidth(1);
-        frame->setGeometry(toPixels(basicColorFramePlace(i)));
+        frame->setFixedSize(toPixels(FrameSize), toPixels(FrameSize));
         frame->installEventFilter(this);
         m_basicColorFrames[static_cast<size_t>(i)] = frame;
-    }
-    for (int i = 0; i < BasicColorCount; ++i) {
-        auto* box = new BasicColorBox(i, BasicColors[static_cast<size_t>(i)], this);
-        box->setGeometry(toPixels(basicColorBoxPlace(i, false)));
+
+        auto* box = new BasicColorBox(i, BasicColors[static_cast<size_t>(i)], frame);
+        box->setGeometry(toPixels(basicColorBoxPlace(false)));
         box->installEventFilter(this);
         m_basicColorBoxes[static_cast<size_t>(i)] = box;
     }
@@ -160,10 +160,12 @@ void ColorPaletteDialog::buildGrid()
 
 void ColorPaletteDialog::buildSliders()
 {
-    m_redLabel = makeLabel(this, u"redLabel"_s, u"Red"_s, 3690, 435);
-    m_greenLabel = makeLabel(this, u"greenLabel"_s, u"Green"_s, 3555, 915);
-    m_blueLabel = makeLabel(this, u"blueLabel"_s, u"Blue"_s, 3675, 1395);
     const QString components[] = {u"red"_s, u"green"_s, u"blue"_s};
+    const QString captions[] = {u"Red"_s, u"Green"_s, u"Blue"_s};
+    for (int k = 0; k < 3; ++k) {
+        const auto slot = static_cast<size_t>(k);
+        m_componentLabels[slot] = makeLabel(this, components[slot] + u"Label"_s, captions[slot]);
+    }
     for (int k = 0; k < 3; ++k) {
         const auto slot = static_cast<size_t>(k);
         auto* slider = new QScrollBar(Qt::Horizontal, this);
@@ -171,23 +173,102 @@ void ColorPaletteDialog::buildSliders()
         slider->setRange(0, 255);
         slider->setSingleStep(1);
         slider->setPageStep(10);
-        slider->setGeometry(toPixels(TwipsRect{4080, 405 + 480 * k, 2550, 270}));
+        slider->setMinimumWidth(toPixels(2550));
         // valueChanged also comes while the thumb is dragged, so the previews follow it.
-        connect(slider, &QScrollBar::valueChanged, this, [this, k] { sliderMoved(k); });
+        connect(slider, &QScrollBar::valueChanged, this, &ColorPaletteDialog::sliderMoved);
         m_componentSliders[slot] = slider;
 
-        auto* text = new QLineEdit(u"0"_s, this);
-        text->setObjectName(components[slot] + u"Edit"_s);
-        text->setGeometry(toPixels(TwipsRect{6720, 390 + 480 * k, 480, 300}));
+        auto* text = makeEdit(this, components[slot] + u"Edit"_s, u"2555"_s);
+        text->setText(u"0"_s);
         text->installEventFilter(this);
         connect(text, &QLineEdit::textChanged, this, [this, k] { componentTyped(k); });
+        // A box left empty shows its slider's number again.
+        connect(text, &QLineEdit::editingFinished, this, [this] { setColor(sliderColor()); });
         m_componentEdits[slot] = text;
 
-        auto* pure =
-            makeSwatch(this, components[slot] + u"Swatch"_s, {7275, 390 + 480 * k, 480, 300});
+        auto* pure = makeSwatch(this, components[slot] + u"Swatch"_s, 480, 300);
         setFill(*pure, 0);
         m_componentSwatches[slot] = pure;
     }
+
+    m_hexLabel = makeLabel(this, u"hexLabel"_s, u"Hex"_s);
+    m_hexEdit = makeEdit(this, u"hexEdit"_s, u"#DDDDDDD"_s);
+    m_hexEdit->setMaxLength(7);
+    m_hexEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(u"#?[0-9A-Fa-f]{0,6}"_s), m_hexEdit));
+    connect(m_hexEdit, &QLineEdit::textChanged, this, &ColorPaletteDialog::hexTyped);
+    // Leaving the box shows the colour as #rrggbb again, whatever was left half typed.
+    connect(m_hexEdit, &QLineEdit::editingFinished, this, [this] { setColor(sliderColor()); });
+}
+
+void ColorPaletteDialog::buildPreviews()
+{
+    m_selectedColorLabel = makeLabel(this, u"selectedColorLabel"_s, u"Selected Color"_s);
+    m_selectedColorSwatch = makeSwatch(this, u"selectedColorSwatch"_s, 1200, 570);
+    m_nearestSolidColorLabel =
+        makeLabel(this, u"nearestSolidColorLabel"_s, u"Nearest Solid Color"_s);
+    m_nearestSolidColorSwatch = makeSwatch(this, u"nearestSolidColorSwatch"_s, 1200, 570);
+    m_previewLabel = makeLabel(this, u"previewLabel"_s, u"Preview"_s);
+    m_previewSample = makeLabel(this, u"previewSample"_s, u"Zone list text"_s);
+    m_previewSample->setFrameShape(QFrame::Box);
+    m_previewSample->setLineWidth(1);
+    m_previewSample->setAutoFillBackground(true);
+    m_previewSample->setAlignment(Qt::AlignCenter);
+    m_previewSample->setMargin(fontMetrics().averageCharWidth());
+    m_previewSample->setMinimumHeight(toPixels(570));
+}
+
+void ColorPaletteDialog::layOut()
+{
+    auto* grid = new QGridLayout;
+    grid->setSpacing(toPixels(FramePitch - FrameSize));
+    for (int i = 0; i < BasicColorCount; ++i) {
+        grid->addWidget(m_basicColorFrames[static_cast<size_t>(i)], i / GridColumns,
+                        i % GridColumns);
+    }
+    auto* basic = new QVBoxLayout;
+    basic->addWidget(m_basicColorLabel);
+    basic->addLayout(grid);
+    basic->addStretch();
+
+    auto* components = new QGridLayout;
+    for (int k = 0; k < 3; ++k) {
+        const auto slot = static_cast<size_t>(k);
+        components->addWidget(m_componentLabels[slot], k, 0, Qt::AlignRight);
+        components->addWidget(m_componentSliders[slot], k, 1);
+        components->addWidget(m_componentEdits[slot], k, 2);
+        components->addWidget(m_componentSwatches[slot], k, 3);
+    }
+    components->addWidget(m_hexLabel, 3, 0, Qt::AlignRight);
+    components->addWidget(m_hexEdit, 3, 1, Qt::AlignLeft);
+    components->setColumnStretch(1, 1);
+
+    auto* previews = new QGridLayout;
+    previews->addWidget(m_selectedColorLabel, 0, 0, Qt::AlignHCenter);
+    previews->addWidget(m_selectedColorSwatch, 1, 0, Qt::AlignHCenter);
+    previews->addWidget(m_nearestSolidColorLabel, 0, 1, Qt::AlignHCenter);
+    previews->addWidget(m_nearestSolidColorSwatch, 1, 1, Qt::AlignHCenter);
+    previews->addWidget(m_previewLabel, 0, 2, Qt::AlignHCenter);
+    previews->addWidget(m_previewSample, 1, 2);
+
+    auto* custom = new QVBoxLayout;
+    custom->addWidget(m_customColorLabel);
+    custom->addLayout(components);
+    custom->addLayout(previews);
+    custom->addStretch();
+
+    auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->addWidget(m_okButton);
+    buttonColumn->addWidget(m_cancelButton);
+    buttonColumn->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(basic);
+    layout->addSpacing(fontMetrics().averageCharWidth() * 2);
+    layout->addLayout(custom, 1);
+    layout->addSpacing(fontMetrics().averageCharWidth() * 2);
+    layout->addLayout(buttonColumn);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 ColorValue ColorPaletteDialog::sliderColor() const
@@ -209,61 +290,109 @@ void ColorPaletteDialog::setFill(QLabel& label, ColorValue color)
     label.setPalette(palette);
 }
 
-void ColorPaletteDialog::clickBasicColor(int index)
+void ColorPaletteDialog::setColor(ColorValue color, const QLineEdit* typedIn)
 {
-    if (m_changingColor || index < 0 || index >= BasicColorCount) {
-        return;
-    }
-    BasicColorBox* previous = m_basicColorBoxes[static_cast<size_t>(m_currentBasicColor)];
-    previous->setBorder(false);
-    previous->setGeometry(toPixels(basicColorBoxPlace(m_currentBasicColor, false)));
-    BasicColorBox* box = m_basicColorBoxes[static_cast<size_t>(index)];
-    box->setGeometry(toPixels(basicColorBoxPlace(index, true)));
-    box->setBorder(true);
-    m_currentBasicColor = index;
-
-    const ColorValue color = box->color();
-    setFill(*m_selectedColorSwatch, color);
+    color &= 0xFFFFFFu;
     m_changingColor = true;
-    m_componentSliders[0]->setValue(static_cast<int>(color & 0xFFu));
-    m_componentSliders[1]->setValue(static_cast<int>((color >> 8) & 0xFFu));
-    m_componentSliders[2]->setValue(static_cast<int>((color >> 16) & 0xFFu));
+    for (int k = 0; k < 3; ++k) {
+        const auto slot = static_cast<size_t>(k);
+        const int value = static_cast<int>((color >> (8 * k)) & 0xFFu);
+        m_componentSliders[slot]->setValue(value);
+        QLineEdit* text = m_componentEdits[slot];
+        // An emptied box stays empty while it is typed in; any other text reads as the number.
+        const QString number = QString::number(value);
+        if (text->text() != number && !(text == typedIn && text->text().isEmpty())) {
+            text->setText(number);
+        }
+        setFill(*m_componentSwatches[slot], static_cast<ColorValue>(value) << (8 * k));
+    }
+    if (m_hexEdit != typedIn) {
+        m_hexEdit->setText(hexOf(color));
+    }
+    setFill(*m_selectedColorSwatch, color);
+    setFill(*m_nearestSolidColorSwatch, nearestSolidColor(color));
+    const auto basic = std::find(BasicColors.begin(), BasicColors.end(), color);
+    highlightBasicColor(basic == BasicColors.end() ? -1
+                                                   : static_cast<int>(basic - BasicColors.begin()));
+
+    ListColors shown = m_listColors;
+    (m_role == ListColorRole::Fore ? shown.fore : shown.back) = color;
+    QPalette palette = m_previewSample->palette();
+    palette.setColor(QPalette::Window, colorFromValue(shown.back));
+    palette.setColor(QPalette::WindowText, colorFromValue(shown.fore));
+    m_previewSample->setPalette(palette);
     m_changingColor = false;
 }
 
-void ColorPaletteDialog::clickMatchingBasicColor(ColorValue color)
+void ColorPaletteDialog::highlightBasicColor(int index)
 {
-    const auto found = std::find(BasicColors.begin(), BasicColors.end(), color);
-    if (found != BasicColors.end()) {
-        clickBasicColor(static_cast<int>(found - BasicColors.begin()));
+    if (index == m_currentBasicColor) {
+        return;
+    }
+    if (m_currentBasicColor >= 0) {
+        BasicColorBox* previous = m_basicColorBoxes[static_cast<size_t>(m_currentBasicColor)];
+        previous->setBorder(false);
+        previous->setGeometry(toPixels(basicColorBoxPlace(false)));
+    }
+    if (index >= 0) {
+        BasicColorBox* box = m_basicColorBoxes[static_cast<size_t>(index)];
+        box->setGeometry(toPixels(basicColorBoxPlace(true)));
+        box->setBorder(true);
+    }
+    m_currentBasicColor = index;
+}
+
+void ColorPaletteDialog::clickBasicColor(int index)
+{
+    if (index >= 0 && index < BasicColorCount) {
+        setColor(BasicColors[static_cast<size_t>(index)]);
     }
 }
 
-void ColorPaletteDialog::sliderMoved(int k)
+void ColorPaletteDialog::sliderMoved()
 {
-    const auto slot = static_cast<size_t>(k);
-    const ColorValue color = sliderColor();
-    setFill(*m_selectedColorSwatch, color);
-    clickMatchingBasicColor(color);
-    setFill(*m_nearestSolidColorSwatch, nearestSolidColor(color));
-    const int value = m_componentSliders[slot]->value();
-    m_componentEdits[slot]->setText(QString::number(value));
-    setFill(*m_componentSwatches[slot], static_cast<ColorValue>(value) << (8 * k));
+    if (!m_changingColor) {
+        setColor(sliderColor());
+    }
 }
 
 void ColorPaletteDialog::componentTyped(int k)
 {
+    if (m_changingColor) {
+        return;
+    }
     const auto slot = static_cast<size_t>(k);
     QLineEdit* text = m_componentEdits[slot];
     const double number = textToNumber(text->text());
     if (!(number >= 0 && number <= 255)) {
         beep();
         text->setText(QString::number(m_componentSliders[slot]->value()));
-    } else {
-        // Digits alone are typed, but a pasted 255.5 still rounds into the slider's range.
-        m_componentSliders[slot]->setValue(std::min(toWhole<int>(number).value_or(0), 255));
+        return;
     }
-    text->end(false);
+    // Digits alone are typed, but a pasted 254.6 still rounds into the slider's range.
+    const auto value = static_cast<ColorValue>(std::min(toWhole<int>(number).value_or(0), 255));
+    const ColorValue others = sliderColor() & ~(0xFFu << (8 * k));
+    setColor(others | (value << (8 * k)), text);
+}
+
+void ColorPaletteDialog::hexTyped()
+{
+    if (m_changingColor) {
+        return;
+    }
+    QString digits = m_hexEdit->text();
+    if (digits.startsWith(u'#')) {
+        digits.remove(0, 1);
+    }
+    // Half a colour is still being typed; the colour changes once all six digits are there.
+    if (digits.size() != 6) {
+        return;
+    }
+    bool ok = false;
+    const QRgb typed = digits.toUInt(&ok, 16);
+    if (ok) {
+        setColor(valueFromColor(QColor(typed)), m_hexEdit);
+    }
 }
 
 void ColorPaletteDialog::beep() const
@@ -368,7 +497,8 @@ bool ColorPaletteDialog::filterComponentKey(QEvent& event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Delete:
-        // The dialog's keys, focus moves and Delete are no typed characters.
+    case Qt::Key_Backspace:
+        // The dialog's keys, focus moves and deleting keys are no typed characters.
         return false;
     default:
         break;
@@ -376,7 +506,7 @@ bool ColorPaletteDialog::filterComponentKey(QEvent& event)
     const QString typed = key.text();
     const bool digitsOnly =
         std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (key.key() != Qt::Key_Backspace && (typed.isEmpty() || digitsOnly)) {
+    if (typed.isEmpty() || digitsOnly) {
         return false;
     }
     beep();
@@ -403,15 +533,15 @@ void ColorPaletteDialog::paintEvent(QPaintEvent* event)
 void ColorPaletteDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    setOuterSizeTwips(*this, FormWidth, FormHeight);
     if (!event->spontaneous()) {
         centreOnScreen(*this);
     }
 }
 
-ColorValue chooseListColor(QWidget* parent, const QString& title, ColorValue current)
+ColorValue chooseListColor(QWidget* parent, ListColorRole role, const ListColors& colors)
 {
-    return ColorPaletteDialog::getColor(parent, title, current).value_or(current);
+    return ColorPaletteDialog::getColor(parent, role, colors)
+        .value_or(role == ListColorRole::Fore ? colors.fore : colors.back);
 }
 
 } // namespace zonarium

@@ -19,16 +19,18 @@ struct FontChoice
     bool strikeOut = false;
 };
 
-// Above this a font is taller than any screen; such a size is treated as a typing slip.
-inline constexpr double LargestFontSize = 2160;
-
-// The installed font families, in the order a sorted list shows them: letter case aside,
-// then by case so that the order never depends on how the system listed them.
+// A family name as the font system lists it, without the foundry it may carry when two
+// foundries make a family of that name ("Nimbus Sans [urw]" is "Nimbus Sans").
+QString familyWithoutFoundry(const QString& family);
+// Each family of families once, without foundries, in the order a sorted list shows them:
+// letter case aside, then by case so that the order never depends on how they were listed.
+QStringList distinctFamilies(const QStringList& families);
+// The installed font families as distinctFamilies gives them.
 QStringList installedFontNames();
-// The installed family whose name equals name without regard to letter case, as installed;
-// nullopt for an empty name or one that no installed family has.
+// The installed family whose name equals name (its foundry aside) without regard to letter
+// case, as installed; nullopt for an empty name or one that no installed family has.
 std::optional<QString> installedFontName(const QString& name);
-// A size box's text read as points: a positive number up to LargestFontSize, else nullopt.
-std::optional<double> fontSizeFromText(const QString& text);
+// A size box's text read as points: a number from 1 to largest, else nullopt.
+std::optional<double> fontSizeFromText(const QString& text, int largest);
 
 } // namespace zonarium

@@ -1,18 +1,22 @@
 #include "appearance/ListFontDialog.h"
 
-#include "appearance/FixedDialog.h"
 #include "appearance/FontChoice.h"
 #include "dialogs/DialogButtons.h"
+#include "dialogs/DialogPlacement.h"
 #include "settings/AppSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -32,17 +36,21 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption, int left,
-                        int top)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
-    box->adjustSize();
-    box->move(toPixels(left), toPixels(top));
     return box;
 }
 
-QComboBox* makeEditableCombo(QWidget* parent, const QString& name, const TwipsRect& place)
+QComboBox* makeEditableCombo(QWidget* parent, const QString& name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
@@ -50,7 +58,8 @@ QComboBox* makeEditableCombo(QWidget* parent, const QString& name, const TwipsRe
     // What is typed is only read on OK; it never becomes an entry of the list.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->setGeometry(toPixels(place));
+    // The longest family name would make the box as wide as the screen.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;
 }
 
@@ -63,37 +72,65 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     setObjectName(u"ListFontDialog"_s);
     setModal(true);
 
-    m_fontNameLabel = new QLabel(u"Font Type:"_s, this);
-    m_fontNameLabel->setObjectName(u"fontNameLabel"_s);
-    placeLabel(*m_fontNameLabel, 135, 150);
-    m_fontNameBox = makeEditableCombo(this, u"fontNameBox"_s, {120, 375, 3270, 315});
+    m_fontNameLabel = makeLabel(this, u"fontNameLabel"_s, u"Font Type:"_s);
+    m_fontNameBox = makeEditableCombo(this, u"fontNameBox"_s);
+    m_fontNameBox->setMinimumContentsLength(24);
+    m_fontSizeLabel = makeLabel(this, u"fontSizeLabel"_s, u"Size:"_s);
+    m_fontSizeBox = makeEditableCombo(this, u"fontSizeBox"_s);
+    m_fontSizeBox->setMinimumContentsLength(4);
 
-    m_fontSizeLabel = new QLabel(u"Size:"_s, this);
-    m_fontSizeLabel->setObjectName(u"fontSizeLabel"_s);
-    placeLabel(*m_fontSizeLabel, 3495, 150);
-    m_fontSizeBox = makeEditableCombo(this, u"fontSizeBox"_s, {3480, 375, 825, 315});
+    m_boldBox = makeCheckBox(this, u"boldBox"_s, u"Bold"_s);
+    m_italicBox = makeCheckBox(this, u"italicBox"_s, u"Italic"_s);
+    m_underlineBox = makeCheckBox(this, u"underlineBox"_s, u"Underlined"_s);
+    m_strikeOutBox = makeCheckBox(this, u"strikeOutBox"_s, u"Strikethru"_s);
 
-    m_boldBox = makeCheckBox(this, u"boldBox"_s, u"Bold"_s, 195, 870);
-    m_italicBox = makeCheckBox(this, u"italicBox"_s, u"Italic"_s, 975, 855);
-    m_underlineBox = makeCheckBox(this, u"underlineBox"_s, u"Underlined"_s, 1800, 870);
-    m_strikeOutBox = makeCheckBox(this, u"strikeOutBox"_s, u"Strikethru"_s, 3135, 870);
+    m_sizeErrorLabel = makeLabel(this, u"sizeErrorLabel"_s, QString());
+    m_sizeErrorLabel->setTextFormat(Qt::PlainText);
+    m_sizeErrorLabel->hide();
 
     m_fontSampleGroup = new QGroupBox(u"Font Sample"_s, this);
     m_fontSampleGroup->setObjectName(u"fontSampleGroup"_s);
-    m_fontSampleGroup->setGeometry(toPixels(TwipsRect{120, 1230, 4455, 1905}));
     m_sampleLabel =
         new QLabel(u"ABCEDFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"_s, m_fontSampleGroup);
     m_sampleLabel->setObjectName(u"sampleLabel"_s);
     m_sampleLabel->setTextFormat(Qt::PlainText);
     m_sampleLabel->setWordWrap(true);
     m_sampleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_sampleLabel->setGeometry(toPixels(TwipsRect{120, 270, 4215, 1545}));
+    // The sample's own font never resizes the dialog: a large one is shown in part.
+    m_sampleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_sampleLabel->setMinimumHeight(fontMetrics().lineSpacing() * 6);
+    auto* sampleLayout = new QVBoxLayout(m_fontSampleGroup);
+    sampleLayout->addWidget(m_sampleLabel);
 
-    const OkCancelButtons buttons =
-        addOkCancelButtons(*this, toPixels(TwipsRect{5100, 300, 1350, 360}),
-                           toPixels(TwipsRect{5100, 735, 1350, 360}));
+    const OkCancelButtons buttons = addOkCancelButtons(*this, QRect(), QRect());
     m_okButton = buttons.ok;
     m_cancelButton = buttons.cancel;
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(m_fontNameLabel, 0, 0);
+    fields->addWidget(m_fontNameBox, 1, 0);
+    fields->addWidget(m_fontSizeLabel, 0, 1);
+    fields->addWidget(m_fontSizeBox, 1, 1);
+    fields->setColumnStretch(0, 1);
+    auto* styles = new QHBoxLayout;
+    for (QCheckBox* box : {m_boldBox, m_italicBox, m_underlineBox, m_strikeOutBox}) {
+        styles->addWidget(box);
+    }
+    styles->addStretch();
+    auto* choices = new QVBoxLayout;
+    choices->addLayout(fields);
+    choices->addLayout(styles);
+    choices->addWidget(m_sizeErrorLabel);
+    choices->addWidget(m_fontSampleGroup, 1);
+    auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->addWidget(m_okButton);
+    buttonColumn->addWidget(m_cancelButton);
+    buttonColumn->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(choices, 1);
+    layout->addSpacing(fontMetrics().averageCharWidth() * 3);
+    layout->addLayout(buttonColumn);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // activated is a pick from the list (mouse or arrow keys); typing raises nothing.
     connect(m_fontNameBox, &QComboBox::activated, this, &ListFontDialog::updateFontSample);
@@ -101,8 +138,12 @@ ListFontDialog::ListFontDialog(QWidget* parent)
     for (QCheckBox* box : {m_boldBox, m_italicBox, m_underlineBox, m_strikeOutBox}) {
         connect(box, &QCheckBox::toggled, this, &ListFontDialog::updateFontSample);
     }
-
-    setOuterSizeTwips(*this, FormWidth, FormHeight);
+    // A shown size error goes as soon as the size is put right.
+    connect(m_fontSizeBox, &QComboBox::editTextChanged, this, [this] {
+        if (m_sizeErrorLabel->isVisible() && sizeFits()) {
+            m_sizeErrorLabel->hide();
+        }
+    });
 }
 
 std::optional<FontChoice> ListFontDialog::getFont(QWidget* parent, const QString& title,
@@ -123,18 +164,15 @@ std::optional<FontChoice> ListFontDialog::getFont(QWidget* parent, const QString
 
 void ListFontDialog::setChoice(const FontChoice& choice, int maxSize)
 {
+    m_maxSize = maxSize;
     m_fontNameBox->addItems(installedFontNames());
-    int named = -1;
-    for (int i = 0; i < m_fontNameBox->count(); ++i) {
-        if (QString::compare(m_fontNameBox->itemText(i), choice.name, Qt::CaseInsensitive) == 0) {
-            named = i;
-            break;
-        }
-    }
-    // Filling the box selected its first name; an unknown font leaves the box empty.
+    // A font that is not installed is drawn in a substitute, and the box names that one.
+    const QString shown = installedFontName(choice.name)
+                              .value_or(familyWithoutFoundry(QFontInfo(QFont(choice.name)).family()));
+    const int named = m_fontNameBox->findText(shown, Qt::MatchFixedString);
     m_fontNameBox->setCurrentIndex(named);
-    if (named >= 0) {
-        updateFontSample();
+    if (named < 0) {
+        m_fontNameBox->setEditText(shown);
     }
 
     QStringList sizes;
@@ -166,7 +204,7 @@ void ListFontDialog::updateFontSample()
     if (!name.isEmpty()) {
         font.setFamily(name);
     }
-    if (const std::optional<double> size = fontSizeFromText(m_fontSizeBox->currentText())) {
+    if (const std::optional<double> size = fontSizeFromText(m_fontSizeBox->currentText(), m_maxSize)) {
         font.setPointSizeF(*size);
     }
     font.setBold(m_boldBox->isChecked());
@@ -176,10 +214,26 @@ void ListFontDialog::updateFontSample()
     m_sampleLabel->setFont(font);
 }
 
+bool ListFontDialog::sizeFits() const
+{
+    return fontSizeFromText(m_fontSizeBox->currentText(), m_maxSize).has_value();
+}
+
+void ListFontDialog::accept()
+{
+    if (!sizeFits()) {
+        m_sizeErrorLabel->setText(u"The size must be a number from 1 to %1."_s.arg(m_maxSize));
+        m_sizeErrorLabel->show();
+        m_fontSizeBox->setFocus();
+        m_fontSizeBox->lineEdit()->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
 void ListFontDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    setOuterSizeTwips(*this, FormWidth, FormHeight);
     if (!event->spontaneous()) {
         centreOnScreen(*this);
     }
@@ -205,13 +259,8 @@ bool chooseListFont(QWidget* parent, ListFontSettings& font,
         status(u"The font \"%1\" is not installed; the zone list keeps the font \"%2\"."_s.arg(
             chosen->name, font.font));
     }
-    if (const std::optional<double> points = fontSizeFromText(chosen->size)) {
-        font.size = *points;
-    } else {
-        status(u"The font size \"%1\" is not a number of points from above 0 to %2; the zone "
-               "list keeps the size %3."_s.arg(chosen->size, QString::number(LargestFontSize),
-                                               QString::number(font.size)));
-    }
+    // The dialog closes with OK only on a size it offers.
+    font.size = fontSizeFromText(chosen->size, ListFontMaxSize).value_or(font.size);
     font.bold = chosen->bold;
     font.italic = chosen->italic;
     font.underline = chosen->underline;

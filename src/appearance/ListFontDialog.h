@@ -32,15 +32,18 @@ public:
     static std::optional<FontChoice> getFont(QWidget* parent, const QString& title,
                                              const FontChoice& initial, int maxSize);
 
+    // Closes the dialog with OK unless the size box holds no size it offers; then the dialog
+    // says so and stays.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static constexpr int FormWidth = 6630;
-    static constexpr int FormHeight = 3255;
-
     void setChoice(const FontChoice& choice, int maxSize);
     FontChoice choice() const;
+    // Whether the size box holds a size from 1 to the largest it offers.
+    bool sizeFits() const;
     // Copies the name, size and styles to the sample; a name or size that cannot be used
     // leaves that part of the sample as it was.
     void updateFontSample();
@@ -55,14 +58,15 @@ private:
     QCheckBox* m_strikeOutBox = nullptr;
     QGroupBox* m_fontSampleGroup = nullptr;
     QLabel* m_sampleLabel = nullptr;
+    QLabel* m_sizeErrorLabel = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    int m_maxSize = 1;
 };
 
 // Options > Fonts...: asks for the zone list's font, starting from font, and writes the choice
-// back into font. A name that no installed font has, or a size that is not a positive
-// number, leaves that value as it was and says so through status. Returns whether OK was
-// pressed.
+// back into font. A name that no installed font has leaves the font as it was and says so
+// through status. Returns whether OK was pressed.
 bool chooseListFont(QWidget* parent, ListFontSettings& font,
                     const std::function<void(const QString&)>& status);
 

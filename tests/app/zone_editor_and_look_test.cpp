@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -92,6 +93,10 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
         d.control<QScrollBar>("redSlider")->setValue(1);
         d.control<QScrollBar>("greenSlider")->setValue(2);
         d.control<QScrollBar>("blueSlider")->setValue(3);
+        // The preview shows the new text colour on the back colour chosen before.
+        const QPalette preview = d.control<QLabel>("previewSample")->palette();
+        EXPECT_EQ(preview.color(QPalette::Window), QColor(255, 0, 0));
+        EXPECT_EQ(preview.color(QPalette::WindowText), QColor(1, 2, 3));
         d.click("okButton");
     });
     driver().trigger("actionForeColor");

@@ -92,14 +92,36 @@ ColorValue sliderColor(const QWidget& f)
                static_cast<quint32>(slider(f, 2)->value()));
 }
 
-// Asks through ColorPaletteDialog::getColor; once the dialog is up, act handles it and is
-// expected to end it. An answer of nothing is a cancel.
-std::optional<ColorValue> askColor(const QString& title, ColorValue start, const Act& act)
+QLineEdit* hexEdit(const QWidget& f)
 {
+    return FindControl<QLineEdit>(f, "hexEdit");
+}
+QLabel* previewSample(const QWidget& f)
+{
+    return FindControl<QLabel>(f, "previewSample");
+}
+
+// Asks through ColorPaletteDialog::getColor for the list's colour in role, starting from
+// start, the other colour being other; once the dialog is up, act handles it and is expected
+// to end it. An answer of nothing is a cancel.
+std::optional<ColorValue> askColor(ListColorRole role, ColorValue start, const Act& act,
+                                   ColorValue other = 0x808080)
+{
+    const ListColors colors = role == ListColorRole::Fore ? ListColors{start, other}
+                                                          : ListColors{other, start};
     std::optional<ColorValue> answer = 0xDEADBEEF;
     DialogDriver::answer<ColorPaletteDialog>(
-        [&] { answer = ColorPaletteDialog::getColor(nullptr, title, start); }, act);
+        [&] { answer = ColorPaletteDialog::getColor(nullptr, role, colors); }, act);
     return answer;
+}
+
+// Replaces what a text box holds, by keyboard.
+void typeInto(QLineEdit& text, const QString& typed)
+{
+    text.setFocus();
+    text.selectAll();
+    QTest::keyClick(&text, Qt::Key_Delete);
+    QTest::keyClicks(&text, typed);
 }
 
 // The boxes for which test holds.
@@ -114,7 +136,7 @@ template <typename Test> std::vector<int> boxesWhere(const ColorPaletteDialog& f
     return found;
 }
 
-// The boxes that show the highlight (a border and the larger size); exactly one is expected.
+// The boxes that show the highlight (a border and the larger size); one at the most is expected.
 std::vector<int> highlighted(const ColorPaletteDialog& f)
 {
     return boxesWhere(f, [](const BasicColorBox& box) {
@@ -150,31 +172,33 @@ struct ShownPalette
 
 } // namespace
 
-TEST(ColorPalette, OpensOnTheColourWithTheHighlightWhereTheSlidersPassed)
+TEST(ColorPalette, OpensOnTheColourWithTheHighlightOnlyOnABoxOfThatColour)
 {
     const struct
     {
         const char* name;
         ColorValue start;
-        int highlightedBox;
-        QString red, green, blue;
+        std::vector<int> highlightedBox;
+        QString red, green, blue, hex;
     } cases[] = {
-        // Pure red after the first slider moved, and no basic colour after that.
-        {"default text colour", 1102079, 17, u"255"_s, u"208"_s, u"16"_s},
-        {"black", 0, 40, u"0"_s, u"0"_s, u"0"_s},
-        {"pure blue reached by the last slider", rgb(0, 0, 255), 22, u"0"_s, u"0"_s, u"255"_s},
-        {"no basic colour on the way", rgb(1, 2, 3), 40, u"1"_s, u"2"_s, u"3"_s},
-        {"high byte ignored", 0x7F000000u | rgb(64, 0, 64), 47, u"64"_s, u"0"_s, u"64"_s},
+        // Pure red is passed on the way, but is not the colour.
+        {"default text colour", 1102079, {}, u"255"_s, u"208"_s, u"16"_s, u"#ffd010"_s},
+        {"black", 0, {40}, u"0"_s, u"0"_s, u"0"_s, u"#000000"_s},
+        {"pure blue", rgb(0, 0, 255), {22}, u"0"_s, u"0"_s, u"255"_s, u"#0000ff"_s},
+        {"next to black", rgb(1, 2, 3), {}, u"1"_s, u"2"_s, u"3"_s, u"#010203"_s},
+        {"high byte ignored", 0x7F000000u | rgb(64, 0, 64), {47}, u"64"_s, u"0"_s, u"64"_s,
+         u"#400040"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ColorValue color = c.start & 0xFFFFFFu;
-        askColor(u"Fore Color"_s, c.start, [&](ColorPaletteDialog& f) {
+        askColor(ListColorRole::Fore, c.start, [&](ColorPaletteDialog& f) {
             EXPECT_EQ(f.windowTitle(), u"Fore Color"_s);
-            EXPECT_EQ(highlighted(f), std::vector<int>{c.highlightedBox});
+            EXPECT_EQ(highlighted(f), c.highlightedBox);
             EXPECT_EQ(componentEdit(f, 0)->text(), c.red);
             EXPECT_EQ(componentEdit(f, 1)->text(), c.green);
             EXPECT_EQ(componentEdit(f, 2)->text(), c.blue);
+            EXPECT_EQ(hexEdit(f)->text(), c.hex);
             EXPECT_EQ(sliderColor(f), color);
             EXPECT_EQ(fillOf(selectedColorSwatch(f)), color);
             EXPECT_EQ(fillOf(nearestSolidColorSwatch(f)), color);
@@ -223,7 +247,7 @@ TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<ColorValue> answer =
-            askColor(u"Back Color"_s, 1102079, [&](ColorPaletteDialog& f) {
+            askColor(ListColorRole::Back, 1102079, [&](ColorPaletteDialog& f) {
                 c.pick(f);
                 EXPECT_EQ(highlighted(f), std::vector<int>{c.box});
                 EXPECT_EQ(fillOf(selectedColorSwatch(f)), c.expected);
@@ -237,7 +261,7 @@ TEST(ColorPalette, GridPickReturnsItsColourInTheSettingsOrder)
 TEST(ColorPalette, SliderMadeColourIsReturnedExactly)
 {
     const std::optional<ColorValue> answer =
-        askColor(u"Back Color"_s, 0, [](ColorPaletteDialog& f) {
+        askColor(ListColorRole::Back, 0, [](ColorPaletteDialog& f) {
             QTest::keyClicks(componentEdit(f, 0), u"16"_s);
             QTest::keyClicks(componentEdit(f, 1), u"208"_s);
             // A click beside the thumb steps by 10, one on an arrow by 1.
@@ -250,14 +274,14 @@ TEST(ColorPalette, SliderMadeColourIsReturnedExactly)
             EXPECT_EQ(componentEdit(f, 2)->text(), u"13"_s);
             EXPECT_EQ(fillOf(componentSwatch(f, 1)), rgb(0, 208, 0));
             EXPECT_EQ(fillOf(selectedColorSwatch(f)), rgb(16, 208, 13));
-            // No basic colour equals it, so the highlight stays on black.
-            EXPECT_EQ(highlighted(f), std::vector<int>{40});
+            // No basic colour equals it, so no box is highlighted.
+            EXPECT_EQ(highlighted(f), std::vector<int>{});
             QTest::keyClick(componentEdit(f, 2), Qt::Key_Return);
         });
     EXPECT_EQ(answer, 905232u);
 }
 
-TEST(ColorPalette, SlidersMovingOntoABasicColourHighlightIt)
+TEST(ColorPalette, TheHighlightFollowsTheSlidersOntoAndOffTheBasicColours)
 {
     ShownPalette shown;
     ColorPaletteDialog& f = shown.form;
@@ -266,7 +290,7 @@ TEST(ColorPalette, SlidersMovingOntoABasicColourHighlightIt)
     slider(f, 1)->setValue(64);
     EXPECT_EQ(highlighted(f), std::vector<int>{26}); // 192,64,0
     slider(f, 2)->setValue(1);
-    EXPECT_EQ(highlighted(f), std::vector<int>{26});
+    EXPECT_EQ(highlighted(f), std::vector<int>{});
     // The dialog knows the box it highlighted: a pick elsewhere moves the one highlight.
     QTest::mouseClick(basicColorBox(f, 0), Qt::LeftButton);
     EXPECT_EQ(highlighted(f), std::vector<int>{0});
@@ -287,12 +311,18 @@ TEST(ColorPalette, ComponentBoxesTakeDigitsUpTo255)
         {"255 fits", [](QLineEdit& t) { QTest::keyClicks(&t, u"255"_s); }, u"255"_s, 255, 0},
         {"letters and signs dropped", [](QLineEdit& t) { QTest::keyClicks(&t, u"a-1.x2"_s); },
          u"12"_s, 12, 4},
-        {"Backspace dropped",
+        {"Backspace takes the last digit back",
+         [](QLineEdit& t) {
+             QTest::keyClicks(&t, u"128"_s);
+             QTest::keyClick(&t, Qt::Key_Backspace);
+         },
+         u"12"_s, 12, 0},
+        {"Backspace can empty the box, which reads 0",
          [](QLineEdit& t) {
              QTest::keyClicks(&t, u"7"_s);
              QTest::keyClick(&t, Qt::Key_Backspace);
          },
-         u"7"_s, 7, 1},
+         u""_s, 0, 0},
         {"a pasted number too large",
          [](QLineEdit& t) {
              QTest::keyClicks(&t, u"9"_s);
@@ -402,45 +432,122 @@ TEST(ColorPalette, TheWayItIsClosedDecidesTheAnswer)
             QTest::mouseClick(basicColorBox(f, 3), Qt::LeftButton); // 255,255,192
             c.leave(f);
         };
-        const std::optional<ColorValue> answer = askColor(u"Back Color"_s, 1102079, pickAndLeave);
+        const std::optional<ColorValue> answer =
+            askColor(ListColorRole::Back, 1102079, pickAndLeave);
         EXPECT_EQ(answer,
                   c.accepted ? std::optional<ColorValue>(rgb(255, 255, 192)) : std::nullopt);
         DialogDriver::answer<ColorPaletteDialog>(
             [&] {
-                EXPECT_EQ(chooseListColor(nullptr, u"Fore Color"_s, 1102079),
+                EXPECT_EQ(chooseListColor(nullptr, ListColorRole::Fore, {1102079, 0}),
                           c.accepted ? rgb(255, 255, 192) : 1102079u);
             },
             pickAndLeave);
     }
 }
 
-TEST(ColorPalette, FollowsItsLayout)
+TEST(ColorPalette, AnEmptiedNumberBoxShowsItsNumberAgainWhenLeft)
 {
-    askColor(u"Back Color"_s, 0, [](ColorPaletteDialog& f) {
-        // 9630 x 2760 twips are 642 x 184 pixels, frame included.
-        EXPECT_EQ(f.frameGeometry().size(), QSize(642, 184));
+    ShownPalette shown;
+    ColorPaletteDialog& f = shown.form;
+    typeInto(*componentEdit(f, 0), u"9"_s);
+    QTest::keyClick(componentEdit(f, 0), Qt::Key_Backspace);
+    EXPECT_EQ(componentEdit(f, 0)->text(), u""_s);
+    QTest::keyClick(componentEdit(f, 0), Qt::Key_Tab);
+    EXPECT_EQ(componentEdit(f, 0)->text(), u"0"_s);
+    EXPECT_EQ(shown.beeps, 0);
+}
+
+TEST(ColorPalette, HexBoxFollowsTheColourAndSetsIt)
+{
+    const std::optional<ColorValue> answer =
+        askColor(ListColorRole::Back, 1102079, [](ColorPaletteDialog& f) {
+            // Active, so that Tab moves the focus on.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            slider(f, 0)->setValue(0);
+            EXPECT_EQ(hexEdit(f)->text(), u"#00d010"_s);
+
+            typeInto(*hexEdit(f), u"#8040C0"_s);
+            EXPECT_EQ(sliderColor(f), rgb(128, 64, 192));
+            EXPECT_EQ(componentEdit(f, 2)->text(), u"192"_s);
+            EXPECT_EQ(fillOf(selectedColorSwatch(f)), rgb(128, 64, 192));
+            EXPECT_EQ(hexEdit(f)->text(), u"#8040C0"_s) << "the typed text stays as typed";
+
+            // Without its # too, and onto a basic colour.
+            typeInto(*hexEdit(f), u"ff8000"_s);
+            EXPECT_EQ(highlighted(f), std::vector<int>{18});
+            EXPECT_EQ(componentEdit(f, 1)->text(), u"128"_s);
+
+            // What is no hex digit is refused; half a colour changes nothing, and leaving the
+            // box shows the colour again.
+            typeInto(*hexEdit(f), u"#12zz"_s);
+            EXPECT_EQ(hexEdit(f)->text(), u"#12"_s);
+            EXPECT_EQ(sliderColor(f), rgb(255, 128, 0));
+            QTest::keyClick(hexEdit(f), Qt::Key_Tab);
+            EXPECT_EQ(hexEdit(f)->text(), u"#ff8000"_s);
+
+            typeInto(*hexEdit(f), u"#102030"_s);
+            QTest::keyClick(hexEdit(f), Qt::Key_Return);
+        });
+    EXPECT_EQ(answer, rgb(16, 32, 48));
+}
+
+TEST(ColorPalette, PreviewShowsTheListTextOnItsBackColourWithTheChosenColourInPlace)
+{
+    const ColorValue red = rgb(255, 0, 0);
+    const ColorValue dark = rgb(1, 2, 3);
+    const ColorValue white = rgb(255, 255, 255);
+    const struct
+    {
+        const char* name;
+        ListColorRole role;
+        ColorValue start, other;
+        // The sample's text and back colour as opened and after white is picked.
+        ColorValue fore, back, foreAfter, backAfter;
+    } cases[] = {
+        {"fore colour", ListColorRole::Fore, dark, red, dark, red, white, red},
+        {"back colour", ListColorRole::Back, red, dark, dark, red, dark, white},
+    };
+    const auto shows = [](QLabel& sample, ColorValue fore, ColorValue back) {
+        EXPECT_EQ(valueFromColor(sample.palette().color(QPalette::WindowText)), fore);
+        EXPECT_EQ(valueFromColor(sample.palette().color(QPalette::Window)), back);
+        EXPECT_EQ(valueFromColor(sample.grab().toImage().pixelColor(2, 2)), back);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        askColor(
+            c.role, c.start,
+            [&](ColorPaletteDialog& f) {
+                EXPECT_FALSE(previewSample(f)->text().isEmpty());
+                shows(*previewSample(f), c.fore, c.back);
+                QTest::mouseClick(basicColorBox(f, 0), Qt::LeftButton);
+                shows(*previewSample(f), c.foreAfter, c.backAfter);
+                cancelButton(f)->click();
+            },
+            c.other);
+    }
+}
+
+TEST(ColorPalette, IsAFixedDialogCentredOnItsScreen)
+{
+    askColor(ListColorRole::Back, 0, [](ColorPaletteDialog& f) {
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
-        // Box 13 is row 1, column 5; its frame lies behind it, two pixels out each way.
-        EXPECT_EQ(basicColorBox(f, 13)->geometry(), QRect(140, 50, 21, 21));
-        EXPECT_EQ(basicColorFrame(f, 13)->geometry(), QRect(138, 48, 25, 25));
-        EXPECT_EQ(basicColorBox(f, 40)->geometry(), QRect(10, 154, 23, 23));
-        EXPECT_EQ(f.childAt(139, 49), basicColorFrame(f, 13));
-        EXPECT_EQ(f.childAt(150, 60), basicColorBox(f, 13));
-        EXPECT_EQ(slider(f, 1)->geometry(), QRect(272, 59, 170, 18));
+        // Each box lies on its frame label, two pixels in.
+        QLabel& frame = *basicColorFrame(f, 13);
+        EXPECT_EQ(basicColorBox(f, 13)->parentWidget(), &frame);
+        EXPECT_EQ(basicColorBox(f, 13)->geometry(), QRect(2, 2, 21, 21));
+        EXPECT_EQ(frame.size(), QSize(25, 25));
+        const QPoint corner = frame.mapTo(&f, QPoint(1, 1));
+        EXPECT_EQ(f.childAt(corner), &frame);
+        EXPECT_EQ(f.childAt(corner + QPoint(10, 10)), basicColorBox(f, 13));
         EXPECT_EQ(slider(f, 1)->pageStep(), 10);
         EXPECT_EQ(slider(f, 1)->maximum(), 255);
-        EXPECT_EQ(componentEdit(f, 2)->geometry(), QRect(448, 90, 32, 20));
-        EXPECT_EQ(componentSwatch(f, 0)->geometry(), QRect(485, 26, 32, 20));
-        EXPECT_EQ(selectedColorSwatch(f)->geometry(), QRect(282, 139, 80, 38));
-        EXPECT_EQ(nearestSolidColorSwatch(f)->geometry(), QRect(387, 139, 80, 38));
-        EXPECT_EQ(okButton(f)->geometry(), QRect(547, 13, 87, 24));
-        EXPECT_EQ(cancelButton(f)->geometry(), QRect(547, 44, 87, 24));
         EXPECT_TRUE(okButton(f)->isDefault());
         // The sunken frame round a slider: grey above, white below.
         const QImage face = f.grab().toImage();
-        EXPECT_EQ(face.pixelColor(300, 58), QColor(128, 128, 128));
-        EXPECT_EQ(face.pixelColor(300, 77), QColor(255, 255, 255));
+        const QRect placed = slider(f, 1)->geometry();
+        EXPECT_EQ(face.pixelColor(placed.center().x(), placed.top() - 1), QColor(128, 128, 128));
+        EXPECT_EQ(face.pixelColor(placed.center().x(), placed.bottom() + 1), QColor(255, 255, 255));
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
         cancelButton(f)->click();

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,21 +110,40 @@ void typeInto(QComboBox& combo, const QString& text)
 
 QString someInstalledFont()
 {
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = installedFontNames();
     return families.isEmpty() ? QString() : families.last();
+}
+
+// The family a font of that name is drawn in.
+QString familyUsedFor(const QString& name)
+{
+    return QFontInfo(QFont(name)).family();
 }
 
 } // namespace
 
-TEST(FontBox, OffersEveryInstalledFontSortedAndTheSizesUpToTheLargest)
+TEST(FontBox, FamiliesAreListedOnceWithoutTheirFoundries)
+{
+    const QStringList listed = {u"Nimbus Sans [urw]"_s, u"DejaVu Sans"_s,
+                                u"Nimbus Sans [UKWN]"_s, u"nimbus mono"_s,
+                                u"Fixed [Misc]"_s,       u"[Odd]"_s,
+                                u"Fixed [Sony]"_s,       u"Square [A] Sans"_s,
+                                u"DejaVu Sans"_s};
+    EXPECT_EQ(distinctFamilies(listed),
+              (QStringList{u"[Odd]"_s, u"DejaVu Sans"_s, u"Fixed"_s, u"nimbus mono"_s,
+                           u"Nimbus Sans"_s, u"Square [A] Sans"_s}));
+}
+
+TEST(FontBox, OffersEveryInstalledFontOnceSortedAndTheSizesUpToTheLargest)
 {
     const QStringList installed = QFontDatabase::families();
     ASSERT_FALSE(installed.isEmpty()) << "the test needs at least one installed font";
     askFont({u"x"_s, u"9"_s}, [&](ListFontDialog& f) {
         const QStringList names = itemsOf(*fontNameBox(f));
-        EXPECT_EQ(names.size(), installed.size());
+        QStringList once = names;
+        EXPECT_EQ(once.removeDuplicates(), 0);
         for (const QString& family : installed) {
-            EXPECT_TRUE(names.contains(family)) << family.toStdString();
+            EXPECT_TRUE(names.contains(familyWithoutFoundry(family))) << family.toStdString();
         }
         for (qsizetype i = 1; i < names.size(); ++i) {
             EXPECT_LE(QString::compare(names[i - 1], names[i], Qt::CaseInsensitive), 0)
@@ -151,7 +171,8 @@ TEST(FontBox, OpensOnTheCurrentFontWhateverItsLetterCase)
     } cases[] = {
         {"other case", {font.toUpper(), u"8.25"_s, true, false, true, false}, font, u"8.25"_s},
         {"as installed", {font, u"9"_s, false, true, false, true}, font, u"9"_s},
-        {"not installed", {u"Terminal"_s, u"10.5"_s}, u""_s, u"10.5"_s},
+        // Named as the font the list is drawn in instead.
+        {"not installed", {u"Terminal"_s, u"10.5"_s}, familyUsedFor(u"Terminal"_s), u"10.5"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,9 +190,8 @@ TEST(FontBox, OpensOnTheCurrentFontWhateverItsLetterCase)
             EXPECT_EQ(sample.bold(), c.start.bold);
             EXPECT_EQ(sample.underline(), c.start.underline);
             EXPECT_EQ(sample.strikeOut(), c.start.strikeOut);
-            if (!c.shownName.isEmpty()) {
-                EXPECT_EQ(sample.family(), c.shownName);
-            }
+            EXPECT_EQ(sample.family(), c.shownName);
+            EXPECT_EQ(fontNameBox(f)->findText(c.shownName), fontNameBox(f)->currentIndex());
             cancelButton(f)->click();
         });
     }
@@ -244,8 +264,8 @@ TEST(FontBox, TheWayItIsClosedDecidesTheAnswer)
         });
         ASSERT_EQ(answer.has_value(), c.accepted);
         if (c.accepted) {
-            // The name box was left empty (Terminal is not installed) and is given back so.
-            EXPECT_EQ(answer->name, u""_s);
+            // Terminal is not installed: the box named the font used in its place.
+            EXPECT_EQ(answer->name, familyUsedFor(u"Terminal"_s));
             EXPECT_EQ(answer->size, u"10.5"_s);
             EXPECT_TRUE(answer->bold);
         }
@@ -260,40 +280,20 @@ TEST(FontBox, ListFontTakesWhatIsUsableAndSaysWhatIsKept)
     {
         const char* name;
         QString typedName;
-        QString typedSize;
         QString keptFont;
-        double keptSize;
         QStringList said;
     } cases[] = {
-        {"installed name in other case and a size typed by hand",
-         font.toLower(),
-         u"10.5"_s,
-         font,
-         10.5,
-         {}},
+        {"installed name in other case", font.toLower(), font, {}},
+        {"installed name with a foundry", font + u" [urw]"_s, font, {}},
         {"name not installed",
          u"No Such Font 7"_s,
-         u"12"_s,
          u"Terminal"_s,
-         12,
          {u"The font \"No Such Font 7\" is not installed; the zone list keeps the font "
           "\"Terminal\"."_s}},
         {"empty name",
          u""_s,
-         u"14"_s,
          u"Terminal"_s,
-         14,
          {u"No font name was given; the zone list keeps the font \"Terminal\"."_s}},
-        {"size not a number",
-         font,
-         u"big"_s,
-         font,
-         9,
-         {u"The font size \"big\" is not a number of points from above 0 to 2160; the zone "
-          "list keeps the size 9."_s}},
-        {"size zero", font, u"0"_s, font, 9, {}},
-        {"size negative", font, u"-4"_s, font, 9, {}},
-        {"size past any screen", font, u"1e300"_s, font, 9, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,7 +303,7 @@ TEST(FontBox, ListFontTakesWhatIsUsableAndSaysWhatIsKept)
         whileShown(
             [&](ListFontDialog& f) {
                 typeInto(*fontNameBox(f), c.typedName);
-                typeInto(*fontSizeBox(f), c.typedSize);
+                typeInto(*fontSizeBox(f), u"10.5"_s);
                 QTest::mouseClick(boldBox(f), Qt::LeftButton);
                 QTest::mouseClick(italicBox(f), Qt::LeftButton);
                 QTest::mouseClick(underlineBox(f), Qt::LeftButton);
@@ -315,17 +315,55 @@ TEST(FontBox, ListFontTakesWhatIsUsableAndSaysWhatIsKept)
             });
         EXPECT_TRUE(accepted);
         EXPECT_EQ(chosen.font, c.keptFont);
-        EXPECT_DOUBLE_EQ(chosen.size, c.keptSize);
+        EXPECT_DOUBLE_EQ(chosen.size, 10.5);
         EXPECT_TRUE(chosen.bold);
         EXPECT_FALSE(chosen.italic);
         EXPECT_TRUE(chosen.underline);
         EXPECT_FALSE(chosen.strikethru);
-        if (c.said.isEmpty()) {
-            // A refused size is reported even when no wording is pinned here.
-            EXPECT_EQ(said.size(), c.keptSize == 9 ? 1 : 0) << said.join(u'|').toStdString();
-        } else {
-            EXPECT_EQ(said, c.said);
-        }
+        EXPECT_EQ(said, c.said);
+    }
+}
+
+TEST(FontBox, ASizeTheBoxDoesNotOfferIsRefusedInTheDialogWithItsRange)
+{
+    const ListFontSettings old{someInstalledFont(), 9, false, false, false, false};
+    const struct
+    {
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {u"big"_s, true},  {u""_s, true},    {u"0"_s, true},     {u"0.5"_s, true},
+        {u"-4"_s, true},   {u"121"_s, true}, {u"1e300"_s, true}, {u"1"_s, false},
+        {u"120"_s, false}, {u"8.25"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ListFontSettings chosen = old;
+        whileShown(
+            [&](ListFontDialog& f) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                QLabel* error = FindControl<QLabel>(f, "sizeErrorLabel");
+                EXPECT_FALSE(error->isVisible());
+                typeInto(*fontSizeBox(f), c.typed);
+                QTest::keyClick(fontSizeBox(f)->lineEdit(), Qt::Key_Return);
+                EXPECT_EQ(f.isVisible(), c.refused);
+                if (!c.refused) {
+                    return;
+                }
+                EXPECT_TRUE(error->isVisible());
+                EXPECT_EQ(error->text(), u"The size must be a number from 1 to 120."_s);
+                EXPECT_TRUE(fontSizeBox(f)->hasFocus());
+                // Put right, the error goes and OK closes the dialog.
+                typeInto(*fontSizeBox(f), u"12"_s);
+                EXPECT_FALSE(error->isVisible());
+                okButton(f)->click();
+            },
+            [&] {
+                EXPECT_TRUE(chooseListFont(nullptr, chosen, [](const QString& line) {
+                    ADD_FAILURE() << line.toStdString();
+                }));
+            });
+        EXPECT_DOUBLE_EQ(chosen.size, c.refused ? 12 : c.typed.toDouble());
     }
 }
 
@@ -363,22 +401,14 @@ TEST(FontBox, ChosenFontReachesTheSettingsFileAndCancelChangesNothing)
     EXPECT_EQ(ini.readValue(u"Fonts"_s, u"Bold"_s, u""_s), u"False"_s);
 }
 
-TEST(FontBox, FollowsItsLayout)
+TEST(FontBox, IsAFixedDialogCentredOnItsScreen)
 {
     askFont({u"Terminal"_s, u"9"_s}, [](ListFontDialog& f) {
-        // 6630 x 3255 twips are 442 x 217 pixels, frame included.
-        EXPECT_EQ(f.frameGeometry().size(), QSize(442, 217));
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMinMaxButtonsHint);
-        EXPECT_EQ(fontNameBox(f)->geometry(), QRect(8, 25, 218, 21));
-        EXPECT_EQ(fontSizeBox(f)->geometry(), QRect(232, 25, 55, 21));
-        EXPECT_EQ(fontSampleGroup(f)->geometry(), QRect(8, 82, 297, 127));
-        EXPECT_EQ(sampleLabel(f)->geometry(), QRect(8, 18, 281, 103));
-        EXPECT_EQ(okButton(f)->geometry(), QRect(340, 20, 90, 24));
-        EXPECT_EQ(cancelButton(f)->geometry(), QRect(340, 49, 90, 24));
-        EXPECT_EQ(italicBox(f)->pos(), QPoint(65, 57));
         EXPECT_EQ(fontSizeLabel(f)->text(), u"Size:"_s);
         EXPECT_EQ(underlineBox(f)->text(), u"Underlined"_s);
+        EXPECT_EQ(sampleLabel(f)->parentWidget(), fontSampleGroup(f));
         EXPECT_TRUE(okButton(f)->isDefault());
         const QPoint centre = f.screen()->geometry().center();
         EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
