@@ -13,11 +13,13 @@ zonarium_packages=(
   qt6-base-dev libgl-dev
   g++-mingw-w64-x86-64 wine wine64
 )
-# What the tests, benchmarks and fuzz targets add (setpriv is in util-linux; the Wine tests
-# give Wine a display of its own with Xvfb).
+# What the tests, benchmarks and fuzz targets add (setpriv and unshare are in util-linux; the
+# Wine tests give Wine a display of its own with Xvfb; the package test makes the Debian
+# package with dpkg-shlibdeps and validates its desktop entry and AppStream metadata).
 zonarium_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev util-linux xvfb
+  dpkg-dev file desktop-file-utils appstream
 )
 
 zonarium_install() {

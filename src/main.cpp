@@ -1,5 +1,6 @@
 // Zonarium: a desktop companion for SubSpace that keeps the player's zone list.
 #include "app/MainWindow.h"
+#include "cli/CommandLine.h"
 #include "game/Registry.h"
 #include "platform/ChildStartThread.h"
 #include "platform/TerminationSignals.h"
@@ -19,6 +20,16 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // Before anything else, so an early SIGTERM still takes the normal close path.
     zonarium::TerminationSignals::install();
+
+    if (zonarium::wantsCommandLine(argc)) {
+        // No window: no display is needed, and no window library is set up.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(u"Zonarium"_s);
+        // After the application, whose absence its event loop would report on stderr; the
+        // command line changes no priority.
+        zonarium::ChildStartThread::run([] {});
+        return zonarium::runCommandLine(QCoreApplication::arguments());
+    }
 
     // Made before any priority changes, so that every program started later begins at the
     // nice value this one started with.

@@ -115,6 +115,20 @@ qint32 getRegistryValue(RegistryStore& store, quint32 root, const QString& keyPa
     }
 }
 
+GameLogin readGameLogin(RegistryStore& store)
+{
+    const auto text = [&store](const QString& key, const QString& name) {
+        qint32 type = REG_SZ;
+        RegistryValue value;
+        getRegistryValue(store, HKEY_CURRENT_USER_ROOT, key, name, type, value);
+        const QString* held = std::get_if<QString>(&value);
+        return held ? *held : QString();
+    };
+    const QString dialog = u"Software\\Virgin\\SubSpace\\Dialog"_s;
+    return {text(dialog, u"PlayerName"_s), text(dialog, u"PlayerPassword"_s),
+            text(u"Software\\Virgin\\SubSpace\\Messages"_s, u"ChatName"_s)};
+}
+
 QString winePrefixFolder()
 {
     const QString prefix = qEnvironmentVariable("WINEPREFIX");

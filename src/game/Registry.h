@@ -64,6 +64,15 @@ qint32 setRegistryValue(RegistryStore& store, quint32 root, const QString& keyPa
 qint32 getRegistryValue(RegistryStore& store, quint32 root, const QString& keyPath,
                         const QString& valueName, qint32& valueType, RegistryValue& value);
 
+// The login the game keeps in HKEY_CURRENT_USER, each text empty when it has none.
+struct GameLogin
+{
+    QString playerName;
+    QString playerPassword;
+    QString chatName;
+};
+GameLogin readGameLogin(RegistryStore& store);
+
 // The folder of the Wine prefix the game runs in: $WINEPREFIX, else ~/.wine.
 QString winePrefixFolder();
 

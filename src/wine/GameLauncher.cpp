@@ -56,6 +56,11 @@ GameLauncher::GameLauncher(GameSide& side, MessageBoxes& boxes, Programs& progra
     connect(&m_timer, &QTimer::timeout, this, &GameLauncher::onTimer);
 }
 
+GameLauncher::GameLauncher(GameSide& side, MessageBoxes& boxes, Programs& programs)
+    : GameLauncher(side, boxes, programs, nullptr)
+{
+}
+
 GameLauncher::~GameLauncher() = default;
 
 template <typename Reply>

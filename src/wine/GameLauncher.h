@@ -117,6 +117,8 @@ class GameLauncher final : public QObject
 public:
     GameLauncher(GameSide& side, MessageBoxes& boxes, Programs& programs, QWidget* parent,
                  LaunchTimings timings = {});
+    // Without a window: the boxes have no parent.
+    GameLauncher(GameSide& side, MessageBoxes& boxes, Programs& programs);
     ~GameLauncher() override;
 
     // Runs the steps up to the first wait; the rest follows from the event loop. The

@@ -6,6 +6,7 @@
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
+#include "support/DirectoryServerProcess.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -18,43 +19,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
+using zonarium::test::DirectoryServerProcess;
 
 namespace {
-
-// The server process, started with the given options on a free port.
-class DirectoryServerProcess final
-{
-public:
-    explicit DirectoryServerProcess(QStringList options)
-    {
-        options << u"--port"_s << u"0"_s << u"--quiet"_s;
-        m_process.setProgram(QString::fromUtf8(ZONARIUM_DIRSERVER));
-        m_process.setArguments(options);
-        m_process.start();
-        m_process.waitForStarted(10000);
-        const QDeadlineTimer deadline(10000);
-        while (!m_process.canReadLine() && !deadline.hasExpired()) {
-            m_process.waitForReadyRead(100);
-        }
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        m_port = static_cast<quint16>(line.section(u':', -1).toUInt());
-    }
-
-    ~DirectoryServerProcess()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    quint16 port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 struct Listed
 {

@@ -1,0 +1,86 @@
+#include "cli/ListCommand.h"
+
+#include "directory/ZoneListMerge.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+ZoneListDownload::ZoneListDownload(QObject* parent) : QObject(parent), m_controller(*this)
+{
+    // The packets the client sends are made here, as the window makes them at its start.
+    m_controller.client().resetVariables();
+    connect(&m_controller, &DownloadController::downloadEnded, this, [this] {
+        m_ended = true;
+        Q_EMIT finished();
+    });
+}
+
+void ZoneListDownload::start(const DownloadSettings& settings, const QString& hateList)
+{
+    m_hateList = hateList;
+    m_controller.press(settings);
+}
+
+void ZoneListDownload::appendStatus(const QString& message)
+{
+    // The controller says why a download ended in its last line before the end.
+    m_lastStatus = message;
+}
+
+void ZoneListDownload::mergeDownloadedList(const QByteArray& data)
+{
+    // No H.Z.N.P. list: it keeps the saved list's counts, and this list is the server's.
+    mergeZoneList(m_zones, data, m_hateList, QString());
+    m_complete = true;
+}
+
+std::optional<DownloadSettings> parseServerArgument(const QString& text, quint16 defaultPort)
+{
+    DownloadSettings settings;
+    settings.host = text;
+    settings.port = defaultPort;
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon >= 0) {
+        bool isNumber = false;
+        const uint port = text.sliced(colon + 1).toUInt(&isNumber);
+        if (!isNumber || port < 1 || port > 65535) {
+            return std::nullopt;
+        }
+        settings.host = text.first(colon);
+        settings.port = static_cast<quint16>(port);
+    }
+    if (settings.host.isEmpty()) {
+        return std::nullopt;
+    }
+    return settings;
+}
+
+QString zonesAsTabText(const ZoneTable& zones)
+{
+    QString text;
+    for (const ZoneRecord& zone : zones.rows()) {
+        text += zone.players + u'\t' + zone.name + u'\t' + zone.address + u':' +
+                QString::number(zone.port) + u'\t' + zone.description + u'\n';
+    }
+    return text;
+}
+
+QString zonesAsJson(const ZoneTable& zones)
+{
+    QJsonArray array;
+    for (const ZoneRecord& zone : zones.rows()) {
+        array.append(QJsonObject{{u"players"_s, zone.players.toInt()},
+                                 {u"name"_s, zone.name},
+                                 {u"address"_s, zone.address},
+                                 {u"port"_s, zone.port},
+                                 {u"description"_s, zone.description}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)) + u'\n';
+}
+
+} // namespace zonarium
