@@ -184,8 +184,9 @@ TEST_F(DownloadIntegration, AFullListOfThirtyThousandZones)
     EXPECT_EQ(window->zones().onlineCount(), 30000);
     EXPECT_EQ(driver().zoneList()->lineCount(), 30000);
     EXPECT_EQ(driver().downloadButton()->text(), u"Download"_s);
+    // The run's first download also says, once, where live pings are turned on.
     EXPECT_EQ(driver().control<QStatusBar>("statusBar")->currentMessage(),
-              u"30000 zones, 30000 online"_s);
+              u"30000 zones, 30000 online (View > Ping Zones shows each zone's live latency)"_s);
 }
 
 TEST_F(DownloadIntegration, AFullTableSaysHowManyZonesFoundNoRoom)

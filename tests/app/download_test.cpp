@@ -1,5 +1,6 @@
 // The download button, automatic download and the settings that steer downloads, on the
 // real window; the server's end is a socket on 127.0.0.1 driven by the test.
+#include "support/UnresolvableHost.h"
 #include "MainWindowFixture.h"
 
 #include "app/TextContrast.h"
@@ -195,7 +196,7 @@ TEST_F(Download, EveryDownloadEndsWithinTheDownloadTime)
         QString lastStatus;
     } cases[] = {
         {u"127.0.0.1"_s, 1, u"Download stopped after 1 s: no answer to the encryption request"_s},
-        {u"no-such-host.invalid"_s, 255, u"Error: can't resolve no-such-host.invalid"_s},
+        {test::unresolvableHost(), 255, u"Error: can't resolve "_s + test::unresolvableHost()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host.toStdString());

@@ -1,5 +1,6 @@
 // The client's side of a download, against a hand-driven server end on 127.0.0.1; the
 // controller around it turns what happens into what the window shows.
+#include "support/UnresolvableHost.h"
 #include "LoopbackPeer.h"
 
 #include "directory/ByteText.h"
@@ -238,12 +239,12 @@ TEST_F(DirectoryClientTest, HostNamesResolveWithoutBlockingAndFailuresAreSaid)
     EXPECT_EQ(peer.receive().size(), 8) << "the hello goes out once the name is known";
     client.disconnectFromServer();
 
-    client.connectToServer(u"no-such-host.invalid"_s, 4990);
+    client.connectToServer(test::unresolvableHost(), 4990);
     const QDeadlineTimer deadline(10000);
     while (view.statuses.isEmpty() && !deadline.hasExpired()) {
         LoopbackPeer::settle(20);
     }
-    EXPECT_EQ(view.statuses, QStringList{u"Error: can't resolve no-such-host.invalid"_s});
+    EXPECT_EQ(view.statuses, QStringList{u"Error: can't resolve "_s + test::unresolvableHost()});
     EXPECT_FALSE(client.isConnected()) << "nothing can be sent: the download ends at once";
     EXPECT_EQ(view.caption, u"Download"_s);
     EXPECT_FALSE(view.busy);

@@ -1,5 +1,6 @@
 // The download controller without a window: what it tells its view, the states a download
 // goes through and the automatic-download ticks, over real sockets on 127.0.0.1.
+#include "support/UnresolvableHost.h"
 #include "LoopbackPeer.h"
 
 #include "core/ZoneTable.h"
@@ -171,8 +172,8 @@ TEST_F(DownloadControllerTest, DownloadsThatCannotCompleteEndByThemselves)
          u"Download stopped after 1 s: no answer to the encryption request"_s},
         {u"127.0.0.1"_s, 0, State::Connecting,
          u"Download stopped after 1 s: no answer to the encryption request"_s},
-        {u"no-such-host.invalid"_s, 255, State::Resolving,
-         u"Error: can't resolve no-such-host.invalid"_s},
+        {test::unresolvableHost(), 255, State::Resolving,
+         u"Error: can't resolve "_s + test::unresolvableHost()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lastStatus.toStdString());
