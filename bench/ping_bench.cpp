@@ -6,11 +6,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QUdpSocket>
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
@@ -29,8 +33,19 @@ void BM_PingZones(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     QList<dirserver::ListedZone> zones;
     QList<PingTarget> targets;
+    // Ping ports the system hands out as free, so that runs side by side do not collide.
+    std::vector<std::unique_ptr<QUdpSocket>> held;
     for (int i = 0; i < count; ++i) {
-        const auto port = static_cast<quint16>(30000 + 2 * i);
+        held.push_back(std::make_unique<QUdpSocket>());
+        held.back()->bind(QHostAddress(QHostAddress::LocalHost), 0);
+    }
+    QList<quint16> pingPorts;
+    for (const auto& socket : held) {
+        pingPorts.append(socket->localPort());
+    }
+    held.clear();
+    for (int i = 0; i < count; ++i) {
+        const auto port = static_cast<quint16>(pingPorts[i] - 1);
         zones.append(dirserver::ListedZone{0x7F000001, port, static_cast<quint16>(i % 50), u"Zone"_s, {}});
         targets.append(pingTarget(0x7F000001, port));
     }
@@ -44,6 +59,9 @@ void BM_PingZones(benchmark::State& state)
     QMetaObject::invokeMethod(
         responder, [&] { answering = responder->listen(zones, nullptr); }, Qt::BlockingQueuedConnection);
 
+    if (answering < count) {
+        state.SkipWithError("the responder could not take every zone's ping port");
+    }
     double cpu = 0;
     qint64 longestHoldUs = 0;
     for (auto _ : state) {
@@ -63,11 +81,15 @@ void BM_PingZones(benchmark::State& state)
         beat.start();
         beats.start();
         pinger.setWanted(targets);
-        QElapsedTimer limit;
-        limit.start();
-        while (answered < answering && limit.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
+        // The window's own kind of loop: it sleeps until a socket or timer wakes it.
+        QEventLoop loop;
+        QObject::connect(&pinger, &ZonePinger::zoneUpdated, &loop, [&] {
+            if (answered >= answering) {
+                loop.quit();
+            }
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
         cpu += cpuSeconds() - cpuBefore;
         if (answered < answering) {
             state.SkipWithError("not every zone answered within 10 s");

@@ -98,18 +98,23 @@ const ZonePing* ZonePinger::find(PingTarget zone) const
 
 void ZonePinger::readReplies()
 {
-    for (int read = 0; read < MaxReadsPerTurn; ++read) {
-        if (!m_socket.hasPendingDatagrams()) {
-            return;
-        }
+    // Reads until a read finds nothing: only such a read turns the socket's notifications
+    // back on for certain, whatever Qt made of the last one.
+    int read = 0;
+    for (; read < MaxReadsPerTurn; ++read) {
         const QNetworkDatagram datagram = m_socket.receiveDatagram(16);
-        if (datagram.isValid()) {
-            receiveReply(datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()),
-                      datagram.data());
+        if (!datagram.isValid()) {
+            break;
         }
+        receiveReply(datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()),
+                     datagram.data());
     }
-    if (m_socket.hasPendingDatagrams()) {
+    if (read == MaxReadsPerTurn) {
         QTimer::singleShot(0, this, &ZonePinger::readReplies);
+    }
+    // Room freed by the answers goes to the next zones once, after the whole turn.
+    if (read > 0) {
+        pingWanted();
     }
 }
 
@@ -138,11 +143,13 @@ void ZonePinger::receiveReply(const QHostAddress& sender, quint16 senderPort, QB
     ping.inFlight = false;
     m_inFlight.erase(outstanding);
     Q_EMIT zoneUpdated(zone);
-    pingWanted();
 }
 
 void ZonePinger::expireUnanswered()
 {
+    // Answers waiting unread are taken first: Qt can leave a socket's notification off with
+    // datagrams pending, and none of them may count as unanswered.
+    readReplies();
     const Clock::time_point now = Clock::now();
     // Collected first: whoever hears of a zone may ping again, which changes the map.
     QList<PingTarget> expired;

@@ -7,12 +7,15 @@
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTest>
 #include <QUdpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -257,4 +260,50 @@ TEST(ZonePingResponder, LeavesItsShareOfPingsUnanswered)
     }
     EXPECT_GT(answers, 60);
     EXPECT_LT(answers, 140);
+}
+
+// Answers arriving while the pinger is busy with others, from zones that answer on a thread of
+// their own as servers elsewhere would: every one is taken, none left waiting unread.
+TEST(ZonePinger, TakesEveryAnswerOfABusyWindow)
+{
+    // Ping ports the system hands out as free, all distinct while held.
+    std::vector<std::unique_ptr<QUdpSocket>> held;
+    for (int i = 0; i < 300; ++i) {
+        held.push_back(std::make_unique<QUdpSocket>());
+        held.back()->bind(QHostAddress(QHostAddress::LocalHost), 0);
+    }
+    QList<ListedZone> zones;
+    QList<PingTarget> targets;
+    for (const auto& socket : held) {
+        const auto port = static_cast<quint16>(socket->localPort() - 1);
+        zones.append(ListedZone{Loopback, port, 1, u"Z"_s, {}});
+        targets.append(pingTarget(Loopback, port));
+    }
+    held.clear();
+    QThread zoneThread;
+    zoneThread.start();
+    const auto stop = qScopeGuard([&] {
+        zoneThread.quit();
+        zoneThread.wait();
+    });
+    auto* responder = new ZonePingResponder(PingAnswers{true, 0, 0.0}, 1);
+    responder->moveToThread(&zoneThread);
+    int answering = 0;
+    QMetaObject::invokeMethod(
+        responder, [&] { answering = responder->listen(zones, nullptr); }, Qt::BlockingQueuedConnection);
+    ASSERT_EQ(answering, 300);
+
+    for (int round = 0; round < 3; ++round) {
+        ZonePinger pinger(PingScope::LoopbackOnly);
+        // Long enough that no answer can be late, short of the test's own wait.
+        pinger.setReplyTimeout(4000ms);
+        int answered = 0;
+        QObject::connect(&pinger, &ZonePinger::zoneUpdated, &pinger, [&](PingTarget zone) {
+            answered += pinger.find(zone)->state == ZonePing::State::Answering ? 1 : 0;
+        });
+        pinger.setWanted(targets);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 300; }, 3000))
+            << "round " << round << ": " << answered << " of 300 answers taken";
+    }
+    QMetaObject::invokeMethod(responder, &QObject::deleteLater);
 }
