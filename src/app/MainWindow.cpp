@@ -14,12 +14,14 @@
 #include "wine/PrefixRegistry.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -35,6 +37,10 @@ namespace {
 // Beyond this many lines a list box of the original platform refused new lines; the status
 // log keeps that bound so that a program left running for months does not grow without end.
 constexpr int StatusLogLimit = 32767;
+
+// The window's first size before any settings, in twips of its client area.
+constexpr int DesignWidth = 6780;
+constexpr int DesignHeight = 9060;
 
 template <typename T> T* named(T* widget, const QString& name)
 {
@@ -53,7 +59,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     createControls();
     createMenus();
     updateCaption();
-    resize(toPixels({0, 0, MainLayout::DesignWidth, MainLayout::DesignHeight}).size());
+    resize(toPixels({0, 0, DesignWidth, DesignHeight}).size());
 }
 
 MainWindow::~MainWindow()
@@ -68,13 +74,16 @@ void MainWindow::createControls()
     setCentralWidget(m_client);
     // Every status line shows here too, so a failure is seen with the status log hidden.
     statusBar()->setObjectName(u"statusBar"_s);
-    m_client->installEventFilter(this);
 
     m_directoryServerBox = named(new QComboBox(m_client), u"directoryServerBox"_s);
     m_directoryServerBox->setEditable(true);
     m_directoryServerBox->setInsertPolicy(QComboBox::NoInsert);
 
-    m_downloadButton = named(new QPushButton(u"Download"_s, m_client), u"downloadButton"_s);
+    // Wide enough for either caption, so the row does not jump as a download starts.
+    m_downloadButton = named(new QPushButton(u"Stop download"_s, m_client), u"downloadButton"_s);
+    m_downloadButton->setMinimumWidth(
+        std::max(m_downloadButton->sizeHint().width(), toPixels(1560)));
+    m_downloadButton->setText(u"Download"_s);
     m_downloadButton->setCheckable(true);
     m_autoDownloadButton = named(new QPushButton(m_client), u"autoDownloadButton"_s);
     m_autoDownloadButton->setCheckable(true);
@@ -84,7 +93,11 @@ void MainWindow::createControls()
         m_autoDownloadButton->setToolTip(on ? u"Auto download: on"_s : u"Auto download: off"_s);
     });
 
-    m_zoneList = named(new ZoneListView(m_client), u"zoneList"_s);
+    m_paneSplitter = named(new QSplitter(Qt::Vertical, m_client), u"paneSplitter"_s);
+    // A pane is hidden through View, never squeezed away by its handle.
+    m_paneSplitter->setChildrenCollapsible(false);
+    m_listPane = named(new QWidget(m_paneSplitter), u"listPane"_s);
+    m_zoneList = named(new ZoneListView(m_listPane), u"zoneList"_s);
     m_model = std::make_unique<ZoneListModel>(m_zones);
     m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
     m_zoneList->setModel(m_filterModel.get());
@@ -92,8 +105,8 @@ void MainWindow::createControls()
     createPinger();
     createFindBox();
 
-    m_commentPane = named(new QPlainTextEdit(m_client), u"commentPane"_s);
-    m_statusLog = named(new StatusLogView(m_client), u"statusLog"_s);
+    m_commentPane = named(new QPlainTextEdit(m_paneSplitter), u"commentPane"_s);
+    m_statusLog = named(new StatusLogView(m_paneSplitter), u"statusLog"_s);
     m_statusLog->setVisible(false);
 
     m_priorityTimer = named(new QTimer(this), u"priorityTimer"_s);
@@ -113,16 +126,92 @@ void MainWindow::createControls()
     connect(m_zoneList, &ZoneListView::enterPressed, this, &MainWindow::launchFromKeyboard);
     connect(m_zoneList, &ZoneListView::leftDoubleClick, this, &MainWindow::launchDoubleClickedZone);
     connect(m_zoneList, &ZoneListView::rightMouseUp, this, &MainWindow::showZoneContextMenu);
-    applyLayout();
+    layOutControls();
+}
+
+void MainWindow::layOutControls()
+{
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(m_directoryServerBox, 1);
+    topRow->addWidget(m_downloadButton);
+    topRow->addWidget(m_autoDownloadButton);
+
+    auto* listLayout = new QVBoxLayout(m_listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(m_findEdit);
+    listLayout->addWidget(m_zoneList, 1);
+
+    // Small enough for the design's heights, tall enough for a line of text each.
+    for (QAbstractScrollArea* pane : {static_cast<QAbstractScrollArea*>(m_zoneList),
+                                      static_cast<QAbstractScrollArea*>(m_commentPane),
+                                      static_cast<QAbstractScrollArea*>(m_statusLog)}) {
+        pane->setMinimumHeight(pane->fontMetrics().height() + 2 * pane->frameWidth() + 8);
+    }
+    // The list takes what the window gains or loses; the panes below keep their heights.
+    m_paneSplitter->setStretchFactor(ListPane, 1);
+    m_paneSplitter->setStretchFactor(CommentPane, 0);
+    m_paneSplitter->setStretchFactor(StatusPane, 0);
+    connect(m_paneSplitter, &QSplitter::splitterMoved, this, &MainWindow::rememberPaneHeights);
+    const WindowSettings design;
+    m_paneHeights = {toPixels(2940), toPixels(design.commentHeight), toPixels(design.statusHeight)};
+
+    auto* client = new QVBoxLayout(m_client);
+    client->setContentsMargins(toPixels(30), toPixels(45), toPixels(30), toPixels(30));
+    client->addLayout(topRow);
+    client->addWidget(m_paneSplitter, 1);
+
+    QWidget::setTabOrder(m_directoryServerBox, m_downloadButton);
+    QWidget::setTabOrder(m_downloadButton, m_autoDownloadButton);
+    QWidget::setTabOrder(m_autoDownloadButton, m_findEdit);
+    QWidget::setTabOrder(m_findEdit, m_zoneList);
+    QWidget::setTabOrder(m_zoneList, m_commentPane);
+    QWidget::setTabOrder(m_commentPane, m_statusLog);
+    applyPaneHeights();
+}
+
+std::array<int, MainWindow::PaneCount> MainWindow::paneHeights() const
+{
+    std::array<int, PaneCount> heights = m_paneHeights;
+    // While the window shows them, the panes' own heights; a hidden one keeps its last.
+    if (m_paneSplitter->isVisible()) {
+        const QList<int> sizes = m_paneSplitter->sizes();
+        for (int pane = 0; pane < PaneCount && pane < sizes.size(); ++pane) {
+            if (!m_paneSplitter->widget(pane)->isHidden()) {
+                heights[static_cast<std::size_t>(pane)] = sizes[pane];
+            }
+        }
+    }
+    return heights;
+}
+
+void MainWindow::rememberPaneHeights()
+{
+    m_paneHeights = paneHeights();
+}
+
+void MainWindow::applyPaneHeights()
+{
+    m_paneSplitter->setSizes(QList<int>(m_paneHeights.begin(), m_paneHeights.end()));
+}
+
+void MainWindow::setPaneShown(QWidget* pane, bool shown)
+{
+    if (pane->isHidden() != shown) {
+        return;
+    }
+    rememberPaneHeights();
+    pane->setVisible(shown);
+    applyPaneHeights();
 }
 
 void MainWindow::start()
 {
     startUp();
     show();
-    layoutControls();
     // Arrows, Enter and the list's own keys work at once.
     m_zoneList->setFocus();
+    // Questions come over the window, which the player sees first.
+    settleGameFolder();
 }
 
 void MainWindow::startUp()
@@ -299,30 +388,6 @@ void MainWindow::exitProgram()
     close();
 }
 
-void MainWindow::layoutControls()
-{
-    layOutMainWindow(m_layout, toTwips(m_client->width()), toTwips(m_client->height()),
-                     m_actionViewStatus->isChecked(), m_actionViewComment->isChecked());
-    applyLayout();
-}
-
-void MainWindow::applyLayout()
-{
-    m_directoryServerBox->setGeometry(toPixels(m_layout.m_directoryServerBox));
-    m_downloadButton->setGeometry(toPixels(m_layout.m_downloadButton));
-    m_autoDownloadButton->setGeometry(toPixels(m_layout.m_autoDownloadButton));
-    QRect list = toPixels(m_layout.m_zoneList);
-    if (!m_findEdit->isHidden()) {
-        // The Find box takes the top of the list's place.
-        const int height = m_findEdit->sizeHint().height();
-        m_findEdit->setGeometry(list.left(), list.top(), list.width(), height);
-        list.setTop(std::min(list.bottom(), list.top() + height + toPixels(30)));
-    }
-    m_zoneList->setGeometry(list);
-    m_commentPane->setGeometry(toPixels(m_layout.m_commentPane));
-    m_statusLog->setGeometry(toPixels(m_layout.m_statusLog));
-}
-
 void MainWindow::toggleStatusLog()
 {
     m_actionViewStatus->setChecked(!m_actionViewStatus->isChecked());
@@ -331,8 +396,7 @@ void MainWindow::toggleStatusLog()
 
 void MainWindow::updateStatusLogPane()
 {
-    m_statusLog->setVisible(m_actionViewStatus->isChecked());
-    layoutControls();
+    setPaneShown(m_statusLog, m_actionViewStatus->isChecked());
 }
 
 void MainWindow::toggleCommentPane()
@@ -343,8 +407,7 @@ void MainWindow::toggleCommentPane()
 
 void MainWindow::updateCommentPaneVisibility()
 {
-    m_commentPane->setVisible(m_actionViewComment->isChecked());
-    layoutControls();
+    setPaneShown(m_commentPane, m_actionViewComment->isChecked());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -361,9 +424,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-    }
-    if (watched == m_client && event->type() == QEvent::Resize) {
-        layoutControls();
     }
     return QMainWindow::eventFilter(watched, event);
 }

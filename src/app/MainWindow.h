@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FormLayout.h"
 #include "app/WindowPlacement.h"
+#include "core/Twips.h"
 #include "core/PerZoneTables.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
@@ -28,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTimer;
 
 namespace zonarium {
@@ -95,7 +96,6 @@ public:
 
     DownloadController& download() { return *m_download; }
     DownloadColor downloadColor() const { return m_downloadColor; }
-    const MainLayout& layoutTwips() const { return m_layout; }
 
 Q_SIGNALS:
     // A launch entry, Enter or a double-click asked to start the game (index of the entry).
@@ -164,8 +164,23 @@ private:
     void updateAutoDownloadButton();
     void updateAutoDownloadTimer();
 
-    // Layout and panes.
-    void layoutControls();
+    // Layout and panes: the list, the comment pane and the status log, one above the other
+    // with handles between them.
+    enum Pane
+    {
+        ListPane,
+        CommentPane,
+        StatusPane,
+        PaneCount
+    };
+    void layOutControls();
+    // Each pane's height in pixels: as shown, or as last shown for a hidden one.
+    std::array<int, PaneCount> paneHeights() const;
+    void rememberPaneHeights();
+    void applyPaneHeights();
+    void setPaneShown(QWidget* pane, bool shown);
+    void setPaneHeights(const WindowSettings& window);
+    std::array<int, PaneCount> m_paneHeights = {};
     void toggleStatusLog();
     void updateStatusLogPane();
     void toggleCommentPane();
@@ -191,6 +206,8 @@ private:
     QPushButton* m_downloadButton = nullptr;
     QPushButton* m_autoDownloadButton = nullptr;
     QLineEdit* m_findEdit = nullptr;
+    QSplitter* m_paneSplitter = nullptr;
+    QWidget* m_listPane = nullptr;
     ZoneListView* m_zoneList = nullptr;
     QPlainTextEdit* m_commentPane = nullptr;
     StatusLogView* m_statusLog = nullptr;
@@ -243,7 +260,6 @@ private:
 
     void createControls();
     void createMenus();
-    void applyLayout();
     // Removes many rows at once, keeping the selected zone and the top line in view.
     void removeRowsKeepingView(std::vector<int> rows);
     WindowSettings windowSettings() const;
@@ -300,7 +316,6 @@ private:
     std::array<std::optional<QPalette>, 4> m_downloadPalettes;
     bool m_busy = false;
     QWidget* m_client = nullptr;
-    MainLayout m_layout;
     bool m_unloaded = false;
     bool m_closingForSignal = false;
     // The player is being asked what to do about a failed save at close.
@@ -342,7 +357,13 @@ private:
     bool m_priorityRefusalReported = false;
 
     // The game folder's Favorite.lst, the zone-file imports and the file dialogs they share.
+    bool hasGameFolder() const;
+    // Asks for a game folder when the settings name none that exists.
     void ensureGameFolder();
+    // Once the window shows its settings: a missing game folder asked for (once a run), then
+    // the one-time Favorite.lst warning.
+    void settleGameFolder();
+    bool m_gameFolderAsked = false;
     void offerFavoriteBackupOnce();
     void chooseGameFolder();
     void backupFavorites();

@@ -31,14 +31,15 @@ void MainWindow::launchDoubleClickedZone(QPoint position)
 
 void MainWindow::showZoneContextMenu(QPoint positionInList)
 {
-    const int x = toTwips(positionInList.x());
-    const int y = toTwips(positionInList.y());
-    if (x < 0 || y < 0 || x > toTwips(m_zoneList->width()) || y > toTwips(m_zoneList->height())) {
+    // The right and bottom edges count as inside, as they did for the original list box.
+    const QPoint at = positionInList;
+    if (at.x() < 0 || at.y() < 0 || at.x() > m_zoneList->width() || at.y() > m_zoneList->height()) {
         return;
     }
-    const TwipsRect at{m_layout.m_zoneList.left + x + 45, m_layout.m_zoneList.top + y + 45, 0, 0};
+    // Just off the pointer, so a release does not choose the entry under it.
+    const int offset = toPixels(45);
     m_editMenu->setDefaultAction(m_actionLaunch[0]);
-    m_editMenu->popup(m_client->mapToGlobal(toPixels(at).topLeft()));
+    m_editMenu->popup(m_zoneList->mapToGlobal(positionInList + QPoint(offset, offset)));
 }
 
 void MainWindow::removeZoneAt(int row)

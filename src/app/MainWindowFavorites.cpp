@@ -7,6 +7,7 @@
 #include "game/WinePaths.h"
 #include "game/ZoneFiles.h"
 #include "settings/SettingsFile.h"
+#include "wine/GameLauncher.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,23 @@ QString folderWithGame(const QString& prefix)
     return QFileInfo(driveC).isDir() ? driveC + u'/' : QString();
 }
 
+// What the game folder is and where Wine puts it, in the dialog that asks for it.
+QString gameFolderQuestion(const QString& prefix)
+{
+    QString shown = prefix;
+    const QString home = QDir::homePath();
+    if (shown.startsWith(home + u'/')) {
+        shown = u'~' + shown.mid(home.size());
+    }
+    const QString driveC = shown + u"/drive_c/"_s;
+    return u"Choose the SubSpace folder: the folder where SubSpace is installed, the one that "_s
+           u"holds its program, subspace.exe.\n"_s
+           u"Wine installs it inside its prefix, usually in "_s +
+           driveC + u"Program Files/SubSpace, or with Continuum in its folder under "_s + driveC +
+           u"Program Files (x86).\n"_s
+           u"Cancel to choose it later with Options > SubSpace Path..."_s;
+}
+
 // Backups live beside the settings file: the program's own folder when it keeps its
 // settings there, else its folder of the user's settings.
 QString programFolder()
@@ -102,19 +120,36 @@ QString MainWindow::favoriteListPath()
     return gameFilePath(m_options.subSpacePath, u"Favorite.lst"_s, winePrefixFolder());
 }
 
+bool MainWindow::hasGameFolder() const
+{
+    return !existingGameFolder(m_options.subSpacePath, QString()).isEmpty();
+}
+
 void MainWindow::ensureGameFolder()
 {
-    if (existingGameFolder(m_options.subSpacePath, QString()).isEmpty()) {
+    if (!hasGameFolder()) {
         chooseGameFolder();
     }
+}
+
+void MainWindow::settleGameFolder()
+{
+    // The folder is asked for once a run; Cancel means "later", which the next start honours
+    // by asking again while none is stored.
+    if (!m_gameFolderAsked && !hasGameFolder()) {
+        m_gameFolderAsked = true;
+        chooseGameFolder();
+        if (!hasGameFolder()) {
+            appendStatus(gameFolderNeededText());
+        }
+    }
+    offerFavoriteBackupOnce();
 }
 
 void MainWindow::offerFavoriteBackupOnce()
 {
     // Asked only about a Favorite.lst that is there to lose, in a game folder that is known.
-    if (m_options.warningGiven ||
-        existingGameFolder(m_options.subSpacePath, QString()).isEmpty() ||
-        !fileExists(favoriteListPath())) {
+    if (m_options.warningGiven || !hasGameFolder() || !fileExists(favoriteListPath())) {
         return;
     }
     // Set before the box, so the warning comes once per settings file whatever the answer.
@@ -133,15 +168,21 @@ void MainWindow::offerFavoriteBackupOnce()
 void MainWindow::chooseGameFolder()
 {
     FileDialogRequest request;
+    request.mode = FileDialogMode::Folder;
     request.title = u"SubSpace Path"_s;
-    request.filters = filters();
     request.initialFolder = subSpaceDialogFolder();
-    request.initialName = u"Favorite.lst"_s;
+    request.showHidden = true;
+    request.message = gameFolderQuestion(winePrefixFolder());
     const auto answer = showFileDialog(std::move(request), m_gameFolderDialog);
     if (!answer) {
         return;
     }
-    m_options.subSpacePath = existingFolderOf(answer->path, QString());
+    // Stored as a file's folder always was: ending in "/".
+    QString chosen = existingFolderOf(answer->path, QString());
+    if (!chosen.isEmpty() && !chosen.endsWith(u'/')) {
+        chosen += u'/';
+    }
+    m_options.subSpacePath = chosen;
     m_gameFolderDialog.remember(m_options.subSpacePath, *answer);
     offerFavoriteBackupOnce();
 }

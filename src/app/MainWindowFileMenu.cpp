@@ -60,6 +60,7 @@ void MainWindow::reloadSettings()
                                              MsgButtons::YesNo, MsgIcon::Question, 1}) ==
         MsgResult::Yes) {
         loadSettings();
+        settleGameFolder();
     }
 }
 

@@ -14,7 +14,7 @@ namespace zonarium {
 
 void MainWindow::createFindBox()
 {
-    m_findEdit = new QLineEdit(m_client);
+    m_findEdit = new QLineEdit(m_listPane);
     m_findEdit->setObjectName(u"findEdit"_s);
     m_findEdit->setPlaceholderText(u"Find zones by name or description"_s);
     m_findEdit->setClearButtonEnabled(true);
@@ -33,7 +33,6 @@ void MainWindow::showFindBox()
 {
     if (m_findEdit->isHidden()) {
         m_findEdit->show();
-        layoutControls();
     }
     m_findEdit->setFocus(Qt::ShortcutFocusReason);
     m_findEdit->selectAll();
@@ -47,7 +46,6 @@ void MainWindow::closeFindBox()
     m_findEdit->clear();
     m_findSelection = QPersistentModelIndex();
     m_findEdit->hide();
-    layoutControls();
     m_zoneList->setFocus(Qt::OtherFocusReason);
 }
 

@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
@@ -28,6 +30,27 @@ QString registryText(RegistryStore& registry, const QString& key, const QString&
     getRegistryValue(registry, HKEY_CURRENT_USER_ROOT, key, name, type, value);
     const QString* held = std::get_if<QString>(&value);
     return held ? *held : QString();
+}
+
+// The available area (without panels) of the screen the bounds lie on most, else of the
+// primary screen: a place saved on a monitor that is gone comes back to one that is there.
+QRect availableAreaFor(const OuterBoundsTwips& bounds)
+{
+    const QRect wanted(toPixels(static_cast<int>(bounds.left)),
+                       toPixels(static_cast<int>(bounds.top)),
+                       toPixels(static_cast<int>(bounds.width)),
+                       toPixels(static_cast<int>(bounds.height)));
+    const QScreen* best = QGuiApplication::primaryScreen();
+    qint64 bestOverlap = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect overlap = screen->availableGeometry() & wanted;
+        const qint64 area = qint64(overlap.width()) * overlap.height();
+        if (area > bestOverlap) {
+            best = screen;
+            bestOverlap = area;
+        }
+    }
+    return best ? best->availableGeometry() : QRect();
 }
 
 } // namespace
@@ -57,6 +80,7 @@ void MainWindow::applyDefaultSettings()
     m_actionViewStatus->setChecked(defaults.window.viewStatus);
     m_actionViewComment->setChecked(defaults.window.viewComment);
     m_actionPingZones->setChecked(defaults.window.viewPing);
+    setPaneHeights(defaults.window);
     m_actionAutoDownload->setChecked(defaults.window.autoDownload);
     m_options = defaults.options;
     m_perZone.zonePasswords(0) = defaults.perZone.zonePasswords(0);
@@ -70,9 +94,6 @@ void MainWindow::loadSettings()
     AppSettings loaded = settings();
     readSettingsFrom(ini, loaded);
     applySettings(std::move(loaded));
-    // Once the settings are in place: a game folder to work in, then the one-time warning.
-    ensureGameFolder();
-    offerFavoriteBackupOnce();
     if (ini.readAsUtf8()) {
         // An editor saved the file; the next save writes it back in the game's code page.
         appendStatus(u"Settings file read as UTF-8; it is saved as Windows-1252"_s);
@@ -131,6 +152,9 @@ WindowSettings MainWindow::windowSettings() const
     window.viewStatus = m_actionViewStatus->isChecked();
     window.viewComment = m_actionViewComment->isChecked();
     window.viewPing = m_actionPingZones->isChecked();
+    const std::array<int, PaneCount> heights = paneHeights();
+    window.commentHeight = toTwips(heights[CommentPane]);
+    window.statusHeight = toTwips(heights[StatusPane]);
     window.topIndex = static_cast<qint16>(unfilteredTopIndex());
     window.listIndex = static_cast<qint16>(m_zoneList->listIndex());
     return window;
@@ -152,6 +176,7 @@ void MainWindow::applySettings(AppSettings settings)
     updateCommentPaneVisibility();
     m_actionPingZones->setChecked(window.viewPing);
     updatePingedZones();
+    setPaneHeights(window);
     updatePriorityTimer();
 
     m_zones.beginReset();
@@ -186,12 +211,22 @@ void MainWindow::applyPlacement(const WindowSettings& window)
 {
     // The bounds are those of the normal state, whatever state follows.
     setWindowStateNumber(*this, 0);
-    setOuterWidth(*this, window.bounds.width);
-    setOuterHeight(*this, window.bounds.height);
-    setOuterLeft(*this, window.bounds.left);
-    setOuterTop(*this, window.bounds.top);
+    const OuterBoundsTwips bounds = fitIntoArea(window.bounds, availableAreaFor(window.bounds));
+    setOuterWidth(*this, bounds.width);
+    setOuterHeight(*this, bounds.height);
+    setOuterLeft(*this, bounds.left);
+    setOuterTop(*this, bounds.top);
     rememberOuterBounds();
     setWindowStateNumber(*this, window.state);
+}
+
+void MainWindow::setPaneHeights(const WindowSettings& window)
+{
+    // The list's share is a start only: it takes whatever the panes below leave.
+    m_paneHeights = {std::max(m_paneHeights[ListPane], 1),
+                     toPixels(std::max(0, window.commentHeight)),
+                     toPixels(std::max(0, window.statusHeight))};
+    applyPaneHeights();
 }
 
 void MainWindow::applyListLook(const WindowSettings& window)

@@ -1,6 +1,6 @@
 #include "app/WindowPlacement.h"
 
-#include "app/FormLayout.h"
+#include "core/Twips.h"
 
 #include <QWidget>
 

@@ -12,7 +12,9 @@ namespace zonarium {
 enum class FileDialogMode
 {
     Open,
-    Save
+    Save,
+    // A folder, not a file: filters and the initial name play no part.
+    Folder
 };
 
 // One file dialog as a command sets it up. Filters are "Description (pattern)" texts;
@@ -31,6 +33,10 @@ struct FileDialogRequest
     bool confirmOverwrite = false;
     // Open: only a file that exists can be chosen.
     bool mustExist = false;
+    // Hidden files and folders are listed too (~/.wine is one).
+    bool showHidden = false;
+    // Shown in the dialog beside its folders: what to choose and why; empty shows nothing.
+    QString message;
 };
 
 struct FileDialogAnswer
@@ -45,7 +51,7 @@ class FileDialogs
 {
 public:
     virtual ~FileDialogs() = default;
-    // The chosen file, or nothing when the user cancelled.
+    // The chosen file or folder, or nothing when the user cancelled.
     virtual std::optional<FileDialogAnswer> show(QWidget* parent,
                                                  const FileDialogRequest& request) = 0;
 };

@@ -49,6 +49,9 @@ void applyDefaults(AppSettings& settings, const SystemDefaults& system)
     window.viewStatus = false;
     window.viewComment = true;
     window.autoDownload = false;
+    const WindowSettings design;
+    window.commentHeight = design.commentHeight;
+    window.statusHeight = design.statusHeight;
 
     ProgramOptions& options = settings.options;
     options.directoryPort = 4990;

@@ -45,6 +45,10 @@ struct WindowSettings
     bool viewComment = true;
     // Live pings of the zones in view; off until the player turns them on.
     bool viewPing = false;
+    // The heights of the comment pane and the status log in twips, a hidden pane's as it was
+    // last shown. The zone list above them takes what the window's height leaves.
+    qint32 commentHeight = 780;
+    qint32 statusHeight = 450;
     // The list's top line and selection; nothing leaves the list where filling it put it.
     std::optional<qint16> topIndex;
     std::optional<qint16> listIndex;

@@ -33,6 +33,8 @@ void forEachPlainSetting(Settings& settings, SettingsRun run, Visit&& visit)
         visit(Window, u"Height"_s, w.bounds.height);
         visit(Window, u"Left"_s, w.bounds.left);
         visit(Window, u"Top"_s, w.bounds.top);
+        visit(Window, u"CommentHeight"_s, w.commentHeight);
+        visit(Window, u"StatusHeight"_s, w.statusHeight);
         visit(Fonts, u"Font"_s, f.font);
         visit(Fonts, u"Size"_s, f.size);
         visit(Fonts, u"Bold"_s, f.bold);

@@ -73,6 +73,12 @@ auto GameLauncher::current(Reply reply)
     };
 }
 
+QString gameFolderNeededText()
+{
+    return u"Launching SubSpace needs its folder, the one that holds subspace.exe: choose it "_s
+           u"with Options > SubSpace Path..."_s;
+}
+
 QString GameLauncher::launch(const LaunchRequest& request, const PerZoneTables& perZone)
 {
     // A launch still under way is overtaken: its remaining steps and answers never run.
@@ -110,9 +116,7 @@ QString GameLauncher::launch(const LaunchRequest& request, const PerZoneTables& 
 bool GameLauncher::gameFilesReady()
 {
     if (m_request.subSpacePath.trimmed().isEmpty()) {
-        fail(u"The SubSpace folder is not set, so the game cannot be started.\r"_s
-             u"Choose SubSpace's Favorite.lst, or any file in its folder, with "_s
-             u"Options > SubSpace Path..."_s);
+        fail(gameFolderNeededText());
         return false;
     }
     m_exePath = gameFilePath(m_request.subSpacePath, u"subspace.exe"_s, m_request.prefix);

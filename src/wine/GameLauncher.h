@@ -80,6 +80,9 @@ private:
 // same rule as the priority switch's: only the player's own processes count.
 bool isGameRunningInPrefix(const QString& prefix, const QString& procFolder = QStringLiteral("/proc"));
 
+// Said when a launch finds no game folder, and when the player puts off choosing one.
+QString gameFolderNeededText();
+
 enum class LaunchMode
 {
     GoToZone = 0,

@@ -4,8 +4,11 @@
 
 #include "support/WithoutRootFileAccess.h"
 
+#include "wine/GameLauncher.h"
+
 #include <QDir>
 #include <QFile>
+#include <QStatusBar>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
@@ -59,15 +62,8 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
         bool mustExist;
     };
     const Case cases[] = {
-        {"actionSubSpacePath",
-         FileDialogMode::Open,
-         u"SubSpace Path"_s,
-         LstFilters,
-         game,
-         u"Favorite.lst"_s,
-         {},
-         false,
-         false},
+        {"actionSubSpacePath", FileDialogMode::Folder, u"SubSpace Path"_s, {}, game, {}, {},
+         false, false},
         {"actionBackupFavorites", FileDialogMode::Save, u"Backup "_s + favoriteList(), LstFilters,
          own, u"12-31-99-23-59-58"_s, u"lst"_s, true, false},
         {"actionRestoreFavorites",
@@ -121,18 +117,17 @@ TEST_F(Favorites, EachDialogIsSetUpAsItsCommandNeeds)
 TEST_F(Favorites, DialogsRememberTheirFolderAndFilterWhileTheProgramRuns)
 {
     const QString chosen = makeFolder(u"Games/SubSpace"_s);
-    dialogs().choose(chosen + u"/missing.lst"_s, 1);
+    dialogs().choose(chosen);
     driver().trigger("actionSubSpacePath");
-    EXPECT_EQ(window->options().subSpacePath, chosen + u'/') << "the chosen file's folder";
+    EXPECT_EQ(window->options().subSpacePath, chosen + u'/') << "stored ending in /, as before";
 
     // An empty setting falls back to the folder the dialog remembers.
     window->options().subSpacePath.clear();
     driver().trigger("actionImportFavorites");
     EXPECT_EQ(lastDialog().initialFolder, chosen + u'/');
-    EXPECT_EQ(lastDialog().filterIndex, 1);
 
     // A path with no existing part leaves the setting empty, for the next check to ask.
-    dialogs().choose(u"nowhere/Favorite.lst"_s, 0);
+    dialogs().choose(u"nowhere"_s, 0);
     driver().trigger("actionSubSpacePath");
     EXPECT_EQ(window->options().subSpacePath, QString());
 
@@ -282,7 +277,7 @@ TEST_F(Favorites, EditAsksForAGameFolderFirstWhenThereIsNone)
 {
     window->options().subSpacePath.clear();
     const QString chosen = makeFolder(u"Game Folder"_s);
-    dialogs().choose(chosen + u"/Favorite.lst"_s);
+    dialogs().choose(chosen);
     driver().triggerWithoutOpening("actionEditFavorites");
     ASSERT_EQ(dialogs().asked().size(), 1U);
     EXPECT_EQ(lastDialog().title, u"SubSpace Path"_s);
@@ -322,6 +317,7 @@ TEST_F(FavoritesAtStart, AGameFolderIsAskedForOnlyWhenNoPartOfTheSettingExists)
         EXPECT_EQ(dialogs().asked().size(), c.asks ? 1U : 0U) << c.what;
         if (c.asks && !dialogs().asked().empty()) {
             EXPECT_EQ(lastDialog().title, u"SubSpace Path"_s) << c.what;
+            EXPECT_EQ(lastDialog().mode, FileDialogMode::Folder) << c.what;
         }
         EXPECT_TRUE(driver().askedMessageBoxes().empty()) << c.what;
         EXPECT_EQ(window->options().subSpacePath, QString::fromLatin1(c.setting)) << c.what;
@@ -332,10 +328,47 @@ TEST_F(FavoritesAtStart, TheGameFolderChosenAtStartIsKept)
 {
     const QString chosen = makeFolder(u"Games/SubSpace"_s);
     fakes.whenMade = [&](test::TestPlatform& made) {
-        made.fileDialogs->choose(chosen + u"/Favorite.lst"_s);
+        made.fileDialogs->choose(chosen);
     };
     startWithBytes("[Misc]\r\nWarningGiven=True\r\n");
     EXPECT_EQ(window->options().subSpacePath, chosen + u'/');
+}
+
+TEST_F(FavoritesAtStart, TheFolderIsAskedOnceARunOverTheShownWindowAndCancelMeansLater)
+{
+    bool windowShown = false;
+    fakes.whenMade = [&](test::TestPlatform& made) {
+        made.fileDialogs->whileShown([&] { windowShown = window && window->isVisible(); });
+    };
+    startWithBytes("[Misc]\r\nWarningGiven=True\r\n");
+    ASSERT_EQ(dialogs().asked().size(), 1U);
+    EXPECT_TRUE(windowShown) << "the window comes first";
+    const FileDialogRequest& asked = lastDialog();
+    EXPECT_EQ(asked.mode, FileDialogMode::Folder);
+    EXPECT_TRUE(asked.showHidden) << "so that ~/.wine can be opened";
+    const QStringList parts = {u"the folder where SubSpace is installed"_s, u"subspace.exe"_s,
+                               prefix() + u"/drive_c/Program Files/SubSpace"_s,
+                               u"Options > SubSpace Path..."_s};
+    for (const QString& part : parts) {
+        EXPECT_TRUE(asked.message.contains(part)) << part.toStdString();
+    }
+    const QString later = gameFolderNeededText();
+    EXPECT_EQ(window->statusBar()->currentMessage(), later);
+    EXPECT_TRUE(driver().statusLines().constLast().endsWith(later));
+    EXPECT_EQ(window->options().subSpacePath, QString()) << "nothing stored";
+
+    // Neither a launch nor loading the settings again asks again in this run.
+    driver().trigger("actionLaunch", 2);
+    EXPECT_EQ(window->statusBar()->currentMessage(), later) << "the launch says the same";
+    driver().answerMessageBox(MsgResult::Yes);
+    driver().trigger("actionLoadSettings");
+    EXPECT_EQ(dialogs().asked().size(), 1U);
+
+    // "Later" is the next start while no folder is stored.
+    window.reset();
+    fakes.whenMade = nullptr;
+    startWithBytes("[Misc]\r\nWarningGiven=True\r\n");
+    EXPECT_EQ(dialogs().asked().size(), 1U);
 }
 
 TEST_F(FavoritesAtStart, TheWarningWaitsForAFavoriteListInAKnownGameFolder)

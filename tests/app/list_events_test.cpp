@@ -115,11 +115,7 @@ TEST_F(ListEvents, RightClickSelectsTheLineUnderThePointerAndPopsTheEditMenu)
     EXPECT_FALSE(driver().action("actionMoveDown")->isEnabled());
 
     const QPoint inList = driver().viewport()->mapTo(driver().zoneList(), onLine2);
-    const MainLayout& layout = window->layoutTwips();
-    const QPoint expected = window->centralWidget()->mapToGlobal(
-        toPixels({layout.m_zoneList.left + inList.x() * 15 + 45,
-                  layout.m_zoneList.top + inList.y() * 15 + 45, 0, 0})
-            .topLeft());
+    const QPoint expected = driver().zoneList()->mapToGlobal(inList + QPoint(3, 3));
     EXPECT_LE((driver().menu("editMenu")->pos() - expected).manhattanLength(), 1);
     driver().closeMenu("editMenu");
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), nullptr) << "bold only in the pop-up";

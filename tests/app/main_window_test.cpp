@@ -42,28 +42,11 @@ QStringList entriesOf(const QMenu* menu)
 
 using MainWindowTest = MainWindowFixture;
 
-TEST(MainWindowDesign, ControlsAtTheirDesignPlacesBeforeTheFirstResize)
+TEST(MainWindowDesign, ControlsAsDesignedBeforeTheFirstStart)
 {
     test::TestPlatform fakes;
     MainWindow window(fakes.make());
     test::MainWindowDriver driver(window, fakes);
-    const struct
-    {
-        const char* name;
-        QRect twips;
-    } controls[] = {
-        {"directoryServerBox", {30, 45, 2895, 315}}, {"downloadButton", {2985, 45, 1560, 315}},
-        {"autoDownloadButton", {4605, 45, 420, 315}},   {"zoneList", {30, 420, 6210, 2940}},
-        {"commentPane", {30, 3420, 5880, 780}},       {"statusLog", {30, 4440, 4020, 450}},
-    };
-    for (const auto& control : controls) {
-        const auto* widget = window.findChild<QWidget*>(QString::fromLatin1(control.name));
-        ASSERT_NE(widget, nullptr) << control.name;
-        const QRect& t = control.twips;
-        EXPECT_EQ(widget->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0),
-                                            qRound(t.width() / 15.0), qRound(t.height() / 15.0)))
-            << control.name;
-    }
     EXPECT_EQ(window.size(), QSize(6780 / 15, 9060 / 15));
     EXPECT_EQ(driver.downloadButton()->text(), u"Download"_s);
     EXPECT_TRUE(driver.downloadButton()->isCheckable());
@@ -412,31 +395,4 @@ TEST_F(MainWindowTest, FillListRebuildsLinesAndClearsTheSelection)
     EXPECT_TRUE(driver().comment().isEmpty());
     EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tAlpha"_s, u" ---\tBeta"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 2 total zones"_s);
-}
-
-TEST_F(MainWindowTest, ViewEntriesToggleAndLayOutAtOnce)
-{
-    const int zonesHeight = window->layoutTwips().m_zoneList.height;
-    driver().trigger("actionViewComment");
-    EXPECT_FALSE(driver().action("actionViewComment")->isChecked());
-    EXPECT_FALSE(driver().commentPane()->isVisible());
-    EXPECT_EQ(window->layoutTwips().m_zoneList.height, zonesHeight + 780 + 30);
-
-    driver().trigger("actionViewStatus");
-    EXPECT_TRUE(driver().action("actionViewStatus")->isChecked());
-    EXPECT_TRUE(driver().statusLog()->isVisible());
-    EXPECT_EQ(window->layoutTwips().m_zoneList.height, zonesHeight + 780 + 30 - 450 - 30);
-    EXPECT_EQ(driver().zoneList()->height() * 15, window->layoutTwips().m_zoneList.height)
-        << "applied to the widget";
-}
-
-TEST_F(MainWindowTest, ResizingLaysOutInTwips)
-{
-    window->centralWidget()->resize(444, 533);
-    const MainLayout& layout = window->layoutTwips();
-    EXPECT_EQ(layout.m_autoDownloadButton.left, 6210);
-    EXPECT_EQ(layout.m_statusLog.top, 7995 - 30 - 450);
-    EXPECT_EQ(driver().autoDownloadButton()->geometry(), QRect(414, 3, 28, 21));
-    EXPECT_EQ(driver().zoneList()->geometry(),
-              QRect(2, 28, 440, (7995 - 30 - 780 - 30 - 420) / 15));
 }

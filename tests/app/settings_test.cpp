@@ -104,6 +104,8 @@ void Settings::firstStartWritesTheDefaults()
         u"Height=9465"_s,
         u"LEFT"_s,
         u"TOP"_s,
+        u"CommentHeight=780"_s,
+        u"StatusHeight=450"_s,
         u"[Fonts]"_s,
         u"Font=Terminal"_s,
         u"Size=9"_s,

@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace zonarium::test {
@@ -17,11 +18,16 @@ public:
         m_answers.push_back(FileDialogAnswer{path, filterIndex});
     }
     void cancelNext() { m_answers.push_back(std::nullopt); }
+    // Runs while each dialog is up, before it is answered.
+    void whileShown(std::function<void()> action) { m_whileShown = std::move(action); }
     const std::vector<FileDialogRequest>& asked() const { return m_asked; }
 
     std::optional<FileDialogAnswer> show(QWidget*, const FileDialogRequest& request) override
     {
         m_asked.push_back(request);
+        if (m_whileShown) {
+            m_whileShown();
+        }
         if (m_answers.empty()) {
             return std::nullopt;
         }
@@ -33,6 +39,7 @@ public:
 private:
     std::deque<std::optional<FileDialogAnswer>> m_answers;
     std::vector<FileDialogRequest> m_asked;
+    std::function<void()> m_whileShown;
 };
 
 } // namespace zonarium::test

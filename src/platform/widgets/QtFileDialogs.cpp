@@ -1,6 +1,8 @@
 #include "platform/widgets/QtFileDialogs.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -11,24 +13,47 @@ std::optional<FileDialogAnswer> QtFileDialogs::show(QWidget* parent,
 {
     QFileDialog dialog(parent, request.title, request.initialFolder);
     const bool save = request.mode == FileDialogMode::Save;
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    dialog.setNameFilters(request.filters);
-    if (request.filterIndex >= 0 && request.filterIndex < request.filters.size()) {
-        dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    const bool folder = request.mode == FileDialogMode::Folder;
+    // The desktop's own dialog may ignore hidden folders and has no room for a message.
+    if (request.showHidden || !request.message.isEmpty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     }
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.initialName.isEmpty()) {
-        dialog.selectFile(request.initialName);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    } else {
+        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+        dialog.setNameFilters(request.filters);
+        if (request.filterIndex >= 0 && request.filterIndex < request.filters.size()) {
+            dialog.selectNameFilter(request.filters.at(request.filterIndex));
+        }
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.initialName.isEmpty()) {
+            dialog.selectFile(request.initialName);
+        }
+    }
+    if (request.showHidden) {
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+        grid != nullptr && !request.message.isEmpty()) {
+        auto* message = new QLabel(request.message, &dialog);
+        message->setObjectName(QStringLiteral("message"));
+        message->setWordWrap(true);
+        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     FileDialogAnswer answer;
     answer.path = dialog.selectedFiles().constFirst();
-    answer.filterIndex =
-        std::max(0, static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())));
+    if (!folder) {
+        answer.filterIndex =
+            std::max(0, static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())));
+    }
     return answer;
 }
 
