@@ -23,15 +23,6 @@ namespace zonarium {
 
 namespace {
 
-QString registryText(RegistryStore& registry, const QString& key, const QString& name)
-{
-    qint32 type = REG_SZ;
-    RegistryValue value;
-    getRegistryValue(registry, HKEY_CURRENT_USER_ROOT, key, name, type, value);
-    const QString* held = std::get_if<QString>(&value);
-    return held ? *held : QString();
-}
-
 // The available area (without panels) of the screen the bounds lie on most, else of the
 // primary screen: a place saved on a monitor that is gone comes back to one that is there.
 QRect availableAreaFor(const OuterBoundsTwips& bounds)
@@ -61,13 +52,12 @@ void MainWindow::applyDefaultSettings()
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         system.screenArea = screen->geometry();
     }
-    const QString dialog = u"Software\\Virgin\\SubSpace\\Dialog"_s;
     // Opened for these three reads only: a helper it may start ends with it.
     const std::unique_ptr<RegistryStore> registry = openGameRegistry();
-    system.playerName = registryText(*registry, dialog, u"PlayerName"_s);
-    system.playerPassword = registryText(*registry, dialog, u"PlayerPassword"_s);
-    system.chatName =
-        registryText(*registry, u"Software\\Virgin\\SubSpace\\Messages"_s, u"ChatName"_s);
+    const GameLogin login = readGameLogin(*registry);
+    system.playerName = login.playerName;
+    system.playerPassword = login.playerPassword;
+    system.chatName = login.chatName;
 
     AppSettings defaults;
     defaults.window = windowSettings();

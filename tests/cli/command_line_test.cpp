@@ -184,9 +184,8 @@ TEST_F(CommandLine, EachFailureSaysWhyOnStandardErrorWithItsStatus)
          u"zonarium: no zone in the list has \"nowhere\" in its name\n"_s},
         // The launch's message box, then nothing more: the reason was in the box.
         {{u"--launch"_s, u"TRENCH"_s}, 1,
-         u"zonarium: The SubSpace folder is not set, so the game cannot be started.\n"
-         u"zonarium: Choose SubSpace's Favorite.lst, or any file in its folder, with "
-         u"Options > SubSpace Path...\n"_s},
+         u"zonarium: Launching SubSpace needs its folder, the one that holds subspace.exe: "
+         u"choose it with Options > SubSpace Path...\n"_s},
         {{u"--list"_s, u"127.0.0.1:0"_s}, 2,
          u"zonarium: \"127.0.0.1:0\" is not a directory server: give SERVER or SERVER:PORT, "
          u"the port from 1 to 65535\n"_s},
