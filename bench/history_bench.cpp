@@ -1,7 +1,7 @@
 // The zone history with 1000 zones: recording one download, and a year of history (written
 // here into a temporary folder, once per process) for its file size, the 24-hour plot's query,
 // the weekday x hour summary and opening it at start-up.
-#include "history/DayRow.h"
+#include "history/HistoryRows.h"
 #include "history/ZoneHistory.h"
 
 #include <QFile>
@@ -19,7 +19,6 @@ using namespace zonarium;
 namespace {
 
 constexpr int Zones = 1000;
-constexpr int RawStepMinutes = 5; // a download every 5 minutes, all week
 const QDateTime Now(QDate(2026, 12, 12), QTime(21, 30), Qt::UTC);
 
 QList<HistorySample> download(int round)
@@ -47,8 +46,9 @@ bool run(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// A year of 1000 zones: hourly day rows for the year before the week, raw samples every few
-// minutes for the week. Empty on failure.
+// A year of 1000 zones: hourly day rows for the year before the week, a raw sample every
+// minute for the week (the most the file keeps). Written in key order, as the program's own
+// writes come. Empty on failure.
 QString yearFile()
 {
     static QTemporaryDir folder;
@@ -64,12 +64,12 @@ QString yearFile()
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(file).constData(), &db);
         sqlite3_stmt* putDay = nullptr;
-        sqlite3_stmt* putSample = nullptr;
-        bool ok = run(db, "PRAGMA synchronous=OFF") && run(db, "BEGIN") && run(db, "DELETE FROM sample") &&
+        sqlite3_stmt* putHour = nullptr;
+        bool ok = run(db, "PRAGMA synchronous=OFF") && run(db, "BEGIN") && run(db, "DELETE FROM recent") &&
                   sqlite3_prepare_v2(db, "INSERT INTO day(zone, day, hours) VALUES(?1, ?2, ?3)", -1, &putDay, nullptr) ==
                       SQLITE_OK &&
-                  sqlite3_prepare_v2(db, "INSERT INTO sample(zone, minute, players) VALUES(?1, ?2, ?3)", -1,
-                                     &putSample, nullptr) == SQLITE_OK;
+                  sqlite3_prepare_v2(db, "INSERT INTO recent(hour, zone, minutes) VALUES(?1, ?2, ?3)", -1,
+                                     &putHour, nullptr) == SQLITE_OK;
         const qint64 nowSecs = Now.toSecsSinceEpoch();
         const qint64 rawFrom = nowSecs - ZoneHistory::RawDays * 86400;
         for (int zone = 1; ok && zone <= Zones; ++zone) {
@@ -86,16 +86,23 @@ QString yearFile()
                 ok = sqlite3_step(putDay) == SQLITE_DONE;
                 sqlite3_reset(putDay);
             }
-            for (qint64 minute = rawFrom / 60; ok && minute <= nowSecs / 60; minute += RawStepMinutes) {
-                sqlite3_bind_int64(putSample, 1, zone);
-                sqlite3_bind_int64(putSample, 2, minute);
-                sqlite3_bind_int64(putSample, 3, playersAt(zone, minute * 60));
-                ok = sqlite3_step(putSample) == SQLITE_DONE;
-                sqlite3_reset(putSample);
+        }
+        for (qint64 hour = rawFrom / 3600 + 1; ok && hour <= nowSecs / 3600; ++hour) {
+            for (int zone = 1; ok && zone <= Zones; ++zone) {
+                MinuteCounts minutes;
+                for (int minute = 0; minute < 60; ++minute) {
+                    minutes[minute] = playersAt(zone, hour * 3600 + minute * 60);
+                }
+                const QByteArray bytes = encodeHour(minutes);
+                sqlite3_bind_int64(putHour, 1, hour);
+                sqlite3_bind_int64(putHour, 2, zone);
+                sqlite3_bind_blob(putHour, 3, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+                ok = sqlite3_step(putHour) == SQLITE_DONE;
+                sqlite3_reset(putHour);
             }
         }
         sqlite3_finalize(putDay);
-        sqlite3_finalize(putSample);
+        sqlite3_finalize(putHour);
         ok = ok && run(db, "COMMIT") && run(db, "PRAGMA wal_checkpoint(TRUNCATE)");
         sqlite3_close(db);
         return ok ? file : QString();

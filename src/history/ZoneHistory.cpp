@@ -1,6 +1,6 @@
 #include "history/ZoneHistory.h"
 
-#include "history/DayRow.h"
+#include "history/HistoryRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +35,9 @@ const char* const Schema = R"(
 CREATE TABLE IF NOT EXISTS zone(
     id INTEGER PRIMARY KEY, address TEXT NOT NULL, port INTEGER NOT NULL, name TEXT NOT NULL,
     UNIQUE(address, port));
-CREATE TABLE IF NOT EXISTS sample(
-    zone INTEGER NOT NULL, minute INTEGER NOT NULL, players INTEGER NOT NULL,
-    PRIMARY KEY(zone, minute)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS recent(
+    hour INTEGER NOT NULL, zone INTEGER NOT NULL, minutes BLOB NOT NULL,
+    PRIMARY KEY(hour, zone)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS day(
     zone INTEGER NOT NULL, day INTEGER NOT NULL, hours BLOB NOT NULL,
     PRIMARY KEY(zone, day)) WITHOUT ROWID;
@@ -97,6 +97,10 @@ struct ZoneHistory::Statement
     {
         return decodeDay(sqlite3_column_blob(stmt, column), sqlite3_column_bytes(stmt, column));
     }
+    MinuteCounts minutes(int column) const
+    {
+        return decodeHour(sqlite3_column_blob(stmt, column), sqlite3_column_bytes(stmt, column));
+    }
 };
 
 QString historyFilePath(const QString& portableSettingsFile)
@@ -121,9 +125,10 @@ ZoneHistory::~ZoneHistory()
 
 void ZoneHistory::close()
 {
-    m_findZone = m_addZone = m_renameZone = m_putSample = nullptr;
+    m_findZone = m_addZone = m_renameZone = m_readHour = m_writeHour = nullptr;
     m_statements.clear();
     m_zones.clear();
+    m_hourRows.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -192,8 +197,9 @@ bool ZoneHistory::prepareAll()
     m_findZone = add("SELECT id, name FROM zone WHERE address = ?1 AND port = ?2");
     m_addZone = add("INSERT INTO zone(address, port, name) VALUES(?1, ?2, ?3)");
     m_renameZone = add("UPDATE zone SET name = ?2 WHERE id = ?1");
-    m_putSample = add("INSERT OR REPLACE INTO sample(zone, minute, players) VALUES(?1, ?2, ?3)");
-    return m_findZone && m_addZone && m_renameZone && m_putSample;
+    m_readHour = add("SELECT minutes FROM recent WHERE hour = ?1 AND zone = ?2");
+    m_writeHour = add("INSERT OR REPLACE INTO recent(hour, zone, minutes) VALUES(?1, ?2, ?3)");
+    return m_findZone && m_addZone && m_renameZone && m_readHour && m_writeHour;
 }
 
 void ZoneHistory::setAside(const QString& reason)
@@ -279,26 +285,52 @@ std::optional<qint64> ZoneHistory::zoneIdFor(const HistorySample& sample)
     return id;
 }
 
+// The zone's raw samples of an hour; empty minutes when it has none.
+MinuteCounts ZoneHistory::readHour(qint64 hour, qint64 zone)
+{
+    MinuteCounts minutes = emptyHour();
+    m_readHour->bind(1, hour).bind(2, zone);
+    if (m_readHour->step() == SQLITE_ROW) {
+        minutes = m_readHour->minutes(0);
+    }
+    m_readHour->reset();
+    return minutes;
+}
+
 QString ZoneHistory::record(const QList<HistorySample>& samples, const QDateTime& now)
 {
     if (!m_db || samples.isEmpty()) {
         return {};
     }
     const qint64 minute = minuteOf(now);
+    if (minute / 60 != m_hourRowsHour) {
+        m_hourRows.clear();
+        m_hourRowsHour = minute / 60;
+    }
     if (!exec("BEGIN IMMEDIATE")) {
         return failed(sqlite3_extended_errcode(m_db), u"save"_s);
     }
     for (const HistorySample& sample : samples) {
         const auto id = zoneIdFor(sample);
-        const int rc = id ? m_putSample->bind(1, *id).bind(2, minute).bind(3, std::clamp(sample.players, 0, MaxPlayerCount)).run()
-                          : sqlite3_extended_errcode(m_db);
+        int rc = id ? SQLITE_DONE : sqlite3_extended_errcode(m_db);
+        if (id) {
+            auto row = m_hourRows.find(*id);
+            if (row == m_hourRows.end()) {
+                row = m_hourRows.insert(*id, readHour(m_hourRowsHour, *id));
+            }
+            (*row)[minute % 60] = std::clamp(sample.players, 0, MaxPlayerCount);
+            rc = m_writeHour->bind(1, m_hourRowsHour).bind(2, *id).bind(3, encodeHour(*row)).run();
+        }
         if (rc != SQLITE_DONE) {
-            m_zones.clear(); // ids added in the rolled back transaction are gone
+            // What the rolled back transaction added is gone.
+            m_zones.clear();
+            m_hourRows.clear();
             return failed(rc, u"save"_s);
         }
     }
     if (!exec("COMMIT")) {
         m_zones.clear();
+        m_hourRows.clear();
         return failed(sqlite3_extended_errcode(m_db), u"save"_s);
     }
     m_writeFailed = false;
@@ -312,16 +344,15 @@ QString ZoneHistory::compact(const QDateTime& now)
     }
     const qint64 cutoffHour = (now.toSecsSinceEpoch() - RawDays * SecondsPerDay) / 3600;
     const qint64 oldestDay = now.toSecsSinceEpoch() / SecondsPerDay - YearDays;
-    Statement zones(m_db, "SELECT id FROM zone");
-    Statement fold(m_db, "SELECT minute / 60, count(*), min(players), avg(players), max(players) FROM sample "
-                         "WHERE zone = ?1 AND minute < ?2 GROUP BY minute / 60 ORDER BY 1");
+    Statement fold(m_db, "SELECT hour, zone, minutes FROM recent WHERE hour < ?1");
     Statement readDay(m_db, "SELECT hours FROM day WHERE zone = ?1 AND day = ?2");
     Statement writeDay(m_db, "INSERT OR REPLACE INTO day(zone, day, hours) VALUES(?1, ?2, ?3)");
-    Statement dropSamples(m_db, "DELETE FROM sample WHERE zone = ?1 AND minute < ?2");
+    Statement dropHours(m_db, "DELETE FROM recent WHERE hour < ?1");
+    Statement zones(m_db, "SELECT id FROM zone");
     Statement dropDays(m_db, "DELETE FROM day WHERE zone = ?1 AND day < ?2");
-    Statement dropZones(m_db, "DELETE FROM zone WHERE NOT EXISTS (SELECT 1 FROM sample WHERE zone = id) "
-                              "AND NOT EXISTS (SELECT 1 FROM day WHERE zone = id)");
-    for (const Statement* s : {&zones, &fold, &readDay, &writeDay, &dropSamples, &dropDays, &dropZones}) {
+    Statement dropZones(m_db, "DELETE FROM zone WHERE NOT EXISTS (SELECT 1 FROM day WHERE zone = id) "
+                              "AND id NOT IN (SELECT zone FROM recent)");
+    for (const Statement* s : {&fold, &readDay, &writeDay, &dropHours, &zones, &dropDays, &dropZones}) {
         if (!s->ok()) {
             return failed(sqlite3_extended_errcode(m_db), u"tidy up"_s);
         }
@@ -329,51 +360,47 @@ QString ZoneHistory::compact(const QDateTime& now)
     if (!exec("BEGIN IMMEDIATE")) {
         return failed(sqlite3_extended_errcode(m_db), u"tidy up"_s);
     }
-    QList<qint64> ids;
+    // Old raw hours become day rows, by zone and UTC day.
+    QMap<std::pair<qint64, qint64>, DayCells> days;
+    fold.bind(1, cutoffHour);
     int rc;
-    while ((rc = zones.step()) == SQLITE_ROW) {
-        ids.append(zones.integer(0));
+    while ((rc = fold.step()) == SQLITE_ROW) {
+        const qint64 hour = fold.integer(0);
+        days[{fold.integer(1), hour / 24}][hour % 24].merge(foldHour(fold.minutes(2)));
     }
-    for (const qint64 id : std::as_const(ids)) {
-        if (rc != SQLITE_DONE) {
-            break;
-        }
-        QMap<qint64, DayCells> days;
-        fold.bind(1, id).bind(2, cutoffHour * 60);
-        while ((rc = fold.step()) == SQLITE_ROW) {
-            const qint64 hour = fold.integer(0);
-            const auto day = days.find(hour / 24);
-            DayCells& cells = day != days.end() ? *day : days[hour / 24];
-            cells[hour % 24].merge(HourCell{static_cast<int>(fold.integer(1)), static_cast<int>(fold.integer(2)),
-                                            static_cast<int>(fold.integer(4)), fold.real(3)});
-        }
-        fold.reset();
-        for (auto day = days.begin(); rc == SQLITE_DONE && day != days.end(); ++day) {
-            readDay.bind(1, id).bind(2, day.key());
-            if ((rc = readDay.step()) == SQLITE_ROW) {
-                DayCells cells = readDay.day(0);
-                for (int hour = 0; hour < 24; ++hour) {
-                    cells[hour].merge((*day)[hour]);
-                }
-                *day = cells;
-                rc = SQLITE_DONE;
+    for (auto day = days.begin(); rc == SQLITE_DONE && day != days.end(); ++day) {
+        const auto [zone, dayNumber] = day.key();
+        readDay.bind(1, zone).bind(2, dayNumber);
+        if ((rc = readDay.step()) == SQLITE_ROW) {
+            DayCells cells = readDay.day(0);
+            for (int hour = 0; hour < 24; ++hour) {
+                cells[hour].merge((*day)[hour]);
             }
-            readDay.reset();
-            if (rc == SQLITE_DONE) {
-                rc = writeDay.bind(1, id).bind(2, day.key()).bind(3, encodeDay(*day)).run();
-            }
+            *day = cells;
+            rc = SQLITE_DONE;
         }
+        readDay.reset();
         if (rc == SQLITE_DONE) {
-            rc = dropSamples.bind(1, id).bind(2, cutoffHour * 60).run();
+            rc = writeDay.bind(1, zone).bind(2, dayNumber).bind(3, encodeDay(*day)).run();
         }
-        if (rc == SQLITE_DONE) {
-            rc = dropDays.bind(1, id).bind(2, oldestDay).run();
+    }
+    if (rc == SQLITE_DONE) {
+        rc = dropHours.bind(1, cutoffHour).run();
+    }
+    QList<qint64> ids;
+    if (rc == SQLITE_DONE) {
+        while ((rc = zones.step()) == SQLITE_ROW) {
+            ids.append(zones.integer(0));
         }
+    }
+    for (auto id = ids.cbegin(); rc == SQLITE_DONE && id != ids.cend(); ++id) {
+        rc = dropDays.bind(1, *id).bind(2, oldestDay).run();
     }
     if (rc == SQLITE_DONE) {
         rc = dropZones.run();
     }
     m_zones.clear();
+    m_hourRows.clear();
     if (rc != SQLITE_DONE || !exec("COMMIT")) {
         return failed(rc != SQLITE_DONE ? rc : sqlite3_extended_errcode(m_db), u"tidy up"_s);
     }
@@ -403,11 +430,16 @@ QList<HistoryPoint> ZoneHistory::lastDay(const QString& address, quint16 port, c
     if (!id) {
         return points;
     }
-    Statement query(m_db, "SELECT minute, players FROM sample WHERE zone = ?1 AND minute > ?2 AND minute <= ?3");
-    query.bind(1, *id).bind(2, minuteOf(now) - 24 * 60).bind(3, minuteOf(now));
-    while (query.step() == SQLITE_ROW) {
-        points.append(HistoryPoint{QDateTime::fromSecsSinceEpoch(query.integer(0) * 60, Qt::UTC),
-                                   static_cast<int>(query.integer(1))});
+    const qint64 last = minuteOf(now);
+    const qint64 first = last - 24 * 60 + 1;
+    for (qint64 hour = first / 60; hour <= last / 60; ++hour) {
+        const MinuteCounts minutes = readHour(hour, *id);
+        for (int minute = 0; minute < 60; ++minute) {
+            const qint64 at = hour * 60 + minute;
+            if (minutes[minute] >= 0 && at >= first && at <= last) {
+                points.append(HistoryPoint{QDateTime::fromSecsSinceEpoch(at * 60, Qt::UTC), minutes[minute]});
+            }
+        }
     }
     return points;
 }
@@ -435,12 +467,19 @@ QList<HistoryHour> ZoneHistory::hours(const QString& address, quint16 port, cons
             }
         }
     }
-    Statement raw(m_db, "SELECT minute / 60, count(*), min(players), avg(players), max(players) FROM sample "
-                        "WHERE zone = ?1 AND minute >= ?2 AND minute < ?3 GROUP BY minute / 60");
-    raw.bind(1, *id).bind(2, firstHour * 60).bind(3, endHour * 60);
-    while (raw.step() == SQLITE_ROW) {
-        found[raw.integer(0)].merge(HourCell{static_cast<int>(raw.integer(1)), static_cast<int>(raw.integer(2)),
-                                             static_cast<int>(raw.integer(4)), raw.real(3)});
+    // Raw hours are looked up one by one (they are keyed by hour first), only where there are any.
+    // Two queries: SQLite reads the ends of the key only for a lone min() or max().
+    Statement oldestRaw(m_db, "SELECT min(hour) FROM recent");
+    Statement newestRaw(m_db, "SELECT max(hour) FROM recent");
+    if (oldestRaw.step() == SQLITE_ROW && newestRaw.step() == SQLITE_ROW &&
+        sqlite3_column_type(oldestRaw.stmt, 0) != SQLITE_NULL) {
+        const qint64 last = std::min(endHour - 1, newestRaw.integer(0));
+        for (qint64 hour = std::max(firstHour, oldestRaw.integer(0)); hour <= last; ++hour) {
+            const HourCell cell = foldHour(readHour(hour, *id));
+            if (cell.samples > 0) {
+                found[hour].merge(cell);
+            }
+        }
     }
     rows.reserve(found.size());
     for (auto it = found.cbegin(); it != found.cend(); ++it) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/BusiestHours.h"
+#include "history/HistoryRows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -108,6 +109,7 @@ private:
     std::optional<qint64> zoneId(const QString& address, quint16 port);
     std::optional<qint64> zoneIdFor(const HistorySample& sample);
     bool exec(const char* sql);
+    MinuteCounts readHour(qint64 hour, qint64 zone);
 
     QString m_path;
     QString m_openMessage;
@@ -116,8 +118,13 @@ private:
     Statement* m_findZone = nullptr;
     Statement* m_addZone = nullptr;
     Statement* m_renameZone = nullptr;
-    Statement* m_putSample = nullptr;
+    Statement* m_readHour = nullptr;
+    Statement* m_writeHour = nullptr;
     QHash<QString, ZoneRow> m_zones; // by "address:port"
+    // The present hour's raw rows by zone id, as written: a download updates them without
+    // reading them back.
+    QHash<qint64, MinuteCounts> m_hourRows;
+    qint64 m_hourRowsHour = -1;
     bool m_writeFailed = false;
     int m_openCode = 0; // of the last failed attempt to open
 };

@@ -12,6 +12,14 @@
 #include <numeric>
 #include <tuple>
 
+QT_BEGIN_NAMESPACE
+// Status lines in failures as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 using namespace Qt::StringLiterals;
 using namespace zonarium;
 

@@ -6,8 +6,8 @@
 
 namespace zonarium {
 
-// Counts are kept in 16 bits.
-inline constexpr int MaxPlayerCount = 65535;
+// Counts are kept in 16 bits, the highest value meaning "no sample".
+inline constexpr int MaxPlayerCount = 65534;
 
 // One hour of a zone's day row: how many samples it folds and their lowest, mean and highest
 // player count.
@@ -30,5 +30,16 @@ using DayCells = std::array<HourCell, 24>;
 // maximum, mean in tenths). A short row reads as hours with nothing known.
 QByteArray encodeDay(const DayCells& cells);
 DayCells decodeDay(const void* data, int size);
+
+// A zone's raw samples of one UTC hour (hour = seconds since the epoch / 3600), one per
+// minute, -1 where there is none. Rows are keyed by hour first, so a download's samples all
+// land in the few pages of the present hour however long the history grows.
+using MinuteCounts = std::array<int, 60>;
+MinuteCounts emptyHour();
+// Each minute as a little-endian 16-bit number.
+QByteArray encodeHour(const MinuteCounts& minutes);
+MinuteCounts decodeHour(const void* data, int size);
+// The hour's samples folded into one.
+HourCell foldHour(const MinuteCounts& minutes);
 
 } // namespace zonarium
