@@ -184,4 +184,21 @@ void BM_HistoryYearOpen(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryYearOpen)->Unit(benchmark::kMillisecond);
 
+// Folding as the program would, once an hour: each round folds the hour that turned a week old.
+// Last, since it changes the year's file.
+void BM_HistoryYearCompactHour(benchmark::State& state)
+{
+    withYear(state, [&](const QString& file) {
+        ZoneHistory history(file);
+        QDateTime now = Now;
+        for (auto _ : state) {
+            now = now.addSecs(3600);
+            if (!history.compact(now).isEmpty()) {
+                state.SkipWithError("folding failed");
+            }
+        }
+    });
+}
+BENCHMARK(BM_HistoryYearCompactHour)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -34,7 +34,7 @@ qint64 minuteOf(const QDateTime& time)
 const char* const Schema = R"(
 CREATE TABLE IF NOT EXISTS zone(
     id INTEGER PRIMARY KEY, address TEXT NOT NULL, port INTEGER NOT NULL, name TEXT NOT NULL,
-    UNIQUE(address, port));
+    last_hour INTEGER NOT NULL DEFAULT 0, UNIQUE(address, port));
 CREATE TABLE IF NOT EXISTS recent(
     hour INTEGER NOT NULL, zone INTEGER NOT NULL, minutes BLOB NOT NULL,
     PRIMARY KEY(hour, zone)) WITHOUT ROWID;
@@ -125,7 +125,7 @@ ZoneHistory::~ZoneHistory()
 
 void ZoneHistory::close()
 {
-    m_findZone = m_addZone = m_renameZone = m_readHour = m_writeHour = nullptr;
+    m_findZone = m_addZone = m_renameZone = m_touchZone = m_readHour = m_writeHour = nullptr;
     m_statements.clear();
     m_zones.clear();
     m_hourRows.clear();
@@ -173,6 +173,7 @@ void ZoneHistory::openFresh()
         const qint64 found = rc == SQLITE_ROW ? version.integer(0) : -1;
         version.reset();
         if (rc == SQLITE_ROW && found > SchemaVersion) {
+            m_openCode = SQLITE_ERROR;
             m_openMessage = u"written by a newer Zonarium"_s;
             close();
             return;
@@ -197,9 +198,10 @@ bool ZoneHistory::prepareAll()
     m_findZone = add("SELECT id, name FROM zone WHERE address = ?1 AND port = ?2");
     m_addZone = add("INSERT INTO zone(address, port, name) VALUES(?1, ?2, ?3)");
     m_renameZone = add("UPDATE zone SET name = ?2 WHERE id = ?1");
+    m_touchZone = add("UPDATE zone SET last_hour = ?2 WHERE id = ?1");
     m_readHour = add("SELECT minutes FROM recent WHERE hour = ?1 AND zone = ?2");
     m_writeHour = add("INSERT OR REPLACE INTO recent(hour, zone, minutes) VALUES(?1, ?2, ?3)");
-    return m_findZone && m_addZone && m_renameZone && m_readHour && m_writeHour;
+    return m_findZone && m_addZone && m_renameZone && m_touchZone && m_readHour && m_writeHour;
 }
 
 void ZoneHistory::setAside(const QString& reason)
@@ -226,7 +228,7 @@ void ZoneHistory::setAside(const QString& reason)
 
 // After a failed statement: a corrupt file is set aside (and a new one started); anything
 // else drops what was being written. Said once until a write succeeds again.
-QString ZoneHistory::failed(int code, const QString& action)
+QString ZoneHistory::failed(int code, Work work)
 {
     const QString reason = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
     if (m_db) {
@@ -242,7 +244,9 @@ QString ZoneHistory::failed(int code, const QString& action)
         return {};
     }
     m_writeFailed = true;
-    return u"Zone history could not %1 (%2); these player counts are dropped."_s.arg(action, reason);
+    return work == Work::Saving
+               ? u"Zone history could not save (%1); these player counts are dropped."_s.arg(reason)
+               : u"Zone history could not fold its older counts (%1); it tries again later."_s.arg(reason);
 }
 
 std::optional<qint64> ZoneHistory::zoneId(const QString& address, quint16 port)
@@ -308,7 +312,7 @@ QString ZoneHistory::record(const QList<HistorySample>& samples, const QDateTime
         m_hourRowsHour = minute / 60;
     }
     if (!exec("BEGIN IMMEDIATE")) {
-        return failed(sqlite3_extended_errcode(m_db), u"save"_s);
+        return failed(sqlite3_extended_errcode(m_db), Work::Saving);
     }
     for (const HistorySample& sample : samples) {
         const auto id = zoneIdFor(sample);
@@ -316,22 +320,27 @@ QString ZoneHistory::record(const QList<HistorySample>& samples, const QDateTime
         if (id) {
             auto row = m_hourRows.find(*id);
             if (row == m_hourRows.end()) {
+                // The zone's first count of the hour: when it was last seen is kept on the
+                // zone, so that compact() need not look through every raw row.
                 row = m_hourRows.insert(*id, readHour(m_hourRowsHour, *id));
+                rc = m_touchZone->bind(1, *id).bind(2, m_hourRowsHour).run();
             }
             (*row)[minute % 60] = std::clamp(sample.players, 0, MaxPlayerCount);
-            rc = m_writeHour->bind(1, m_hourRowsHour).bind(2, *id).bind(3, encodeHour(*row)).run();
+            if (rc == SQLITE_DONE) {
+                rc = m_writeHour->bind(1, m_hourRowsHour).bind(2, *id).bind(3, encodeHour(*row)).run();
+            }
         }
         if (rc != SQLITE_DONE) {
             // What the rolled back transaction added is gone.
             m_zones.clear();
             m_hourRows.clear();
-            return failed(rc, u"save"_s);
+            return failed(rc, Work::Saving);
         }
     }
     if (!exec("COMMIT")) {
         m_zones.clear();
         m_hourRows.clear();
-        return failed(sqlite3_extended_errcode(m_db), u"save"_s);
+        return failed(sqlite3_extended_errcode(m_db), Work::Saving);
     }
     m_writeFailed = false;
     return {};
@@ -350,15 +359,14 @@ QString ZoneHistory::compact(const QDateTime& now)
     Statement dropHours(m_db, "DELETE FROM recent WHERE hour < ?1");
     Statement zones(m_db, "SELECT id FROM zone");
     Statement dropDays(m_db, "DELETE FROM day WHERE zone = ?1 AND day < ?2");
-    Statement dropZones(m_db, "DELETE FROM zone WHERE NOT EXISTS (SELECT 1 FROM day WHERE zone = id) "
-                              "AND id NOT IN (SELECT zone FROM recent)");
+    Statement dropZones(m_db, "DELETE FROM zone WHERE last_hour < ?1 AND NOT EXISTS (SELECT 1 FROM day WHERE zone = id)");
     for (const Statement* s : {&fold, &readDay, &writeDay, &dropHours, &zones, &dropDays, &dropZones}) {
         if (!s->ok()) {
-            return failed(sqlite3_extended_errcode(m_db), u"tidy up"_s);
+            return failed(sqlite3_extended_errcode(m_db), Work::Folding);
         }
     }
     if (!exec("BEGIN IMMEDIATE")) {
-        return failed(sqlite3_extended_errcode(m_db), u"tidy up"_s);
+        return failed(sqlite3_extended_errcode(m_db), Work::Folding);
     }
     // Old raw hours become day rows, by zone and UTC day.
     QMap<std::pair<qint64, qint64>, DayCells> days;
@@ -397,12 +405,12 @@ QString ZoneHistory::compact(const QDateTime& now)
         rc = dropDays.bind(1, *id).bind(2, oldestDay).run();
     }
     if (rc == SQLITE_DONE) {
-        rc = dropZones.run();
+        rc = dropZones.bind(1, cutoffHour).run();
     }
     m_zones.clear();
     m_hourRows.clear();
     if (rc != SQLITE_DONE || !exec("COMMIT")) {
-        return failed(rc != SQLITE_DONE ? rc : sqlite3_extended_errcode(m_db), u"tidy up"_s);
+        return failed(rc != SQLITE_DONE ? rc : sqlite3_extended_errcode(m_db), Work::Folding);
     }
     return {};
 }

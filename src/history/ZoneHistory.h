@@ -75,14 +75,15 @@ public:
     // is dropped (empty otherwise, and again once a batch is kept).
     QString record(const QList<HistorySample>& samples, const QDateTime& now);
 
-    // Folds raw samples older than RawDays into hourly rows (whole hours) and removes hourly
-    // rows older than YearDays and zones with nothing left. Cheap: run it now and then.
+    // Folds raw samples older than RawDays into hourly rows (whole hours) and removes the days
+    // of hourly rows older than YearDays and zones with nothing left. Cheap: run it now and
+    // then (hourly, say). Returns a status line the first time it fails, as record() does.
     QString compact(const QDateTime& now);
 
     // Removes every zone and count: the file is deleted and started again empty.
     QString clear();
 
-    // The zone's raw samples of the 24 hours up to now, oldest first.
+    // The zone's raw samples of the 24 hours up to now's minute, oldest first.
     QList<HistoryPoint> lastDay(const QString& address, quint16 port, const QDateTime& now);
     // The zone's hourly rows whose hour starts in [from, to), oldest first; hours not yet
     // folded are summed up from the raw samples.
@@ -105,7 +106,12 @@ private:
     void close();
     bool prepareAll();
     void setAside(const QString& reason);
-    QString failed(int code, const QString& action);
+    enum class Work
+    {
+        Saving,
+        Folding,
+    };
+    QString failed(int code, Work work);
     std::optional<qint64> zoneId(const QString& address, quint16 port);
     std::optional<qint64> zoneIdFor(const HistorySample& sample);
     bool exec(const char* sql);
@@ -118,6 +124,7 @@ private:
     Statement* m_findZone = nullptr;
     Statement* m_addZone = nullptr;
     Statement* m_renameZone = nullptr;
+    Statement* m_touchZone = nullptr;
     Statement* m_readHour = nullptr;
     Statement* m_writeHour = nullptr;
     QHash<QString, ZoneRow> m_zones; // by "address:port"
