@@ -431,6 +431,23 @@ QString ZoneHistory::clear()
     return {};
 }
 
+std::optional<HistoryZone> ZoneHistory::findZone(const QString& text)
+{
+    std::optional<HistoryZone> found;
+    if (!m_db) {
+        return found;
+    }
+    Statement zones(m_db, "SELECT address, port, name FROM zone");
+    while (zones.step() == SQLITE_ROW) {
+        HistoryZone zone{zones.text(0), static_cast<quint16>(zones.integer(1)), zones.text(2)};
+        if (zone.name.contains(text, Qt::CaseInsensitive) &&
+            (!found || zone.name.compare(found->name, Qt::CaseInsensitive) < 0)) {
+            found = std::move(zone);
+        }
+    }
+    return found;
+}
+
 QList<HistoryPoint> ZoneHistory::lastDay(const QString& address, quint16 port, const QDateTime& now)
 {
     QList<HistoryPoint> points;

@@ -27,6 +27,14 @@ struct HistorySample
     int players = 0;
 };
 
+// A zone as the history knows it.
+struct HistoryZone
+{
+    QString address;
+    quint16 port = 0;
+    QString name; // as last recorded
+};
+
 // A raw sample: the count seen in one minute.
 struct HistoryPoint
 {
@@ -82,6 +90,9 @@ public:
 
     // Removes every zone and count: the file is deleted and started again empty.
     QString clear();
+
+    // Of the zones whose last recorded name contains text (any case), the first by name.
+    std::optional<HistoryZone> findZone(const QString& text);
 
     // The zone's raw samples of the 24 hours up to now's minute, oldest first.
     QList<HistoryPoint> lastDay(const QString& address, quint16 port, const QDateTime& now);

@@ -76,6 +76,35 @@ TEST_F(History, KeepsOneSamplePerZoneAndMinuteForTheLastDay)
     EXPECT_TRUE(history.lastDay(u"10.0.0.2"_s, 5001, now).isEmpty());
 }
 
+TEST_F(History, FindsAZoneByPartOfItsLastName)
+{
+    ZoneHistory history(m_path);
+    history.record({zoneA(1), zoneB(1), HistorySample{u"10.0.0.3"_s, 6000, u"alpha beta"_s, 2}}, Saturday8pm);
+    // Beta is renamed: the old name no longer finds it.
+    history.record({HistorySample{u"10.0.0.2"_s, 5000, u"Gamma"_s, 1}}, Saturday8pm.addSecs(60));
+    struct Case
+    {
+        QString text;
+        std::optional<quint16> port;
+        QString name;
+    };
+    const Case cases[] = {
+        {u"ALPHA"_s, 5000, u"Alpha"_s},
+        {u"beta"_s, 6000, u"alpha beta"_s},
+        {u"gam"_s, 5000, u"Gamma"_s},
+        {u"Delta"_s, std::nullopt, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const std::optional<HistoryZone> zone = ZoneHistory(m_path).findZone(c.text);
+        ASSERT_EQ(zone.has_value(), c.port.has_value());
+        if (zone) {
+            EXPECT_EQ(zone->port, *c.port);
+            EXPECT_EQ(zone->name, c.name);
+        }
+    }
+}
+
 TEST_F(History, FoldsRawSamplesIntoHoursAfterAWeekAndDropsThemAfterAYear)
 {
     ZoneHistory history(m_path);
