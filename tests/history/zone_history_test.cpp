@@ -209,17 +209,23 @@ TEST(BusiestLine, TakesThePeakAndItsBusyNeighboursOnOneWeekday)
     }
 }
 
+QByteArray garbage(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i * 37 + 11);
+    }
+    return bytes;
+}
+
 TEST_F(History, SetsACorruptFileAsideAndStartsAgain)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QByteArray garbage(8192, '\0');
-    for (int i = 0; i < garbage.size(); ++i) {
-        garbage[i] = static_cast<char>(i * 37 + 11);
-    }
+    const QByteArray bytes = garbage(8192);
     {
         QFile file(m_path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(garbage);
+        file.write(bytes);
     }
     ZoneHistory history(m_path);
     ASSERT_TRUE(history.isOpen());
@@ -228,10 +234,34 @@ TEST_F(History, SetsACorruptFileAsideAndStartsAgain)
     EXPECT_TRUE(history.openMessage().contains(aside.front())) << history.openMessage().toStdString();
     QFile kept(QFileInfo(m_path).absoluteDir().filePath(aside.front()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_EQ(kept.readAll(), bytes);
 
     EXPECT_EQ(history.record({zoneA(4)}, Saturday8pm), QString());
     EXPECT_EQ(history.lastDay(u"10.0.0.1"_s, 5000, Saturday8pm).size(), 1);
+}
+
+TEST_F(History, SetsAsideAFileFoundCorruptWhileRecording)
+{
+    {
+        ZoneHistory history(m_path);
+        history.record({zoneA(1)}, Saturday8pm);
+    }
+    // The first page (header and schema) stays readable, so the file opens; the tables don't.
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 4096);
+        file.seek(4096);
+        file.write(garbage(static_cast<int>(file.size()) - 4096));
+    }
+    ZoneHistory history(m_path);
+    ASSERT_TRUE(history.isOpen());
+    const QString said = history.record({zoneA(2)}, Saturday8pm.addSecs(60));
+    EXPECT_TRUE(said.startsWith(u"Zone history could not be read ("_s)) << said.toStdString();
+    EXPECT_EQ(QFileInfo(m_path).absoluteDir().entryList({u"history.sqlite.corrupt-*"_s}).size(), 1);
+    EXPECT_EQ(history.record({zoneA(3)}, Saturday8pm.addSecs(120)), QString());
+    EXPECT_EQ(pointsOf(history.lastDay(u"10.0.0.1"_s, 5000, Saturday8pm.addSecs(120))),
+              (QList<std::pair<QDateTime, int>>{{Saturday8pm.addSecs(120), 3}}));
 }
 
 TEST_F(History, AnUnwritableFolderTurnsHistoryOffWithAMessage)
