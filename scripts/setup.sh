@@ -7,10 +7,11 @@ ZONARIUM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ZONARIUM_ROOT
 
 # What the program and the demo's directory server need. The program carries a Windows-side
-# helper cross-compiled with mingw-w64, and runs it and the game under Wine.
+# helper cross-compiled with mingw-w64, and runs it and the game under Wine; the zone history
+# lives in SQLite.
 zonarium_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libsqlite3-dev
   g++-mingw-w64-x86-64 wine wine64
 )
 # What the tests, benchmarks and fuzz targets add (setpriv and unshare are in util-linux; the
