@@ -24,5 +24,5 @@ xvfb-run -a -s "-screen 0 800x700x24" bash -c '
   xwd -root -silent > "$1/screen.xwd"
   kill -TERM "$pid"; wait "$pid" || true
 ' _ "$scratch"
-convert "$scratch/screen.xwd" -crop 470x640+0+0 "$output"
+convert "$scratch/screen.xwd" "$output"
 echo "Screenshot: $output"
