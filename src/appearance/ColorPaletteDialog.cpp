@@ -100,6 +100,16 @@ TwipsRect ColorPaletteDialog::basicColorBoxPlace(bool highlighted)
     return {BoxInset, BoxInset, size, size};
 }
 
+ColorPaletteDialog::~ColorPaletteDialog()
+{
+    // The boxes go after this dialog has stopped being one; the one with the focus then loses
+    // it and must not call back in.
+    for (QLineEdit* edit : m_componentEdits) {
+        disconnect(edit, nullptr, this, nullptr);
+    }
+    disconnect(m_hexEdit, nullptr, this, nullptr);
+}
+
 ColorPaletteDialog::ColorPaletteDialog(QWidget* parent, Beep beep)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

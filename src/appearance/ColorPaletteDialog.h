@@ -42,6 +42,7 @@ public:
 
     // beep sounds a refused key or number; empty, the system's bell rings.
     explicit ColorPaletteDialog(QWidget* parent = nullptr, Beep beep = {});
+    ~ColorPaletteDialog() override;
 
     // Lets the user pick the list's fore or back colour (as role says) in a fresh modal dialog
     // captioned "Fore Color" or "Back Color", starting from that colour of colors. Returns the
