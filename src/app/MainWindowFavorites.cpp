@@ -134,16 +134,17 @@ void MainWindow::ensureGameFolder()
 
 void MainWindow::settleGameFolder()
 {
-    // The folder is asked for once a run; Cancel means "later", which the next start honours
-    // by asking again while none is stored.
-    if (!m_gameFolderAsked && !hasGameFolder()) {
-        m_gameFolderAsked = true;
-        chooseGameFolder();
-        if (!hasGameFolder()) {
-            appendStatus(gameFolderNeededText());
-        }
+    if (m_gameFolderAsked || hasGameFolder()) {
+        offerFavoriteBackupOnce();
+        return;
     }
-    offerFavoriteBackupOnce();
+    // The folder is asked for once a run; Cancel means "later", which the next start honours
+    // by asking again while none is stored. A chosen folder brings the backup question itself.
+    m_gameFolderAsked = true;
+    chooseGameFolder();
+    if (!hasGameFolder()) {
+        appendStatus(gameFolderNeededText());
+    }
 }
 
 void MainWindow::offerFavoriteBackupOnce()
