@@ -51,13 +51,14 @@ HistoryPlot::HistoryPlot(QWidget* parent)
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layOut();
 }
 
 void HistoryPlot::setCompact(bool compact)
 {
     m_compact = compact;
     setSizePolicy(QSizePolicy::Expanding, compact ? QSizePolicy::Fixed : QSizePolicy::Expanding);
-    updateScale();
+    layOut();
     updateGeometry();
     update();
 }
@@ -65,12 +66,14 @@ void HistoryPlot::setCompact(bool compact)
 void HistoryPlot::setTimeZone(const QTimeZone& timeZone)
 {
     m_timeZone = timeZone;
+    m_picture = QPixmap();
     update();
 }
 
 void HistoryPlot::setEmptyText(const QString& text)
 {
     m_emptyText = text;
+    m_picture = QPixmap();
     update();
 }
 
@@ -108,7 +111,7 @@ void HistoryPlot::setSamples(QList<Sample> samples, const QDateTime& from, const
     m_to = std::max(to.toSecsSinceEpoch(), m_from + 1);
     m_hourly = hourly;
     m_hover = -1;
-    updateScale();
+    layOut();
     update();
 }
 
@@ -147,10 +150,26 @@ void HistoryPlot::updateScale()
 void HistoryPlot::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updateScale();
+    layOut();
 }
 
-QRectF HistoryPlot::plotArea() const
+void HistoryPlot::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::PaletteChange) {
+        layOut();
+    }
+}
+
+void HistoryPlot::layOut()
+{
+    updateScale();
+    m_area = areaForScale();
+    m_picture = QPixmap();
+}
+
+QRectF HistoryPlot::areaForScale() const
 {
     if (m_compact) {
         return QRectF(rect()).adjusted(1.5, 2.5, -1.5, -1.5);
@@ -166,14 +185,12 @@ QRectF HistoryPlot::plotArea() const
 
 double HistoryPlot::xOf(qint64 at) const
 {
-    const QRectF area = plotArea();
-    return area.left() + static_cast<double>(at - m_from) * area.width() / static_cast<double>(m_to - m_from);
+    return m_area.left() + static_cast<double>(at - m_from) * m_area.width() / static_cast<double>(m_to - m_from);
 }
 
 double HistoryPlot::yOf(double count) const
 {
-    const QRectF area = plotArea();
-    return area.bottom() - count * area.height() / m_top;
+    return m_area.bottom() - count * m_area.height() / m_top;
 }
 
 int HistoryPlot::xFor(const QDateTime& time) const
@@ -211,7 +228,7 @@ QList<QPolygonF> HistoryPlot::lines() const
 QList<HistoryPlot::Tick> HistoryPlot::ticks() const
 {
     QList<Tick> marks;
-    const double width = plotArea().width();
+    const double width = m_area.width();
     if (width <= 0) {
         return marks;
     }
@@ -262,7 +279,7 @@ int HistoryPlot::nearestSample(QPoint position) const
     if (m_samples.isEmpty()) {
         return -1;
     }
-    const QRectF area = plotArea();
+    const QRectF& area = m_area;
     const double x = position.x();
     const qint64 at = m_from + static_cast<qint64>((x - area.left()) * static_cast<double>(m_to - m_from) /
                                                    std::max(1.0, area.width()));
@@ -322,9 +339,26 @@ QSize HistoryPlot::minimumSizeHint() const
 
 void HistoryPlot::paintEvent(QPaintEvent*)
 {
+    // A month's band and line take a while to draw: they are drawn once into a picture, so
+    // that hovering only draws its marker over it.
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.size() != size() * ratio) {
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        paintPlot(picture);
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = plotArea();
+    painter.drawPixmap(0, 0, m_picture);
+    paintHover(painter, m_area);
+}
+
+void HistoryPlot::paintPlot(QPainter& painter) const
+{
+    const QRectF& area = m_area;
     if (!m_compact) {
         painter.fillRect(area, palette().color(QPalette::Base));
     }
@@ -336,11 +370,8 @@ void HistoryPlot::paintEvent(QPaintEvent*)
         }
         return;
     }
-    painter.save();
     painter.setClipRect(area.adjusted(-3, -3, 3, 3));
     paintSeries(painter);
-    painter.restore();
-    paintHover(painter, area);
 }
 
 void HistoryPlot::paintAxes(QPainter& painter, const QRectF& area) const

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPixmap>
 #include <QPolygonF>
 #include <QTimeZone>
 #include <QWidget>
@@ -69,6 +70,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Sample
@@ -82,8 +84,10 @@ private:
 
     void setSamples(QList<Sample> samples, const QDateTime& from, const QDateTime& to,
                     bool hourly);
+    // The scale and the plot's area after a change of size, font, mode or samples.
+    void layOut();
     void updateScale();
-    QRectF plotArea() const;
+    QRectF areaForScale() const;
     double xOf(qint64 at) const;
     double yOf(double count) const;
     // The index of the sample nearest to position, or -1 when none is near enough.
@@ -93,6 +97,8 @@ private:
     QList<std::pair<int, int>> runs() const;
     int maxHorizontalSteps() const;
 
+    // Everything but the hover marker.
+    void paintPlot(QPainter& painter) const;
     void paintAxes(QPainter& painter, const QRectF& area) const;
     void paintSeries(QPainter& painter) const;
     void paintHover(QPainter& painter, const QRectF& area) const;
@@ -104,6 +110,10 @@ private:
     bool m_compact = false;
     QTimeZone m_timeZone = QTimeZone::systemTimeZone();
     QString m_emptyText;
+    // Where the samples are drawn, inside the axes' texts.
+    QRectF m_area;
+    // The plot as last drawn, without the hover marker; null once anything changed.
+    QPixmap m_picture;
     int m_top = LowestTop;
     int m_step = 1;
     int m_hover = -1;
