@@ -67,6 +67,12 @@ bool DirectoryServer::listen(const QHostAddress& host, quint16 port, QString* er
 QList<ListedZone> DirectoryServer::listedZones()
 {
     m_registry.expire(m_clock.elapsed());
+    if (m_reload) {
+        if (std::optional<QList<ListedZone>> zones = m_reload()) {
+            m_zones = std::move(*zones);
+            Q_EMIT zonesReloaded(m_zones);
+        }
+    }
     return m_zones + m_registry.zones();
 }
 

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace zonarium::dirserver {
@@ -38,11 +40,19 @@ public:
 
     // The fixed zones, then the registered ones still heard from.
     QList<ListedZone> listedZones();
+    // Gives the fixed zones afresh for every list (nothing: keep the last ones), so that
+    // counts can change between downloads.
+    void setZoneReloader(std::function<std::optional<QList<ListedZone>>()> reload)
+    {
+        m_reload = std::move(reload);
+    }
     qsizetype sessionCount() const { return static_cast<qsizetype>(m_sessions.size()); }
 
 Q_SIGNALS:
     // A line for the log: sessions opened and ended, zones registered.
     void message(const QString& line);
+    // The reloader gave new fixed zones.
+    void zonesReloaded(const QList<ListedZone>& zones);
 
 private:
     struct Client
@@ -61,6 +71,7 @@ private:
     QString describe(const Client& client) const;
 
     QList<ListedZone> m_zones;
+    std::function<std::optional<QList<ListedZone>>()> m_reload;
     SessionOptions m_options;
     QRandomGenerator m_random;
     QUdpSocket m_directory;

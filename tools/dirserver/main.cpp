@@ -56,6 +56,15 @@ int main(int argc, char** argv)
         return 1;
     }
     ZonePingResponder pings(options.pings, seed);
+    if (options.reloadZones) {
+        // A file caught half written reads as faulty and leaves the last zones in place.
+        server.setZoneReloader([&options, seed] {
+            QString ignored;
+            return loadZones(options, seed, &ignored);
+        });
+        QObject::connect(&server, &DirectoryServer::zonesReloaded, &pings,
+                         &ZonePingResponder::updatePlayers);
+    }
     QString pingLine;
     if (options.pings.enabled) {
         const int answering = pings.listen(*zones, &error);
