@@ -193,10 +193,10 @@ template <typename Body> void withMonthWindow(benchmark::State& state, Body body
         ZoneHistory history(file);
         test::FakeClock clock;
         clock.set(Now);
-        ZoneHistoryWindow window(clock);
-        window.setHistory(&history, {});
+        ZoneHistoryWindow window(clock, [&] { return &history; });
         window.setSpan(ZoneHistoryWindow::Span::Month);
-        window.showZone(u"Zone 7"_s, u"10.1.0.7"_s, 5007);
+        window.setZone(u"Zone 7"_s, u"10.1.0.7"_s, 5007);
+        window.refresh();
         body(window);
     });
 }

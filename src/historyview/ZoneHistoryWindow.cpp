@@ -30,8 +30,9 @@ constexpr qint64 DaySeconds = 24 * 3600;
 
 } // namespace
 
-ZoneHistoryWindow::ZoneHistoryWindow(const Clock& clock, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_clock(clock)
+ZoneHistoryWindow::ZoneHistoryWindow(const Clock& clock, std::function<ZoneHistory*()> history,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Window), m_clock(clock), m_history(std::move(history))
 {
     setObjectName(u"zoneHistoryWindow"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,26 +86,21 @@ ZoneHistoryWindow::ZoneHistoryWindow(const Clock& clock, QWidget* parent)
 
     auto* close = new QShortcut(Qt::Key_Escape, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
-    resize(sizeHint());
+    // Roomier than the least its plot and map need.
+    resize(sizeHint() * 1.25);
     refresh();
 }
 
-void ZoneHistoryWindow::setHistory(ZoneHistory* history, const QString& whyNone)
+void ZoneHistoryWindow::setUnavailableText(const QString& text)
 {
-    m_history = history;
-    m_whyNone = whyNone;
-    refresh();
+    m_unavailableText = text;
 }
 
-void ZoneHistoryWindow::showZone(const QString& name, const QString& address, quint16 port)
+void ZoneHistoryWindow::setZone(const QString& name, const QString& address, quint16 port)
 {
-    if (address == m_address && port == m_port && name == m_name) {
-        return;
-    }
     m_name = name;
     m_address = address;
     m_port = port;
-    refresh();
 }
 
 void ZoneHistoryWindow::setBackColor(const QColor& color)
@@ -134,15 +130,16 @@ void ZoneHistoryWindow::showMessage(const QString& text)
 void ZoneHistoryWindow::refresh()
 {
     setWindowTitle(m_address.isEmpty() ? u"Zone History"_s : u"Zone History - "_s + m_name);
-    if (m_history == nullptr || !m_history->isOpen()) {
-        showMessage(m_whyNone.isEmpty() ? u"Zone history is unavailable."_s : m_whyNone);
+    ZoneHistory* history = m_history();
+    if (history == nullptr || !history->isOpen()) {
+        showMessage(m_unavailableText.isEmpty() ? u"Zone history is unavailable."_s : m_unavailableText);
         return;
     }
     if (m_address.isEmpty()) {
         showMessage(u"Select a zone in the list to see its history."_s);
         return;
     }
-    const WeekHours week = m_history->weekHours(m_address, m_port);
+    const WeekHours week = history->weekHours(m_address, m_port);
     if (std::all_of(week.hoursSeen.cbegin(), week.hoursSeen.cend(), [](int seen) { return seen == 0; })) {
         showMessage(u"No history of this zone yet"_s);
         return;
@@ -160,13 +157,14 @@ void ZoneHistoryWindow::refresh()
 
 void ZoneHistoryWindow::readSpan()
 {
-    if (m_history == nullptr || m_address.isEmpty()) {
+    ZoneHistory* history = m_history();
+    if (history == nullptr || !history->isOpen() || m_address.isEmpty()) {
         return;
     }
     const QDateTime now = m_clock.now().toUTC();
     switch (span()) {
     case Span::Day: {
-        m_plot->setPoints(m_history->lastDay(m_address, m_port, now), now.addSecs(-DaySeconds), now);
+        m_plot->setPoints(history->lastDay(m_address, m_port, now), now.addSecs(-DaySeconds), now);
         m_plot->setEmptyText(u"Nothing recorded in the last 24 hours"_s);
         break;
     }
@@ -174,7 +172,7 @@ void ZoneHistoryWindow::readSpan()
     case Span::Month: {
         const int days = span() == Span::Week ? 7 : 30;
         const QDateTime from = now.addSecs(-days * DaySeconds);
-        m_plot->setHours(m_history->hours(m_address, m_port, from, now), from, now);
+        m_plot->setHours(history->hours(m_address, m_port, from, now), from, now);
         m_plot->setEmptyText(u"Nothing recorded in the last %1 days"_s.arg(days));
         break;
     }

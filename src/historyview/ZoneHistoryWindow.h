@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QButtonGroup;
 class QLabel;
 class QRadioButton;
@@ -16,8 +18,8 @@ class WeekHeatMap;
 class ZoneHistory;
 
 // "Zone History": one zone's player counts over the last day, week or month and its busy
-// weekday hours. It reads the history it is given and never opens a file itself; the main
-// window tells it which zone is selected and when a batch was stored.
+// weekday hours. It reads the history it is handed and never opens a file itself; the main
+// window tells it which zone is selected and when to read again (a batch stored).
 class ZoneHistoryWindow final : public QWidget
 {
     Q_OBJECT
@@ -30,15 +32,17 @@ public:
         Month,
     };
 
-    // clock gives the present for the spans. With a parent it is still a window of its own,
-    // closed with the parent.
-    explicit ZoneHistoryWindow(const Clock& clock, QWidget* parent = nullptr);
+    // clock gives the present for the spans; history the history to read at each reading,
+    // null while there is none (its reader can be replaced at any time). With a parent it is
+    // still a window of its own, closed with the parent.
+    ZoneHistoryWindow(const Clock& clock, std::function<ZoneHistory*()> history,
+                      QWidget* parent = nullptr);
 
-    // The history to read, or null with the line to show instead (history off or unavailable).
-    void setHistory(ZoneHistory* history, const QString& whyNone);
-    // The zone to show (no address: none). The zone shown already is not read again.
-    void showZone(const QString& name, const QString& address, quint16 port);
-    // Reads the zone's history again, as after a stored batch.
+    // What to say while there is no history (off, or its file unusable).
+    void setUnavailableText(const QString& text);
+    // The zone to show from the next reading on (no address: none).
+    void setZone(const QString& name, const QString& address, quint16 port);
+    // Reads the zone's history: after another zone was set, or a batch stored.
     void refresh();
     // The empty end of the heat map's colours: the zone list's back colour.
     void setBackColor(const QColor& color);
@@ -51,8 +55,8 @@ private:
     void readSpan();
 
     const Clock& m_clock;
-    ZoneHistory* m_history = nullptr;
-    QString m_whyNone;
+    std::function<ZoneHistory*()> m_history;
+    QString m_unavailableText;
     QString m_name;
     QString m_address;
     quint16 m_port = 0;

@@ -1,5 +1,7 @@
 // The Zone History window over a real history file in a temporary folder: what it shows for
 // a zone, the spans chosen by keyboard, its messages and a refresh after a stored batch.
+#include "RecordedCounts.h"
+
 #include "history/ZoneHistory.h"
 #include "historyview/HistoryPlot.h"
 #include "historyview/WeekHeatMap.h"
@@ -48,18 +50,22 @@ protected:
     {
         clock.set(Now);
         ASSERT_TRUE(history.isOpen());
-        // Trench Wars: tonight, three days ago and twenty days ago; Alpha only knows its name.
-        for (const auto& [ago, players] : {std::pair{20 * 86400, 7}, {3 * 86400, 12}, {3 * 86400 - 60, 16},
-                                           {2 * 3600, 30}, {90 * 60, 41}, {60, 38}}) {
-            history.record({{u"10.0.0.1"_s, 5000, u"Trench Wars"_s, players}}, Now.addSecs(-ago));
-        }
-        window = std::make_unique<ZoneHistoryWindow>(clock);
-        window->setHistory(&history, u"Zone history is off."_s);
+        // Trench Wars: tonight, three days ago and twenty days ago.
+        ASSERT_TRUE(test::recordCounts(history, u"Trench Wars"_s, u"10.0.0.1"_s, 5000, Now,
+                                       {{20 * 86400, 7}, {3 * 86400, 12}, {3 * 86400 - 60, 16},
+                                        {2 * 3600, 30}, {90 * 60, 41}, {60, 38}}));
+        window = std::make_unique<ZoneHistoryWindow>(clock, [this] { return reader; });
+        window->setUnavailableText(u"Zone history is off."_s);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
+    void showZone(const QString& name, const QString& address, quint16 port)
+    {
+        window->setZone(name, address, port);
+        window->refresh();
+    }
     HistoryPlot* plot() const { return FindControl<HistoryPlot>(*window, "historyPlot"); }
     QString message() const
     {
@@ -76,6 +82,7 @@ protected:
     test::TempFolder folder;
     test::FakeClock clock;
     ZoneHistory history{folder.file(u"history.sqlite"_s)};
+    ZoneHistory* reader = &history;
     std::unique_ptr<ZoneHistoryWindow> window;
 };
 
@@ -83,7 +90,7 @@ protected:
 
 TEST_F(HistoryWindow, ShowsTheZoneOverADayAWeekAndAMonthChosenByKeyboard)
 {
-    window->showZone(u"Trench Wars"_s, u"10.0.0.1"_s, 5000);
+    showZone(u"Trench Wars"_s, u"10.0.0.1"_s, 5000);
     EXPECT_EQ(window->windowTitle(), u"Zone History - Trench Wars"_s);
     EXPECT_EQ(message(), QString());
     EXPECT_EQ(FindControl<QLabel>(*window, "busiestLabel")->text(),
@@ -124,30 +131,32 @@ TEST_F(HistoryWindow, ShowsTheZoneOverADayAWeekAndAMonthChosenByKeyboard)
 
 TEST_F(HistoryWindow, SaysWhyItShowsNothing)
 {
-    window->showZone(u"Alpha"_s, u"10.0.0.9"_s, 5000);
+    showZone(u"Alpha"_s, u"10.0.0.9"_s, 5000);
     EXPECT_EQ(message(), u"No history of this zone yet"_s);
     EXPECT_EQ(window->windowTitle(), u"Zone History - Alpha"_s);
     EXPECT_FALSE(FindControl<QRadioButton>(*window, "weekButton")->isEnabled());
 
-    window->showZone({}, {}, 0);
+    showZone({}, {}, 0);
     EXPECT_EQ(message(), u"Select a zone in the list to see its history."_s);
     EXPECT_EQ(window->windowTitle(), u"Zone History"_s);
 
-    window->showZone(u"Trench Wars"_s, u"10.0.0.1"_s, 5000);
+    showZone(u"Trench Wars"_s, u"10.0.0.1"_s, 5000);
     EXPECT_EQ(message(), QString());
-    window->setHistory(nullptr, u"Zone history is off."_s);
+    reader = nullptr;
+    window->refresh();
     EXPECT_EQ(message(), u"Zone history is off."_s);
+    // A span chosen meanwhile reads nothing.
+    window->setSpan(ZoneHistoryWindow::Span::Month);
 }
 
-TEST_F(HistoryWindow, ReadsTheHistoryAgainOnRefresh)
+TEST_F(HistoryWindow, ReadsTheHistoryAgainWhenTold)
 {
-    window->showZone(u"Trench Wars"_s, u"10.0.0.1"_s, 5000);
+    showZone(u"Trench Wars"_s, u"10.0.0.1"_s, 5000);
     const QDateTime later = Now.addSecs(3600);
     ASSERT_EQ(readout(later), QString());
     clock.set(later);
-    history.record({{u"10.0.0.1"_s, 5000, u"Trench Wars"_s, 44}}, later);
-    window->showZone(u"Trench Wars"_s, u"10.0.0.1"_s, 5000);
-    EXPECT_EQ(readout(later), QString()) << "the same zone is not read again";
+    ASSERT_TRUE(test::recordCounts(history, u"Trench Wars"_s, u"10.0.0.1"_s, 5000, later, {{0, 44}}));
+    EXPECT_EQ(readout(later), QString()) << "read only when told";
     window->refresh();
     EXPECT_EQ(readout(later), local(later) + u" - 44 players"_s);
 }
