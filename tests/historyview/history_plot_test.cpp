@@ -8,6 +8,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace zonarium;
 
@@ -68,11 +70,17 @@ TEST(HistoryPlot, ReadsOutTheNearestSampleInLocalTime)
 
 TEST(HistoryPlot, ReadsOutInTheSystemTimeZoneByDefault)
 {
+    // A zone far from UTC, so that a readout in UTC would show another day.
+    const std::optional<QByteArray> oldZone =
+        qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+    qputenv("TZ", "Pacific/Chatham");
     HistoryPlot plot;
     plot.resize(600, 240);
     plot.setPoints({{utc(12, 19, 0), 41}}, Now.addDays(-1), Now);
     const QString local = QLocale::c().toString(utc(12, 19, 0).toLocalTime(), u"ddd d MMM HH:mm"_s);
     EXPECT_EQ(plot.readoutAt({plot.xFor(utc(12, 19, 0)), 100}), local + u" - 41 players"_s);
+    EXPECT_TRUE(local.startsWith(u"Sun 13 Dec 08:45"_s)) << local.toStdString();
+    oldZone ? qputenv("TZ", *oldZone) : qunsetenv("TZ");
 }
 
 TEST(HistoryPlot, LeavesGapsWhereNothingIsKnown)
