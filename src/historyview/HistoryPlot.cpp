@@ -117,7 +117,8 @@ void HistoryPlot::setSamples(QList<Sample> samples, const QDateTime& from, const
 int HistoryPlot::maxHorizontalSteps() const
 {
     if (m_compact) {
-        return 2;
+        // No lines are drawn: as many steps as keep the top close to the highest count.
+        return 5;
     }
     const int lineSpacing = fontMetrics().lineSpacing();
     const int height = std::max(0, this->height() - 3 * lineSpacing);
@@ -419,37 +420,42 @@ void HistoryPlot::paintAxes(QPainter& painter, const QRectF& area) const
 
 void HistoryPlot::paintSeries(QPainter& painter) const
 {
-    QColor line = palette().color(QPalette::Highlight);
-    QColor band = line;
-    band.setAlpha(BandAlpha);
-    const double pointRadius = m_compact ? 1.5 : 2.0;
-    for (const auto& [first, last] : runs()) {
-        if (m_hourly) {
-            QPolygonF range;
-            for (int i = first; i <= last; ++i) {
-                range << QPointF(xOf(m_samples[i].at), yOf(m_samples[i].maximum));
-            }
-            for (int i = last; i >= first; --i) {
-                range << QPointF(xOf(m_samples[i].at), yOf(m_samples[i].minimum));
-            }
-            // A lone hour's band is a bar as wide as its point.
-            painter.setPen(first == last ? QPen(band, 2 * pointRadius) : Qt::NoPen);
-            painter.setBrush(band);
-            painter.drawPolygon(range);
+    const QColor line = palette().color(QPalette::Highlight);
+    if (m_hourly) {
+        // Each hour's lowest to highest count across its hour, in whole pixels: quick to fill,
+        // and without seams between neighbours.
+        QColor band = line;
+        band.setAlpha(BandAlpha);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const auto pixel = [](double at) { return static_cast<int>(std::lround(at)); };
+        for (const Sample& hour : m_samples) {
+            const int left = std::max(pixel(xOf(hour.start)), pixel(m_area.left()));
+            const int right = std::min(pixel(xOf(hour.start + Hour)), pixel(m_area.right()));
+            const int top = pixel(yOf(hour.maximum));
+            painter.fillRect(QRect(left, top, std::max(1, right - left), std::max(1, pixel(yOf(hour.minimum)) - top)),
+                             band);
         }
-        painter.setPen(QPen(line, m_compact ? 1.25 : 1.5));
-        painter.setBrush(line);
-        if (first == last) {
-            const Sample& alone = m_samples[first];
-            painter.drawEllipse(QPointF(xOf(alone.at), yOf(alone.mean)), pointRadius, pointRadius);
+        painter.restore();
+    }
+    // Segments rather than one polyline: a long antialiased polyline is stroked as one path,
+    // many times slower to draw.
+    QPen pen(line, m_compact ? 1.25 : 1.5);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(line);
+    const double pointRadius = m_compact ? 1.5 : 2.0;
+    for (const QPolygonF& run : lines()) {
+        if (run.size() == 1) {
+            painter.drawEllipse(run.first(), pointRadius, pointRadius);
             continue;
         }
-        painter.setBrush(Qt::NoBrush);
-        QPolygonF means;
-        for (int i = first; i <= last; ++i) {
-            means << QPointF(xOf(m_samples[i].at), yOf(m_samples[i].mean));
+        QList<QLineF> segments;
+        segments.reserve(run.size() - 1);
+        for (qsizetype i = 1; i < run.size(); ++i) {
+            segments.append(QLineF(run[i - 1], run[i]));
         }
-        painter.drawPolyline(means);
+        painter.drawLines(segments);
     }
 }
 
