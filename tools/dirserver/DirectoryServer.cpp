@@ -88,7 +88,7 @@ void DirectoryServer::refreshZones()
         changed = true;
     }
     if (changed) {
-        Q_EMIT zonesReloaded(m_zones);
+        Q_EMIT zonesChanged(m_zones);
     }
 }
 

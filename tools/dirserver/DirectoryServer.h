@@ -54,8 +54,8 @@ public:
 Q_SIGNALS:
     // A line for the log: sessions opened and ended, zones registered.
     void message(const QString& line);
-    // The reloader gave new fixed zones.
-    void zonesReloaded(const QList<ListedZone>& zones);
+    // The fixed zones' counts changed for the list being served.
+    void zonesChanged(const QList<ListedZone>& zones);
 
 private:
     struct Client

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         });
     }
     server.setVaryPlayers(options.varyPlayers);
-    QObject::connect(&server, &DirectoryServer::zonesReloaded, &pings,
+    QObject::connect(&server, &DirectoryServer::zonesChanged, &pings,
                      &ZonePingResponder::updatePlayers);
     QString pingLine;
     if (options.pings.enabled) {
