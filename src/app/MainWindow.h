@@ -100,6 +100,8 @@ public:
     void mergeDownloadedList(const QByteArray& data) override;
 
     DownloadController& download() { return *m_download; }
+    // The reader of the zone history's file; null while history is off or its file unusable.
+    ZoneHistory* historyReader();
     DownloadColor downloadColor() const { return m_downloadColor; }
 
 Q_SIGNALS:
@@ -361,10 +363,6 @@ private:
     // Zone history: every count a complete download or a ping answer brings is kept by a
     // writer on its own thread (while View > Keep Zone History is on); the views read the file
     // through a connection of their own.
-public:
-    // The reader of the history file; null while history is off or its file unusable.
-    ZoneHistory* historyReader();
-private:
     void createZoneHistory();
     // Counts seen: kept in the history.
     void countsSeen(const QList<ZoneCount>& counts);

@@ -2,6 +2,7 @@
 
 #include <QNetworkDatagram>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -67,13 +68,28 @@ bool DirectoryServer::listen(const QHostAddress& host, quint16 port, QString* er
 QList<ListedZone> DirectoryServer::listedZones()
 {
     m_registry.expire(m_clock.elapsed());
+    return m_zones + m_registry.zones();
+}
+
+void DirectoryServer::refreshZones()
+{
+    bool changed = false;
     if (m_reload) {
         if (std::optional<QList<ListedZone>> zones = m_reload()) {
             m_zones = std::move(*zones);
-            Q_EMIT zonesReloaded(m_zones);
+            changed = true;
         }
     }
-    return m_zones + m_registry.zones();
+    if (m_varyPlayers) {
+        for (ListedZone& zone : m_zones) {
+            const int step = static_cast<int>(m_random.bounded(7)) - 3;
+            zone.players = static_cast<quint16>(std::clamp(zone.players + step, 0, 0x7FFF));
+        }
+        changed = true;
+    }
+    if (changed) {
+        Q_EMIT zonesChanged(m_zones);
+    }
 }
 
 void DirectoryServer::readDirectory()
@@ -99,6 +115,7 @@ void DirectoryServer::readDirectory()
                 found = m_sessions.emplace(key, Client{address, port, nullptr}).first;
             }
             const auto listSource = [this](quint32 minimumPlayers) -> QByteArray {
+                refreshZones();
                 return encodeZoneList(listedZones(), minimumPlayers, m_options.padList);
             };
             found->second.session =

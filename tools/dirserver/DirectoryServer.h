@@ -40,19 +40,22 @@ public:
 
     // The fixed zones, then the registered ones still heard from.
     QList<ListedZone> listedZones();
-    // Gives the fixed zones afresh for every list (nothing: keep the last ones), so that
-    // counts can change between downloads.
+    // Gives the fixed zones afresh for every list served (nothing: keep the last ones), so
+    // that counts can change between downloads.
     void setZoneReloader(std::function<std::optional<QList<ListedZone>>()> reload)
     {
         m_reload = std::move(reload);
     }
+    // Moves each fixed zone's count a few up or down for every list served, as real zones
+    // fill and empty between downloads.
+    void setVaryPlayers(bool vary) { m_varyPlayers = vary; }
     qsizetype sessionCount() const { return static_cast<qsizetype>(m_sessions.size()); }
 
 Q_SIGNALS:
     // A line for the log: sessions opened and ended, zones registered.
     void message(const QString& line);
-    // The reloader gave new fixed zones.
-    void zonesReloaded(const QList<ListedZone>& zones);
+    // The fixed zones' counts changed for the list being served.
+    void zonesChanged(const QList<ListedZone>& zones);
 
 private:
     struct Client
@@ -63,6 +66,8 @@ private:
         DirectorySession::State reported = DirectorySession::State::AwaitingHandshake;
     };
 
+    // Before a list is served: the reloader's zones, the counts moved.
+    void refreshZones();
     void readDirectory();
     void readRegistration();
     void tick();
@@ -72,6 +77,7 @@ private:
 
     QList<ListedZone> m_zones;
     std::function<std::optional<QList<ListedZone>>()> m_reload;
+    bool m_varyPlayers = false;
     SessionOptions m_options;
     QRandomGenerator m_random;
     QUdpSocket m_directory;

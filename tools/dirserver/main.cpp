@@ -62,9 +62,10 @@ int main(int argc, char** argv)
             QString ignored;
             return loadZones(options, seed, &ignored);
         });
-        QObject::connect(&server, &DirectoryServer::zonesReloaded, &pings,
-                         &ZonePingResponder::updatePlayers);
     }
+    server.setVaryPlayers(options.varyPlayers);
+    QObject::connect(&server, &DirectoryServer::zonesChanged, &pings,
+                     &ZonePingResponder::updatePlayers);
     QString pingLine;
     if (options.pings.enabled) {
         const int answering = pings.listen(*zones, &error);
