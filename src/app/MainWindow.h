@@ -40,6 +40,7 @@ class GameLauncher;
 class HistoryPlot;
 class HistoryRecorder;
 class ZoneHistory;
+class ZoneHistoryWindow;
 class WineGameSide;
 class PrioritySwitcher;
 class PasswordListWindow;
@@ -391,9 +392,8 @@ private:
     QWidget* m_commentArea = nullptr;
     HistoryPlot* m_dayPlot = nullptr;
     QLabel* m_busiestLabel = nullptr;
-    // The Zone History window while open (a ZoneHistoryWindow, which the tests of the window's
-    // history name a fixture of theirs after).
-    QPointer<QWidget> m_historyWindow;
+    // The Zone History window while open.
+    QPointer<ZoneHistoryWindow> m_historyWindow;
     // What the views last read: the reader, the zone (address:port and name) and the minute.
     struct HistoryShown
     {

@@ -22,11 +22,6 @@ namespace {
 
 constexpr qint64 DaySeconds = 24 * 3600;
 
-ZoneHistoryWindow* historyWindowOf(const QPointer<QWidget>& window)
-{
-    return static_cast<ZoneHistoryWindow*>(window.data());
-}
-
 } // namespace
 
 void MainWindow::createHistoryPane()
@@ -82,7 +77,7 @@ void MainWindow::updateHistoryViews(bool reread)
     m_busiestLabel->setText(busiest);
     m_busiestLabel->setVisible(!busiest.isEmpty());
 
-    if (ZoneHistoryWindow* window = historyWindowOf(m_historyWindow)) {
+    if (ZoneHistoryWindow* window = m_historyWindow.data()) {
         window->setUnavailableText(historyUnavailableText());
         window->setBackColor(m_zoneList->palette().color(QPalette::Base));
         window->setZone(zone ? zone->name : QString(), zone ? zone->address : QString(), zone ? zone->port : 0);

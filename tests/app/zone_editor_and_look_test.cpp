@@ -5,6 +5,7 @@
 #include "app/ZoneListView.h"
 #include "appearance/BasicColorBox.h"
 #include "appearance/ColorPaletteDialog.h"
+#include "appearance/FontChoice.h"
 #include "appearance/ListFontDialog.h"
 #include "dialogs/EditZoneDialog.h"
 #include "game/ZoneFiles.h"
@@ -68,7 +69,8 @@ TEST_F(ZoneEditorAndLook, OwnZoneEditedPortFontAndColoursSurviveARestart)
     EXPECT_EQ(window->zones().at(0).port, 5005);
     EXPECT_EQ(window->zones().at(0).name, u"Alpha"_s);
 
-    const QString family = QFontDatabase::families().value(0);
+    // As the dialog lists it: a family two foundries make carries no "[foundry]" there.
+    const QString family = installedFontNames().value(0);
     ASSERT_FALSE(family.isEmpty());
     Answer<ListFontDialog>([&family](ListFontDialog& box) {
         const DialogDriver d(box);

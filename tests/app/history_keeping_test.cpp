@@ -28,7 +28,7 @@ quint16 zonePortWithFreePingPort()
 
 } // namespace
 
-class ZoneHistoryWindow : public test::MainWindowFixture
+class HistoryKeeping : public test::MainWindowFixture
 {
 protected:
     QString historyPath() const { return folder.file(u"history.sqlite"_s); }
@@ -107,7 +107,7 @@ protected:
     QString zonesPath = folder.file(u"zones.txt"_s);
 };
 
-TEST_F(ZoneHistoryWindow, DownloadsAndPingAnswersAreKeptOneSampleAMinute)
+TEST_F(HistoryKeeping, DownloadsAndPingAnswersAreKeptOneSampleAMinute)
 {
     startWindow();
     writeZones(3, 7);
@@ -135,7 +135,7 @@ TEST_F(ZoneHistoryWindow, DownloadsAndPingAnswersAreKeptOneSampleAMinute)
               (std::pair{minuteOf(first.addSecs(120)), 20}));
 }
 
-TEST_F(ZoneHistoryWindow, KeepZoneHistoryOffKeepsNothingAndIsSaved)
+TEST_F(HistoryKeeping, KeepZoneHistoryOffKeepsNothingAndIsSaved)
 {
     startWindow();
     writeZones(3, 7);
@@ -159,7 +159,7 @@ TEST_F(ZoneHistoryWindow, KeepZoneHistoryOffKeepsNothingAndIsSaved)
     EXPECT_EQ(samplesOnceThere(u"10.3.0.1"_s, 2000, 1).size(), 1);
 }
 
-TEST_F(ZoneHistoryWindow, ClearingAsksFirstAndEmptiesTheHistory)
+TEST_F(HistoryKeeping, ClearingAsksFirstAndEmptiesTheHistory)
 {
     writeHistoryBeforeStart(5);
     startWindow();
@@ -189,7 +189,7 @@ TEST_F(ZoneHistoryWindow, ClearingAsksFirstAndEmptiesTheHistory)
     EXPECT_FALSE(QFile::exists(historyPath()));
 }
 
-TEST_F(ZoneHistoryWindow, ACorruptFileIsSetAsideAndANewOneKeepsTheCounts)
+TEST_F(HistoryKeeping, ACorruptFileIsSetAsideAndANewOneKeepsTheCounts)
 {
     writeFile(historyPath(), QByteArray(8192, 'x'));
     startWindow();
