@@ -9,6 +9,7 @@
 #include "ping/ZonePinger.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
+#include "watch/ZoneWatcher.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -45,6 +46,7 @@ class ZoneFilterModel;
 class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
+class DesktopNotifier;
 struct DownloadSettings;
 enum class ZoneFileKind;
 
@@ -93,6 +95,9 @@ public:
     std::optional<int> appendZone(const ZoneRecord& zone);
     // A whole downloaded list: merged into the zone list.
     void mergeDownloadedList(const QByteArray& data) override;
+
+    // Counts a download or ping saw: a watched zone reaching its threshold notifies.
+    void watchCounts(const QList<HistorySample>& counts);
 
     DownloadController& download() { return *m_download; }
     DownloadColor downloadColor() const { return m_downloadColor; }
@@ -189,6 +194,8 @@ private:
     // The list's events.
     void launchFromKeyboard();
     void launchDoubleClickedZone(QPoint position);
+    // Launches the zone of that row as a double-click on its line does (-1: the selected one).
+    void launchZoneAt(int row);
     void showZoneContextMenu(QPoint positionInList);
 
     // Find: a box over the list that narrows it to the zones holding its text. Commands
@@ -234,6 +241,7 @@ private:
     QAction* m_actionFind = nullptr;
     QAction* m_actionEditZone = nullptr;
     QAction* m_actionAddCustomZone = nullptr;
+    QAction* m_actionWatchZone = nullptr;
     QAction* m_actionHateList = nullptr;
     QAction* m_actionHznpList = nullptr;
     QAction* m_actionPasswordList = nullptr;
@@ -299,6 +307,15 @@ private:
     QPointer<ChatChannelsWindow> m_chatChannelsList;
     Platform m_platform;
     ProgramOptions m_options;
+    // Watches: the rule on the program's clock, and the desktop notifications, made at the
+    // first alert so that a run without watches never opens the bus.
+    void watchSelectedZone();
+    void playWatchedZone(const WatchAlert& alert);
+    DesktopNotifier& notifier();
+    // The count the zone list shows for the zone; none for a zone not listed or without one.
+    std::optional<int> shownCount(const QString& address, quint16 port) const;
+    ZoneWatcher m_watcher{*m_platform.clock};
+    DesktopNotifier* m_notifier = nullptr;
     ZoneTable m_zones;
     PerZoneTables m_perZone;
     // Declared after the table so it is destroyed before it; the list view, a child
