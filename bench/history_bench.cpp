@@ -1,9 +1,17 @@
 // The zone history with 1000 zones: recording one download, and a year of history (written
 // here into a temporary folder, once per process) for its file size, the 24-hour plot's query,
 // the weekday x hour summary and opening it at start-up.
+#include "BenchPlatform.h"
+
+#include "app/MainWindow.h"
+#include "core/Cp1252.h"
 #include "history/HistoryRows.h"
 #include "history/ZoneHistory.h"
+#include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -183,6 +191,49 @@ void BM_HistoryYearOpen(benchmark::State& state)
     });
 }
 BENCHMARK(BM_HistoryYearOpen)->Unit(benchmark::kMillisecond);
+
+// The window's start over a settings file of one selected zone, with history off (0) and on
+// over the year's file (1): the difference is what keeping history costs a start, until the
+// window reads the file and shows the zone's history.
+void BM_HistoryStartUp(benchmark::State& state)
+{
+    withYear(state, [&](const QString& file) {
+        const bool on = state.range(0) == 1;
+        const QString folder = QFileInfo(file).absolutePath();
+        QDir(folder).mkpath(u"SubSpace"_s);
+        const QString thorn = QString(QChar(0xFE));
+        const QString settings =
+            u"[Misc]\r\nWarningGiven=True\r\nSubSpace Path=%1/SubSpace/\r\n[View]\r\nHistory=%2\r\n"
+            u"[Zones]\r\nZone1=5%3Zone 0%310.1.0.0%35000%3A zone%3True\r\nNumZones=1\r\nLIndex=0\r\n"_s
+                .arg(folder, on ? u"True"_s : u"False"_s, thorn);
+        setSettingsFilePathOverride(folder + u"/Zonarium.ini"_s);
+        QFile out(settingsFilePath());
+        if (!out.open(QIODevice::WriteOnly) || out.write(encodeCp1252(settings)) <= 0) {
+            state.SkipWithError("the settings file could not be written");
+            return;
+        }
+        out.close();
+        qputenv("WINEPREFIX", QFile::encodeName(folder + u"/wine"_s));
+        for (auto _ : state) {
+            bench::BenchPlatform platform;
+            auto window = std::make_unique<MainWindow>(platform.make());
+            window->loadSettings();
+            const QDeadlineTimer deadline(10000);
+            while (on && window->historyReader() == nullptr && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            }
+            if (on && window->historyReader() == nullptr) {
+                state.SkipWithError("the history did not open");
+            }
+            state.PauseTiming();
+            window.reset();
+            platform.requireNoQuestion(state);
+            state.ResumeTiming();
+        }
+        setSettingsFilePathOverride(QString());
+    });
+}
+BENCHMARK(BM_HistoryStartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Folding as the program would, once an hour: each round folds the hour that turned a week old.
 // Last, since it changes the year's file.

@@ -28,7 +28,7 @@ export ZONARIUM_PING=loopback
 # that line, and a full pipe would stop the server.
 coproc server { exec "$ZONARIUM_ROOT/build/zonarium-dirserver" --port 0 --quiet \
   --zones "$ZONARIUM_ROOT/tools/dirserver/sample-zones.txt" \
-  --answer-pings --ping-delay "${ZONARIUM_DEMO_PING_DELAY:-40}" --ping-loss 0.05; }
+  --answer-pings --ping-delay "${ZONARIUM_DEMO_PING_DELAY:-40}" --ping-loss 0.05 --vary-players; }
 trap 'kill "$server_PID" 2>/dev/null || true' EXIT
 read -r listening <&"${server[0]}"
 port="${listening##*:}"

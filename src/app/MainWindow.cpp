@@ -9,6 +9,7 @@
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
 #include "game/Registry.h"
+#include "history/HistoryRecorder.h"
 #include "priorities/PrioritySwitcher.h"
 #include "wine/GameLauncher.h"
 #include "wine/PrefixRegistry.h"
@@ -103,6 +104,7 @@ void MainWindow::createControls()
     m_zoneList->setModel(m_filterModel.get());
     m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
     createPinger();
+    createZoneHistory();
     createFindBox();
 
     m_commentPane = named(new QPlainTextEdit(m_paneSplitter), u"commentPane"_s);

@@ -3,6 +3,7 @@
 #include "app/WindowPlacement.h"
 #include "core/Twips.h"
 #include "core/PerZoneTables.h"
+#include "core/ZoneCount.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "directory/DownloadView.h"
@@ -36,6 +37,8 @@ namespace zonarium {
 
 class DownloadController;
 class GameLauncher;
+class HistoryRecorder;
+class ZoneHistory;
 class WineGameSide;
 class PrioritySwitcher;
 class PasswordListWindow;
@@ -97,9 +100,11 @@ public:
     void mergeDownloadedList(const QByteArray& data) override;
 
     // Counts a download or ping saw: a watched zone reaching its threshold notifies.
-    void watchCounts(const QList<HistorySample>& counts);
+    void watchCounts(const QList<ZoneCount>& counts);
 
     DownloadController& download() { return *m_download; }
+    // The reader of the zone history's file; null while history is off or its file unusable.
+    ZoneHistory* historyReader();
     DownloadColor downloadColor() const { return m_downloadColor; }
 
 Q_SIGNALS:
@@ -250,6 +255,8 @@ private:
     QAction* m_actionViewStatus = nullptr;
     QAction* m_actionViewComment = nullptr;
     QAction* m_actionPingZones = nullptr;
+    QAction* m_actionKeepHistory = nullptr;
+    QAction* m_actionClearHistory = nullptr;
     QMenu* m_optionsMenu = nullptr;
     QAction* m_actionSubSpacePath = nullptr;
     QAction* m_actionFonts = nullptr;
@@ -354,14 +361,36 @@ private:
     // the window is not minimised.
     void createPinger();
     void updatePingedZones();
-    void zonePinged();
+    void zonePinged(PingTarget zone);
     // After the first complete download of a run with pings off, the status bar says once
     // where to turn them on.
     void offerPingHint();
     std::unique_ptr<ZonePinger> m_pinger;
+    // The zones handed to the pinger, as the list names them: answers are kept under these.
+    QHash<PingTarget, std::pair<QString, quint16>> m_pingedZones;
     QTimer* m_pingTimer = nullptr;
     QTimer* m_pingRepaint = nullptr;
     bool m_pingHintGiven = false;
+
+    // Zone history: every count a complete download or a ping answer brings is kept by a
+    // writer on its own thread (while View > Keep Zone History is on); the views read the file
+    // through a connection of their own.
+    void createZoneHistory();
+    // Counts seen: kept in the history.
+    void countsSeen(const QList<ZoneCount>& counts);
+    // Starts or stops keeping history as the View entry says.
+    void updateZoneHistory();
+    void clearZoneHistory();
+    void openHistoryReader();
+    // After a batch is stored, or the file changed: the views show the new counts.
+    void historyRecorded();
+    void recordPingCounts();
+    QString historyPath() const;
+    std::unique_ptr<HistoryRecorder> m_historyRecorder;
+    std::unique_ptr<ZoneHistory> m_historyReader;
+    // Ping answers come one by one; they are stored a few seconds' worth at a time.
+    QList<ZoneCount> m_pingCounts;
+    QTimer* m_pingCountTimer = nullptr;
 
     // Priorities: the game and the program switch classes as the game enters and leaves a zone.
     void toggleEnablePriorities();

@@ -137,6 +137,7 @@ void MainWindow::mergeDownloadedList(const QByteArray& data)
         reportZoneListFull(outcome.refused);
     }
     updateCommentPane();
+    countsSeen(outcome.counts);
 }
 
 qint16 MainWindow::findDirectoryServer(const QString& name) const

@@ -51,6 +51,8 @@ void MainWindow::restoreDefaultSettings()
     updateAutoDownloadTimer();
     updateStatusLogPane();
     updateCommentPaneVisibility();
+    updatePingedZones();
+    updateZoneHistory();
     updatePriorityTimer();
 }
 

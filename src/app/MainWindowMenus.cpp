@@ -90,6 +90,10 @@ void MainWindow::createMenus()
     m_actionViewStatus = addCheckEntry(m_viewMenu, u"actionViewStatus"_s, u"Status"_s, false);
     m_actionViewComment = addCheckEntry(m_viewMenu, u"actionViewComment"_s, u"Comment"_s, true);
     m_actionPingZones = addCheckEntry(m_viewMenu, u"actionPingZones"_s, u"Ping Zones"_s, false);
+    m_viewMenu->addSeparator();
+    m_actionKeepHistory =
+        addCheckEntry(m_viewMenu, u"actionKeepHistory"_s, u"Keep Zone History"_s, true);
+    m_actionClearHistory = addEntry(m_viewMenu, u"actionClearHistory"_s, u"Clear Zone History..."_s);
 
     m_optionsMenu = addMenu(bar, u"optionsMenu"_s, u"&Options"_s);
     m_actionSubSpacePath = addEntry(m_optionsMenu, u"actionSubSpacePath"_s, u"SubSpace Path..."_s);
@@ -182,6 +186,8 @@ void MainWindow::createMenus()
     connect(m_actionViewStatus, &QAction::triggered, this, &MainWindow::updateStatusLogPane);
     connect(m_actionViewComment, &QAction::triggered, this, &MainWindow::updateCommentPaneVisibility);
     connect(m_actionPingZones, &QAction::triggered, this, &MainWindow::updatePingedZones);
+    connect(m_actionKeepHistory, &QAction::triggered, this, &MainWindow::updateZoneHistory);
+    connect(m_actionClearHistory, &QAction::triggered, this, &MainWindow::clearZoneHistory);
 }
 
 void MainWindow::updateEditMenu()

@@ -4,6 +4,8 @@
 
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
+#include "core/ListedIn.h"
+#include "history/HistoryRows.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -64,15 +66,31 @@ void MainWindow::updatePingedZones()
         if (const std::optional<PingTarget> target =
                 pingableZone(zone.address, zone.port, m_pinger->scope())) {
             wanted.append(*target);
+            m_pingedZones.insert(*target, {zone.address, zone.port});
         }
     }
     m_pinger->setWanted(std::move(wanted));
 }
 
-void MainWindow::zonePinged()
+void MainWindow::zonePinged(PingTarget zone)
 {
     if (!m_pingRepaint->isActive()) {
         m_pingRepaint->start();
+    }
+    const ZonePing* ping = m_pinger->find(zone);
+    const auto named = m_pingedZones.constFind(zone);
+    if (ping == nullptr || ping->state != ZonePing::State::Answering || named == m_pingedZones.cend()) {
+        return;
+    }
+    const std::optional<int> row = m_zones.findZone(named->first, named->second);
+    // A zone whose count the player froze (the HZNP list) keeps it out of the history too.
+    if (!row || ListedInText(m_options.hznpList).contains(m_zones.at(*row).name)) {
+        return;
+    }
+    m_pingCounts.append(ZoneCount{named->first, named->second, m_zones.at(*row).name,
+                                  static_cast<int>(std::min<quint32>(ping->players, MaxPlayerCount))});
+    if (!m_pingCountTimer->isActive()) {
+        m_pingCountTimer->start();
     }
 }
 

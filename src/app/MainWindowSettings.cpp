@@ -70,6 +70,7 @@ void MainWindow::applyDefaultSettings()
     m_actionViewStatus->setChecked(defaults.window.viewStatus);
     m_actionViewComment->setChecked(defaults.window.viewComment);
     m_actionPingZones->setChecked(defaults.window.viewPing);
+    m_actionKeepHistory->setChecked(defaults.window.viewHistory);
     setPaneHeights(defaults.window);
     m_actionAutoDownload->setChecked(defaults.window.autoDownload);
     m_options = defaults.options;
@@ -143,6 +144,7 @@ WindowSettings MainWindow::windowSettings() const
     window.viewStatus = m_actionViewStatus->isChecked();
     window.viewComment = m_actionViewComment->isChecked();
     window.viewPing = m_actionPingZones->isChecked();
+    window.viewHistory = m_actionKeepHistory->isChecked();
     const std::array<int, PaneCount> heights = paneHeights();
     window.commentHeight = toTwips(heights[CommentPane]);
     window.statusHeight = toTwips(heights[StatusPane]);
@@ -167,6 +169,8 @@ void MainWindow::applySettings(AppSettings settings)
     updateCommentPaneVisibility();
     m_actionPingZones->setChecked(window.viewPing);
     updatePingedZones();
+    m_actionKeepHistory->setChecked(window.viewHistory);
+    updateZoneHistory();
     setPaneHeights(window);
     updatePriorityTimer();
 

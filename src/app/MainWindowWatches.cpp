@@ -34,7 +34,7 @@ void MainWindow::watchSelectedZone()
     appendStatus(u"Watching %1 for %2 players"_s.arg(zone.name).arg(answer->threshold));
 }
 
-void MainWindow::watchCounts(const QList<HistorySample>& counts)
+void MainWindow::watchCounts(const QList<ZoneCount>& counts)
 {
     for (const WatchAlert& alert : m_watcher.countsSeen(counts)) {
         notifier().notify(alert);

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CommandSettings.h"
+#include "cli/HistoryCommand.h"
 #include "cli/LaunchCommand.h"
 #include "cli/ListCommand.h"
 #include "platform/TerminationSignals.h"
@@ -77,14 +78,22 @@ int runCommandLine(const QStringList& arguments)
         u"Download the zone list from the directory server SERVER[:PORT], else from the "_s
         u"current one of the settings, and print one zone a line: players, name, "_s
         u"address:port and description, separated by tabs."_s);
-    const QCommandLineOption json(u"json"_s,
-                                  u"With --list: print the zones as one JSON array instead."_s);
+    const QCommandLineOption json(
+        u"json"_s,
+        u"With --list: print the zones as one JSON array instead; with --history, the zone "_s
+        u"and its hours as one JSON object."_s);
     const QCommandLineOption launch(
         u"launch"_s,
         u"Start SubSpace into the first zone of the list whose name contains TEXT, in any "_s
         u"letter case, and press Enter in it."_s,
         u"TEXT"_s);
-    parser.addOptions({list, json, launch});
+    const QCommandLineOption history(
+        u"history"_s,
+        u"Print the hourly player counts kept of the first zone whose name contains TEXT, in "_s
+        u"any letter case: the hour (local time), the lowest, mean and highest count and the "_s
+        u"number of samples, separated by tabs."_s,
+        u"TEXT"_s);
+    parser.addOptions({list, json, launch, history});
     parser.addPositionalArgument(u"server"_s, u"The directory server for --list."_s,
                                  u"[SERVER[:PORT]]"_s);
 
@@ -105,11 +114,17 @@ int runCommandLine(const QStringList& arguments)
         return 0;
     }
     const QStringList servers = parser.positionalArguments();
-    if (parser.isSet(list) == parser.isSet(launch)) {
-        return usage(u"give either --list or --launch"_s);
+    if (int{parser.isSet(list)} + int{parser.isSet(launch)} + int{parser.isSet(history)} != 1) {
+        return usage(u"give one of --list, --launch and --history"_s);
     }
     if (parser.isSet(launch) && (parser.isSet(json) || !servers.isEmpty())) {
         return usage(u"--launch takes its TEXT only"_s);
+    }
+    if (parser.isSet(history)) {
+        if (!servers.isEmpty()) {
+            return usage(u"--history takes its TEXT and --json only"_s);
+        }
+        return historyCommand(parser.value(history), parser.isSet(json));
     }
     if (servers.size() > 1) {
         return usage(u"--list takes one directory server"_s);

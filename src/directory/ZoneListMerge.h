@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZoneCount.h"
 #include "core/ZoneTable.h"
 
 #include <QByteArrayView>
@@ -28,6 +29,8 @@ struct MergeOutcome
 {
     // New zones the table had no room for.
     int refused = 0;
+    // The player counts taken in, in the server's order (frozen counts left out).
+    QList<ZoneCount> counts;
 };
 
 // Merges a downloaded zone list into the table: known zones (same address text and port)

@@ -112,10 +112,15 @@ QString historyFilePath(const QString& portableSettingsFile)
            u"/Zonarium/history.sqlite"_s;
 }
 
-ZoneHistory::ZoneHistory(QString path)
+ZoneHistory::ZoneHistory(QString path, Access access)
     : m_path(std::move(path))
+    , m_access(access)
 {
-    open();
+    if (access == Access::ReadOnly) {
+        openReadOnly();
+    } else {
+        open();
+    }
 }
 
 ZoneHistory::~ZoneHistory()
@@ -158,6 +163,33 @@ void ZoneHistory::open()
     } else {
         m_openMessage = u"Zone history is off: %1 cannot be opened (%2)."_s.arg(m_path, reason);
     }
+}
+
+void ZoneHistory::openReadOnly()
+{
+    if (!QFileInfo::exists(m_path)) {
+        return;
+    }
+    const QByteArray name = QFile::encodeName(m_path);
+    // Opened for writing where the file allows it, though nothing here writes: the last
+    // connection to close then takes its journal files away with it.
+    int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        close();
+        rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        Statement version(m_db, "PRAGMA user_version");
+        if (version.ok() && version.step() == SQLITE_ROW && version.integer(0) == SchemaVersion) {
+            version.reset();
+            if (prepareAll()) {
+                return;
+            }
+        }
+    }
+    m_openMessage = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+    close();
 }
 
 // One attempt; on failure m_db is null and m_openMessage holds the reason.
@@ -210,6 +242,7 @@ void ZoneHistory::setAside(const QString& reason)
     const QString aside =
         m_path + u".corrupt-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
     const bool moved = QFile::rename(m_path, aside);
+    m_restarts += moved ? 1 : 0;
     for (const auto* suffix : {"-wal", "-shm"}) {
         QFile::remove(m_path + QLatin1StringView(suffix));
     }
@@ -262,7 +295,10 @@ std::optional<qint64> ZoneHistory::zoneId(const QString& address, quint16 port)
     std::optional<qint64> id;
     if (m_findZone->step() == SQLITE_ROW) {
         id = m_findZone->integer(0);
-        m_zones.insert(zoneKey(address, port), ZoneRow{*id, m_findZone->text(1)});
+        // A reader keeps no ids: the writer may fold a zone away and give its id to another.
+        if (m_access == Access::ReadWrite) {
+            m_zones.insert(zoneKey(address, port), ZoneRow{*id, m_findZone->text(1)});
+        }
     }
     m_findZone->reset();
     return id;
@@ -303,7 +339,7 @@ MinuteCounts ZoneHistory::readHour(qint64 hour, qint64 zone)
 
 QString ZoneHistory::record(const QList<HistorySample>& samples, const QDateTime& now)
 {
-    if (!m_db || samples.isEmpty()) {
+    if (!m_db || samples.isEmpty() || m_access == Access::ReadOnly) {
         return {};
     }
     const qint64 minute = minuteOf(now);
@@ -348,7 +384,7 @@ QString ZoneHistory::record(const QList<HistorySample>& samples, const QDateTime
 
 QString ZoneHistory::compact(const QDateTime& now)
 {
-    if (!m_db) {
+    if (!m_db || m_access == Access::ReadOnly) {
         return {};
     }
     const qint64 cutoffHour = (now.toSecsSinceEpoch() - RawDays * SecondsPerDay) / 3600;
@@ -417,18 +453,28 @@ QString ZoneHistory::compact(const QDateTime& now)
 
 QString ZoneHistory::clear()
 {
-    close();
-    bool removed = true;
-    for (const auto* suffix : {"", "-wal", "-shm"}) {
-        const QString file = m_path + QLatin1StringView(suffix);
-        removed = (!QFileInfo::exists(file) || QFile::remove(file)) && removed;
+    if (m_access == Access::ReadOnly) {
+        return {};
     }
+    close();
+    const QString removeFailure = removeFiles(m_path);
     m_openMessage.clear();
+    ++m_restarts;
     openFresh();
-    if (!removed || !m_db) {
+    if (!removeFailure.isEmpty() || !m_db) {
         return u"Zone history could not be cleared: %1 cannot be removed or made again."_s.arg(m_path);
     }
     return {};
+}
+
+QString ZoneHistory::removeFiles(const QString& path)
+{
+    bool removed = true;
+    for (const auto* suffix : {"", "-wal", "-shm"}) {
+        const QString file = path + QLatin1StringView(suffix);
+        removed = (!QFileInfo::exists(file) || QFile::remove(file)) && removed;
+    }
+    return removed ? QString() : u"Zone history could not be cleared: %1 cannot be removed."_s.arg(path);
 }
 
 std::optional<HistoryZone> ZoneHistory::findZone(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZoneCount.h"
 #include "history/BusiestHours.h"
 #include "history/HistoryRows.h"
 
@@ -18,14 +19,7 @@ struct sqlite3_stmt;
 
 namespace zonarium {
 
-// One zone's player count as a download or a ping saw it.
-struct HistorySample
-{
-    QString address;
-    quint16 port = 0;
-    QString name;
-    int players = 0;
-};
+using HistorySample = ZoneCount;
 
 // A zone as the history knows it.
 struct HistoryZone
@@ -68,13 +62,23 @@ public:
     static constexpr int YearDays = 365;
     static constexpr int SchemaVersion = 1;
 
-    explicit ZoneHistory(QString path);
+    enum class Access
+    {
+        ReadWrite, // the one writer: creates the file, sets a corrupt one aside
+        ReadOnly,  // a reader beside it (the window's views, the command line): never writes,
+                   // and a missing or unreadable file only reads as empty
+    };
+
+    explicit ZoneHistory(QString path, Access access = Access::ReadWrite);
     ~ZoneHistory();
     ZoneHistory(const ZoneHistory&) = delete;
     ZoneHistory& operator=(const ZoneHistory&) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
+    // Counts the times the file was started anew (set aside or cleared) since opening: a
+    // reader of the old file must open it again.
+    int restarts() const { return m_restarts; }
     // What opening had to say (a file set aside, history off); empty when all went well.
     const QString& openMessage() const { return m_openMessage; }
 
@@ -90,6 +94,8 @@ public:
 
     // Removes every zone and count: the file is deleted and started again empty.
     QString clear();
+    // Deletes the file at path with its journal; a status line when that failed.
+    static QString removeFiles(const QString& path);
 
     // Of the zones whose last recorded name contains text (any case), the first by name.
     std::optional<HistoryZone> findZone(const QString& text);
@@ -113,6 +119,7 @@ private:
     };
 
     void open();
+    void openReadOnly();
     void openFresh();
     void close();
     bool prepareAll();
@@ -129,6 +136,7 @@ private:
     MinuteCounts readHour(qint64 hour, qint64 zone);
 
     QString m_path;
+    Access m_access = Access::ReadWrite;
     QString m_openMessage;
     sqlite3* m_db = nullptr;
     std::vector<std::unique_ptr<Statement>> m_statements;
@@ -145,6 +153,7 @@ private:
     qint64 m_hourRowsHour = -1;
     bool m_writeFailed = false;
     int m_openCode = 0; // of the last failed attempt to open
+    int m_restarts = 0;
 };
 
 } // namespace zonarium

@@ -45,6 +45,8 @@ struct WindowSettings
     bool viewComment = true;
     // Live pings of the zones in view; off until the player turns them on.
     bool viewPing = false;
+    // Every zone's player counts kept over time; on until the player turns it off.
+    bool viewHistory = true;
     // The heights of the comment pane and the status log in twips, a hidden pane's as it was
     // last shown. The zone list above them takes what the window's height leaves.
     qint32 commentHeight = 780;

@@ -49,6 +49,7 @@ void forEachPlainSetting(Settings& settings, SettingsRun run, Visit&& visit)
         visit(View, u"Status"_s, w.viewStatus);
         visit(View, u"Comment"_s, w.viewComment);
         visit(View, u"Ping"_s, w.viewPing);
+        visit(View, u"History"_s, w.viewHistory);
         break;
     case SettingsRun::BeforePerZone:
         visit(Zones, u"Hate List"_s, o.hateList);

@@ -94,6 +94,11 @@ QString settingsFilePathFor(const QString& programFolder)
     return configHome() + u"/Zonarium/"_s + kFileName;
 }
 
+bool isPortableSettingsFile(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath() != QFileInfo(settingsFilePathFor({})).absoluteFilePath();
+}
+
 QString savedFilePath(const QString& path)
 {
     const QFileInfo given(path);

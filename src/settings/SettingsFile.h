@@ -14,6 +14,10 @@ QString settingsFilePath();
 // The same choice for a given program folder.
 QString settingsFilePathFor(const QString& programFolder);
 
+// Whether the settings file at path is a portable copy's (or a test's): any other place
+// than the one under $XDG_CONFIG_HOME. What belongs to the settings then lives beside them.
+bool isPortableSettingsFile(const QString& path);
+
 // Makes SettingsFilePath give path until it is called again with an empty text. For tests.
 void setSettingsFilePathOverride(const QString& path);
 

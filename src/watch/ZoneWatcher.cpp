@@ -69,14 +69,14 @@ void ZoneWatcher::unwatch(const QString& address, quint16 port)
     }
 }
 
-QList<WatchAlert> ZoneWatcher::countsSeen(const QList<HistorySample>& counts)
+QList<WatchAlert> ZoneWatcher::countsSeen(const QList<ZoneCount>& counts)
 {
     QList<WatchAlert> alerts;
     if (m_watched.isEmpty()) {
         return alerts;
     }
     const QDateTime now = m_clock.now();
-    for (const HistorySample& sample : counts) {
+    for (const ZoneCount& sample : counts) {
         const Key key{sample.address, sample.port};
         const auto found = m_watched.find(key);
         if (found == m_watched.end()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ZoneHistory.h"
+#include "core/ZoneCount.h"
 #include "platform/Clock.h"
 #include "settings/AppSettings.h"
 
@@ -57,7 +57,7 @@ public:
 
     // The watched zones among counts whose count reached the threshold from below and had
     // no alert in the last QuietMinutes, in the order of counts.
-    QList<WatchAlert> countsSeen(const QList<HistorySample>& counts);
+    QList<WatchAlert> countsSeen(const QList<ZoneCount>& counts);
 
 private:
     // A zone: its address and port.

@@ -128,6 +128,7 @@ void Settings::firstStartWritesTheDefaults()
         u"Status=False"_s,
         u"Comment=True"_s,
         u"Ping=False"_s,
+        u"History=True"_s,
         u"[Zones]"_s,
         u"NumZones=0"_s,
         u"TIndex=0"_s,

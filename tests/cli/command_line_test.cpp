@@ -2,6 +2,7 @@
 // project's directory server as a process of its own: what it prints, its exit status, and
 // the settings file it must leave alone.
 #include "core/Cp1252.h"
+#include "history/ZoneHistory.h"
 #include "support/DirectoryServerProcess.h"
 #include "support/ProgramProcess.h"
 #include "support/TempFolder.h"
@@ -190,9 +191,9 @@ TEST_F(CommandLine, EachFailureSaysWhyOnStandardErrorWithItsStatus)
          u"zonarium: \"127.0.0.1:0\" is not a directory server: give SERVER or SERVER:PORT, "
          u"the port from 1 to 65535\n"_s},
         {{u"--frobnicate"_s}, 2, u"zonarium: Unknown option 'frobnicate'.\n\n"_s + usage},
-        {{u"--json"_s}, 2, u"zonarium: give either --list or --launch\n\n"_s + usage},
+        {{u"--json"_s}, 2, u"zonarium: give one of --list, --launch and --history\n\n"_s + usage},
         {{u"--list"_s, u"--launch"_s, u"x"_s}, 2,
-         u"zonarium: give either --list or --launch\n\n"_s + usage},
+         u"zonarium: give one of --list, --launch and --history\n\n"_s + usage},
         {{u"--launch"_s, u"x"_s, u"--json"_s}, 2,
          u"zonarium: --launch takes its TEXT only\n\n"_s + usage},
         {{u"--list"_s, u"a"_s, u"b"_s}, 2,
@@ -229,6 +230,52 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplayAndLoadNoPlugin)
                                "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+    expectSettingsUntouched();
+}
+
+TEST_F(CommandLine, HistoryPrintsTheHoursOfTheFirstMatchingZoneAndOnlyReadsTheFile)
+{
+    writeSettings(1);
+    const QString historyPath = m_folder.file(u"history.sqlite"_s);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QDateTime hour = QDateTime::fromSecsSinceEpoch(now / 3600 * 3600 - 3 * 3600, Qt::UTC);
+    const QDateTime oldHour = hour.addDays(-10);
+    {
+        ZoneHistory history(historyPath);
+        // The list's Trench Wars comes first though the history sorts "Old Trench" before it.
+        history.record({ZoneCount{u"10.0.0.5"_s, 40000, u"Trench Wars"_s, 10},
+                        ZoneCount{u"10.0.0.9"_s, 2000, u"Old Trench"_s, 4}},
+                       hour);
+        history.record({ZoneCount{u"10.0.0.5"_s, 40000, u"Trench Wars"_s, 21}}, hour.addSecs(60));
+        history.record({ZoneCount{u"10.0.0.9"_s, 2000, u"Old Trench"_s, 8}}, oldHour);
+        ASSERT_EQ(history.compact(QDateTime::currentDateTimeUtc()), QString());
+    }
+    QFile file(historyPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray historyBytes = file.readAll();
+    file.close();
+    QProcessEnvironment environment = headless();
+    environment.insert(u"TZ"_s, u"UTC"_s);
+    const auto iso = [](const QDateTime& time) { return time.toOffsetFromUtc(0).toString(Qt::ISODate).toStdString(); };
+
+    ProgramRun tabs = run({u"--history"_s, u"TRENCH"_s}, {}, environment);
+    EXPECT_EQ(tabs.exitCode, 0) << tabs.err;
+    EXPECT_EQ(tabs.out, iso(hour) + "\t10\t15.5\t21\t2\n");
+    ProgramRun json = run({u"--history"_s, u"old"_s, u"--json"_s}, {}, environment);
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out, R"({"address":"10.0.0.9","hours":[{"hour":")" + iso(oldHour) +
+                            R"(","maximum":8,"mean":8,"minimum":8,"samples":1},{"hour":")" + iso(hour) +
+                            R"(","maximum":4,"mean":4,"minimum":4,"samples":1}],"name":"Old Trench","port":2000})" "\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), historyBytes);
+
+    const ProgramRun missing = run({u"--history"_s, u"Nowhere"_s}, {}, environment);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "zonarium: no zone's name contains \"Nowhere\"\n");
+    ASSERT_TRUE(QFile::remove(historyPath));
+    const ProgramRun none = run({u"--history"_s, u"Trench"_s}, {}, environment);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "zonarium: there is no zone history yet (" + historyPath.toStdString() + ")\n");
     expectSettingsUntouched();
 }
 

@@ -51,6 +51,48 @@ TEST(DirServerEndToEnd, DownloadsTheExactListThroughMisbehaviours)
     EXPECT_TRUE(QTest::qWaitFor([&server] { return server.sessionCount() == 0; }, 2000));
 }
 
+// Counts that change between downloads: the zones read again for every list, or moved a few.
+TEST(DirServerEndToEnd, EachListCanBringNewCounts)
+{
+    QList<ListedZone> zones = generated(20, 3);
+    DirectoryServer server(zones, {}, 5);
+    QString error;
+    ASSERT_TRUE(server.listen(Loopback, 0, &error)) << error.toStdString();
+    const auto download = [&server] {
+        TinyClient client(server.port());
+        return readZoneList(client.download(0, 10000).value_or(QByteArray()));
+    };
+
+    int reloads = 0;
+    server.setZoneReloader([&]() -> std::optional<QList<ListedZone>> {
+        // Every other reload finds the file unreadable: the last zones stay.
+        if (++reloads % 2 == 0) {
+            return std::nullopt;
+        }
+        zones[0].players = static_cast<quint16>(reloads);
+        return zones;
+    });
+    EXPECT_EQ(download().value(0).players, 1);
+    EXPECT_EQ(download().value(0).players, 1);
+    EXPECT_EQ(download().value(0).players, 3);
+
+    server.setZoneReloader({});
+    server.setVaryPlayers(true);
+    QList<ListedZone> before = download();
+    bool moved = false;
+    for (int round = 0; round < 3; ++round) {
+        const QList<ListedZone> after = download();
+        ASSERT_EQ(after.size(), before.size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].name, before[i].name);
+            EXPECT_LE(std::abs(after[i].players - before[i].players), 3);
+            moved = moved || after[i].players != before[i].players;
+        }
+        before = after;
+    }
+    EXPECT_TRUE(moved);
+}
+
 TEST(DirServerEndToEnd, RegisteredZonesFollowTheOthersAndPingCountsEveryone)
 {
     const QList<ListedZone> zones = generated(3, 8);

@@ -37,7 +37,7 @@ TEST(DirServerOptions, ReadsEveryOption)
     const CommandLine command =
         parse(u"--port 0 --generate 300 --key own --repeat 0.5 --reorder --cluster "
               "--disconnect-after 3 --junk --oversized --drop 0.1 --seed 42 --quiet --no-pad "
-              "--answer-pings --ping-delay 80 --ping-loss 0.25"_s);
+              "--answer-pings --ping-delay 80 --ping-loss 0.25 --vary-players"_s);
     ASSERT_TRUE(command.error.isEmpty()) << command.error.toStdString();
     const ServerOptions& options = command.options;
     EXPECT_EQ(options.port, 0);
@@ -56,6 +56,8 @@ TEST(DirServerOptions, ReadsEveryOption)
     EXPECT_TRUE(options.pings.enabled);
     EXPECT_EQ(options.pings.delayMs, 80);
     EXPECT_DOUBLE_EQ(options.pings.loss, 0.25);
+    EXPECT_TRUE(options.varyPlayers);
+    EXPECT_TRUE(parse(u"--zones f.txt --reload-zones"_s).options.reloadZones);
     for (const auto& [text, mode] :
          {std::pair{u"negate"_s, KeyMode::Negate}, std::pair{u"echo"_s, KeyMode::Echo},
           std::pair{u"none"_s, KeyMode::None}}) {
@@ -73,6 +75,7 @@ TEST(DirServerOptions, RefusesWhatItCannotUse)
         u"--key maybe"_s,
         u"--repeat 1.5"_s,
         u"--drop -0.1"_s,
+        u"--generate 5 --reload-zones"_s,
         u"--disconnect-after -1"_s,
         u"--generate 5 --zones f"_s,
         u"--generate 100001"_s,

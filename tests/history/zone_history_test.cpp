@@ -1,10 +1,15 @@
 // The history store on real SQLite files in temporary folders.
+#include "history/HistoryRecorder.h"
 #include "history/ZoneHistory.h"
 #include "support/TempFolder.h"
 #include "support/WithoutRootFileAccess.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -44,6 +49,24 @@ QList<std::pair<QDateTime, int>> pointsOf(const QList<HistoryPoint>& points)
         plain.append({point.time, point.players});
     }
     return plain;
+}
+
+QList<int> countsOfAlpha(const QString& path, const QDateTime& now)
+{
+    QList<int> counts;
+    for (const HistoryPoint& point : ZoneHistory(path, ZoneHistory::Access::ReadOnly).lastDay(u"10.0.0.1"_s, 5000, now)) {
+        counts.append(point.players);
+    }
+    return counts;
+}
+
+bool waitFor(QSignalSpy& spy, int count)
+{
+    const QDeadlineTimer deadline(10000);
+    while (spy.count() < count && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return spy.count() >= count;
 }
 
 class History : public ::testing::Test
@@ -320,6 +343,85 @@ TEST(HistoryFile, LivesInTheDataFolderOrBesideAPortableSettingsFile)
     EXPECT_EQ(historyFilePath(), u"/tmp/zonarium-data-home/Zonarium/history.sqlite"_s);
     EXPECT_EQ(historyFilePath(u"/opt/zonarium/Zonarium.ini"_s), u"/opt/zonarium/history.sqlite"_s);
     qunsetenv("XDG_DATA_HOME");
+}
+
+// The writer on its thread and the readers beside it.
+TEST_F(History, TheRecorderStoresEveryBatchInOrderBeforeItGoesAndClearsOnRequest)
+{
+    const QString& path = m_path;
+    {
+        HistoryRecorder recorder(path);
+        QSignalSpy ready(&recorder, &HistoryRecorder::ready);
+        QSignalSpy recorded(&recorder, &HistoryRecorder::recorded);
+        recorder.start();
+        for (int minute = 0; minute < 5; ++minute) {
+            recorder.record({zoneA(minute)}, Saturday8pm.addSecs(minute * 60));
+        }
+        ASSERT_TRUE(waitFor(ready, 1));
+        ASSERT_TRUE(waitFor(recorded, 5));
+        EXPECT_EQ(countsOfAlpha(path, Saturday8pm.addSecs(300)), (QList<int>{0, 1, 2, 3, 4}));
+        // Given just before the recorder goes: still stored.
+        recorder.record({zoneA(9)}, Saturday8pm.addSecs(360));
+    }
+    EXPECT_EQ(countsOfAlpha(path, Saturday8pm.addSecs(360)).size(), 6);
+
+    HistoryRecorder recorder(path);
+    QSignalSpy replaced(&recorder, &HistoryRecorder::fileReplaced);
+    QSignalSpy lines(&recorder, &HistoryRecorder::statusLine);
+    recorder.start();
+    recorder.clear();
+    ASSERT_TRUE(waitFor(replaced, 1));
+    EXPECT_TRUE(countsOfAlpha(path, Saturday8pm.addSecs(360)).isEmpty());
+    EXPECT_EQ(lines.count(), 0);
+}
+
+TEST_F(History, TheRecorderSetsACorruptFileAsideAndSaysSo)
+{
+    const QString& path = m_path;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    HistoryRecorder recorder(path);
+    QSignalSpy lines(&recorder, &HistoryRecorder::statusLine);
+    QSignalSpy ready(&recorder, &HistoryRecorder::ready);
+    recorder.start();
+    ASSERT_TRUE(waitFor(ready, 1));
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_TRUE(lines.at(0).at(0).toString().startsWith(u"Zone history could not be read"_s));
+}
+
+// A reader neither makes a file nor touches one it cannot read: only the writer may set a
+// file aside.
+TEST_F(History, AReaderNeverWritesAndReadsWhatTheWriterKept)
+{
+    const QString& path = m_path;
+    const test::TempFolder& folder = m_folder;
+    EXPECT_FALSE(ZoneHistory(path, ZoneHistory::Access::ReadOnly).isOpen());
+    EXPECT_FALSE(QFile::exists(path));
+
+    ZoneHistory writer(path);
+    ZoneHistory reader(path, ZoneHistory::Access::ReadOnly);
+    ASSERT_TRUE(reader.isOpen());
+    writer.record({zoneA(4)}, Saturday8pm);
+    EXPECT_EQ(reader.lastDay(u"10.0.0.1"_s, 5000, Saturday8pm).size(), 1);
+    EXPECT_EQ(reader.record({zoneA(5)}, Saturday8pm.addSecs(60)), QString());
+    EXPECT_EQ(reader.clear(), QString());
+    EXPECT_EQ(countsOfAlpha(path, Saturday8pm.addSecs(60)), QList<int>{4});
+
+    const QString garbage = folder.file(u"garbage.sqlite"_s);
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_FALSE(ZoneHistory(garbage, ZoneHistory::Access::ReadOnly).isOpen());
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(4096, 'x'));
+    EXPECT_EQ(QDir(folder.path()).entryList({u"*.corrupt-*"_s}).size(), 0);
 }
 
 } // namespace

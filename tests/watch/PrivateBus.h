@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <string>
 
 namespace zonarium::test {
 
@@ -41,7 +42,8 @@ public:
         m_daemon.setProgram(QStringLiteral("dbus-daemon"));
         m_daemon.setArguments({QStringLiteral("--config-file=") + config,
                                QStringLiteral("--print-address"), QStringLiteral("--nofork")});
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // What it says of itself (a refused file limit when run as root, say) is kept aside.
+        m_daemon.setStandardErrorFile(m_folder.file(QStringLiteral("errors.txt")));
         m_daemon.start();
         const QDeadlineTimer deadline(10000);
         while (!m_daemon.canReadLine() && !deadline.hasExpired() &&
@@ -63,8 +65,13 @@ public:
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 
-    // Empty when the daemon did not start.
+    // Empty when the daemon did not start; errors() then says why.
     const QString& address() const { return m_address; }
+    std::string errors() const
+    {
+        QFile file(m_folder.file(QStringLiteral("errors.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
 
     // A connection of the test's own to the bus, under a name no other test uses.
     QDBusConnection connect(const char* what) const

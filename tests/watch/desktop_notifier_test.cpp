@@ -22,7 +22,10 @@ const WatchAlert Hyperspace{u"10.0.0.2"_s, 7000, u"Hyperspace"_s, 1};
 class DesktopNotifierTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start"; }
+    void SetUp() override
+    {
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start: " << bus.errors();
+    }
 
     PrivateBus bus;
 };

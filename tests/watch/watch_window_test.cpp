@@ -5,7 +5,11 @@
 #include "PrivateBus.h"
 
 #include "dialogs/WatchDialog.h"
+#include "directory/DownloadController.h"
+#include "support/DirectoryServerProcess.h"
 
+#include <QComboBox>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QSpinBox>
 
@@ -21,7 +25,7 @@ class WatchWindow : public test::MainWindowFixture
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start: " << bus.errors();
         // The window's session bus is the test's own, for this test only.
         m_oldBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
@@ -179,4 +183,35 @@ TEST_F(WatchWindow, LoadedWatchesStartFromTheListsCountAndWithoutAServiceSayItIn
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return saidLast(u"Trench Wars: 12 players (watched zone)"_s); }, 10000))
         << statusLog();
+}
+
+TEST_F(WatchWindow, ADownloadThatSeesTheZoneFillUpNotifies)
+{
+    FakeNotificationService service(bus);
+    ASSERT_TRUE(service.registered);
+    // The server reads its zone file again for every list, so each download brings its count.
+    const QString zones = folder.file(u"zones.txt"_s);
+    const auto serve = [&zones](int players) {
+        QSaveFile file(zones);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(u"10.3.0.1\t2000\t%1\tTrench Wars\t\n"_s.arg(players).toUtf8());
+        ASSERT_TRUE(file.commit());
+    };
+    serve(3);
+    test::DirectoryServerProcess server({u"--zones"_s, zones, u"--reload-zones"_s});
+    driver().directoryServerBox()->setEditText(u"127.0.0.1"_s);
+    window->options().directoryPort = server.port();
+    const auto download = [this] {
+        driver().trigger("actionDownload");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->download().started(); }, 30000));
+    };
+
+    download();
+    ASSERT_EQ(driver().names(), QStringList{u"Trench Wars"_s});
+    driver().select(0);
+    answerWatchDialog([](DialogDriver& dialog) { dialog.click("okButton"); });
+    serve(12);
+    download();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.calls.size() == 1; }, 5000)) << statusLog();
+    EXPECT_EQ(service.calls[0].summary, u"Trench Wars: 12 players"_s);
 }

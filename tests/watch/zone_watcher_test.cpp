@@ -16,7 +16,7 @@ namespace {
 const QString Address = u"10.0.0.1"_s;
 constexpr quint16 Port = 5000;
 
-HistorySample sample(int players, const QString& address = Address, quint16 port = Port)
+ZoneCount sample(int players, const QString& address = Address, quint16 port = Port)
 {
     return {address, port, u"Trench Wars"_s, players};
 }

@@ -2,6 +2,7 @@
 
 #include <QNetworkDatagram>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,27 @@ QList<ListedZone> DirectoryServer::listedZones()
     return m_zones + m_registry.zones();
 }
 
+void DirectoryServer::refreshZones()
+{
+    bool changed = false;
+    if (m_reload) {
+        if (std::optional<QList<ListedZone>> zones = m_reload()) {
+            m_zones = std::move(*zones);
+            changed = true;
+        }
+    }
+    if (m_varyPlayers) {
+        for (ListedZone& zone : m_zones) {
+            const int step = static_cast<int>(m_random.bounded(7)) - 3;
+            zone.players = static_cast<quint16>(std::clamp(zone.players + step, 0, 0x7FFF));
+        }
+        changed = true;
+    }
+    if (changed) {
+        Q_EMIT zonesChanged(m_zones);
+    }
+}
+
 void DirectoryServer::readDirectory()
 {
     while (m_directory.hasPendingDatagrams()) {
@@ -93,6 +115,7 @@ void DirectoryServer::readDirectory()
                 found = m_sessions.emplace(key, Client{address, port, nullptr}).first;
             }
             const auto listSource = [this](quint32 minimumPlayers) -> QByteArray {
+                refreshZones();
                 return encodeZoneList(listedZones(), minimumPlayers, m_options.padList);
             };
             found->second.session =

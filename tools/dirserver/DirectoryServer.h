@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace zonarium::dirserver {
@@ -38,11 +40,22 @@ public:
 
     // The fixed zones, then the registered ones still heard from.
     QList<ListedZone> listedZones();
+    // Gives the fixed zones afresh for every list served (nothing: keep the last ones), so
+    // that counts can change between downloads.
+    void setZoneReloader(std::function<std::optional<QList<ListedZone>>()> reload)
+    {
+        m_reload = std::move(reload);
+    }
+    // Moves each fixed zone's count a few up or down for every list served, as real zones
+    // fill and empty between downloads.
+    void setVaryPlayers(bool vary) { m_varyPlayers = vary; }
     qsizetype sessionCount() const { return static_cast<qsizetype>(m_sessions.size()); }
 
 Q_SIGNALS:
     // A line for the log: sessions opened and ended, zones registered.
     void message(const QString& line);
+    // The fixed zones' counts changed for the list being served.
+    void zonesChanged(const QList<ListedZone>& zones);
 
 private:
     struct Client
@@ -53,6 +66,8 @@ private:
         DirectorySession::State reported = DirectorySession::State::AwaitingHandshake;
     };
 
+    // Before a list is served: the reloader's zones, the counts moved.
+    void refreshZones();
     void readDirectory();
     void readRegistration();
     void tick();
@@ -61,6 +76,8 @@ private:
     QString describe(const Client& client) const;
 
     QList<ListedZone> m_zones;
+    std::function<std::optional<QList<ListedZone>>()> m_reload;
+    bool m_varyPlayers = false;
     SessionOptions m_options;
     QRandomGenerator m_random;
     QUdpSocket m_directory;

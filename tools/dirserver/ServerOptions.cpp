@@ -71,8 +71,15 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                        u"ms"_s);
     const QCommandLineOption pingLoss(u"ping-loss"_s, u"Leave each zone ping unanswered with chance p."_s,
                                       u"p"_s);
+    const QCommandLineOption reloadZones(
+        u"reload-zones"_s,
+        u"Read the zone file again for every list, so that counts can change between downloads."_s);
+    const QCommandLineOption varyPlayers(
+        u"vary-players"_s,
+        u"Move each listed zone's player count a few up or down for every list, never below 0."_s);
     parser.addOptions({host, port, zones, generate, key, repeat, reorder, cluster, disconnect, junk,
-                       oversized, drop, seed, quiet, noPad, answerPings, pingDelay, pingLoss});
+                       oversized, drop, seed, quiet, noPad, answerPings, pingDelay, pingLoss,
+                       reloadZones, varyPlayers});
 
     CommandLine command;
     command.usage = parser.helpText();
@@ -102,6 +109,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     options.port = static_cast<quint16>(portValue);
     options.zoneFile = parser.value(zones);
+    options.reloadZones = parser.isSet(reloadZones);
+    options.varyPlayers = parser.isSet(varyPlayers);
+    if (options.reloadZones && options.zoneFile.isEmpty()) {
+        return fail(u"--reload-zones needs --zones"_s);
+    }
     if (parser.isSet(generate)) {
         options.generate = parser.value(generate).toInt(&ok);
         if (!ok || options.generate < 0 || options.generate > MaxGeneratedZones) {

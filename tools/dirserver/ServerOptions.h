@@ -24,6 +24,8 @@ struct ServerOptions
     SessionOptions session;
     std::optional<quint32> seed; // none: a fresh one each run
     bool quiet = false;
+    bool reloadZones = false; // the zone file read again for every list
+    bool varyPlayers = false; // the counts wander a little between lists
     PingAnswers pings; // for the listed zones on 127.0.0.1
 };
 

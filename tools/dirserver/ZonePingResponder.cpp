@@ -37,9 +37,10 @@ int ZonePingResponder::listen(const QList<ListedZone>& zones, QString* error)
             continue;
         }
         QUdpSocket* bound = socket.get();
-        const quint16 players = zone.players;
+        const quint16 zonePort = zone.port;
+        m_players.insert(zonePort, zone.players);
         connect(bound, &QUdpSocket::readyRead, this,
-                [this, bound, players] { readPings(*bound, players); });
+                [this, bound, zonePort] { readPings(*bound, zonePort); });
         m_sockets.push_back(std::move(socket));
     }
     if (!failed.isEmpty() && error != nullptr) {
@@ -48,11 +49,20 @@ int ZonePingResponder::listen(const QList<ListedZone>& zones, QString* error)
     return static_cast<int>(m_sockets.size());
 }
 
-void ZonePingResponder::readPings(QUdpSocket& socket, quint16 players)
+void ZonePingResponder::updatePlayers(const QList<ListedZone>& zones)
+{
+    for (const ListedZone& zone : zones) {
+        if (zone.address == Loopback && m_players.contains(zone.port)) {
+            m_players.insert(zone.port, zone.players);
+        }
+    }
+}
+
+void ZonePingResponder::readPings(QUdpSocket& socket, quint16 zonePort)
 {
     while (socket.hasPendingDatagrams()) {
         const QNetworkDatagram ping = socket.receiveDatagram(64);
-        const QByteArray answer = answerPing(ping.data(), players);
+        const QByteArray answer = answerPing(ping.data(), m_players.value(zonePort));
         if (!ping.isValid() || answer.isEmpty() || m_random.generateDouble() < m_answers.loss) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "dirserver/ZoneListing.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
@@ -34,16 +35,20 @@ public:
     // port that cannot be bound is named in error; the others still answer. Returns how many
     // answer.
     int listen(const QList<ListedZone>& zones, QString* error);
+    // The counts the answers give from now on (zones on other ports are left alone).
+    void updatePlayers(const QList<ListedZone>& zones);
     void setDelay(int milliseconds) { m_answers.delayMs = milliseconds; }
     int answered() const { return m_answered; }
 
 private:
-    void readPings(QUdpSocket& socket, quint16 players);
+    void readPings(QUdpSocket& socket, quint16 zonePort);
 
     PingAnswers m_answers;
     QRandomGenerator m_random;
     std::vector<std::unique_ptr<QUdpSocket>> m_sockets;
     int m_answered = 0;
+    QHash<quint16, quint16> m_players; // by zone port
+
 };
 
 } // namespace zonarium::dirserver

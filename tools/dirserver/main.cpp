@@ -56,6 +56,16 @@ int main(int argc, char** argv)
         return 1;
     }
     ZonePingResponder pings(options.pings, seed);
+    if (options.reloadZones) {
+        // A file caught half written reads as faulty and leaves the last zones in place.
+        server.setZoneReloader([&options, seed] {
+            QString ignored;
+            return loadZones(options, seed, &ignored);
+        });
+    }
+    server.setVaryPlayers(options.varyPlayers);
+    QObject::connect(&server, &DirectoryServer::zonesChanged, &pings,
+                     &ZonePingResponder::updatePlayers);
     QString pingLine;
     if (options.pings.enabled) {
         const int answering = pings.listen(*zones, &error);
