@@ -1,13 +1,15 @@
 // The zone history with 1000 zones: recording one download, and a year of history (written
 // here into a temporary folder, once per process) for its file size, the 24-hour plot's query,
-// the weekday x hour summary and opening it at start-up.
+// the weekday x hour summary, opening it at start-up and the Zone History window's month.
 #include "BenchPlatform.h"
 
 #include "app/MainWindow.h"
 #include "core/Cp1252.h"
 #include "history/HistoryRows.h"
 #include "history/ZoneHistory.h"
+#include "historyview/ZoneHistoryWindow.h"
 #include "settings/SettingsFile.h"
+#include "support/FakeClock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -191,6 +193,47 @@ void BM_HistoryYearOpen(benchmark::State& state)
     });
 }
 BENCHMARK(BM_HistoryYearOpen)->Unit(benchmark::kMillisecond);
+
+// The Zone History window on the month of a zone of the year's file.
+template <typename Body> void withMonthWindow(benchmark::State& state, Body body)
+{
+    withYear(state, [&](const QString& file) {
+        ZoneHistory history(file);
+        test::FakeClock clock;
+        clock.set(Now);
+        ZoneHistoryWindow window(clock, [&] { return &history; });
+        window.setSpan(ZoneHistoryWindow::Span::Month);
+        window.setZone(u"Zone 7"_s, u"10.1.0.7"_s, 5007);
+        window.refresh();
+        body(window);
+    });
+}
+
+// Reading the zone again: the month's hours and the weekday summary.
+void BM_HistoryWindowMonthRead(benchmark::State& state)
+{
+    withMonthWindow(state, [&](ZoneHistoryWindow& window) {
+        for (auto _ : state) {
+            window.refresh();
+        }
+    });
+}
+BENCHMARK(BM_HistoryWindowMonthRead)->Unit(benchmark::kMillisecond);
+
+// Painting the whole window, the month's plot and the heat map.
+void BM_HistoryWindowMonthPaint(benchmark::State& state)
+{
+    withMonthWindow(state, [&](ZoneHistoryWindow& window) {
+        // Each round a width of its own, as while the player drags the window's edge: the
+        // plot's band and line are drawn anew, not taken from the last picture.
+        int round = 0;
+        for (auto _ : state) {
+            window.resize(900 + round++ % 2, 650);
+            benchmark::DoNotOptimize(window.grab());
+        }
+    });
+}
+BENCHMARK(BM_HistoryWindowMonthPaint)->Unit(benchmark::kMillisecond);
 
 // The window's start over a settings file of one selected zone, with history off (0) and on
 // over the year's file (1): the difference is what keeping history costs a start, until the

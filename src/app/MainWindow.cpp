@@ -107,7 +107,9 @@ void MainWindow::createControls()
     createZoneHistory();
     createFindBox();
 
-    m_commentPane = named(new QPlainTextEdit(m_paneSplitter), u"commentPane"_s);
+    m_commentArea = named(new QWidget(m_paneSplitter), u"commentArea"_s);
+    m_commentPane = named(new QPlainTextEdit(m_commentArea), u"commentPane"_s);
+    createHistoryPane();
     m_statusLog = named(new StatusLogView(m_paneSplitter), u"statusLog"_s);
     m_statusLog->setVisible(false);
 
@@ -120,11 +122,11 @@ void MainWindow::createControls()
     m_downloadButton->installEventFilter(this);
     m_autoDownloadButton->installEventFilter(this);
 
-    connect(m_zoneList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &MainWindow::updateCommentPane);
+    const auto selectionMoved = [this] { updateCommentPane(false); };
+    connect(m_zoneList->selectionModel(), &QItemSelectionModel::selectionChanged, this, selectionMoved);
     // A model reset replaces the selection model's contents but keeps the object.
-    connect(m_zoneList, &ZoneListView::leftMouseDown, this, &MainWindow::updateCommentPane);
-    connect(m_zoneList, &ZoneListView::leftMouseMove, this, &MainWindow::updateCommentPane);
+    connect(m_zoneList, &ZoneListView::leftMouseDown, this, selectionMoved);
+    connect(m_zoneList, &ZoneListView::leftMouseMove, this, selectionMoved);
     connect(m_zoneList, &ZoneListView::enterPressed, this, &MainWindow::launchFromKeyboard);
     connect(m_zoneList, &ZoneListView::leftDoubleClick, this, &MainWindow::launchDoubleClickedZone);
     connect(m_zoneList, &ZoneListView::rightMouseUp, this, &MainWindow::showZoneContextMenu);
@@ -337,12 +339,13 @@ void MainWindow::updateCaption()
                                                   : QString());
 }
 
-void MainWindow::updateCommentPane()
+void MainWindow::updateCommentPane(bool rereadHistory)
 {
     const int index = m_zoneList->listIndex();
     m_commentPane->setPlainText(index >= 0 && index < m_zones.count()
                                  ? commentPaneText(m_zones.at(index))
                                  : QString());
+    updateHistoryViews(rereadHistory);
 }
 
 void MainWindow::appendStatus(const QString& message)
@@ -409,7 +412,7 @@ void MainWindow::toggleCommentPane()
 
 void MainWindow::updateCommentPaneVisibility()
 {
-    setPaneShown(m_commentPane, m_actionViewComment->isChecked());
+    setPaneShown(m_commentArea, m_actionViewComment->isChecked());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

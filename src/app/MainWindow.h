@@ -26,6 +26,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -37,6 +38,7 @@ namespace zonarium {
 
 class DownloadController;
 class GameLauncher;
+class HistoryPlot;
 class HistoryRecorder;
 class ZoneHistory;
 class WineGameSide;
@@ -127,7 +129,9 @@ private:
     void applyDefaultSettings();
     void closeProgram();
 
-    void updateCommentPane();
+    // rereadHistory: false when only the selection moved, which reads the zone's history
+    // again only for another zone or minute.
+    void updateCommentPane(bool rereadHistory = true);
     // notAdded, when known, is how many zones of a download or import found no room.
     void reportZoneListFull(int notAdded = 0);
 
@@ -257,6 +261,7 @@ private:
     QAction* m_actionPingZones = nullptr;
     QAction* m_actionKeepHistory = nullptr;
     QAction* m_actionClearHistory = nullptr;
+    QAction* m_actionZoneHistory = nullptr;
     QMenu* m_optionsMenu = nullptr;
     QAction* m_actionSubSpacePath = nullptr;
     QAction* m_actionFonts = nullptr;
@@ -391,6 +396,30 @@ private:
     // Ping answers come one by one; they are stored a few seconds' worth at a time.
     QList<ZoneCount> m_pingCounts;
     QTimer* m_pingCountTimer = nullptr;
+
+    // Zone history in view: the selected zone's last 24 hours and busiest time below its
+    // comment, and the Zone History window following the selection while it is open.
+    void createHistoryPane();
+    void updateHistoryViews(bool reread);
+    void showZoneHistory();
+    // Why there is no history to show: off, or its file unusable.
+    QString historyUnavailableText() const;
+    // The comment pane with the history's plot and busiest line below it: the splitter's pane.
+    QWidget* m_commentArea = nullptr;
+    HistoryPlot* m_dayPlot = nullptr;
+    QLabel* m_busiestLabel = nullptr;
+    // The Zone History window while open (a ZoneHistoryWindow, which the tests of the window's
+    // history name a fixture of theirs after).
+    QPointer<QWidget> m_historyWindow;
+    // What the views last read: the reader, the zone (address:port and name) and the minute.
+    struct HistoryShown
+    {
+        ZoneHistory* reader = nullptr;
+        QString zone;
+        qint64 minute = 0;
+        bool operator==(const HistoryShown&) const = default;
+    };
+    std::optional<HistoryShown> m_historyShown;
 
     // Priorities: the game and the program switch classes as the game enters and leaves a zone.
     void toggleEnablePriorities();

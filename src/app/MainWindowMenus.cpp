@@ -91,6 +91,8 @@ void MainWindow::createMenus()
     m_actionViewComment = addCheckEntry(m_viewMenu, u"actionViewComment"_s, u"Comment"_s, true);
     m_actionPingZones = addCheckEntry(m_viewMenu, u"actionPingZones"_s, u"Ping Zones"_s, false);
     m_viewMenu->addSeparator();
+    m_actionZoneHistory =
+        addEntry(m_viewMenu, u"actionZoneHistory"_s, u"Zone History..."_s, Qt::CTRL | Qt::Key_H);
     m_actionKeepHistory =
         addCheckEntry(m_viewMenu, u"actionKeepHistory"_s, u"Keep Zone History"_s, true);
     m_actionClearHistory = addEntry(m_viewMenu, u"actionClearHistory"_s, u"Clear Zone History..."_s);
@@ -188,6 +190,7 @@ void MainWindow::createMenus()
     connect(m_actionPingZones, &QAction::triggered, this, &MainWindow::updatePingedZones);
     connect(m_actionKeepHistory, &QAction::triggered, this, &MainWindow::updateZoneHistory);
     connect(m_actionClearHistory, &QAction::triggered, this, &MainWindow::clearZoneHistory);
+    connect(m_actionZoneHistory, &QAction::triggered, this, &MainWindow::showZoneHistory);
 }
 
 void MainWindow::updateEditMenu()

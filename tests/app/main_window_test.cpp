@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, MenuTreeInOrderWithCaptionsAndShortcuts)
                            u"H.Z.N.P. List..."_s,
                            u"Password List... [F8]"_s,
                            u"Chat Channels List... [F11]"_s}));
-    EXPECT_EQ(entriesOf(driver().menu("viewMenu")), (QStringList{u"Status"_s, u"Comment"_s, u"Ping Zones"_s, u"-"_s, u"Keep Zone History"_s,
+    EXPECT_EQ(entriesOf(driver().menu("viewMenu")), (QStringList{u"Status"_s, u"Comment"_s, u"Ping Zones"_s, u"-"_s, u"Zone History... [Ctrl+H]"_s, u"Keep Zone History"_s,
                                                                 u"Clear Zone History..."_s}));
     EXPECT_EQ(entriesOf(driver().menu("optionsMenu")),
               (QStringList{u"SubSpace Path..."_s, u"Fonts..."_s, u"Back Color..."_s,

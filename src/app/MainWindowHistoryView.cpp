@@ -1,0 +1,104 @@
+// Zone history in view: the selected zone's last 24 hours and busiest time below its comment,
+// and View > Zone History..., both following the selection and each stored batch.
+#include "app/MainWindow.h"
+
+#include "app/ZoneListView.h"
+#include "history/ZoneHistory.h"
+#include "historyview/HistoryPlot.h"
+#include "historyview/ZoneHistoryWindow.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace zonarium {
+
+namespace {
+
+constexpr qint64 DaySeconds = 24 * 3600;
+
+ZoneHistoryWindow* historyWindowOf(const QPointer<QWidget>& window)
+{
+    return static_cast<ZoneHistoryWindow*>(window.data());
+}
+
+} // namespace
+
+void MainWindow::createHistoryPane()
+{
+    m_dayPlot = new HistoryPlot(m_commentArea);
+    m_dayPlot->setObjectName(u"commentHistoryPlot"_s);
+    m_dayPlot->setCompact(true);
+    m_dayPlot->hide();
+    // Wrapped rather than cut off in a narrow window.
+    m_busiestLabel = new QLabel(m_commentArea);
+    m_busiestLabel->setObjectName(u"commentBusiestLine"_s);
+    m_busiestLabel->setWordWrap(true);
+    m_busiestLabel->hide();
+    auto* layout = new QVBoxLayout(m_commentArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_commentPane, 1);
+    layout->addWidget(m_dayPlot);
+    layout->addWidget(m_busiestLabel);
+}
+
+QString MainWindow::historyUnavailableText() const
+{
+    return m_actionKeepHistory->isChecked()
+               ? u"Zone history is unavailable (the status log says why)."_s
+               : u"Zone history is off: turn it on with View > Keep Zone History."_s;
+}
+
+void MainWindow::updateHistoryViews(bool reread)
+{
+    const int index = m_zoneList->listIndex();
+    const ZoneRecord* zone = index >= 0 && index < m_zones.count() ? &m_zones.at(index) : nullptr;
+    ZoneHistory* reader = historyReader();
+    const QDateTime now = m_platform.clock->now();
+    const HistoryShown shown{reader,
+                             zone ? zone->address + u':' + QString::number(zone->port) + u'\n' + zone->name
+                                  : QString(),
+                             now.toSecsSinceEpoch() / 60};
+    if (!reread && m_historyShown == shown) {
+        return;
+    }
+    m_historyShown = shown;
+
+    // The pane shows what the history knows of the zone, and nothing of one it does not.
+    QList<HistoryPoint> day;
+    QString busiest;
+    if (reader != nullptr && zone != nullptr) {
+        day = reader->lastDay(zone->address, zone->port, now);
+        busiest = busiestLine(reader->weekHours(zone->address, zone->port));
+    }
+    m_dayPlot->setPoints(day, now.addSecs(-DaySeconds), now);
+    m_dayPlot->setVisible(!day.isEmpty());
+    m_busiestLabel->setText(busiest);
+    m_busiestLabel->setVisible(!busiest.isEmpty());
+
+    if (ZoneHistoryWindow* window = historyWindowOf(m_historyWindow)) {
+        window->setUnavailableText(historyUnavailableText());
+        window->setBackColor(m_zoneList->palette().color(QPalette::Base));
+        window->setZone(zone ? zone->name : QString(), zone ? zone->address : QString(), zone ? zone->port : 0);
+        window->refresh();
+    }
+}
+
+void MainWindow::showZoneHistory()
+{
+    if (m_historyWindow.isNull()) {
+        m_historyWindow = new ZoneHistoryWindow(*m_platform.clock, [this] { return historyReader(); }, this);
+        updateHistoryViews(true);
+    }
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+} // namespace zonarium

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+namespace zonarium {
+
+// The readouts' pieces, in the program's English whatever the desktop's language.
+
+// "Sat 14 Dec 20:00": a UTC time in timeZone.
+QString readoutTime(qint64 secondsSinceEpoch, const QTimeZone& timeZone);
+// "1 player", "41 players".
+QString playersText(int players);
+// A mean as a readout shows it: whole from 10 on, else with a tenth ("avg 2.5", "avg 0").
+QString averageText(double mean);
+// "Mon" to "Sun" for 0 to 6.
+QString weekdayName(int dayFromMonday);
+
+} // namespace zonarium
