@@ -1,7 +1,7 @@
-// Splits arbitrary settings-file values as zone rows: no fault, and a row written back
-// from what was read reads the same again. Zones made of the input then go through the
-// settings file itself: whatever their fields hold, the file keeps its lines and keys, and
-// every field comes back as the cleaning of zone texts makes it.
+// Splits arbitrary settings-file values as zone rows and watch rows: no fault, and a row
+// written back from what was read reads the same again. Zones made of the input then go
+// through the settings file itself: whatever their fields hold, the file keeps its lines and
+// keys, and every field comes back as the cleaning of zone texts makes it.
 #include "FuzzSupport.h"
 
 #include "core/Cp1252.h"
@@ -101,6 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!zone.players.contains(thorn) && !zone.name.contains(thorn) &&
             !zone.address.contains(thorn) && !zone.description.contains(thorn));
     Require(parseZoneRow(formatZoneRow(zone)) == Cleaned(zone));
+    // A watch row read is one a save writes back exactly.
+    if (const std::optional<ZoneWatch> watch = parseWatchRow(text)) {
+        Require(watch->threshold >= ZoneWatch::MinThreshold &&
+                watch->threshold <= ZoneWatch::MaxThreshold);
+        Require(parseWatchRow(formatWatchRow(*watch)) == watch);
+    }
     (void)parseBoolean(text);
     (void)parsePortField(text);
     (void)textToFileComment(fileCommentToText(text));

@@ -16,11 +16,13 @@ zonarium_packages=(
 )
 # What the tests, benchmarks and fuzz targets add (setpriv and unshare are in util-linux; the
 # Wine tests give Wine a display of its own with Xvfb; the package test makes the Debian
-# package with dpkg-shlibdeps and validates its desktop entry and AppStream metadata).
+# package with dpkg-shlibdeps and validates its desktop entry and AppStream metadata; the
+# notification tests run a private bus with dbus-daemon).
 zonarium_test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev util-linux xvfb
   dpkg-dev file desktop-file-utils appstream
+  dbus-daemon
 )
 
 zonarium_install() {

@@ -10,6 +10,7 @@
 #include "ping/ZonePinger.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
+#include "watch/ZoneWatcher.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -51,6 +52,7 @@ class ZoneFilterModel;
 class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
+class DesktopNotifier;
 struct DownloadSettings;
 enum class ZoneFileKind;
 
@@ -99,6 +101,9 @@ public:
     std::optional<int> appendZone(const ZoneRecord& zone);
     // A whole downloaded list: merged into the zone list.
     void mergeDownloadedList(const QByteArray& data) override;
+
+    // Counts a download or ping saw: a watched zone reaching its threshold notifies.
+    void watchCounts(const QList<ZoneCount>& counts);
 
     DownloadController& download() { return *m_download; }
     // The reader of the zone history's file; null while history is off or its file unusable.
@@ -199,6 +204,8 @@ private:
     // The list's events.
     void launchFromKeyboard();
     void launchDoubleClickedZone(QPoint position);
+    // Launches the zone of that row as a double-click on its line does (-1: the selected one).
+    void launchZoneAt(int row);
     void showZoneContextMenu(QPoint positionInList);
 
     // Find: a box over the list that narrows it to the zones holding its text. Commands
@@ -244,6 +251,7 @@ private:
     QAction* m_actionFind = nullptr;
     QAction* m_actionEditZone = nullptr;
     QAction* m_actionAddCustomZone = nullptr;
+    QAction* m_actionWatchZone = nullptr;
     QAction* m_actionHateList = nullptr;
     QAction* m_actionHznpList = nullptr;
     QAction* m_actionPasswordList = nullptr;
@@ -312,6 +320,15 @@ private:
     QPointer<ChatChannelsWindow> m_chatChannelsList;
     Platform m_platform;
     ProgramOptions m_options;
+    // Watches: the rule on the program's clock, and the desktop notifications, made at the
+    // first alert so that a run without watches never opens the bus.
+    void watchSelectedZone();
+    void playWatchedZone(const WatchAlert& alert);
+    DesktopNotifier& notifier();
+    // The count the zone list shows for the zone; none for a zone not listed or without one.
+    std::optional<int> shownCount(const QString& address, quint16 port) const;
+    ZoneWatcher m_watcher{*m_platform.clock};
+    DesktopNotifier* m_notifier = nullptr;
     ZoneTable m_zones;
     PerZoneTables m_perZone;
     // Declared after the table so it is destroyed before it; the list view, a child

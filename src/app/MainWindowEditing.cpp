@@ -21,7 +21,11 @@ void MainWindow::launchDoubleClickedZone(QPoint position)
     // The line under the double-click is the one launched, wherever the pointer is by now,
     // and it is selected here rather than through a replayed press, so no other event runs
     // in between.
-    const int row = m_zoneList->listIndexAt(position);
+    launchZoneAt(m_zoneList->listIndexAt(position));
+}
+
+void MainWindow::launchZoneAt(int row)
+{
     if (row >= 0) {
         m_zoneList->setListIndex(row, false);
     }

@@ -70,6 +70,7 @@ void MainWindow::historyRecorded()
 
 void MainWindow::countsSeen(const QList<ZoneCount>& counts)
 {
+    watchCounts(counts);
     if (m_historyRecorder) {
         m_historyRecorder->record(counts, m_platform.clock->now());
     }

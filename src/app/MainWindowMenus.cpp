@@ -78,6 +78,7 @@ void MainWindow::createMenus()
     m_editMenu->addSeparator();
     m_actionEditZone = addEntry(m_editMenu, u"actionEditZone"_s, u"Edit Zone..."_s);
     m_actionAddCustomZone = addEntry(m_editMenu, u"actionAddCustomZone"_s, u"Add Custom Zone..."_s);
+    m_actionWatchZone = addEntry(m_editMenu, u"actionWatchZone"_s, u"Watch Zone..."_s);
     m_editMenu->addSeparator();
     m_actionHateList = addEntry(m_editMenu, u"actionHateList"_s, u"Hate List..."_s);
     m_actionHznpList = addEntry(m_editMenu, u"actionHznpList"_s, u"H.Z.N.P. List..."_s);
@@ -157,6 +158,7 @@ void MainWindow::createMenus()
     connect(m_actionFonts, &QAction::triggered, this, &MainWindow::chooseListFont);
     connect(m_actionEditZone, &QAction::triggered, this, &MainWindow::editSelectedZone);
     connect(m_actionAddCustomZone, &QAction::triggered, this, &MainWindow::addCustomZone);
+    connect(m_actionWatchZone, &QAction::triggered, this, &MainWindow::watchSelectedZone);
     connect(m_actionBackColor, &QAction::triggered, this, &MainWindow::chooseBackColor);
     connect(m_actionForeColor, &QAction::triggered, this, &MainWindow::chooseForeColor);
     connect(m_actionChatChannelsList, &QAction::triggered, this,
@@ -205,6 +207,7 @@ void MainWindow::updateEditMenu()
     m_actionRemoveMatching->setEnabled(sel >= 0);
     m_actionRemoveOfflineZones->setEnabled(n != 0);
     m_actionEditZone->setEnabled(sel >= 0);
+    m_actionWatchZone->setEnabled(sel >= 0);
     m_actionDownload->setText(m_downloadButton->text());
 }
 

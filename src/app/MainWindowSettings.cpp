@@ -119,6 +119,7 @@ AppSettings MainWindow::settingsBesideZones() const
     current.options = m_options;
     current.onlineZones = m_zones.onlineCount();
     current.perZone = m_perZone;
+    current.watches = m_watcher.watches();
     return current;
 }
 
@@ -191,6 +192,9 @@ void MainWindow::applySettings(AppSettings settings)
     }
     removeHatedZones();
     m_perZone = std::move(settings.perZone);
+    m_watcher.setWatches(settings.watches, [this](const QString& address, quint16 port) {
+        return shownCount(address, port);
+    });
 }
 
 void MainWindow::applyServers(const WindowSettings& window)

@@ -1,6 +1,7 @@
 #include "dialogs/DialogButtons.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
@@ -9,6 +10,17 @@
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
+
+QLabel* addMessageLabel(QDialog& dialog, int characters)
+{
+    auto* label = new QLabel(&dialog);
+    label->setObjectName(u"messageLabel"_s);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMinimumWidth(characters * dialog.fontMetrics().averageCharWidth());
+    return label;
+}
 
 OkCancelButtons addOkCancelButtons(QDialog& dialog)
 {

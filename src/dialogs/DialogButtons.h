@@ -3,6 +3,7 @@
 #include <QRect>
 
 class QDialog;
+class QLabel;
 class QPushButton;
 
 namespace zonarium {
@@ -13,6 +14,10 @@ struct OkCancelButtons
     QPushButton* cancel = nullptr;
 };
 
+// A dialog's message, named "messageLabel": plain text (never read as markup), wrapped, and
+// wide enough for a short message of characters average characters on one line; a longer one
+// wraps and the window grows.
+QLabel* addMessageLabel(QDialog& dialog, int characters);
 // A dialog's "OK" (the default button, accepting) and "Cancel" (rejecting), named "okButton"
 // and "cancelButton" as tests find them, for the dialog's layout to place.
 OkCancelButtons addOkCancelButtons(QDialog& dialog);

@@ -54,14 +54,7 @@ InputDialog::InputDialog(QWidget* parent, Entry entry)
     setObjectName(u"InputDialog"_s);
     setModal(true);
 
-    m_messageLabel = new QLabel(this);
-    m_messageLabel->setObjectName(u"messageLabel"_s);
-    // A message is shown as it stands, never read as markup.
-    m_messageLabel->setTextFormat(Qt::PlainText);
-    m_messageLabel->setWordWrap(true);
-    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Wide enough for a short message on one line; a longer one wraps and the window grows.
-    m_messageLabel->setMinimumWidth(MessageCharacters * fontMetrics().averageCharWidth());
+    m_messageLabel = addMessageLabel(*this, MessageCharacters);
 
     const OkCancelButtons buttons = addOkCancelButtons(*this);
     m_okButton = buttons.ok;

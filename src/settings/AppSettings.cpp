@@ -9,7 +9,10 @@
 
 #include "core/Twips.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -192,6 +195,25 @@ void loadPerZone(const SettingsReader& read, PerZoneTables& tables)
     });
 }
 
+void loadWatches(const ProfileStore& ini, std::vector<ZoneWatch>& watches)
+{
+    // Rows that are not watches, or watch a zone an earlier row watches, are skipped.
+    watches.clear();
+    qint32 count = 0;
+    applyWhole(ini.readValue(Watch, u"Count"_s, u"0"_s), count);
+    count = std::clamp(count, 0, ZoneTable::Capacity);
+    NumberedKey key(u"Zone"_s);
+    QSet<std::pair<QString, quint16>> watched;
+    for (int i = 1; i <= count; ++i) {
+        const auto row = ini.findValue(Watch, key(i));
+        const std::optional<ZoneWatch> watch = row ? parseWatchRow(*row) : std::nullopt;
+        if (watch && !watched.contains({watch->address, watch->port})) {
+            watched.insert({watch->address, watch->port});
+            watches.push_back(*watch);
+        }
+    }
+}
+
 } // namespace
 
 void readSettingsFrom(const ProfileStore& ini, AppSettings& settings)
@@ -216,6 +238,7 @@ void readSettingsFrom(const ProfileStore& ini, AppSettings& settings)
     forEachPlainSetting(settings, SettingsRun::BeforePerZone, read);
     loadPerZone(read, settings.perZone);
     forEachPlainSetting(settings, SettingsRun::Last, read);
+    loadWatches(ini, settings.watches);
 }
 
 } // namespace zonarium

@@ -76,6 +76,20 @@ struct ProgramOptions
     bool enablePriorities = false;
 };
 
+// A zone the player watches: a notification when its player count reaches the threshold.
+struct ZoneWatch
+{
+    static constexpr int MinThreshold = 1;
+    static constexpr int MaxThreshold = 65534;
+    static constexpr int DefaultThreshold = 10;
+
+    QString address;
+    quint16 port = 0;
+    int threshold = DefaultThreshold;
+
+    friend bool operator==(const ZoneWatch&, const ZoneWatch&) = default;
+};
+
 // Every setting the settings file names.
 struct AppSettings
 {
@@ -85,6 +99,8 @@ struct AppSettings
     // How many of the zones the latest download saw.
     qint16 onlineZones = 0;
     PerZoneTables perZone;
+    // In the order they were made; one per zone.
+    std::vector<ZoneWatch> watches;
 };
 
 // What the defaults take from the system: the screen the window is centred on (none when
@@ -104,7 +120,7 @@ void applyDefaults(AppSettings& settings, const SystemDefaults& system);
 // Reads the file's settings over settings in their fixed order. A value that does not
 // convert or does not fit leaves its setting as it was, and the rest loads. The directory
 // servers and the zone list are replaced by the file's; a new file (ProfileStore::isNew)
-// keeps the servers given.
+// keeps the servers given. A watch row that is not one is skipped.
 void readSettingsFrom(const ProfileStore& ini, AppSettings& settings);
 
 // Writes every setting, and removes the numbered keys past each list's end: what a list no

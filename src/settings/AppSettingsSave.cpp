@@ -91,6 +91,15 @@ void writeSettingsTo(const AppSettings& settings, std::span<const ZoneRecord> zo
         }
     });
     forEachPlainSetting(settings, SettingsRun::Last, write);
+
+    const int watches = static_cast<int>(settings.watches.size());
+    write(Watch, u"Count"_s, watches);
+    NumberedKey watchKey(u"Zone"_s);
+    for (int i = 1; i <= watches; ++i) {
+        write(Watch, watchKey(i),
+              formatWatchRow(settings.watches[static_cast<std::size_t>(i - 1)]));
+    }
+    ini.removeNumberedKeys(Watch, u"Zone"_s, watches);
 }
 
 } // namespace zonarium

@@ -21,6 +21,7 @@ inline const QString Zones = u"Zones"_s;
 inline const QString PasswordList = u"Password List"_s;
 inline const QString ChatChannelsList = u"Chat Channels List"_s;
 inline const QString Priorities = u"Priorities"_s;
+inline const QString Watch = u"Watch"_s;
 
 inline QString keyWithNumber(const QString& word, int number)
 {

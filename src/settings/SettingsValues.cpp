@@ -163,6 +163,29 @@ std::optional<quint16> parsePortField(QStringView field)
     return static_cast<quint16>(*port);
 }
 
+QString formatWatchRow(const ZoneWatch& watch)
+{
+    return cleanZoneText(watch.address) + Thorn + QString::number(static_cast<qint16>(watch.port)) +
+           Thorn + QString::number(watch.threshold);
+}
+
+std::optional<ZoneWatch> parseWatchRow(QStringView row)
+{
+    // The address as a zone row holds it, so that the watch finds its zone.
+    const QList<QStringView> fields = row.split(Thorn);
+    if (fields.size() != 3 || fields[0].trimmed().isEmpty() || !isCleanZoneText(fields[0])) {
+        return std::nullopt;
+    }
+    const std::optional<quint16> port = parsePortField(fields[1]);
+    bool whole = false;
+    const int threshold = fields[2].toInt(&whole);
+    if (!port || !whole || threshold < ZoneWatch::MinThreshold ||
+        threshold > ZoneWatch::MaxThreshold) {
+        return std::nullopt;
+    }
+    return ZoneWatch{fields[0].toString(), *port, threshold};
+}
+
 QString fileCommentToText(const QString& comment)
 {
     QString text = comment;

@@ -2,6 +2,7 @@
 
 #include "core/TextToNumber.h"
 #include "core/ZoneTable.h"
+#include "settings/AppSettings.h"
 
 #include <QString>
 
@@ -35,6 +36,12 @@ QString formatZoneRow(const ZoneRecord& zone);
 ZoneRecord parseZoneRow(QStringView row);
 // The Port field: a whole signed 16-bit number, as the port whose 16 bits it is.
 std::optional<quint16> parsePortField(QStringView field);
+
+// A watch row: Address, Port (as a zone row keeps it) and Threshold, joined by þ.
+QString formatWatchRow(const ZoneWatch& watch);
+// Nothing unless the row has exactly those three fields: an address without control
+// characters, a port and a threshold from MinThreshold to MaxThreshold.
+std::optional<ZoneWatch> parseWatchRow(QStringView row);
 
 // The file comment keeps its line breaks as þ, so that it fits one line of the file.
 QString fileCommentToText(const QString& comment);

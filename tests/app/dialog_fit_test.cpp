@@ -60,6 +60,7 @@ const struct
     {"actionHateList", true},          {"actionDownloadTime", true},
     {"actionPriorityChanger", true},   {"actionPasswordList", false},
     {"actionChatChannelsList", false}, {"actionFileComment", false},
+    {"actionWatchZone", true},
 };
 
 } // namespace

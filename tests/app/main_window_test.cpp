@@ -127,6 +127,7 @@ TEST_F(MainWindowTest, MenuTreeInOrderWithCaptionsAndShortcuts)
                            u"-"_s,
                            u"Edit Zone..."_s,
                            u"Add Custom Zone..."_s,
+                           u"Watch Zone..."_s,
                            u"-"_s,
                            u"Hate List..."_s,
                            u"H.Z.N.P. List..."_s,

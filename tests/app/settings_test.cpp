@@ -152,6 +152,8 @@ void Settings::firstStartWritesTheDefaults()
         u"OurAppPriorityInZone=32"_s,
         u"OurAppPriorityNotInZone=32"_s,
         u"EnablePriorities=False"_s,
+        u"[Watch]"_s,
+        u"Count=0"_s,
     };
     QStringList lines = linesOf(settingsPath());
     // Where the window lands depends on the screen; only the keys are fixed.
