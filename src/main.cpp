@@ -31,12 +31,12 @@ int main(int argc, char** argv)
         return zonarium::runCommandLine(QCoreApplication::arguments());
     }
 
-    // Made before any priority changes, so that every program started later begins at the
-    // nice value this one started with.
-    zonarium::ChildStartThread::run([] {});
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Zonarium"_s);
+    // Made before any priority changes, so that every program started later begins at the
+    // nice value this one started with; after the application, whose absence its event loop
+    // would report on stderr at every start.
+    zonarium::ChildStartThread::run([] {});
     QApplication::setQuitOnLastWindowClosed(false);
 
     zonarium::Platform platform = zonarium::Platform::system(zonarium::winePrefixFolder());

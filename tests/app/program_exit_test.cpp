@@ -38,6 +38,8 @@ TEST(ProgramExit, TerminationSignalsCloseTheWindowAndExitWithZero)
         ASSERT_TRUE(process->waitForFinished(10000)) << signal.name;
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << signal.name;
         EXPECT_EQ(process->exitCode(), 0) << signal.name;
+        // Nothing at start-up complains of an event loop made before the application.
+        EXPECT_FALSE(process->readAllStandardError().contains("QEventLoop")) << signal.name;
     }
     // The close path saved where the program runs, not in the config folder.
     EXPECT_GT(QFile(folder.file(u"Zonarium.ini"_s)).size(), 0);
