@@ -67,10 +67,12 @@ void MainWindow::updateHistoryViews(bool reread)
 
     // The pane shows what the history knows of the zone, and nothing of one it does not.
     QList<HistoryPoint> day;
+    std::optional<WeekHours> week;
     QString busiest;
     if (reader != nullptr && zone != nullptr) {
         day = reader->lastDay(zone->address, zone->port, now);
-        busiest = busiestLine(reader->weekHours(zone->address, zone->port));
+        week = reader->weekHours(zone->address, zone->port);
+        busiest = busiestLine(*week);
     }
     m_dayPlot->setPoints(day, now.addSecs(-DaySeconds), now);
     m_dayPlot->setVisible(!day.isEmpty());
@@ -81,7 +83,8 @@ void MainWindow::updateHistoryViews(bool reread)
         window->setUnavailableText(historyUnavailableText());
         window->setBackColor(m_zoneList->palette().color(QPalette::Base));
         window->setZone(zone ? zone->name : QString(), zone ? zone->address : QString(), zone ? zone->port : 0);
-        window->refresh();
+        // The same zone's means as the pane's: read once for both.
+        window->refresh(week);
     }
 }
 

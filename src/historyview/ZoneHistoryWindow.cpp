@@ -127,7 +127,7 @@ void ZoneHistoryWindow::showMessage(const QString& text)
     }
 }
 
-void ZoneHistoryWindow::refresh()
+void ZoneHistoryWindow::refresh(const std::optional<WeekHours>& known)
 {
     setWindowTitle(m_address.isEmpty() ? u"Zone History"_s : u"Zone History - "_s + m_name);
     ZoneHistory* history = m_history();
@@ -139,7 +139,7 @@ void ZoneHistoryWindow::refresh()
         showMessage(u"Select a zone in the list to see its history."_s);
         return;
     }
-    const WeekHours week = history->weekHours(m_address, m_port);
+    const WeekHours week = known ? *known : history->weekHours(m_address, m_port);
     if (std::all_of(week.hoursSeen.cbegin(), week.hoursSeen.cend(), [](int seen) { return seen == 0; })) {
         showMessage(u"No history of this zone yet"_s);
         return;

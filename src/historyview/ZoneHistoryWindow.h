@@ -1,9 +1,12 @@
 #pragma once
 
+#include "history/BusiestHours.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QLabel;
@@ -43,7 +46,8 @@ public:
     // The zone to show from the next reading on (no address: none).
     void setZone(const QString& name, const QString& address, quint16 port);
     // Reads the zone's history: after another zone was set, or a batch stored.
-    void refresh();
+    // week: the zone's weekday x hour means when the caller read them already.
+    void refresh(const std::optional<WeekHours>& week = std::nullopt);
     // The empty end of the heat map's colours: the zone list's back colour.
     void setBackColor(const QColor& color);
 
