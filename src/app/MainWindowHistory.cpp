@@ -90,7 +90,6 @@ void MainWindow::clearZoneHistory()
     if (m_historyRecorder) {
         // The writer says whether it could; a reader of the old file is opened anew then.
         m_historyRecorder->clear();
-        appendStatus(u"Zone history cleared."_s);
         return;
     }
     const QString failure = ZoneHistory::removeFiles(historyPath());

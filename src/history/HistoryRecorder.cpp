@@ -46,7 +46,8 @@ public:
         if (!m_history) {
             return;
         }
-        say(m_history->clear());
+        const QString failure = m_history->clear();
+        say(failure.isEmpty() ? u"Zone history cleared."_s : failure);
         Q_EMIT m_owner->fileReplaced();
     }
 

@@ -32,7 +32,8 @@ public:
     // Keeps a batch of counts seen at now. The first batch of each hour also folds the
     // counts older than a week.
     void record(QList<ZoneCount> counts, const QDateTime& now);
-    // Removes every count: the file is started again empty; cleared() follows.
+    // Removes every count: the file is started again empty; a status line says whether it
+    // could, and fileReplaced() follows.
     void clear();
 
 Q_SIGNALS:

@@ -372,7 +372,8 @@ TEST_F(History, TheRecorderStoresEveryBatchInOrderBeforeItGoesAndClearsOnRequest
     recorder.clear();
     ASSERT_TRUE(waitFor(replaced, 1));
     EXPECT_TRUE(countsOfAlpha(path, Saturday8pm.addSecs(360)).isEmpty());
-    EXPECT_EQ(lines.count(), 0);
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines.at(0).at(0).toString(), u"Zone history cleared."_s);
 }
 
 TEST_F(History, TheRecorderSetsACorruptFileAsideAndSaysSo)
