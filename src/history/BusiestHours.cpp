@@ -6,6 +6,12 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
+QString weekdayName(int dayFromMonday)
+{
+    static const char* const dayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    return QLatin1StringView(dayNames[dayFromMonday]);
+}
+
 QString busiestLine(const WeekHours& week)
 {
     int peak = -1;
@@ -35,8 +41,7 @@ QString busiestLine(const WeekHours& week)
     for (int hour = first; hour <= last; ++hour) {
         sum += week.mean[WeekHours::cell(day, hour)];
     }
-    static const char* const dayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    return u"Busiest: %1 %2:00-%3:00 (avg %4)"_s.arg(QLatin1StringView(dayNames[day]))
+    return u"Busiest: %1 %2:00-%3:00 (avg %4)"_s.arg(weekdayName(day))
         .arg(first, 2, 10, QLatin1Char('0'))
         .arg(last + 1, 2, 10, QLatin1Char('0'))
         .arg(std::lround(sum / (last - first + 1)));

@@ -18,6 +18,9 @@ struct WeekHours
     std::array<int, Days * Hours> hoursSeen{}; // 0: nothing known of that weekday and hour
 };
 
+// "Mon" to "Sun" for 0 to 6, in the program's English whatever the desktop's language.
+QString weekdayName(int dayFromMonday);
+
 // "Busiest: Sat 20:00-23:00 (avg 41)": the hour with the highest mean (the first one from
 // Monday 00:00 on a tie), widened over the neighbouring hours of the same weekday while each
 // keeps at least BusyShare of that peak. Empty when nothing is known or nobody ever played.

@@ -1,5 +1,9 @@
 #pragma once
 
+// playersText() and weekdayName() come with these.
+#include "core/ZoneCount.h"
+#include "history/BusiestHours.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
@@ -10,11 +14,7 @@ namespace zonarium {
 
 // "Sat 14 Dec 20:00": a UTC time in timeZone.
 QString readoutTime(qint64 secondsSinceEpoch, const QTimeZone& timeZone);
-// "1 player", "41 players".
-QString playersText(int players);
 // A mean as a readout shows it: whole from 10 on, else with a tenth ("avg 2.5", "avg 0").
 QString averageText(double mean);
-// "Mon" to "Sun" for 0 to 6.
-QString weekdayName(int dayFromMonday);
 
 } // namespace zonarium

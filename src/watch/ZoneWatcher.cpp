@@ -20,8 +20,7 @@ QString watchAlertText(const WatchAlert& alert)
 {
     const QString zone =
         alert.name.isEmpty() ? alert.address + u':' + QString::number(alert.port) : alert.name;
-    return zone + u": "_s + QString::number(alert.players) +
-           (alert.players == 1 ? u" player"_s : u" players"_s);
+    return zone + u": "_s + playersText(alert.players);
 }
 
 std::optional<int> ZoneWatcher::threshold(const QString& address, quint16 port) const
