@@ -21,6 +21,15 @@ bool isDocumentation(quint32 address)
            || inNetwork(address, 0xCB007100, 24);  // 203.0.113.0/24
 }
 
+// Addresses that reach many hosts or none: broadcast, multicast, "this network" and the
+// reserved block. A directory list naming one must not make the program send there.
+bool reachesManyOrNone(quint32 address)
+{
+    return inNetwork(address, 0x00000000, 8)     // 0.0.0.0/8
+           || inNetwork(address, 0xE0000000, 4)  // 224.0.0.0/4, multicast
+           || inNetwork(address, 0xF0000000, 4); // 240.0.0.0/4, 255.255.255.255 among them
+}
+
 } // namespace
 
 PingScope pingScopeFromEnvironment()
@@ -38,7 +47,8 @@ PingScope pingScopeFromEnvironment()
 bool mayPing(PingTarget zone, PingScope scope)
 {
     const quint32 ipv4 = targetAddress(zone);
-    if (scope == PingScope::Nowhere || targetPort(zone) == 0xFFFF || isDocumentation(ipv4)) {
+    if (scope == PingScope::Nowhere || targetPort(zone) == 0xFFFF || isDocumentation(ipv4) ||
+        reachesManyOrNone(ipv4)) {
         return false;
     }
     return scope != PingScope::LoopbackOnly || inNetwork(ipv4, 0x7F000000, 8);

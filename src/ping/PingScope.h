@@ -34,7 +34,9 @@ inline quint16 targetPort(PingTarget target)
 }
 
 // Whether the scope lets this zone be pinged: never port 65535 (its ping port would not
-// exist) nor the documentation networks, which no zone uses.
+// exist), nor the documentation networks, which no zone uses, nor broadcast, multicast,
+// 0.0.0.0/8 and 240.0.0.0/4, which reach many hosts or none. Loopback may be pinged: a player
+// may run a zone on the same machine.
 bool mayPing(PingTarget zone, PingScope scope);
 // The zone at address (dotted IPv4 text, as the list stores it) and port, when the scope lets
 // it be pinged; host names and IPv6 addresses are not.

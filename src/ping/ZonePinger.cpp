@@ -5,6 +5,8 @@
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 
+#include <sys/socket.h>
+
 namespace zonarium {
 
 namespace {
@@ -17,13 +19,17 @@ constexpr int MaxReadsPerTurn = 128;
 
 } // namespace
 
-ZonePinger::ZonePinger(PingScope scope, QObject* parent)
-    : QObject(parent), m_scope(scope), m_nextStamp(QRandomGenerator::global()->generate())
+ZonePinger::ZonePinger(PingScope scope, QObject* parent) : QObject(parent), m_scope(scope)
 {
-    if (m_scope != PingScope::Nowhere) {
+    if (m_scope != PingScope::Nowhere &&
         m_socket.bind(m_scope == PingScope::LoopbackOnly ? QHostAddress(QHostAddress::LocalHost)
                                                          : QHostAddress(QHostAddress::AnyIPv4),
-                      0);
+                      0)) {
+        // Qt lets every UDP socket broadcast; this one sends to single zones only, so a LAN's
+        // broadcast address in a list is refused by the system itself.
+        const int off = 0;
+        ::setsockopt(static_cast<int>(m_socket.socketDescriptor()), SOL_SOCKET, SO_BROADCAST, &off,
+                     sizeof off);
     }
     connect(&m_socket, &QUdpSocket::readyRead, this, &ZonePinger::readReplies);
     m_expiry.setInterval(std::chrono::milliseconds(100));
@@ -72,7 +78,7 @@ int ZonePinger::pingDue(const QList<PingTarget>& wanted)
         if (!mayPing(zone, m_scope)) {
             continue;
         }
-        const quint32 stamp = m_nextStamp++;
+        const quint32 stamp = newStamp();
         const qint64 written = m_socket.writeDatagram(pingRequest(stamp), QHostAddress(targetAddress(zone)),
                                                       static_cast<quint16>(targetPort(zone) + 1));
         ZonePing& ping = m_zones[zone];
@@ -88,6 +94,29 @@ int ZonePinger::pingDue(const QList<PingTarget>& wanted)
         m_expiry.start();
     }
     return sent;
+}
+
+quint32 ZonePinger::newStamp()
+{
+    if (m_nextStamp) {
+        return (*m_nextStamp)++;
+    }
+    // Each stamp drawn afresh from the system's generator: one seen by a zone's operator says
+    // nothing of the stamps sent to other zones, so no one can answer for a zone that is silent.
+    quint32 stamp = 0;
+    do {
+        stamp = QRandomGenerator::system()->generate();
+    } while (m_inFlight.contains(stamp));
+    return stamp;
+}
+
+bool ZonePinger::allowsBroadcast() const
+{
+    int on = 0;
+    socklen_t size = sizeof on;
+    return ::getsockopt(static_cast<int>(m_socket.socketDescriptor()), SOL_SOCKET, SO_BROADCAST,
+                        &on, &size) == 0 &&
+           on != 0;
 }
 
 const ZonePing* ZonePinger::find(PingTarget zone) const

@@ -63,9 +63,11 @@ public:
     void receiveReply(const QHostAddress& sender, quint16 senderPort, QByteArrayView data);
 
     void setReplyTimeout(std::chrono::milliseconds timeout) { m_replyTimeout = timeout; }
-    // Stamps are drawn at random so that no one can guess them; tests and the fuzzer start
-    // them at a known number.
+    // Stamps are drawn at random, each one afresh, so that no one can guess them; tests and the
+    // fuzzer have them counted up from a known number instead.
     void setNextStamp(quint32 stamp) { m_nextStamp = stamp; }
+    // Whether the socket may send to a broadcast address (it may not, once bound).
+    bool allowsBroadcast() const;
     void setPingInterval(std::chrono::milliseconds interval) { m_pingInterval = interval; }
 
 Q_SIGNALS:
@@ -82,13 +84,14 @@ private:
     void readReplies();
     void expireUnanswered();
     void pingWanted();
+    quint32 newStamp();
 
     PingScope m_scope;
     QUdpSocket m_socket;
     QTimer m_expiry;
     QTimer m_refill;
     QList<PingTarget> m_wanted;
-    quint32 m_nextStamp;
+    std::optional<quint32> m_nextStamp; // counted up from here in tests only
     std::chrono::milliseconds m_replyTimeout = DefaultReplyTimeout;
     std::chrono::milliseconds m_pingInterval = DefaultPingInterval;
     std::unordered_map<quint32, Outstanding> m_inFlight; // by stamp

@@ -102,6 +102,17 @@ TEST(PingScope, OnlyPlainIPv4ZonesWithinTheScopeArePinged)
         {"zone.example.org", 5000, PingScope::Everywhere, false},
         {"::1", 5000, PingScope::Everywhere, false},
         {"", 5000, PingScope::Everywhere, false},
+        // Addresses that reach many hosts or none, whatever a list says.
+        {"255.255.255.255", 5000, PingScope::Everywhere, false},
+        {"224.0.0.1", 5000, PingScope::Everywhere, false},
+        {"239.255.255.250", 5000, PingScope::Everywhere, false},
+        {"0.0.0.0", 5000, PingScope::Everywhere, false},
+        {"0.1.2.3", 5000, PingScope::Everywhere, false},
+        {"240.0.0.1", 5000, PingScope::Everywhere, false},
+        {"223.255.255.254", 5000, PingScope::Everywhere, true},
+        {"1.0.0.1", 5000, PingScope::Everywhere, true},
+        // A zone on the player's own machine.
+        {"127.0.0.1", 5000, PingScope::Everywhere, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pingableZone(QString::fromLatin1(c.address), c.port, c.scope).has_value(), c.pinged)
@@ -189,6 +200,56 @@ TEST(ZonePinger, TakesOnlyTheAnswerOfTheZoneItPinged)
     EXPECT_EQ(updates.count(), 1);
     EXPECT_EQ(pinger.find(target)->players, 5u);
     EXPECT_EQ(pinger.inFlight(), 0);
+}
+
+// A zone's operator sees the stamp its zone gets. Were the stamps counted up, he would know
+// the stamp of the zone listed beside it and could answer for that zone, silent or not.
+TEST(ZonePinger, StampsAreUnguessableSoNoOneAnswersForAnotherZone)
+{
+    constexpr int Zones = 16;
+    std::vector<std::unique_ptr<HandMadeZone>> zones;
+    QList<PingTarget> targets;
+    for (int i = 0; i < Zones; ++i) {
+        // Each on an address of its own, the same port, as a directory lists zones.
+        const QByteArray address = "127.0.7." + QByteArray::number(i + 1);
+        zones.push_back(std::make_unique<HandMadeZone>(5000, address.constData()));
+        targets.append(pingTarget(Loopback + 0x700 + static_cast<quint32>(i), 5000));
+    }
+    ZonePinger pinger(PingScope::LoopbackOnly);
+    EXPECT_FALSE(pinger.allowsBroadcast());
+    QSignalSpy updates(&pinger, &ZonePinger::zoneUpdated);
+    ASSERT_EQ(pinger.pingDue(targets), Zones);
+    QList<quint32> stamps;
+    QNetworkDatagram seen;
+    for (const auto& zone : zones) {
+        seen = zone->nextPing();
+        stamps.append(qFromLittleEndian<quint32>(seen.data().constData()));
+    }
+    for (int i = 1; i < Zones; ++i) {
+        EXPECT_NE(stamps[i], stamps[i - 1] + 1) << i;
+        EXPECT_FALSE(stamps.mid(0, i).contains(stamps[i])) << i;
+    }
+
+    // The operator of the first zone answers for the second with every stamp near his own;
+    // the second zone never answers at all.
+    QUdpSocket& forger = zones[1]->socket;
+    for (qint64 near = -8; near <= 8; ++near) {
+        forger.writeDatagram(reply(999, pingRequest(static_cast<quint32>(stamps[0] + near))),
+                             seen.senderAddress(), static_cast<quint16>(seen.senderPort()));
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(pinger.find(targets[1])->state, ZonePing::State::NeverAnswered);
+    EXPECT_EQ(updates.count(), 0);
+}
+
+TEST(ZonePinger, MaySendToNoBroadcastAddressWhereverItListens)
+{
+    // Bound to every address (nothing is sent): the system refuses a LAN's broadcast address.
+    for (const PingScope scope : {PingScope::Everywhere, PingScope::LoopbackOnly}) {
+        const ZonePinger pinger(scope);
+        EXPECT_NE(pinger.localPort(), 0);
+        EXPECT_FALSE(pinger.allowsBroadcast());
+    }
 }
 
 TEST(ZonePinger, AZoneThatStopsAnsweringAndComesBack)
