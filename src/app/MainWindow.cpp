@@ -288,6 +288,7 @@ void MainWindow::endProgram(int status)
         return;
     }
     m_ended = true;
+    finishZoneHistory();
     if (status != 0 && m_closingForSignal) {
         std::fprintf(stderr, "Zonarium: %s\n",
                      qPrintable(u"can't save the settings: "_s + m_saveError));

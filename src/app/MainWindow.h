@@ -387,6 +387,9 @@ private:
     // Starts or stops keeping history as the View entry says.
     void updateZoneHistory();
     void clearZoneHistory();
+    // Stores the counts still waiting and closes the file: the program may end without
+    // unwinding (a modal dialog open), and the history must not lose them.
+    void finishZoneHistory();
     void openHistoryReader();
     // After a batch is stored, or the file changed: the views show the new counts.
     void historyRecorded();

@@ -81,6 +81,19 @@ void MainWindow::recordPingCounts()
     countsSeen(std::exchange(m_pingCounts, {}));
 }
 
+void MainWindow::finishZoneHistory()
+{
+    if (!m_historyRecorder) {
+        return;
+    }
+    m_pingCountTimer->stop();
+    recordPingCounts();
+    // The reader goes first, so that the writer, the last to close, folds the journal into the
+    // file and removes it; the writer stores every batch still waiting before it closes.
+    m_historyReader.reset();
+    m_historyRecorder.reset();
+}
+
 void MainWindow::clearZoneHistory()
 {
     if (!confirmRemoval(u"Clear the zone history? Every zone's player counts are removed."_s)) {

@@ -1,5 +1,6 @@
 #include "cli/CommandSettings.h"
 
+#include "core/ZoneText.h"
 #include "game/Registry.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
@@ -13,8 +14,15 @@ namespace zonarium {
 
 namespace {
 
-void writeTo(std::FILE* stream, const QString& text)
+// Whatever a text holds, the terminal gets no control character but the lines and columns
+// of the output itself: some terminals act on ESC, DEL and C1 characters.
+void writeTo(std::FILE* stream, QString text)
 {
+    for (QChar& c : text) {
+        if (isControlUnit(c.unicode()) != 0 && c != u'\n' && c != u'\t') {
+            c = u' ';
+        }
+    }
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);

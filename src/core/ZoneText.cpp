@@ -9,7 +9,7 @@ constexpr char16_t Separator = 0xFE;
 
 inline unsigned needsCleaning(char16_t c)
 {
-    return static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c == Separator);
+    return isControlUnit(c) | static_cast<unsigned>(c == Separator);
 }
 
 } // namespace
@@ -28,7 +28,7 @@ QString cleanZoneText(const QString& text)
     for (QChar& c : cleaned) {
         if (c.unicode() == Separator) {
             c = u'?';
-        } else if (c.unicode() < 0x20) {
+        } else if (isControlUnit(c.unicode()) != 0) {
             c = u' ';
         }
     }

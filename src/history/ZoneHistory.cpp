@@ -1,6 +1,8 @@
 #include "history/ZoneHistory.h"
 
+#include "core/ZoneText.h"
 #include "history/HistoryRows.h"
+#include "platform/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,32 @@ constexpr int BusyTimeoutMs = 50;
 QString zoneKey(const QString& address, quint16 port)
 {
     return address + u':' + QString::number(port);
+}
+
+// The database and its journal files, readable by the player alone: which zones were looked
+// at, and when the program ran, are nobody else's business.
+bool narrowHistoryFiles(const QString& path)
+{
+    bool narrowed = true;
+    for (const auto* suffix : {"", "-wal", "-shm", "-journal"}) {
+        narrowed = narrowToOwner(path + QLatin1StringView(suffix)) && narrowed;
+    }
+    return narrowed;
+}
+
+// The path with the links in its folders resolved: SQLite, told to follow no link, refuses a
+// path with any link in it, and a home folder reached through one is common.
+QString withResolvedFolder(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? path : folder + u'/' + file.fileName();
+}
+
+// A path as the path part of an SQLite URI: '%', '?' and '#' would end or change it.
+QByteArray sqliteUriPath(const QString& path)
+{
+    return QFile::encodeName(path).toPercentEncoding("/");
 }
 
 qint64 minuteOf(const QDateTime& time)
@@ -149,16 +177,30 @@ bool ZoneHistory::exec(const char* sql)
 // unreadable or newer, is set aside and a new one started.
 void ZoneHistory::open()
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const QString folder = QFileInfo(m_path).absolutePath();
+    // The default folder is Zonarium's own; beside a portable settings file it is the player's.
+    const bool ownFolder = folder == QFileInfo(historyFilePath()).absolutePath();
+    if (!(ownFolder ? preparePrivateFolder(folder) : QDir().mkpath(folder))) {
+        m_openMessage = u"Zone history is off: its folder %1 cannot be made ready."_s.arg(folder);
+        return;
+    }
+    m_path = withResolvedFolder(m_path);
+    if (isSymbolicLink(m_path)) {
+        m_openMessage =
+            u"Zone history is off: %1 is a symbolic link, which is not followed."_s.arg(m_path);
+        return;
+    }
     openFresh();
     if (m_db) {
         return;
     }
     const QString reason = m_openMessage;
     m_openMessage.clear();
-    // A file another program holds locked is left alone; anything else is worth less than
-    // a working history.
-    if (QFileInfo::exists(m_path) && (m_openCode & 0xFF) != SQLITE_BUSY && (m_openCode & 0xFF) != SQLITE_LOCKED) {
+    // A file another program holds locked is left alone, and so is anything put in its place
+    // that is not a plain file; anything else is worth less than a working history.
+    const int code = m_openCode & 0xFF;
+    if (QFileInfo(m_path).isFile() && !isSymbolicLink(m_path) && code != SQLITE_BUSY &&
+        code != SQLITE_LOCKED) {
         setAside(reason);
     } else {
         m_openMessage = u"Zone history is off: %1 cannot be opened (%2)."_s.arg(m_path, reason);
@@ -167,19 +209,21 @@ void ZoneHistory::open()
 
 void ZoneHistory::openReadOnly()
 {
+    m_path = withResolvedFolder(m_path);
     if (!QFileInfo::exists(m_path)) {
         return;
     }
-    const QByteArray name = QFile::encodeName(m_path);
-    // Opened for writing where the file allows it, though nothing here writes: the last
-    // connection to close then takes its journal files away with it.
-    int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        close();
-        rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-    }
+    // Strictly a reader: the file opened read-only, never checkpointed, never a journal removed
+    // at close, so the writer's journal is safe whoever else has the file open. With no journal
+    // beside it no writer is at work, and the file is read as it is, creating nothing.
+    const bool writerAtWork = QFileInfo::exists(m_path + u"-wal"_s);
+    const QByteArray uri = "file:" + sqliteUriPath(m_path) + (writerAtWork ? "" : "?immutable=1");
+    int rc =
+        sqlite3_open_v2(uri.constData(), &m_db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Statement version(m_db, "PRAGMA user_version");
         if (version.ok() && version.step() == SQLITE_ROW && version.integer(0) == SchemaVersion) {
             version.reset();
@@ -196,7 +240,17 @@ void ZoneHistory::openReadOnly()
 void ZoneHistory::openFresh()
 {
     const QByteArray name = QFile::encodeName(m_path);
-    int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(name.constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // Before the first statement, which opens the journal files: SQLite gives those the mode
+    // of the database file.
+    if (rc == SQLITE_OK && !narrowHistoryFiles(m_path)) {
+        m_openCode = SQLITE_PERM;
+        m_openMessage = u"its files cannot be made private"_s;
+        close();
+        return;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(m_db, BusyTimeoutMs);
         sqlite3_extended_result_codes(m_db, 1);
@@ -243,6 +297,7 @@ void ZoneHistory::setAside(const QString& reason)
         m_path + u".corrupt-"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
     const bool moved = QFile::rename(m_path, aside);
     m_restarts += moved ? 1 : 0;
+    narrowToOwner(aside);
     for (const auto* suffix : {"-wal", "-shm"}) {
         QFile::remove(m_path + QLatin1StringView(suffix));
     }
@@ -485,7 +540,9 @@ std::optional<HistoryZone> ZoneHistory::findZone(const QString& text)
     }
     Statement zones(m_db, "SELECT address, port, name FROM zone");
     while (zones.step() == SQLITE_ROW) {
-        HistoryZone zone{zones.text(0), static_cast<quint16>(zones.integer(1)), zones.text(2)};
+        // The file is as foreign as any other: its names are cleaned like a directory's.
+        HistoryZone zone{cleanZoneText(zones.text(0)), static_cast<quint16>(zones.integer(1)),
+                         cleanZoneText(zones.text(2))};
         if (zone.name.contains(text, Qt::CaseInsensitive) &&
             (!found || zone.name.compare(found->name, Qt::CaseInsensitive) < 0)) {
             found = std::move(zone);

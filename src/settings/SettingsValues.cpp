@@ -93,7 +93,7 @@ QString formatZoneRow(const ZoneRecord& zone)
     QString row =
         join(zone.players, zone.name, zone.address, zone.port, zone.description, zone.seen);
     const qsizetype weight = sumUnits(row, [](char16_t c) {
-        return static_cast<unsigned>(c == Thorn.unicode()) | (static_cast<unsigned>(c < 0x20) << 3);
+        return static_cast<unsigned>(c == Thorn.unicode()) | (isControlUnit(c) << 3);
     });
     if (weight == 5) {
         return row;
@@ -120,14 +120,15 @@ ZoneRecord parseZoneRow(QStringView row)
     }
     fields[field] = text.sliced(start);
 
+    // A file edited by hand (or by anyone) is as foreign as a directory server's list.
     ZoneRecord zone;
-    zone.players = fields[0].toString();
-    zone.name = fields[1].toString();
-    zone.address = fields[2].toString();
+    zone.players = cleanZoneText(fields[0].toString());
+    zone.name = cleanZoneText(fields[1].toString());
+    zone.address = cleanZoneText(fields[2].toString());
     if (const auto port = parsePortField(fields[3])) {
         zone.port = *port;
     }
-    zone.description = fields[4].toString();
+    zone.description = cleanZoneText(fields[4].toString());
     zone.seen = parseBoolean(fields[5]).value_or(false);
     return zone;
 }

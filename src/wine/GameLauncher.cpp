@@ -4,6 +4,7 @@
 #include "game/WindowsProgram.h"
 #include "game/ZoneFiles.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Programs.h"
 #include "settings/SettingsFile.h"
 #include "wine/WineHelperFile.h"

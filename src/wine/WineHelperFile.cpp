@@ -1,5 +1,7 @@
 #include "wine/WineHelperFile.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -30,24 +32,6 @@ QString wineHelperCacheFolder()
         cache = QDir::homePath() + u"/.cache"_s;
     }
     return cache + u"/Zonarium"_s;
-}
-
-bool preparePrivateFolder(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
-    const QString parent = QFileInfo(folder).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        return false;
-    }
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        return false;
-    }
-    struct stat info = {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::geteuid()) {
-        return false;
-    }
-    return (info.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
 }
 
 namespace {

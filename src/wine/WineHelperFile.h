@@ -14,11 +14,6 @@ QByteArray wineHelperProgram();
 // $XDG_CACHE_HOME/Zonarium, else ~/.cache/Zonarium.
 QString wineHelperCacheFolder();
 
-// The folder made ready for files only this user may touch: created 0700, an existing one of
-// ours narrowed to 0700. False for a folder that is a link or belongs to another user, where
-// anyone could swap the files the program runs.
-bool preparePrivateFolder(const QString& folder);
-
 // The helper as a file in folder, named by its content
 // (zonarium-wine-helper-<first 16 hex digits of its SHA-256>.exe): written in one step when
 // missing or different (a link, a FIFO or any other non-file there is replaced, never

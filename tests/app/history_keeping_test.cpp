@@ -4,10 +4,15 @@
 
 #include "directory/DownloadController.h"
 #include "history/ZoneHistory.h"
+#include "historyview/ZoneHistoryWindow.h"
+#include "platform/widgets/QtFileDialogs.h"
 #include "support/DirectoryServerProcess.h"
+#include "support/HeldLocks.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUdpSocket>
@@ -201,4 +206,63 @@ TEST_F(HistoryKeeping, ACorruptFileIsSetAsideAndANewOneKeepsTheCounts)
     ASSERT_EQ(asides.size(), 1);
     EXPECT_EQ(fileBytes(folder.file(asides.first())), QByteArray(8192, 'x'));
     EXPECT_TRUE(said(u"Zone history could not be read"_s)) << driver().statusLines().join(u'\n').toStdString();
+}
+
+// SQLite keeps its locks only while nothing else in the program opens and closes the history's
+// files: without them another process takes itself for the last reader and removes the
+// journal the window still writes into.
+TEST_F(HistoryKeeping, TheRealFolderDialogOverTheHistorysFolderLeavesItsLocksHeld)
+{
+    writeHistoryBeforeStart(5);
+    startWindow();
+    ASSERT_EQ(samplesOnceThere(u"127.0.0.1"_s, alphaPort, 1).size(), 1);
+    ASSERT_TRUE(test::holdsPosixLock(historyPath()));
+    ASSERT_TRUE(test::holdsPosixLock(historyPath() + u"-shm"_s));
+
+    bool listed = false;
+    bool dbLocked = false;
+    bool shmLocked = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        // Time for the folder to be listed and every file's type and icon looked up.
+        const QDeadlineTimer deadline(2000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const auto* model = dialog->findChild<QFileSystemModel*>();
+        listed = model != nullptr && model->index(folder.path()).isValid();
+        dbLocked = test::holdsPosixLock(historyPath());
+        shmLocked = test::holdsPosixLock(historyPath() + u"-shm"_s);
+        dialog->reject();
+    });
+    QtFileDialogs dialogs;
+    FileDialogRequest request;
+    request.mode = FileDialogMode::Folder;
+    request.title = u"SubSpace Path"_s;
+    request.initialFolder = folder.path();
+    request.showHidden = true;
+    EXPECT_FALSE(dialogs.show(window.get(), request));
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(dbLocked);
+    EXPECT_TRUE(shmLocked);
+}
+
+TEST_F(HistoryKeeping, TheZoneHistoryWindowAndADownloadLeaveTheLocksHeld)
+{
+    startWindow();
+    writeZones(3, 7);
+    DirectoryServerProcess server({u"--zones"_s, zonesPath, u"--reload-zones"_s});
+    driver().trigger("actionZoneHistory");
+    ASSERT_NE(window->findChild<ZoneHistoryWindow*>(), nullptr);
+    download(server.port());
+    ASSERT_EQ(samplesOnceThere(u"10.3.0.1"_s, 2000, 1).size(), 1);
+    writeZones(4, 8);
+    fakes.clock->set(fakes.clock->now().addSecs(60));
+    download(server.port());
+    ASSERT_EQ(samplesOnceThere(u"10.3.0.1"_s, 2000, 2).size(), 2);
+    EXPECT_TRUE(test::holdsPosixLock(historyPath()));
+    EXPECT_TRUE(test::holdsPosixLock(historyPath() + u"-shm"_s));
 }

@@ -2,11 +2,14 @@
 // project's directory server as a process of its own: what it prints, its exit status, and
 // the settings file it must leave alone.
 #include "core/Cp1252.h"
+#include "core/ZoneText.h"
 #include "history/ZoneHistory.h"
 #include "support/DirectoryServerProcess.h"
+#include "support/HeldLocks.h"
 #include "support/ProgramProcess.h"
 #include "support/TempFolder.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -29,6 +32,26 @@ struct ProgramRun
     std::string out;
     std::string err;
 };
+
+// The control characters of a text (as "U+001B"), but the lines and columns of the output.
+QStringList controlsIn(const std::string& text)
+{
+    QStringList found;
+    for (const QChar c : QString::fromStdString(text)) {
+        if (isControlUnit(c.unicode()) != 0 && c != u'\n' && c != u'\t') {
+            found.append(u"U+%1"_s.arg(c.unicode(), 4, 16, QChar(u'0')).toUpper());
+        }
+    }
+    return found;
+}
+
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
+               : QByteArray();
+}
 
 class CommandLine : public ::testing::Test
 {
@@ -277,6 +300,80 @@ TEST_F(CommandLine, HistoryPrintsTheHoursOfTheFirstMatchingZoneAndOnlyReadsTheFi
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.err, "zonarium: there is no zone history yet (" + historyPath.toStdString() + ")\n");
     expectSettingsUntouched();
+}
+
+// A window's writer that has lost its locks (anything in its process that opened and closed
+// the file drops them all) must not lose its journal to --history, which only reads: never a
+// checkpoint, never a journal removed, the file's bytes unchanged.
+TEST_F(CommandLine, HistoryNeverTakesTheJournalOfAWriterBesideIt)
+{
+    writeSettings(1);
+    const QString historyPath = m_folder.file(u"history.sqlite"_s);
+    const QDateTime hour =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() / 3600 * 3600, Qt::UTC);
+    auto writer = std::make_unique<ZoneHistory>(historyPath);
+    ASSERT_EQ(writer->record({ZoneCount{u"10.0.0.5"_s, 40000, u"Trench Wars"_s, 10}}, hour),
+              QString());
+    ASSERT_TRUE(test::holdsPosixLock(historyPath));
+    for (const QString& file : QStringList{historyPath, historyPath + u"-shm"_s}) {
+        QFile(file).open(QIODevice::ReadOnly);
+    }
+    ASSERT_FALSE(test::holdsPosixLock(historyPath));
+    ASSERT_FALSE(test::holdsPosixLock(historyPath + u"-shm"_s));
+    const QByteArray bytes = digestOf(historyPath);
+
+    for (int round = 0; round < 3; ++round) {
+        const ProgramRun result = run({u"--history"_s, u"trench"_s});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out.substr(result.out.find('\t')), "\t10\t10\t10\t1\n");
+        EXPECT_EQ(digestOf(historyPath), bytes);
+        EXPECT_TRUE(QFileInfo::exists(historyPath + u"-wal"_s));
+        EXPECT_TRUE(QFileInfo::exists(historyPath + u"-shm"_s));
+    }
+    ASSERT_EQ(
+        writer->record({ZoneCount{u"10.0.0.5"_s, 40000, u"Trench Wars"_s, 30}}, hour.addSecs(60)),
+        QString());
+    writer.reset();
+    EXPECT_EQ(ZoneHistory(historyPath, ZoneHistory::Access::ReadOnly)
+                  .lastDay(u"10.0.0.5"_s, 40000, hour.addSecs(60))
+                  .size(),
+              2);
+    EXPECT_EQ(readSettings(), m_settingsBytes);
+}
+
+// Names from a directory server or from the history file reach the terminal without the
+// controls some terminals obey (ESC sequences, DEL, C1 such as CSI).
+TEST_F(CommandLine, TextsFromOutsideReachTheTerminalWithoutControlCharacters)
+{
+    const QString zones = m_zonesFolder.file(u"zones.txt"_s);
+    {
+        QFile file(zones);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            u"10.0.0.7\t2000\t3\tEsc\u001B]0;owned\u0007 \u009B2J zone\tdel\u007F \u0081\u008D\u008F\u0090\u009D end\n"_s
+                .toUtf8());
+    }
+    DirectoryServerProcess server({u"--zones"_s, zones});
+    ASSERT_NE(server.port(), 0);
+    writeSettings(server.port());
+    {
+        ZoneHistory history(m_folder.file(u"history.sqlite"_s));
+        ASSERT_EQ(
+            history.record({ZoneCount{u"10.0.0.9"_s, 2000, u"Kept\u001B[31m \u009Bred\u007F"_s, 4}},
+                           QDateTime::currentDateTimeUtc()),
+            QString());
+    }
+    for (const QStringList& arguments :
+         {QStringList{u"--list"_s}, QStringList{u"--list"_s, u"--json"_s},
+          QStringList{u"--history"_s, u"kept"_s, u"--json"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out, "");
+        EXPECT_EQ(controlsIn(result.out), QStringList());
+    }
+    // The server sends the list in Windows-1252, which has no U+009B: it arrives as '?'.
+    EXPECT_EQ(run({u"--list"_s}).out, "3\tEsc ]0;owned  ?2J zone\t10.0.0.7:2000\tdel        end\n");
 }
 
 } // namespace

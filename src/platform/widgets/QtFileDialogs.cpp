@@ -1,5 +1,7 @@
 #include "platform/widgets/QtFileDialogs.h"
 
+#include "platform/widgets/NameOnlyIconProvider.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,13 +13,15 @@ namespace zonarium {
 std::optional<FileDialogAnswer> QtFileDialogs::show(QWidget* parent,
                                                     const FileDialogRequest& request)
 {
+    NameOnlyIconProvider icons;
     QFileDialog dialog(parent, request.title, request.initialFolder);
     const bool save = request.mode == FileDialogMode::Save;
     const bool folder = request.mode == FileDialogMode::Folder;
-    // The desktop's own dialog may ignore hidden folders and has no room for a message.
-    if (request.showHidden || !request.message.isEmpty()) {
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    }
+    // Qt's own dialog always: a desktop's dialog running inside this program may read files to
+    // tell their types, dropping the history's locks (see NameOnlyIconProvider); it may also
+    // ignore hidden folders and has no room for a message.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (folder) {
         dialog.setFileMode(QFileDialog::Directory);
