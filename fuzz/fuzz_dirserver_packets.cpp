@@ -1,7 +1,9 @@
 // Feeds the test directory server's packet handling arbitrary datagrams: a session under
 // every mix of misbehaviours, the registration port, and the zone-file reader. Whatever
 // comes in, nothing may fault, no datagram may pass 520 bytes unless oversized ones were
-// asked for, and every list piece that goes out must carry the right slice of the list.
+// asked for, every list piece that goes out must carry the right slice of the list, a
+// client that has not proved its address is never sent more than three times its bytes,
+// and a registration lists a zone elsewhere than its sender only when that is trusted.
 #include "FuzzSupport.h"
 #include "directory/ByteText.h"
 #include "dirserver/DirectorySession.h"
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 using zonarium::fuzz::Require;
 
@@ -41,13 +44,15 @@ private:
     qsizetype m_at = 0;
 };
 
-void checkPackets(QByteArrayView packet, const QByteArray& list, qsizetype pieces, int depth)
+// Checks the list's pieces; remembers the probe, an empty piece past them.
+void checkPackets(QByteArrayView packet, const QByteArray& list, qsizetype pieces, int depth,
+                  std::optional<quint32>& probe)
 {
     if (packet.size() >= 2 && packet[0] == '\0' && packet[1] == '\x0E' && depth < 8) {
         for (qsizetype at = 2; at < packet.size();) {
             const qsizetype length =
                 qMin<qsizetype>(static_cast<quint8>(packet[at]), packet.size() - at - 1);
-            checkPackets(packet.sliced(at + 1, length), list, pieces, depth + 1);
+            checkPackets(packet.sliced(at + 1, length), list, pieces, depth + 1, probe);
             at += 1 + length;
         }
         return;
@@ -58,6 +63,10 @@ void checkPackets(QByteArrayView packet, const QByteArray& list, qsizetype piece
             Require(bytesToLong(packet.sliced(8, 4)) == list.size());
             Require(packet.sliced(12) == list.mid(id * DirectorySession::PieceDataBytes,
                                                   DirectorySession::PieceDataBytes));
+        } else if (id >= DirectorySession::FirstProbeId) {
+            Require(packet.size() == DirectorySession::PieceHeaderBytes);
+            Require(bytesToLong(packet.sliced(8, 4)) == list.size());
+            probe = id;
         }
     }
 }
@@ -88,35 +97,49 @@ void fuzzSession(Reader& input)
     DirectorySession session(
         options, [&list](quint32) -> QByteArray { return list; }, bytesToLong(input.take(4)), now);
     VieCipher clientView;
+    qint64 received = 0;
+    qint64 sent = 0;
+    std::optional<quint32> probe;
     const auto check = [&](const QList<QByteArray>& datagrams) -> void {
         for (QByteArray datagram : datagrams) {
             Require(options.oversized || datagram.size() <= DirectorySession::MaxDatagram);
+            sent += datagram.size();
             if (!datagram.startsWith(QByteArrayView("\x00\x02", 2))) {
                 clientView.decrypt(datagram);
             }
-            checkPackets(datagram, list, session.pieceCount(), 0);
+            checkPackets(datagram, list, session.pieceCount(), 0, probe);
         }
+        Require(session.addressProved() ||
+                sent <= DirectorySession::UnprovedAmplification * received);
     };
-    const QByteArray handshake =
-        QByteArray("\x00\x01", 2) + longToBytes(clientKey) + QByteArray("\x01\x00", 2);
-    check(session.receive(handshake, now));
+    const auto receive = [&](const QByteArray& datagram) -> void {
+        received += datagram.size();
+        check(session.receive(datagram, now));
+    };
+    receive(QByteArray("\x00\x01", 2) + longToBytes(clientKey) + QByteArray("\x01\x00", 2));
     const qint32 serverKey = session.serverKey();
     clientView = VieCipher((serverKey ^ clientKey) == 0 ? 0 : serverKey);
 
-    // Each datagram: its length, a byte of flags (encrypt it the client's way; time to
-    // let pass before it), then the bytes.
+    // Each datagram: its length, a byte of flags (encrypt it the client's way; acknowledge
+    // the probe seen last before it, which proves the address; time to let pass before it),
+    // then the bytes.
     while (!input.atEnd()) {
         const qsizetype length = input.byte();
         const quint8 step = input.byte();
         QByteArray datagram = input.take(length).toByteArray();
-        now += (step >> 1) * 10;
+        now += (step >> 2) * 20;
+        if ((step & 2) != 0 && probe) {
+            QByteArray proof = QByteArray("\x00\x04", 2) + longToBytes(static_cast<qint32>(*probe));
+            clientView.encrypt(proof);
+            receive(proof);
+        }
         if ((step & 1) != 0) {
             clientView.encrypt(datagram);
         }
         const bool finished = session.isFinished();
-        const QList<QByteArray> answer = session.receive(datagram, now);
-        Require(!finished || answer.isEmpty());
-        check(answer);
+        const qint64 sentBefore = sent;
+        receive(datagram);
+        Require(!finished || sent == sentBefore);
         check(session.poll(now));
         Require(session.acknowledgedPieces() <= session.pieceCount());
     }
@@ -124,7 +147,10 @@ void fuzzSession(Reader& input)
 
 void fuzzRegistration(Reader& input)
 {
+    constexpr quint32 Sender = 0x7F000001;
     ZoneRegistry registry;
+    const bool trusted = (input.byte() & 1) != 0;
+    registry.setTrustNamedAddress(trusted);
     qint64 now = 0;
     while (!input.atEnd()) {
         const quint8 low = input.byte();
@@ -133,10 +159,13 @@ void fuzzRegistration(Reader& input)
         now += input.byte() * 1000;
         const QByteArray pong = answerPing(datagram, 12345);
         Require(pong.isEmpty() == (datagram.size() != 4));
-        registry.registerZone(datagram, 0x7F000001, now);
+        registry.registerZone(datagram, Sender, now);
         registry.expire(now);
         const QList<ListedZone> zones = registry.zones();
         Require(zones.size() <= ZoneRegistry::MaxZones);
+        for (const ListedZone& zone : zones) {
+            Require(zone.address != 0 && (trusted || zone.address == Sender));
+        }
         const QByteArray encoded = encodeZoneList(zones, input.byte());
         Require(encoded.size() % PieceDataBytes != 0);
         Require(encoded.size() % PieceDataBytes != PieceDataBytes - 6);

@@ -102,6 +102,9 @@ private:
                 return;
             }
             m_total = bytesToLong(packet.sliced(8, 4));
+            if (packet.size() == 12) {
+                return; // nothing to join: the probe that proves our address, or an empty list
+            }
             if (m_pieces.contains(id)) {
                 ++m_repeated;
                 return;

@@ -1,4 +1,5 @@
 // The server over real UDP sockets on 127.0.0.1, in-process and as the program itself.
+#include "SessionHarness.h"
 #include "TinyClient.h"
 #include "ZoneListReader.h"
 #include "dirserver/DirectoryServer.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUdpSocket>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +23,25 @@ QList<ListedZone> generated(int count, quint32 seed)
 {
     QRandomGenerator random(seed);
     return generateZones(count, random);
+}
+
+// A zone server's registration for port 7022 with 1000 players, at address (0: the sender's).
+QByteArray announcement(quint32 address = 0)
+{
+    QByteArray packet(4, '\0');
+    qToBigEndian(address, packet.data());
+    return packet + longToBytes(7022).first(2) + longToBytes(1000).first(2) +
+           QByteArray::fromHex("0100") + longToBytes(134) + "Registered"_ba + QByteArray(22, '\0') +
+           QByteArray(48, '\0') + "Hello"_ba + QByteArray(1, '\0');
+}
+
+qint64 drain(QUdpSocket& socket)
+{
+    qint64 bytes = 0;
+    while (socket.hasPendingDatagrams()) {
+        bytes += socket.receiveDatagram().data().size();
+    }
+    return bytes;
 }
 
 TEST(DirServerEndToEnd, DownloadsTheExactListThroughMisbehaviours)
@@ -102,11 +123,7 @@ TEST(DirServerEndToEnd, RegisteredZonesFollowTheOthersAndPingCountsEveryone)
 
     QUdpSocket zoneServer;
     ASSERT_TRUE(zoneServer.bind(Loopback, 0));
-    QByteArray announcement = QByteArray(4, '\0') + longToBytes(7022).first(2) +
-                              longToBytes(1000).first(2) + QByteArray::fromHex("0100") +
-                              longToBytes(134) + "Registered"_ba + QByteArray(22, '\0') +
-                              QByteArray(48, '\0') + "Hello"_ba + QByteArray(1, '\0');
-    zoneServer.writeDatagram(announcement, Loopback, server.port() + 1);
+    zoneServer.writeDatagram(announcement(), Loopback, server.port() + 1);
     ASSERT_TRUE(QTest::qWaitFor([&server] { return server.listedZones().size() == 4; }, 2000));
 
     quint32 players = 1000;
@@ -124,6 +141,72 @@ TEST(DirServerEndToEnd, RegisteredZonesFollowTheOthersAndPingCountsEveryone)
     ASSERT_TRUE(list.has_value());
     const QList<ListedZone> expected = {{0x7F000001, 7022, 1000, u"Registered"_s, u"Hello"_s}};
     EXPECT_EQ(readZoneList(*list), expected);
+}
+
+TEST(DirServerEndToEnd, ARegistrationNamingAnotherHostIsListedOnlyWhenTrusted)
+{
+    const QList<ListedZone> elsewhere = {{0x7F000002, 7022, 1000, u"Registered"_s, u"Hello"_s}};
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted);
+        DirectoryServer server({}, {}, 1);
+        server.setTrustRegisteredAddress(trusted);
+        QString error;
+        ASSERT_TRUE(server.listen(Loopback, 0, &error)) << error.toStdString();
+        QStringList lines;
+        QObject::connect(&server, &DirectoryServer::message, &server,
+                         [&lines](const QString& line) { lines.append(line); });
+
+        // From 127.0.0.1, naming 127.0.0.2.
+        QUdpSocket zoneServer;
+        ASSERT_TRUE(zoneServer.bind(Loopback, 0));
+        zoneServer.writeDatagram(announcement(0x7F000002), Loopback, server.port() + 1);
+        ASSERT_TRUE(QTest::qWaitFor([&lines] { return !lines.isEmpty(); }, 2000));
+        EXPECT_EQ(server.listedZones(), trusted ? elsewhere : QList<ListedZone>());
+        EXPECT_EQ(lines.last().contains(u"refused"_s), !trusted) << lines.last().toStdString();
+    }
+}
+
+// A forger's 19 bytes: a key-0 handshake and a list request sent at once and never
+// acknowledged, from a plain socket standing for the host whose address was forged.
+TEST(DirServerEndToEnd, AnAddressThatNeverAcknowledgesGetsAtMostThreeTimesItsBytes)
+{
+    // Resends come quickly, so that the session gives up within the test.
+    const SessionOptions quick = with([](SessionOptions& o) {
+        o.resendAfterMs = 20;
+        o.maxTransmissions = 8;
+    });
+    const MisbehaviourRow rows[] = {
+        {"as it comes", quick},
+        {"every misbehaviour", withEveryMisbehaviour(quick)},
+    };
+    for (const MisbehaviourRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        DirectoryServer server(generated(300, 5), row.options, 3);
+        QString error;
+        ASSERT_TRUE(server.listen(Loopback, 0, &error)) << error.toStdString();
+        QUdpSocket victim;
+        ASSERT_TRUE(victim.bind(Loopback, 0));
+        const QByteArray hello = QByteArray::fromHex("000100000000"
+                                                     "0100");
+        victim.writeDatagram(hello, Loopback, server.port());
+        victim.writeDatagram(listRequest(), Loopback, server.port());
+        const qint64 sent = hello.size() + listRequest().size();
+        ASSERT_EQ(sent, 19);
+
+        ASSERT_TRUE(QTest::qWaitFor([&victim] { return victim.hasPendingDatagrams(); }, 2000));
+        qint64 received = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                received += drain(victim);
+                return server.sessionCount() == 0;
+            },
+            5000))
+            << "a session that never proves its address ends";
+        QTest::qWait(50);
+        received += drain(victim);
+        EXPECT_LE(received, 3 * sent);
+        EXPECT_GE(received, 6 + 6) << "the handshake and the request were answered";
+    }
 }
 
 TEST(DirServerProgram, PrintsItsPortAndServesTheList)

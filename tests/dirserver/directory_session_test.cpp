@@ -87,7 +87,7 @@ TEST(DirServerSession, ListGoesOutInPiecesOf480DataBytes)
         SCOPED_TRACE(row.listBytes);
         SessionHarness harness({}, countingBytes(row.listBytes));
         harness.handshake();
-        const QList<QByteArray> pieces = piecesIn(harness.send(listRequest()));
+        const QList<QByteArray> pieces = piecesIn(harness.requestList());
         QList<qsizetype> sizes;
         QByteArray joined;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -105,7 +105,7 @@ TEST(DirServerSession, AcknowledgesEveryReliablePacketAndStartsTheListOnce)
 {
     SessionHarness harness({}, countingBytes(1874));
     harness.handshake();
-    QList<QByteArray> answer = harness.send(listRequest(25));
+    QList<QByteArray> answer = harness.requestList(25);
     EXPECT_EQ(harness.askedMinimum(), 25u);
     EXPECT_EQ(answer.value(0), acknowledgement(0));
     EXPECT_EQ(idsOf(answer), (QList<quint32>{0, 1, 2, 3}));
@@ -123,7 +123,7 @@ TEST(DirServerSession, KeepsAWindowOfEightUnacknowledgedPieces)
 {
     SessionHarness harness({}, countingBytes(20 * 480));
     harness.handshake();
-    EXPECT_EQ(idsOf(harness.send(listRequest())), (QList<quint32>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(idsOf(harness.requestList()), (QList<quint32>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(idsOf(harness.send(acknowledgement(3))), QList<quint32>{8});
     EXPECT_TRUE(harness.send(acknowledgement(3)).isEmpty()) << "a repeated ack frees nothing";
     EXPECT_TRUE(harness.send(acknowledgement(12)).isEmpty()) << "not sent yet";
@@ -142,7 +142,7 @@ TEST(DirServerSession, ResendsOverduePiecesAndGivesUpInTheEnd)
     options.maxTransmissions = 3;
     SessionHarness harness(options, countingBytes(6 * 480));
     harness.handshake();
-    harness.send(listRequest());
+    harness.requestList();
     for (quint32 id : {0, 2, 5}) {
         harness.send(acknowledgement(id));
     }
@@ -197,7 +197,8 @@ TEST(DirServerSession, IgnoresWhatItCannotRead)
     EXPECT_EQ(harness.session().state(), DirectorySession::State::AwaitingRequest);
     // A cluster from the client is opened: its list request is served.
     const QByteArray cluster = QByteArray::fromHex("000e0b") + listRequest();
-    EXPECT_EQ(idsOf(harness.send(cluster)), QList<quint32>{0});
+    harness.send(cluster);
+    EXPECT_EQ(idsOf(harness.prove()), QList<quint32>{0});
 }
 
 } // namespace

@@ -29,6 +29,7 @@ TEST(DirServerOptions, DefaultsServeOnLoopbackPort4990)
     EXPECT_EQ(command.options.session.disconnectAfter, -1);
     EXPECT_TRUE(command.options.session.padList);
     EXPECT_FALSE(command.options.seed.has_value());
+    EXPECT_FALSE(command.options.trustRegisteredAddress);
     EXPECT_TRUE(parse(u"--help"_s).help);
 }
 
@@ -37,7 +38,8 @@ TEST(DirServerOptions, ReadsEveryOption)
     const CommandLine command =
         parse(u"--port 0 --generate 300 --key own --repeat 0.5 --reorder --cluster "
               "--disconnect-after 3 --junk --oversized --drop 0.1 --seed 42 --quiet --no-pad "
-              "--answer-pings --ping-delay 80 --ping-loss 0.25 --vary-players"_s);
+              "--answer-pings --ping-delay 80 --ping-loss 0.25 --vary-players "
+              "--trust-registered-address"_s);
     ASSERT_TRUE(command.error.isEmpty()) << command.error.toStdString();
     const ServerOptions& options = command.options;
     EXPECT_EQ(options.port, 0);
@@ -57,6 +59,7 @@ TEST(DirServerOptions, ReadsEveryOption)
     EXPECT_EQ(options.pings.delayMs, 80);
     EXPECT_DOUBLE_EQ(options.pings.loss, 0.25);
     EXPECT_TRUE(options.varyPlayers);
+    EXPECT_TRUE(options.trustRegisteredAddress);
     EXPECT_TRUE(parse(u"--zones f.txt --reload-zones"_s).options.reloadZones);
     for (const auto& [text, mode] :
          {std::pair{u"negate"_s, KeyMode::Negate}, std::pair{u"echo"_s, KeyMode::Echo},

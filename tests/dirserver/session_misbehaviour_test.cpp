@@ -13,38 +13,9 @@ namespace {
 
 const QByteArray ThirtyOnePieces = countingBytes(30 * 480 + 17);
 
-struct MisbehaviourRow
-{
-    const char* what;
-    SessionOptions options;
-};
-
-SessionOptions with(void (*change)(SessionOptions&))
-{
-    SessionOptions options;
-    change(options);
-    return options;
-}
-
 TEST(DirServerMisbehaviour, EveryKindStillDeliversTheExactList)
 {
-    const MisbehaviourRow rows[] = {
-        {"repeat always", with([](SessionOptions& o) { o.repeat = 1.0; })},
-        {"reorder", with([](SessionOptions& o) { o.reorder = true; })},
-        {"cluster", with([](SessionOptions& o) { o.cluster = true; })},
-        {"junk", with([](SessionOptions& o) { o.junk = true; })},
-        {"oversized", with([](SessionOptions& o) { o.oversized = true; })},
-        {"drop half", with([](SessionOptions& o) { o.drop = 0.5; })},
-        {"all at once", with([](SessionOptions& o) {
-             o.repeat = 0.3;
-             o.reorder = true;
-             o.cluster = true;
-             o.junk = true;
-             o.oversized = true;
-             o.drop = 0.2;
-         })},
-    };
-    for (const MisbehaviourRow& row : rows) {
+    for (const MisbehaviourRow& row : misbehaviourRows()) {
         SCOPED_TRACE(row.what);
         SessionHarness harness(row.options, ThirtyOnePieces);
         EXPECT_EQ(downloadAll(harness), ThirtyOnePieces);
@@ -58,7 +29,7 @@ TEST(DirServerMisbehaviour, RepeatSendsEachPieceTwiceInARow)
     options.repeat = 1.0;
     SessionHarness harness(options, ThirtyOnePieces);
     harness.handshake();
-    EXPECT_EQ(idsOf(harness.send(listRequest())),
+    EXPECT_EQ(idsOf(harness.requestList()),
               (QList<quint32>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
 }
 
@@ -71,7 +42,7 @@ TEST(DirServerMisbehaviour, ReorderShufflesPiecesReleasedTogether)
         SCOPED_TRACE(seed);
         SessionHarness harness(options, ThirtyOnePieces, seed);
         harness.handshake();
-        QList<quint32> ids = idsOf(harness.send(listRequest()));
+        QList<quint32> ids = idsOf(harness.requestList());
         shuffled = shuffled || !std::is_sorted(ids.begin(), ids.end());
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(ids, (QList<quint32>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -92,25 +63,37 @@ TEST(DirServerMisbehaviour, ClusterPacksSmallPacketsIntoDatagramsOfAtMost520Byte
     SessionOptions options;
     options.cluster = true;
     {
+        // The ack of the request and the probe share one datagram; then the short list.
         SessionHarness harness(options, countingBytes(100));
         harness.handshake();
-        const QList<QByteArray> datagrams = harness.sendDatagrams(listRequest());
+        QList<QByteArray> datagrams = harness.sendDatagrams(listRequest());
         ASSERT_EQ(datagrams.size(), 1);
         EXPECT_EQ(datagrams[0].first(3), QByteArray::fromHex("000e06"));
-        const QList<QByteArray> packets = unpackClusters(datagrams);
+        QList<QByteArray> packets = unpackClusters(datagrams);
         ASSERT_EQ(packets.size(), 2);
         EXPECT_EQ(packets[0], acknowledgement(0));
-        EXPECT_EQ(packets[1].sliced(12), countingBytes(100));
+        EXPECT_TRUE(isProbe(packets[1]));
+        datagrams = harness.sendDatagrams(acknowledgement(pieceId(packets[1])));
+        ASSERT_EQ(datagrams.size(), 1);
+        EXPECT_EQ(datagrams[0].first(3), QByteArray::fromHex("000e70"));
+        EXPECT_EQ(unpackClusters(datagrams).value(0).sliced(12), countingBytes(100));
     }
     {
         // Pieces of 492 bytes cannot ride in a cluster (an item's length is one byte).
         SessionHarness harness(options, countingBytes(1874));
         harness.handshake();
+        harness.send(listRequest());
         QList<qsizetype> sizes;
-        for (const QByteArray& datagram : harness.sendDatagrams(listRequest())) {
+        for (const QByteArray& datagram : harness.raw()) {
             sizes.append(datagram.size());
         }
-        EXPECT_EQ(sizes, (QList<qsizetype>{2 + 1 + 6, 492, 492, 492, 446}));
+        EXPECT_EQ(sizes, (QList<qsizetype>{2 + 1 + 6 + 1 + 12}));
+        harness.prove();
+        sizes.clear();
+        for (const QByteArray& datagram : harness.raw()) {
+            sizes.append(datagram.size());
+        }
+        EXPECT_EQ(sizes, (QList<qsizetype>{492, 492, 492, 446}));
     }
     {
         // A hundred acks at once fill two clusters, neither over 520 bytes.
@@ -139,9 +122,9 @@ TEST(DirServerMisbehaviour, DisconnectAfterSendsGoodbyeAfterThatManyPieces)
         options.disconnectAfter = after;
         SessionHarness harness(options, ThirtyOnePieces);
         harness.handshake();
-        const QList<QByteArray> packets = harness.send(listRequest());
-        ASSERT_EQ(packets.size(), after + 2);
-        EXPECT_EQ(packets.first(), acknowledgement(0));
+        harness.send(listRequest());
+        const QList<QByteArray> packets = harness.prove();
+        ASSERT_EQ(packets.size(), after + 1);
         EXPECT_EQ(idsOf(packets).size(), after);
         EXPECT_EQ(packets.last(), QByteArray::fromHex("0007"));
         EXPECT_EQ(harness.session().state(), DirectorySession::State::Disconnected);
@@ -185,9 +168,10 @@ TEST(DirServerMisbehaviour, OversizedDatagramsFollowEveryPiece)
     options.oversized = true;
     SessionHarness harness(options, countingBytes(1874));
     harness.handshake();
-    const QList<QByteArray> packets = harness.send(listRequest());
-    ASSERT_EQ(packets.size(), 1 + 2 * 4);
-    for (qsizetype i = 2; i < packets.size(); i += 2) {
+    harness.send(listRequest());
+    const QList<QByteArray> packets = harness.prove();
+    ASSERT_EQ(packets.size(), 2 * 4);
+    for (qsizetype i = 1; i < packets.size(); i += 2) {
         EXPECT_GT(packets[i].size(), 520);
         EXPECT_GE(pieceId(packets[i]), 0x7FFF0000u);
     }

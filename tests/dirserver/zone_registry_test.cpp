@@ -29,39 +29,68 @@ QByteArray registration(quint16 port, quint16 players, const QByteArray& name,
     return packet + description + QByteArray(1, '\0');
 }
 
+using Outcome = ZoneRegistry::Outcome;
+
 TEST(DirServerRegistry, RegistersRefreshesAndForgetsZones)
 {
     ZoneRegistry registry;
-    EXPECT_TRUE(registry.registerZone(registration(5000, 3, "Alpha"_ba), Sender, 0));
-    EXPECT_TRUE(registry.registerZone(registration(6000, 7, "Beta"_ba), Sender, 1000));
+    EXPECT_EQ(registry.registerZone(registration(5000, 3, "Alpha"_ba), Sender, 0), Outcome::Listed);
+    EXPECT_EQ(registry.registerZone(registration(6000, 7, "Beta"_ba), Sender, 1000),
+              Outcome::Listed);
     // An update of a known zone replaces it where it stands.
-    EXPECT_TRUE(
-        registry.registerZone(registration(5000, 9, "Alpha 2"_ba, "New"_ba), Sender, 60000));
-    // A packet naming its address is taken at its word.
-    EXPECT_TRUE(
-        registry.registerZone(registration(5000, 1, "Far"_ba, ""_ba, 0x0A000001), Sender, 60000));
+    EXPECT_EQ(registry.registerZone(registration(5000, 9, "Alpha 2"_ba, "New"_ba), Sender, 60000),
+              Outcome::Listed);
     const QList<ListedZone> expected = {
         {Sender, 5000, 9, u"Alpha 2"_s, u"New"_s},
         {Sender, 6000, 7, u"Beta"_s, u"A zone"_s},
-        {0x0A000001, 5000, 1, u"Far"_s, QString()},
     };
     EXPECT_EQ(registry.zones(), expected);
 
     registry.expire(1000 + ZoneRegistry::ExpiryMs - 1);
-    EXPECT_EQ(registry.zones().size(), 3);
+    EXPECT_EQ(registry.zones().size(), 2);
     registry.expire(1000 + ZoneRegistry::ExpiryMs);
-    EXPECT_EQ(registry.zones().size(), 2) << "Beta fell silent";
+    EXPECT_EQ(registry.zones().size(), 1) << "Beta fell silent";
+}
+
+struct AddressRow
+{
+    const char* what;
+    quint32 named;
+    bool trusted;
+    Outcome outcome;
+    quint32 listedAt;
+};
+
+TEST(DirServerRegistry, AZoneIsListedAtItsSendersAddressUnlessTrusted)
+{
+    const AddressRow rows[] = {
+        {"0: the sender's", 0, false, Outcome::Listed, Sender},
+        {"the sender's own, named", Sender, false, Outcome::Listed, Sender},
+        {"another host's", 0x0A000001, false, Outcome::ForeignAddress, 0},
+        {"another host's, trusted", 0x0A000001, true, Outcome::Listed, 0x0A000001},
+        {"0, trusted: still the sender's", 0, true, Outcome::Listed, Sender},
+    };
+    for (const AddressRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        ZoneRegistry registry;
+        registry.setTrustNamedAddress(row.trusted);
+        EXPECT_EQ(registry.registerZone(registration(5000, 1, "Z"_ba, ""_ba, row.named), Sender, 0),
+                  row.outcome);
+        EXPECT_EQ(registry.zones().value(0).address, row.listedAt);
+        EXPECT_EQ(registry.zones().size(), row.listedAt != 0 ? 1 : 0);
+    }
 }
 
 TEST(DirServerRegistry, RefusesWhatIsNotARegistration)
 {
     ZoneRegistry registry;
     const QByteArray full = registration(5000, 3, "Alpha"_ba);
-    EXPECT_FALSE(registry.registerZone(full.first(93), Sender, 0));
-    EXPECT_FALSE(registry.registerZone(registration(0, 3, "No port"_ba), Sender, 0));
-    EXPECT_FALSE(registry.registerZone(QByteArray(), Sender, 0));
+    const QByteArray faulty[] = {full.first(93), registration(0, 3, "No port"_ba), QByteArray()};
+    for (const QByteArray& datagram : faulty) {
+        EXPECT_EQ(registry.registerZone(datagram, Sender, 0), Outcome::NotARegistration);
+    }
     // A description without its NUL is read to the end.
-    EXPECT_TRUE(registry.registerZone(full.first(full.size() - 1), Sender, 0));
+    EXPECT_EQ(registry.registerZone(full.first(full.size() - 1), Sender, 0), Outcome::Listed);
     EXPECT_EQ(registry.zones().value(0).description, u"A zone"_s);
 }
 

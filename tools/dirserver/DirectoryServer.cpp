@@ -145,10 +145,22 @@ void DirectoryServer::readRegistration()
             }
             m_registration.writeDatagram(answerPing(data, players), datagram.senderAddress(),
                                          static_cast<quint16>(datagram.senderPort()));
-        } else if (m_registry.registerZone(data, datagram.senderAddress().toIPv4Address(),
-                                           m_clock.elapsed())) {
-            Q_EMIT message(u"registration from %1:%2"_s.arg(datagram.senderAddress().toString())
-                               .arg(datagram.senderPort()));
+            continue;
+        }
+        const QString sender = u"registration from %1:%2"_s.arg(
+            datagram.senderAddress().toString(), QString::number(datagram.senderPort()));
+        switch (m_registry.registerZone(data, datagram.senderAddress().toIPv4Address(),
+                                        m_clock.elapsed())) {
+        case ZoneRegistry::Outcome::Listed:
+            Q_EMIT message(sender);
+            break;
+        case ZoneRegistry::Outcome::ForeignAddress:
+            Q_EMIT message(sender + u" refused: it names another address "
+                                    u"(--trust-registered-address lists it)"_s);
+            break;
+        case ZoneRegistry::Outcome::NotARegistration:
+        case ZoneRegistry::Outcome::Full:
+            break;
         }
     }
 }
@@ -212,7 +224,9 @@ void DirectoryServer::report(Client& client)
         Q_EMIT message(describe(client) + u": disconnected by the server on purpose"_s);
         return;
     case State::GaveUp:
-        Q_EMIT message(describe(client) + u": no acknowledgement, gave up"_s);
+        Q_EMIT message(describe(client) + (session.addressProved()
+                                               ? u": no acknowledgement, gave up"_s
+                                               : u": address never proved, gave up"_s));
         return;
     }
 }

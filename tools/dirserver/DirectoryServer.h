@@ -49,6 +49,9 @@ public:
     // Moves each fixed zone's count a few up or down for every list served, as real zones
     // fill and empty between downloads.
     void setVaryPlayers(bool vary) { m_varyPlayers = vary; }
+    // Lists a registered zone at the address its packet names even when another host sent
+    // it; off, such registrations are refused.
+    void setTrustRegisteredAddress(bool trust) { m_registry.setTrustNamedAddress(trust); }
     qsizetype sessionCount() const { return static_cast<qsizetype>(m_sessions.size()); }
 
 Q_SIGNALS:

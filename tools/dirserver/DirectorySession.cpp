@@ -24,7 +24,8 @@ QByteArray corePacket(char type, QByteArrayView body = {})
 
 DirectorySession::DirectorySession(const SessionOptions& options, ListSource listSource,
                                    quint32 seed, qint64 now)
-    : m_options(options), m_listSource(std::move(listSource)), m_random(seed), m_lastHeard(now)
+    : m_options(options), m_listSource(std::move(listSource)), m_random(seed), m_lastHeard(now),
+      m_probeId(FirstProbeId + QRandomGenerator::system()->bounded(0x7FFFFFFFu))
 {
     m_options.window = qMax(m_options.window, 1);
     m_options.maxTransmissions = qMax(m_options.maxTransmissions, 1);
@@ -47,6 +48,7 @@ QList<QByteArray> DirectorySession::receive(QByteArrayView datagram, qint64 now)
         return {};
     }
     m_lastHeard = now;
+    m_bytesReceived += datagram.size();
     if (m_state == State::AwaitingHandshake) {
         // Nothing can be read before the keys are agreed; the server only opens a session
         // for a handshake, and a later one opens a new session.
@@ -66,25 +68,40 @@ QList<QByteArray> DirectorySession::poll(qint64 now)
     if (m_state != State::Sending) {
         return {};
     }
+    if (!m_proved) {
+        if (resendDue(m_probe, now)) {
+            transmit(m_probe, now);
+        }
+        return takeOutgoing();
+    }
     QList<qsizetype> overdue;
     for (qsizetype index = 0; index < m_released; ++index) {
-        const Piece& piece = m_pieces[index];
-        if (!piece.acknowledged && now - piece.sentAt >= m_options.resendAfterMs) {
-            if (piece.transmissions >= m_options.maxTransmissions) {
-                m_state = State::GaveUp;
-                m_outgoing.clear();
-                return {};
-            }
+        if (resendDue(m_pieces[index], now)) {
             overdue.append(index);
+        } else if (isFinished()) {
+            return {};
         }
     }
     if (m_options.reorder) {
         shuffle(overdue);
     }
     for (qsizetype index : overdue) {
-        transmit(index, now);
+        transmit(m_pieces[index], now);
     }
     return takeOutgoing();
+}
+
+bool DirectorySession::resendDue(const Piece& piece, qint64 now)
+{
+    if (piece.acknowledged || now - piece.sentAt < m_options.resendAfterMs) {
+        return false;
+    }
+    if (piece.transmissions < m_options.maxTransmissions) {
+        return true;
+    }
+    m_state = State::GaveUp;
+    m_outgoing.clear();
+    return false;
 }
 
 void DirectorySession::handshake(QByteArrayView datagram)
@@ -169,6 +186,16 @@ void DirectorySession::handleAcknowledgement(QByteArrayView packet, qint64 now)
         return;
     }
     const auto id = static_cast<quint32>(bytesToLong(packet.sliced(2, 4)));
+    if (!m_proved) {
+        // Only the probe's id proves the address: the list's ids count from 0 and anyone
+        // could acknowledge them blind.
+        if (m_state == State::Sending && id == m_probeId) {
+            m_proved = true;
+            m_probe.acknowledged = true;
+            fillWindow(now);
+        }
+        return;
+    }
     if (id >= static_cast<quint64>(m_released) || m_pieces[id].acknowledged) {
         return;
     }
@@ -194,7 +221,11 @@ void DirectorySession::startList(quint32 minimumPlayers, qint64 now)
         offset += length;
     } while (offset < list.size());
     m_state = State::Sending;
-    fillWindow(now);
+    // The probe: a piece of the list without data (a client joins nothing from it), under an
+    // id only the client at the address can read.
+    m_probe.packet = corePacket('\x03', longToBytes(static_cast<qint32>(m_probeId)));
+    m_probe.packet.append(Core).append('\x0A').append(total);
+    transmit(m_probe, now);
 }
 
 void DirectorySession::fillWindow(qint64 now)
@@ -218,7 +249,7 @@ void DirectorySession::fillWindow(qint64 now)
         shuffle(batch);
     }
     for (qsizetype index : batch) {
-        transmit(index, now);
+        transmit(m_pieces[index], now);
     }
     if (disconnects && m_released == m_options.disconnectAfter) {
         m_outgoing.append({corePacket('\x07')});
@@ -226,21 +257,23 @@ void DirectorySession::fillWindow(qint64 now)
     }
 }
 
-void DirectorySession::transmit(qsizetype index, qint64 now)
+void DirectorySession::transmit(Piece& piece, qint64 now)
 {
-    Piece& piece = m_pieces[index];
     piece.sentAt = now;
     ++piece.transmissions;
-    if (m_options.junk) {
+    // The probe is lost like any piece; the other misbehaviours would only spend the few
+    // bytes an unproved address may be sent.
+    const bool listPiece = &piece != &m_probe;
+    if (listPiece && m_options.junk) {
         m_outgoing.append({junkDatagram(), false, false});
     }
     if (!chance(m_options.drop)) {
         m_outgoing.append({piece.packet});
-        if (chance(m_options.repeat)) {
+        if (listPiece && chance(m_options.repeat)) {
             m_outgoing.append({piece.packet});
         }
     }
-    if (m_options.oversized) {
+    if (listPiece && m_options.oversized) {
         m_outgoing.append({oversizedDatagram(), true, false});
     }
 }
@@ -310,9 +343,14 @@ QList<QByteArray> DirectorySession::takeOutgoing()
     QList<QByteArray> datagrams;
     QByteArray cluster;
     const auto send = [this, &datagrams](QByteArray packet, bool encrypted) -> void {
+        // What does not fit the unproved budget is not sent; a lost piece is resent later.
+        if (!m_proved && m_bytesSent + packet.size() > UnprovedAmplification * m_bytesReceived) {
+            return;
+        }
         if (encrypted) {
             m_cipher.encrypt(packet);
         }
+        m_bytesSent += packet.size();
         datagrams.append(packet);
     };
     const auto flush = [&cluster, &send]() -> void {

@@ -44,6 +44,11 @@ struct SessionOptions
 
 // One client's conversation with the directory server, without sockets: datagrams in,
 // datagrams out (encrypted and ready for the wire), with time passed in by the caller.
+//
+// A datagram's source address can be forged, so the list waits until the client has proved
+// it: the list request is answered with an empty piece of the list under an id drawn at
+// random, and only its acknowledgement opens the window. Until then the session sends at
+// most UnprovedAmplification times the bytes it received.
 class DirectorySession final
 {
 public:
@@ -64,6 +69,9 @@ public:
     static constexpr qsizetype MaxDatagram = 520;
     static constexpr qsizetype PieceDataBytes = 480;
     static constexpr qsizetype PieceHeaderBytes = 12;
+    static constexpr qint64 UnprovedAmplification = 3;
+    // The probe's id is at least this, far past any list's pieces (and the oversized ones).
+    static constexpr quint32 FirstProbeId = 0x80000000u;
 
     DirectorySession(const SessionOptions& options, ListSource listSource, quint32 seed,
                      qint64 now);
@@ -87,6 +95,9 @@ public:
     qsizetype pieceCount() const { return m_pieces.size(); }
     qsizetype acknowledgedPieces() const { return m_acknowledged; }
 
+    // The client acknowledged the probe: it receives at the address it sends from.
+    bool addressProved() const { return m_proved; }
+
 private:
     struct Piece
     {
@@ -108,7 +119,8 @@ private:
     void handleAcknowledgement(QByteArrayView packet, qint64 now);
     void startList(quint32 minimumPlayers, qint64 now);
     void fillWindow(qint64 now);
-    void transmit(qsizetype index, qint64 now);
+    bool resendDue(const Piece& piece, qint64 now);
+    void transmit(Piece& piece, qint64 now);
     bool chance(double probability);
     void shuffle(QList<qsizetype>& indexes);
     QByteArray junkDatagram();
@@ -127,6 +139,12 @@ private:
     qsizetype m_released = 0; // pieces 0 .. m_released - 1 have gone out at least once
     qsizetype m_acknowledged = 0;
     QList<Outgoing> m_outgoing;
+    // Never drawn from the seed: a seed printed in a log or a README must not tell it.
+    quint32 m_probeId;
+    Piece m_probe;
+    bool m_proved = false;
+    qint64 m_bytesReceived = 0;
+    qint64 m_bytesSent = 0;
 };
 
 } // namespace zonarium::dirserver

@@ -38,7 +38,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
     parser.setApplicationDescription(
         u"A SubSpace directory server for tests and demos. It serves a zone list on UDP and "
         "takes zone registrations and pings on the port after it. The first line it prints "
-        "is \"listening on ADDRESS:PORT\"."_s);
+        "is \"listening on ADDRESS:PORT\". Until a client acknowledges the empty piece that "
+        "opens its list (its id is drawn at random, so this proves the client's address), it "
+        "is sent at most three times the bytes it sent."_s);
     parser.addHelpOption();
     const QCommandLineOption host(u"host"_s, u"Local IPv4 address to listen on."_s, u"address"_s,
                                   u"127.0.0.1"_s);
@@ -67,19 +69,25 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption answerPings(
         u"answer-pings"_s,
         u"Also answer zone pings (on port + 1) for the listed zones on 127.0.0.1."_s);
-    const QCommandLineOption pingDelay(u"ping-delay"_s, u"Answer zone pings after ms milliseconds."_s,
-                                       u"ms"_s);
-    const QCommandLineOption pingLoss(u"ping-loss"_s, u"Leave each zone ping unanswered with chance p."_s,
-                                      u"p"_s);
+    const QCommandLineOption pingDelay(u"ping-delay"_s,
+                                       u"Answer zone pings after ms milliseconds."_s, u"ms"_s);
+    const QCommandLineOption pingLoss(u"ping-loss"_s,
+                                      u"Leave each zone ping unanswered with chance p."_s, u"p"_s);
     const QCommandLineOption reloadZones(
         u"reload-zones"_s,
         u"Read the zone file again for every list, so that counts can change between downloads."_s);
     const QCommandLineOption varyPlayers(
         u"vary-players"_s,
         u"Move each listed zone's player count a few up or down for every list, never below 0."_s);
-    parser.addOptions({host, port, zones, generate, key, repeat, reorder, cluster, disconnect, junk,
-                       oversized, drop, seed, quiet, noPad, answerPings, pingDelay, pingLoss,
-                       reloadZones, varyPlayers});
+    const QCommandLineOption trustRegisteredAddress(
+        u"trust-registered-address"_s,
+        u"List a registered zone at the address its packet names even when another host sent "
+        u"it; without this such registrations are refused (an address of 0 always means the "
+        u"sender's)."_s);
+    parser.addOptions({host,    port,        zones,     generate,  key,         repeat,     reorder,
+                       cluster, disconnect,  junk,      oversized, drop,        seed,       quiet,
+                       noPad,   answerPings, pingDelay, pingLoss,  reloadZones, varyPlayers});
+    parser.addOption(trustRegisteredAddress);
 
     CommandLine command;
     command.usage = parser.helpText();
@@ -111,6 +119,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     options.zoneFile = parser.value(zones);
     options.reloadZones = parser.isSet(reloadZones);
     options.varyPlayers = parser.isSet(varyPlayers);
+    options.trustRegisteredAddress = parser.isSet(trustRegisteredAddress);
     if (options.reloadZones && options.zoneFile.isEmpty()) {
         return fail(u"--reload-zones needs --zones"_s);
     }

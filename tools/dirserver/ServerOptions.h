@@ -24,9 +24,10 @@ struct ServerOptions
     SessionOptions session;
     std::optional<quint32> seed; // none: a fresh one each run
     bool quiet = false;
-    bool reloadZones = false; // the zone file read again for every list
-    bool varyPlayers = false; // the counts wander a little between lists
-    PingAnswers pings; // for the listed zones on 127.0.0.1
+    bool reloadZones = false;            // the zone file read again for every list
+    bool varyPlayers = false;            // the counts wander a little between lists
+    bool trustRegisteredAddress = false; // list zones at the address they name, not the sender's
+    PingAnswers pings;                   // for the listed zones on 127.0.0.1
 };
 
 struct CommandLine

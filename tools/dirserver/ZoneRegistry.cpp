@@ -18,20 +18,23 @@ quint16 readLittleEndian16(QByteArrayView bytes, qsizetype offset)
 
 } // namespace
 
-bool ZoneRegistry::registerZone(QByteArrayView datagram, quint32 senderAddress, qint64 now)
+ZoneRegistry::Outcome ZoneRegistry::registerZone(QByteArrayView datagram, quint32 senderAddress,
+                                                 qint64 now)
 {
     if (datagram.size() < HeaderBytes) {
-        return false;
+        return Outcome::NotARegistration;
     }
     ListedZone zone;
     zone.address = qFromBigEndian<quint32>(datagram.data());
-    if (zone.address == 0) {
-        zone.address = senderAddress;
-    }
     zone.port = readLittleEndian16(datagram, 4);
     zone.players = readLittleEndian16(datagram, 6);
     if (zone.port == 0) {
-        return false;
+        return Outcome::NotARegistration;
+    }
+    if (zone.address == 0) {
+        zone.address = senderAddress;
+    } else if (zone.address != senderAddress && !m_trustNamedAddress) {
+        return Outcome::ForeignAddress;
     }
     zone.name = decodeCp1252(cutAtNull(datagram.sliced(14, 32)));
     zone.description = decodeCp1252(cutAtNull(datagram.sliced(HeaderBytes)));
@@ -45,9 +48,9 @@ bool ZoneRegistry::registerZone(QByteArrayView datagram, quint32 senderAddress, 
     } else if (m_registrations.size() < MaxZones) {
         m_registrations.append({zone, now});
     } else {
-        return false;
+        return Outcome::Full;
     }
-    return true;
+    return Outcome::Listed;
 }
 
 void ZoneRegistry::expire(qint64 now)

@@ -14,6 +14,14 @@ namespace zonarium::dirserver {
 class ZoneRegistry final
 {
 public:
+    enum class Outcome
+    {
+        Listed,
+        NotARegistration,
+        ForeignAddress, // names an address other than its sender's, which is not trusted
+        Full,
+    };
+
     static constexpr qint64 ExpiryMs = 5 * 60 * 1000;
     // Bytes before the description: address, port, players, scores, version, name, password
     // and 32 reserved bytes.
@@ -22,9 +30,13 @@ public:
     static constexpr qsizetype MaxZones = 4096;
 
     // Takes one registration datagram from senderAddress (IPv4, most significant byte
-    // first); gives false when it is not one. The zone is keyed by its address (the
-    // sender's when the packet says 0) and the port the packet names.
-    bool registerZone(QByteArrayView datagram, quint32 senderAddress, qint64 now);
+    // first). The zone is keyed by its address (the sender's when the packet says 0) and the
+    // port the packet names.
+    Outcome registerZone(QByteArrayView datagram, quint32 senderAddress, qint64 now);
+
+    // Off, a registration naming another address than its sender's is refused: anyone could
+    // otherwise send every client that downloads the list to a host of their choice.
+    void setTrustNamedAddress(bool trust) { m_trustNamedAddress = trust; }
 
     // Forgets zones not heard from within ExpiryMs of now.
     void expire(qint64 now);
@@ -39,6 +51,7 @@ private:
         qint64 lastUpdate = 0;
     };
     QList<Registration> m_registrations;
+    bool m_trustNamedAddress = false;
 };
 
 // The zone ping on port + 1: four opaque bytes in, the player count (u32) and the same four

@@ -64,6 +64,7 @@ int main(int argc, char** argv)
         });
     }
     server.setVaryPlayers(options.varyPlayers);
+    server.setTrustRegisteredAddress(options.trustRegisteredAddress);
     QObject::connect(&server, &DirectoryServer::zonesChanged, &pings,
                      &ZonePingResponder::updatePlayers);
     QString pingLine;
