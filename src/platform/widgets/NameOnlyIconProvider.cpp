@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+using namespace Qt::StringLiterals;
+
 namespace zonarium {
 
 namespace {
@@ -32,6 +34,11 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
         return QFileIconProvider::type(info);
     }
     const QMimeType type = typeByName(info);
+    // A name that says nothing known: its suffix at least, as a desktop's file manager shows.
+    if (type.isDefault()) {
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? u"File"_s : suffix.toUpper() + u" File"_s;
+    }
     return type.comment().isEmpty() ? type.name() : type.comment();
 }
 
