@@ -279,15 +279,20 @@ void BM_HistoryStartUp(benchmark::State& state)
 BENCHMARK(BM_HistoryStartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Folding as the program would, once an hour: each round folds the hour that turned a week old.
-// Last, since it changes the year's file.
+// The hour's download comes first, untimed: without fresh counts behind it, folding would
+// take the clock for one that jumped and hold back. Last, since it changes the year's file.
 void BM_HistoryYearCompactHour(benchmark::State& state)
 {
     withYear(state, [&](const QString& file) {
         ZoneHistory history(file);
+        const QList<HistorySample> samples = download(2);
         QDateTime now = Now;
         for (auto _ : state) {
+            state.PauseTiming();
+            const bool recorded = history.record(samples, now).isEmpty();
             now = now.addSecs(3600);
-            if (!history.compact(now).isEmpty()) {
+            state.ResumeTiming();
+            if (!recorded || !history.compact(now).isEmpty()) {
                 state.SkipWithError("folding failed");
             }
         }

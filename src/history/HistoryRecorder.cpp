@@ -27,11 +27,7 @@ public:
             return;
         }
         const int restarts = m_history->restarts();
-        const qint64 hour = now.toSecsSinceEpoch() / 3600;
-        if (hour != m_compactedHour) {
-            m_compactedHour = hour;
-            say(m_history->compact(now));
-        }
+        say(m_history->compactIfDue(now));
         const QString line = m_history->record(counts, now);
         say(line);
         if (m_history->restarts() != restarts) {
@@ -61,7 +57,6 @@ private:
 
     HistoryRecorder* m_owner;
     std::unique_ptr<ZoneHistory> m_history;
-    qint64 m_compactedHour = -1;
 };
 
 HistoryRecorder::HistoryRecorder(QString path, QObject* parent)

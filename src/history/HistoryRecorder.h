@@ -29,8 +29,8 @@ public:
 
     const QString& path() const { return m_path; }
 
-    // Keeps a batch of counts seen at now. The first batch of each hour also folds the
-    // counts older than a week.
+    // Keeps a batch of counts seen at now, compacting first when due (see
+    // ZoneHistory::compactIfDue()).
     void record(QList<ZoneCount> counts, const QDateTime& now);
     // Removes every count: the file is started again empty; a status line says whether it
     // could, and fileReplaced() follows.

@@ -2,6 +2,7 @@
 
 #include "core/ZoneText.h"
 #include "history/HistoryRows.h"
+#include "history/HistoryStatement.h"
 #include "platform/PrivateFiles.h"
 
 #include <QDir>
@@ -72,64 +73,6 @@ CREATE TABLE IF NOT EXISTS day(
 )";
 
 } // namespace
-
-// A prepared statement, reset after every use so it can be used again.
-struct ZoneHistory::Statement
-{
-    sqlite3_stmt* stmt = nullptr;
-
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return stmt != nullptr; }
-    Statement& bind(int at, qint64 value)
-    {
-        sqlite3_bind_int64(stmt, at, value);
-        return *this;
-    }
-    Statement& bind(int at, const QString& value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        sqlite3_bind_text(stmt, at, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int at, const QByteArray& value)
-    {
-        sqlite3_bind_blob(stmt, at, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return sqlite3_step(stmt); }
-    // Runs a statement that returns no rows; the result code.
-    int run()
-    {
-        const int rc = step();
-        reset();
-        return rc == SQLITE_ROW ? SQLITE_DONE : rc;
-    }
-    void reset()
-    {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-    qint64 integer(int column) const { return sqlite3_column_int64(stmt, column); }
-    double real(int column) const { return sqlite3_column_double(stmt, column); }
-    QString text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
-    }
-    DayCells day(int column) const
-    {
-        return decodeDay(sqlite3_column_blob(stmt, column), sqlite3_column_bytes(stmt, column));
-    }
-    MinuteCounts minutes(int column) const
-    {
-        return decodeHour(sqlite3_column_blob(stmt, column), sqlite3_column_bytes(stmt, column));
-    }
-};
 
 QString historyFilePath(const QString& portableSettingsFile)
 {
@@ -267,6 +210,7 @@ void ZoneHistory::openFresh()
         // A new file gets its tables; a known one is only read, which keeps start-up cheap.
         if (rc == SQLITE_ROW && exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
             (found == SchemaVersion || (exec(Schema) && exec("PRAGMA user_version=1"))) && prepareAll()) {
+            applyBounds();
             return;
         }
     }
@@ -284,10 +228,19 @@ bool ZoneHistory::prepareAll()
     m_findZone = add("SELECT id, name FROM zone WHERE address = ?1 AND port = ?2");
     m_addZone = add("INSERT INTO zone(address, port, name) VALUES(?1, ?2, ?3)");
     m_renameZone = add("UPDATE zone SET name = ?2 WHERE id = ?1");
-    m_touchZone = add("UPDATE zone SET last_hour = ?2 WHERE id = ?1");
+    // The latest hour seen, even once a clock that ran ahead is put right: no raw row of the
+    // zone is ever after it.
+    m_touchZone = add("UPDATE zone SET last_hour = max(last_hour, ?2) WHERE id = ?1");
     m_readHour = add("SELECT minutes FROM recent WHERE hour = ?1 AND zone = ?2");
     m_writeHour = add("INSERT OR REPLACE INTO recent(hour, zone, minutes) VALUES(?1, ?2, ?3)");
     return m_findZone && m_addZone && m_renameZone && m_touchZone && m_readHour && m_writeHour;
+}
+
+// For a file just opened for writing (see HistoryCompactor::adopt()); what fails here is
+// tried again at the next start, the file works all the same.
+void ZoneHistory::applyBounds()
+{
+    m_compactor.adopt(m_db);
 }
 
 void ZoneHistory::setAside(const QString& reason)
@@ -376,6 +329,7 @@ std::optional<qint64> ZoneHistory::zoneIdFor(const HistorySample& sample)
         return std::nullopt;
     }
     const qint64 id = sqlite3_last_insert_rowid(m_db);
+    m_compactor.zoneAdded();
     m_zones.insert(zoneKey(sample.address, sample.port), ZoneRow{id, sample.name});
     return id;
 }
@@ -394,7 +348,8 @@ MinuteCounts ZoneHistory::readHour(qint64 hour, qint64 zone)
 
 QString ZoneHistory::record(const QList<HistorySample>& samples, const QDateTime& now)
 {
-    if (!m_db || samples.isEmpty() || m_access == Access::ReadOnly) {
+    // A clock before 1970 has nothing to say worth keeping.
+    if (!m_db || samples.isEmpty() || m_access == Access::ReadOnly || now.toSecsSinceEpoch() < 0) {
         return {};
     }
     const qint64 minute = minuteOf(now);
@@ -425,12 +380,14 @@ QString ZoneHistory::record(const QList<HistorySample>& samples, const QDateTime
             // What the rolled back transaction added is gone.
             m_zones.clear();
             m_hourRows.clear();
+            m_compactor.forgetZoneCount();
             return failed(rc, Work::Saving);
         }
     }
     if (!exec("COMMIT")) {
         m_zones.clear();
         m_hourRows.clear();
+        m_compactor.forgetZoneCount();
         return failed(sqlite3_extended_errcode(m_db), Work::Saving);
     }
     m_writeFailed = false;
@@ -442,68 +399,28 @@ QString ZoneHistory::compact(const QDateTime& now)
     if (!m_db || m_access == Access::ReadOnly) {
         return {};
     }
-    const qint64 cutoffHour = (now.toSecsSinceEpoch() - RawDays * SecondsPerDay) / 3600;
-    const qint64 oldestDay = now.toSecsSinceEpoch() / SecondsPerDay - YearDays;
-    Statement fold(m_db, "SELECT hour, zone, minutes FROM recent WHERE hour < ?1");
-    Statement readDay(m_db, "SELECT hours FROM day WHERE zone = ?1 AND day = ?2");
-    Statement writeDay(m_db, "INSERT OR REPLACE INTO day(zone, day, hours) VALUES(?1, ?2, ?3)");
-    Statement dropHours(m_db, "DELETE FROM recent WHERE hour < ?1");
-    Statement zones(m_db, "SELECT id FROM zone");
-    Statement dropDays(m_db, "DELETE FROM day WHERE zone = ?1 AND day < ?2");
-    Statement dropZones(m_db, "DELETE FROM zone WHERE last_hour < ?1 AND NOT EXISTS (SELECT 1 FROM day WHERE zone = id)");
-    for (const Statement* s : {&fold, &readDay, &writeDay, &dropHours, &zones, &dropDays, &dropZones}) {
-        if (!s->ok()) {
-            return failed(sqlite3_extended_errcode(m_db), Work::Folding);
-        }
-    }
-    if (!exec("BEGIN IMMEDIATE")) {
-        return failed(sqlite3_extended_errcode(m_db), Work::Folding);
-    }
-    // Old raw hours become day rows, by zone and UTC day.
-    QMap<std::pair<qint64, qint64>, DayCells> days;
-    fold.bind(1, cutoffHour);
-    int rc;
-    while ((rc = fold.step()) == SQLITE_ROW) {
-        const qint64 hour = fold.integer(0);
-        days[{fold.integer(1), hour / 24}][hour % 24].merge(foldHour(fold.minutes(2)));
-    }
-    for (auto day = days.begin(); rc == SQLITE_DONE && day != days.end(); ++day) {
-        const auto [zone, dayNumber] = day.key();
-        readDay.bind(1, zone).bind(2, dayNumber);
-        if ((rc = readDay.step()) == SQLITE_ROW) {
-            DayCells cells = readDay.day(0);
-            for (int hour = 0; hour < 24; ++hour) {
-                cells[hour].merge((*day)[hour]);
-            }
-            *day = cells;
-            rc = SQLITE_DONE;
-        }
-        readDay.reset();
-        if (rc == SQLITE_DONE) {
-            rc = writeDay.bind(1, zone).bind(2, dayNumber).bind(3, encodeDay(*day)).run();
-        }
-    }
-    if (rc == SQLITE_DONE) {
-        rc = dropHours.bind(1, cutoffHour).run();
-    }
-    QList<qint64> ids;
-    if (rc == SQLITE_DONE) {
-        while ((rc = zones.step()) == SQLITE_ROW) {
-            ids.append(zones.integer(0));
-        }
-    }
-    for (auto id = ids.cbegin(); rc == SQLITE_DONE && id != ids.cend(); ++id) {
-        rc = dropDays.bind(1, *id).bind(2, oldestDay).run();
-    }
-    if (rc == SQLITE_DONE) {
-        rc = dropZones.bind(1, cutoffHour).run();
-    }
-    m_zones.clear();
+    const int rc = m_compactor.compact(m_db, std::max<qint64>(0, now.toSecsSinceEpoch()) / 3600);
+    // Raw rows may be folded; a zone removed may see its id given to another.
     m_hourRows.clear();
-    if (rc != SQLITE_DONE || !exec("COMMIT")) {
-        return failed(rc != SQLITE_DONE ? rc : sqlite3_extended_errcode(m_db), Work::Folding);
+    if (rc != SQLITE_DONE || m_compactor.removedZones()) {
+        m_zones.clear();
     }
-    return {};
+    return rc == SQLITE_DONE ? QString() : failed(rc, Work::Folding);
+}
+
+bool ZoneHistory::overBudget()
+{
+    return m_db && m_access == Access::ReadWrite && m_compactor.overBudget(m_db);
+}
+
+QString ZoneHistory::compactIfDue(const QDateTime& now)
+{
+    const qint64 hour = now.toSecsSinceEpoch() / 3600;
+    if (hour == m_compactedHour && !overBudget()) {
+        return {};
+    }
+    m_compactedHour = hour;
+    return compact(now);
 }
 
 QString ZoneHistory::clear()

@@ -2,6 +2,7 @@
 
 #include "core/ZoneCount.h"
 #include "history/BusiestHours.h"
+#include "history/HistoryCompactor.h"
 #include "history/HistoryRows.h"
 
 #include <QDateTime>
@@ -18,6 +19,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zonarium {
+
+struct HistoryStatement;
 
 using HistorySample = ZoneCount;
 
@@ -52,14 +55,16 @@ QString historyFilePath(const QString& portableSettingsFile = {});
 
 // The player counts of every zone over time, in one SQLite file (WAL, one writer). Raw
 // samples, at most one per zone and minute, are kept RawDays; compact() folds older ones into
-// hourly rows kept YearDays. Nothing here throws or waits long: a file that can't be opened
-// or is corrupt is set aside and a new one started, a write that fails drops its batch, and
-// each says so once in a line for the status bar.
+// hourly rows kept YearDays, and keeps the file within its size budget (see HistoryCompactor).
+// Nothing here throws or waits long: a file that can't be opened or is corrupt is set aside
+// and a new one started, a write that fails drops its batch, and each says so once in a line
+// for the status bar.
 class ZoneHistory final
 {
 public:
-    static constexpr int RawDays = 7;
-    static constexpr int YearDays = 365;
+    static constexpr int RawDays = HistoryCompactor::RawDays;
+    static constexpr int YearDays = HistoryCompactor::YearDays;
+    static constexpr qint64 SizeBudget = HistoryCompactor::DefaultBudget;
     static constexpr int SchemaVersion = 1;
 
     enum class Access
@@ -88,9 +93,19 @@ public:
     QString record(const QList<HistorySample>& samples, const QDateTime& now);
 
     // Folds raw samples older than RawDays into hourly rows (whole hours) and removes the days
-    // of hourly rows older than YearDays and zones with nothing left. Cheap: run it now and
-    // then (hourly, say). Returns a status line the first time it fails, as record() does.
+    // of hourly rows older than YearDays and zones with nothing left, counting back from now,
+    // or from the newest stored hour while the clock seems to have jumped far ahead of it. Past
+    // the size budget it folds and drops earlier. Cheap: run it hourly, and whenever
+    // overBudget(). Returns a status line the first time it fails, as record() does.
     QString compact(const QDateTime& now);
+    // The file holds more than the budget's bytes (or zones): compact() is due.
+    bool overBudget();
+    // Compacts at now's first call of each hour, and whenever overBudget(): a long list adds
+    // megabytes in one download, so an hourly look alone would let the file run far past it.
+    QString compactIfDue(const QDateTime& now);
+    // The most bytes of rows kept (SizeBudget unless set), the journal and a small reserve of
+    // free pages aside.
+    void setSizeBudget(qint64 bytes) { m_compactor.setBudget(bytes); }
 
     // Removes every zone and count: the file is deleted and started again empty.
     QString clear();
@@ -111,7 +126,7 @@ public:
                         const QTimeZone& timeZone = QTimeZone::systemTimeZone());
 
 private:
-    struct Statement;
+    using Statement = HistoryStatement;
     struct ZoneRow
     {
         qint64 id = 0;
@@ -124,6 +139,7 @@ private:
     void close();
     bool prepareAll();
     void setAside(const QString& reason);
+    void applyBounds();
     enum class Work
     {
         Saving,
@@ -147,6 +163,8 @@ private:
     Statement* m_readHour = nullptr;
     Statement* m_writeHour = nullptr;
     QHash<QString, ZoneRow> m_zones; // by "address:port"
+    HistoryCompactor m_compactor;
+    qint64 m_compactedHour = -1;
     // The present hour's raw rows by zone id, as written: a download updates them without
     // reading them back.
     QHash<qint64, MinuteCounts> m_hourRows;

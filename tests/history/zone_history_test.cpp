@@ -1,4 +1,5 @@
 // The history store on real SQLite files in temporary folders.
+#include "LiveDownloads.h"
 #include "history/HistoryRecorder.h"
 #include "history/ZoneHistory.h"
 #include "support/TempFolder.h"
@@ -131,11 +132,11 @@ TEST_F(History, FindsAZoneByPartOfItsLastName)
 TEST_F(History, FoldsRawSamplesIntoHoursAfterAWeekAndDropsThemAfterAYear)
 {
     ZoneHistory history(m_path);
+    // Beta's downloads go on throughout, as while the program runs.
+    test::LiveDownloads live(history, {zoneB(1)});
     for (const auto& [minutes, players] : {std::pair{0, 10}, {20, 20}, {40, 30}, {60, 40}}) {
-        history.record({zoneA(players)}, Saturday8pm.addSecs(minutes * 60));
+        live.batch({zoneA(players)}, Saturday8pm.addSecs(minutes * 60));
     }
-    const QDateTime later = Saturday8pm.addDays(200);
-    history.record({zoneA(3)}, later);
     const auto hoursOfA = [&](const QDateTime& from, const QDateTime& to) {
         QList<std::tuple<QDateTime, int, double, int, int>> rows;
         for (const HistoryHour& row : history.hours(u"10.0.0.1"_s, 5000, from, to)) {
@@ -148,27 +149,30 @@ TEST_F(History, FoldsRawSamplesIntoHoursAfterAWeekAndDropsThemAfterAYear)
     const QDateTime dayAfter = Saturday8pm.addSecs(3600);
 
     // Under a week old: still raw samples, and the hours are summed up from them.
-    EXPECT_EQ(history.compact(Saturday8pm.addDays(7).addSecs(-3600)), QString());
+    live.until(Saturday8pm.addDays(7).addSecs(-3600));
     EXPECT_EQ(history.lastDay(u"10.0.0.1"_s, 5000, dayAfter).size(), 4);
     EXPECT_EQ(hoursOfA(Saturday8pm, Saturday8pm.addDays(1)), folded);
 
     // Over a week: folded into hourly rows and the raw samples gone, whole hours only.
-    EXPECT_EQ(history.compact(Saturday8pm.addDays(7).addSecs(3600 + 1800)), QString());
+    live.until(Saturday8pm.addDays(7).addSecs(3600 + 1800));
     EXPECT_EQ(history.lastDay(u"10.0.0.1"_s, 5000, dayAfter).size(), 1);
     EXPECT_EQ(hoursOfA(Saturday8pm, Saturday8pm.addDays(1)), folded);
-    EXPECT_EQ(history.compact(Saturday8pm.addDays(7).addSecs(2 * 3600 + 1800)), QString());
+    live.until(Saturday8pm.addDays(7).addSecs(2 * 3600 + 1800));
     EXPECT_TRUE(history.lastDay(u"10.0.0.1"_s, 5000, dayAfter).isEmpty());
     EXPECT_EQ(hoursOfA(Saturday8pm, Saturday8pm.addDays(1)), folded);
-    ASSERT_EQ(history.lastDay(u"10.0.0.1"_s, 5000, later).size(), 1);
 
     // A late sample of an hour already folded joins that hour's row.
     history.record({zoneA(100)}, Saturday8pm.addSecs(30 * 60));
-    history.compact(Saturday8pm.addDays(8));
+    live.until(Saturday8pm.addDays(8));
     EXPECT_EQ(hoursOfA(Saturday8pm, dayAfter),
               (QList<std::tuple<QDateTime, int, double, int, int>>{{Saturday8pm, 10, 40.0, 100, 4}}));
 
-    // Over a year: gone; the later row stays.
-    EXPECT_EQ(history.compact(Saturday8pm.addDays(ZoneHistory::YearDays + 1)), QString());
+    // Over a year: gone; a later row stays.
+    const QDateTime later = Saturday8pm.addDays(200);
+    live.until(later);
+    live.batch({zoneA(3)}, later);
+    ASSERT_EQ(history.lastDay(u"10.0.0.1"_s, 5000, later).size(), 1);
+    live.until(Saturday8pm.addDays(ZoneHistory::YearDays + 1));
     EXPECT_TRUE(hoursOfA(Saturday8pm, Saturday8pm.addDays(1)).isEmpty());
     EXPECT_EQ(hoursOfA(later, later.addSecs(3600)).size(), 1);
 }
