@@ -9,7 +9,7 @@
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
 #include "game/Registry.h"
-#include "history/HistoryRecorder.h"
+#include "history/HistoryKeeper.h"
 #include "priorities/PrioritySwitcher.h"
 #include "wine/GameLauncher.h"
 #include "wine/PrefixRegistry.h"
@@ -65,6 +65,8 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // Before the platform services it uses go with the members; the children go after them.
+    m_history->finish();
     setBusyPointer(false);
 }
 
@@ -288,7 +290,7 @@ void MainWindow::endProgram(int status)
         return;
     }
     m_ended = true;
-    finishZoneHistory();
+    m_history->finish();
     if (status != 0 && m_closingForSignal) {
         std::fprintf(stderr, "Zonarium: %s\n",
                      qPrintable(u"can't save the settings: "_s + m_saveError));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowPlacement.h"
+#include "core/CountFeed.h"
 #include "core/Twips.h"
 #include "core/PerZoneTables.h"
 #include "core/ZoneCount.h"
@@ -38,9 +39,9 @@ namespace zonarium {
 
 class DownloadController;
 class GameLauncher;
+class CountFeed;
+class HistoryKeeper;
 class HistoryPlot;
-class HistoryRecorder;
-class ZoneHistory;
 class ZoneHistoryWindow;
 class WineGameSide;
 class PrioritySwitcher;
@@ -106,8 +107,7 @@ public:
     void watchCounts(const QList<ZoneCount>& counts);
 
     DownloadController& download() { return *m_download; }
-    // The reader of the zone history's file; null while history is off or its file unusable.
-    ZoneHistory* historyReader();
+    HistoryKeeper& history() { return *m_history; }
     DownloadColor downloadColor() const { return m_downloadColor; }
 
 Q_SIGNALS:
@@ -378,28 +378,13 @@ private:
     QTimer* m_pingRepaint = nullptr;
     bool m_pingHintGiven = false;
 
-    // Zone history: every count a complete download or a ping answer brings is kept by a
-    // writer on its own thread (while View > Keep Zone History is on); the views read the file
-    // through a connection of their own.
+    // Every count a complete download or a ping answer brings goes through the feed to the
+    // watches and, while View > Keep Zone History is on, to the history.
     void createZoneHistory();
-    // Counts seen: kept in the history.
-    void countsSeen(const QList<ZoneCount>& counts);
-    // Starts or stops keeping history as the View entry says.
-    void updateZoneHistory();
+    void countsSeen(const QList<ZoneCount>& counts, CountSource source);
     void clearZoneHistory();
-    // Stores the counts still waiting and closes the file: the program may end without
-    // unwinding (a modal dialog open), and the history must not lose them.
-    void finishZoneHistory();
-    void openHistoryReader();
-    // After a batch is stored, or the file changed: the views show the new counts.
-    void historyRecorded();
-    void recordPingCounts();
-    QString historyPath() const;
-    std::unique_ptr<HistoryRecorder> m_historyRecorder;
-    std::unique_ptr<ZoneHistory> m_historyReader;
-    // Ping answers come one by one; they are stored a few seconds' worth at a time.
-    QList<ZoneCount> m_pingCounts;
-    QTimer* m_pingCountTimer = nullptr;
+    CountFeed* m_counts = nullptr;
+    HistoryKeeper* m_history = nullptr;
 
     // Zone history in view: the selected zone's last 24 hours and busiest time below its
     // comment, and the Zone History window following the selection while it is open.
@@ -414,15 +399,6 @@ private:
     QLabel* m_busiestLabel = nullptr;
     // The Zone History window while open.
     QPointer<ZoneHistoryWindow> m_historyWindow;
-    // What the views last read: the reader, the zone (address:port and name) and the minute.
-    struct HistoryShown
-    {
-        ZoneHistory* reader = nullptr;
-        QString zone;
-        qint64 minute = 0;
-        bool operator==(const HistoryShown&) const = default;
-    };
-    std::optional<HistoryShown> m_historyShown;
 
     // Priorities: the game and the program switch classes as the game enters and leaves a zone.
     void toggleEnablePriorities();

@@ -137,7 +137,7 @@ void MainWindow::mergeDownloadedList(const QByteArray& data)
         reportZoneListFull(outcome.refused);
     }
     updateCommentPane();
-    countsSeen(outcome.counts);
+    m_counts->downloadCounts(outcome.counts);
 }
 
 qint16 MainWindow::findDirectoryServer(const QString& name) const

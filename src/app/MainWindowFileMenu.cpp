@@ -5,6 +5,7 @@
 #include "app/FileCommentWindow.h"
 #include "core/ListedIn.h"
 #include "directory/DownloadController.h"
+#include "history/HistoryKeeper.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ void MainWindow::restoreDefaultSettings()
     updateStatusLogPane();
     updateCommentPaneVisibility();
     updatePingedZones();
-    updateZoneHistory();
+    m_history->setKeeping(m_actionKeepHistory->isChecked());
     updatePriorityTimer();
 }
 

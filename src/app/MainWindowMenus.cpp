@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
+#include "history/HistoryKeeper.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -188,7 +189,7 @@ void MainWindow::createMenus()
     connect(m_actionViewStatus, &QAction::triggered, this, &MainWindow::updateStatusLogPane);
     connect(m_actionViewComment, &QAction::triggered, this, &MainWindow::updateCommentPaneVisibility);
     connect(m_actionPingZones, &QAction::triggered, this, &MainWindow::updatePingedZones);
-    connect(m_actionKeepHistory, &QAction::triggered, this, &MainWindow::updateZoneHistory);
+    connect(m_actionKeepHistory, &QAction::triggered, m_history, &HistoryKeeper::setKeeping);
     connect(m_actionClearHistory, &QAction::triggered, this, &MainWindow::clearZoneHistory);
     connect(m_actionZoneHistory, &QAction::triggered, this, &MainWindow::showZoneHistory);
 }

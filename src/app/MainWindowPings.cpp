@@ -82,16 +82,8 @@ void MainWindow::zonePinged(PingTarget zone)
     if (ping == nullptr || ping->state != ZonePing::State::Answering || named == m_pingedZones.cend()) {
         return;
     }
-    const std::optional<int> row = m_zones.findZone(named->first, named->second);
-    // A zone whose count the player froze (the HZNP list) keeps it out of the history too.
-    if (!row || ListedInText(m_options.hznpList).contains(m_zones.at(*row).name)) {
-        return;
-    }
-    m_pingCounts.append(ZoneCount{named->first, named->second, m_zones.at(*row).name,
-                                  static_cast<int>(std::min<quint32>(ping->players, MaxPlayerCount))});
-    if (!m_pingCountTimer->isActive()) {
-        m_pingCountTimer->start();
-    }
+    m_counts->pingAnswered(named->first, named->second,
+                           static_cast<int>(std::min<quint32>(ping->players, MaxPlayerCount)));
 }
 
 void MainWindow::offerPingHint()

@@ -6,6 +6,7 @@
 #include "app/ZoneListView.h"
 #include "core/ColorValue.h"
 #include "game/Registry.h"
+#include "history/HistoryKeeper.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
 #include "wine/PrefixRegistry.h"
@@ -170,7 +171,7 @@ void MainWindow::applySettings(AppSettings settings)
     m_actionPingZones->setChecked(window.viewPing);
     updatePingedZones();
     m_actionKeepHistory->setChecked(window.viewHistory);
-    updateZoneHistory();
+    m_history->setKeeping(m_actionKeepHistory->isChecked());
     setPaneHeights(window);
     updatePriorityTimer();
 
