@@ -10,6 +10,7 @@
 #include "directory/DownloadController.h"
 #include "game/Registry.h"
 #include "history/HistoryKeeper.h"
+#include "ping/LivePings.h"
 #include "priorities/PrioritySwitcher.h"
 #include "wine/GameLauncher.h"
 #include "wine/PrefixRegistry.h"
@@ -105,8 +106,8 @@ void MainWindow::createControls()
     m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
     m_zoneList->setModel(m_filterModel.get());
     m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
-    createPinger();
     createZoneHistory();
+    createPings();
     createFindBox();
 
     m_commentArea = named(new QWidget(m_paneSplitter), u"commentArea"_s);
@@ -306,8 +307,8 @@ bool MainWindow::event(QEvent* event)
     const bool handled = QMainWindow::event(event);
     const auto type = event->type();
     if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
-        m_pinger) {
-        updatePingedZones();
+        m_pings) {
+        m_pings->setWindowShown(!isMinimized() && isVisible());
     }
     if (m_wantedBounds &&
         (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&

@@ -8,7 +8,6 @@
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "directory/DownloadView.h"
-#include "ping/ZonePinger.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
 #include "watch/ZoneWatcher.h"
@@ -43,6 +42,7 @@ class CountFeed;
 class HistoryKeeper;
 class HistoryPlot;
 class ZoneHistoryWindow;
+class LivePings;
 class WineGameSide;
 class PrioritySwitcher;
 class PasswordListWindow;
@@ -364,19 +364,9 @@ private:
     WineGameSide& gameSide();
 
     // Live pings: the zones in view and the selected one, while View > Ping Zones is on and
-    // the window is not minimised.
-    void createPinger();
-    void updatePingedZones();
-    void zonePinged(PingTarget zone);
-    // After the first complete download of a run with pings off, the status bar says once
-    // where to turn them on.
-    void offerPingHint();
-    std::unique_ptr<ZonePinger> m_pinger;
-    // The zones handed to the pinger, as the list names them: answers are kept under these.
-    QHash<PingTarget, std::pair<QString, quint16>> m_pingedZones;
-    QTimer* m_pingTimer = nullptr;
-    QTimer* m_pingRepaint = nullptr;
-    bool m_pingHintGiven = false;
+    // the window is on screen.
+    void createPings();
+    LivePings* m_pings = nullptr;
 
     // Every count a complete download or a ping answer brings goes through the feed to the
     // watches and, while View > Keep Zone History is on, to the history.

@@ -7,6 +7,7 @@
 #include "dialogs/InputDialog.h"
 #include "directory/DownloadController.h"
 #include "directory/ZoneListMerge.h"
+#include "ping/LivePings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -132,7 +133,7 @@ void MainWindow::mergeDownloadedList(const QByteArray& data)
     m_zones.endBatch();
     updateCaption();
     appendStatus(u"%1 zones, %2 online"_s.arg(m_zones.count()).arg(m_zones.onlineCount()));
-    offerPingHint();
+    m_pings->downloadCompleted();
     if (outcome.refused > 0) {
         reportZoneListFull(outcome.refused);
     }

@@ -6,6 +6,7 @@
 #include "core/ListedIn.h"
 #include "directory/DownloadController.h"
 #include "history/HistoryKeeper.h"
+#include "ping/LivePings.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ void MainWindow::restoreDefaultSettings()
     updateAutoDownloadTimer();
     updateStatusLogPane();
     updateCommentPaneVisibility();
-    updatePingedZones();
+    m_pings->setEnabled(m_actionPingZones->isChecked());
     m_history->setKeeping(m_actionKeepHistory->isChecked());
     updatePriorityTimer();
 }

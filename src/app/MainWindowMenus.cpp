@@ -3,6 +3,7 @@
 
 #include "app/ZoneListView.h"
 #include "history/HistoryKeeper.h"
+#include "ping/LivePings.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -188,7 +189,7 @@ void MainWindow::createMenus()
     // A checkable entry has already inverted its check mark when it triggers.
     connect(m_actionViewStatus, &QAction::triggered, this, &MainWindow::updateStatusLogPane);
     connect(m_actionViewComment, &QAction::triggered, this, &MainWindow::updateCommentPaneVisibility);
-    connect(m_actionPingZones, &QAction::triggered, this, &MainWindow::updatePingedZones);
+    connect(m_actionPingZones, &QAction::triggered, m_pings, &LivePings::setEnabled);
     connect(m_actionKeepHistory, &QAction::triggered, m_history, &HistoryKeeper::setKeeping);
     connect(m_actionClearHistory, &QAction::triggered, this, &MainWindow::clearZoneHistory);
     connect(m_actionZoneHistory, &QAction::triggered, this, &MainWindow::showZoneHistory);
