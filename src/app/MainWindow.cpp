@@ -11,7 +11,7 @@
 #include "game/Registry.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
-#include "priorities/PrioritySwitcher.h"
+#include "priorities/PrioritySwitching.h"
 #include "wine/GameLauncher.h"
 #include "wine/PrefixRegistry.h"
 
@@ -116,8 +116,14 @@ void MainWindow::createControls()
     m_statusLog = named(new StatusLogView(m_paneSplitter), u"statusLog"_s);
     m_statusLog->setVisible(false);
 
-    m_priorityTimer = named(new QTimer(this), u"priorityTimer"_s);
-    connect(m_priorityTimer, &QTimer::timeout, this, &MainWindow::switchPriorities);
+    // The game's window style is answered later, from the helper's thread: Wine may take seconds.
+    m_prioritySwitching = new PrioritySwitching(
+        *m_platform.processes, *m_platform.clock,
+        [this](const PrioritySwitcher::StyleReply& reply) {
+            gameSide().gameWindowStyle(this, reply);
+        },
+        this);
+    connect(m_prioritySwitching, &PrioritySwitching::statusLine, this, &MainWindow::appendStatus);
     connect(&m_download->autoDownloadTimer(), &QTimer::timeout, this,
             &MainWindow::autoDownloadTick);
     connect(m_downloadButton, &QPushButton::toggled, this, &MainWindow::downloadButtonToggled);
@@ -235,7 +241,6 @@ void MainWindow::applyAllControls()
     QPalette palette = m_commentPane->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     m_commentPane->setPalette(palette);
-    m_priorityTimer->setInterval(1000);
 }
 
 void MainWindow::resetVariables()

@@ -44,7 +44,7 @@ class HistoryPlot;
 class ZoneHistoryWindow;
 class LivePings;
 class WineGameSide;
-class PrioritySwitcher;
+class PrioritySwitching;
 class PasswordListWindow;
 class ChatChannelsWindow;
 class RegistryStore;
@@ -228,7 +228,6 @@ private:
     ZoneListView* m_zoneList = nullptr;
     QPlainTextEdit* m_commentPane = nullptr;
     StatusLogView* m_statusLog = nullptr;
-    QTimer* m_priorityTimer = nullptr;
 
     // Menus.
     QMenu* m_fileMenu = nullptr;
@@ -393,12 +392,9 @@ private:
     // Priorities: the game and the program switch classes as the game enters and leaves a zone.
     void toggleEnablePriorities();
     void showPriorityDialog();
+    // Hands the priority options to the switching, which runs its timer while they enable it.
     void updatePriorityTimer();
-    void switchPriorities();
-    // A class the system refused: said once per run, with where the README tells how to allow it.
-    void reportPriorityRefusal(const QString& reason);
-    std::unique_ptr<PrioritySwitcher> m_prioritySwitcher;
-    bool m_priorityRefusalReported = false;
+    PrioritySwitching* m_prioritySwitching = nullptr;
 
     // The game folder's Favorite.lst, the zone-file imports and the file dialogs they share.
     bool hasGameFolder() const;

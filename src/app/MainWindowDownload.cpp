@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 
 #include "app/TextContrast.h"
-#include "core/TextToNumber.h"
 #include "dialogs/InputDialog.h"
 #include "directory/DownloadController.h"
 #include "directory/ZoneListMerge.h"
@@ -11,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -64,22 +62,16 @@ void MainWindow::autoDownloadTick()
 std::optional<quint8> MainWindow::askForSeconds(const QString& title, const QString& message,
                                                 quint8 current)
 {
-    const std::optional<QString> answer =
-        InputDialog::getWholeNumber(this, title, message, current, 0, 255);
-    if (!answer) {
-        return std::nullopt;
-    }
     // The box takes only 0 to 255, yet can be left empty: that is refused instead of
     // silently becoming 0.
-    bool isNumber = false;
-    const double value = QLocale::c().toDouble(answer->trimmed(), &isNumber);
-    const std::optional<quint8> seconds = isNumber ? toWhole<quint8>(value) : std::nullopt;
+    const std::optional<int> seconds = InputDialog::getWholeNumber(
+        this,
+        {title, message, current, 0, 255, title + u": enter a number of seconds from 0 to 255."_s},
+        *m_platform.messageBoxes);
     if (!seconds) {
-        m_platform.messageBoxes->show(
-            this, {title + u": enter a number of seconds from 0 to 255."_s, MsgButtons::Ok,
-                   MsgIcon::Warning, 0});
+        return std::nullopt;
     }
-    return seconds;
+    return static_cast<quint8>(*seconds);
 }
 
 void MainWindow::askDownloadTime()
