@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppIcons.h"
+#include "app/GameFolderCommands.h"
 #include "app/StatusLogView.h"
 #include "app/StatusTime.h"
 #include "app/ZoneFilterModel.h"
@@ -108,6 +109,15 @@ void MainWindow::createControls()
     m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
     createZoneHistory();
     createPings();
+    m_gameFolder = new GameFolderCommands(this, m_platform, m_options, m_zones, this);
+    connect(m_gameFolder, &GameFolderCommands::statusLine, this, &MainWindow::appendStatus);
+    connect(m_gameFolder, &GameFolderCommands::zonesImported, this, [this](int notAdded) {
+        updateCaption();
+        if (notAdded > 0) {
+            reportZoneListFull(notAdded);
+        }
+        updateCommentPane();
+    });
     createFindBox();
 
     m_commentArea = named(new QWidget(m_paneSplitter), u"commentArea"_s);
@@ -224,7 +234,7 @@ void MainWindow::start()
     // Arrows, Enter and the list's own keys work at once.
     m_zoneList->setFocus();
     // Questions come over the window, which the player sees first.
-    settleGameFolder();
+    m_gameFolder->settle();
 }
 
 void MainWindow::startUp()

@@ -53,9 +53,9 @@ class ZoneFilterModel;
 class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
+class GameFolderCommands;
 class DesktopNotifier;
 struct DownloadSettings;
-enum class ZoneFileKind;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
@@ -172,9 +172,6 @@ private:
     void saveSettingsNow();
     void editSettingsFile();
     void showFileComment();
-    // Opens the file with the desktop's editor; a failure offers Retry, which names the file
-    // again. False when the player gave up.
-    bool openInEditor(const std::function<QString()>& file, const QString& failure);
     void removeHatedZones();
     void updateAutoDownloadButton();
     void updateAutoDownloadTimer();
@@ -396,43 +393,8 @@ private:
     void updatePriorityTimer();
     PrioritySwitching* m_prioritySwitching = nullptr;
 
-    // The game folder's Favorite.lst, the zone-file imports and the file dialogs they share.
-    bool hasGameFolder() const;
-    // Asks for a game folder when the settings name none that exists.
-    void ensureGameFolder();
-    // Once the window shows its settings: a missing game folder asked for (once a run), then
-    // the one-time Favorite.lst warning.
-    void settleGameFolder();
-    bool m_gameFolderAsked = false;
-    void offerFavoriteBackupOnce();
-    void chooseGameFolder();
-    void backupFavorites();
-    void restoreFavorites();
-    void editFavorites();
-    void importFavorites();
-    void importZoneDat();
-    void importZoneFile(ZoneFileKind kind);
-    // What a file dialog remembers while the program runs (never saved): where it was last
-    // left and the filter last chosen.
-    struct RememberedDialog
-    {
-        QString folder;
-        int filterIndex = 0;
-        void remember(const QString& path, const FileDialogAnswer& answer);
-    };
-    std::optional<FileDialogAnswer> showFileDialog(FileDialogRequest request,
-                                                   const RememberedDialog& remembered);
-    QString subSpaceDialogFolder() const;
-    // The nearest existing folder of a game folder setting; a Windows path counts only on a
-    // drive the prefix has.
-    static QString existingGameFolder(const QString& setting, const QString& fallback);
-    QString favoriteListPath();
-    bool copyFavoriteList(const QString& from, const QString& to, const QString& what);
-    // The game folder's dialog, shared by "SubSpace Path" and the Favorite.lst import.
-    RememberedDialog m_gameFolderDialog;
-    // Backing up and restoring Favorite.lst.
-    RememberedDialog m_backupDialog;
-    RememberedDialog m_zoneDatDialog;
+    // The game folder's Favorite.lst and the zone-file imports.
+    GameFolderCommands* m_gameFolder = nullptr;
 };
 
 } // namespace zonarium

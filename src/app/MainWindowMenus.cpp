@@ -1,6 +1,7 @@
 // The main window's menu tree, and the rules that enable and check entries as a menu opens.
 #include "app/MainWindow.h"
 
+#include "app/GameFolderCommands.h"
 #include "app/ZoneListView.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
@@ -176,16 +177,16 @@ void MainWindow::createMenus()
             &MainWindow::removeOfflineZones);
     connect(m_actionFind, &QAction::triggered, this, &MainWindow::showFindBox);
     // The game folder's Favorite.lst and the zone-file imports.
-    connect(m_actionSubSpacePath, &QAction::triggered, this, &MainWindow::chooseGameFolder);
-    connect(m_actionBackupFavorites, &QAction::triggered, this,
-            &MainWindow::backupFavorites);
-    connect(m_actionRestoreFavorites, &QAction::triggered, this,
-            &MainWindow::restoreFavorites);
-    connect(m_actionEditFavorites, &QAction::triggered, this, &MainWindow::editFavorites);
-    connect(m_actionImportFavorites, &QAction::triggered, this,
-            &MainWindow::importFavorites);
-    connect(m_actionImportZoneDat, &QAction::triggered, this,
-            &MainWindow::importZoneDat);
+    connect(m_actionSubSpacePath, &QAction::triggered, m_gameFolder, &GameFolderCommands::chooseGameFolder);
+    connect(m_actionBackupFavorites, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::backupFavorites);
+    connect(m_actionRestoreFavorites, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::restoreFavorites);
+    connect(m_actionEditFavorites, &QAction::triggered, m_gameFolder, &GameFolderCommands::editFavorites);
+    connect(m_actionImportFavorites, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::importFavorites);
+    connect(m_actionImportZoneDat, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::importZoneDat);
     // A checkable entry has already inverted its check mark when it triggers.
     connect(m_actionViewStatus, &QAction::triggered, this, &MainWindow::updateStatusLogPane);
     connect(m_actionViewComment, &QAction::triggered, this, &MainWindow::updateCommentPaneVisibility);
