@@ -58,7 +58,15 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
 {
     setObjectName(u"MainWindow"_s);
     setWindowIcon(programIcon());
-    m_download = new DownloadController(*this, this);
+    m_download = new DownloadController(
+        m_zones, [this] { return MergeLists{m_options.hateList, m_options.hznpList}; }, this);
+    connect(m_download, &DownloadController::statusLine, this, &MainWindow::appendStatus);
+    connect(m_download, &DownloadController::colorChanged, this, &MainWindow::setDownloadColor);
+    connect(m_download, &DownloadController::captionChanged, this,
+            [this](const QString& caption) { m_downloadButton->setText(caption); });
+    connect(m_download, &DownloadController::busyChanged, this, &MainWindow::setBusyPointer);
+    connect(m_download, &DownloadController::serverAnswered, this, &MainWindow::rememberDirectoryServer);
+    connect(m_download, &DownloadController::merged, this, &MainWindow::zoneListMerged);
     createControls();
     createMenus();
     updateCaption();
@@ -240,7 +248,6 @@ void MainWindow::start()
 void MainWindow::startUp()
 {
     applyAllControls();
-    resetVariables();
     applyDefaultSettings();
     loadSettings();
 }
@@ -251,11 +258,6 @@ void MainWindow::applyAllControls()
     QPalette palette = m_commentPane->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     m_commentPane->setPalette(palette);
-}
-
-void MainWindow::resetVariables()
-{
-    m_download->client().resetVariables();
 }
 
 void MainWindow::closeProgram()

@@ -7,7 +7,7 @@
 #include "core/ZoneCount.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
-#include "directory/DownloadView.h"
+#include "directory/DownloadController.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
 #include "watch/ZoneWatcher.h"
@@ -59,7 +59,7 @@ struct DownloadSettings;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
-class MainWindow final : public QMainWindow, private DownloadView, private ZoneEditorView
+class MainWindow final : public QMainWindow, private ZoneEditorView
 {
     Q_OBJECT
 
@@ -100,8 +100,6 @@ public:
     void appendStatus(const QString& message) override;
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
     std::optional<int> appendZone(const ZoneRecord& zone);
-    // A whole downloaded list: merged into the zone list.
-    void mergeDownloadedList(const QByteArray& data) override;
 
     // Counts a download or ping saw: a watched zone reaching its threshold notifies.
     void watchCounts(const QList<ZoneCount>& counts);
@@ -126,7 +124,6 @@ private:
     // Start-up in its fixed order.
     void startUp();
     void applyAllControls();
-    void resetVariables();
     void applyDefaultSettings();
     void closeProgram();
 
@@ -283,10 +280,11 @@ private:
     void applyServers(const WindowSettings& window);
     void applyPlacement(const WindowSettings& window);
     void applyListLook(const WindowSettings& window);
-    void setDownloadColor(DownloadColor color) override;
-    void setDownloadCaption(const QString& caption) override;
-    void setBusyPointer(bool busy) override;
-    void rememberDirectoryServer() override;
+    void setDownloadColor(DownloadColor color);
+    void setBusyPointer(bool busy);
+    void rememberDirectoryServer();
+    // A whole list was merged into the zone list: the caption, the status and the views follow.
+    void zoneListMerged(const MergeOutcome& outcome);
     // The server, port and times as the controls and settings hold them now.
     DownloadSettings downloadSettings() const;
     // Asks for a number of seconds; a value outside 0 to 255 leaves the holder as it was.

@@ -115,14 +115,8 @@ void MainWindow::editHznpList()
     }
 }
 
-void MainWindow::mergeDownloadedList(const QByteArray& data)
+void MainWindow::zoneListMerged(const MergeOutcome& outcome)
 {
-    // Changed rows are redrawn in place and new ones inserted after them, so the view keeps
-    // the player's selection and scroll position by itself.
-    m_zones.beginBatch();
-    const MergeOutcome outcome =
-        mergeZoneList(m_zones, data, m_options.hateList, m_options.hznpList);
-    m_zones.endBatch();
     updateCaption();
     appendStatus(u"%1 zones, %2 online"_s.arg(m_zones.count()).arg(m_zones.onlineCount()));
     m_pings->downloadCompleted();
@@ -188,11 +182,6 @@ void MainWindow::setDownloadColor(DownloadColor color)
         made = palette;
     }
     m_downloadButton->setPalette(*made);
-}
-
-void MainWindow::setDownloadCaption(const QString& caption)
-{
-    m_downloadButton->setText(caption);
 }
 
 void MainWindow::setBusyPointer(bool busy)
