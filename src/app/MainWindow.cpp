@@ -115,6 +115,8 @@ void MainWindow::createControls()
     m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
     m_zoneList->setModel(m_filterModel.get());
     m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
+    createZoneEditor();
+    createWatches();
     createZoneHistory();
     createPings();
     m_gameFolder = new GameFolderCommands(this, m_platform, m_options, m_zones, this);

@@ -10,7 +10,6 @@
 #include "directory/DownloadController.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
-#include "watch/ZoneWatcher.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -54,12 +53,13 @@ class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
 class GameFolderCommands;
-class DesktopNotifier;
+class ZoneWatches;
+struct WatchAlert;
 struct DownloadSettings;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
-class MainWindow final : public QMainWindow, private ZoneEditorView
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 
@@ -97,15 +97,13 @@ public:
     // Keeping the view in step with the table after its data changed.
     void refillZoneList();
     void updateCaption();
-    void appendStatus(const QString& message) override;
+    void appendStatus(const QString& message);
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
     std::optional<int> appendZone(const ZoneRecord& zone);
 
-    // Counts a download or ping saw: a watched zone reaching its threshold notifies.
-    void watchCounts(const QList<ZoneCount>& counts);
-
     DownloadController& download() { return *m_download; }
     HistoryKeeper& history() { return *m_history; }
+    ZoneWatches& watches() { return *m_watches; }
     DownloadColor downloadColor() const { return m_downloadColor; }
 
 Q_SIGNALS:
@@ -302,11 +300,8 @@ private:
     void chooseListFont();
     // The zone editor: the list, the comment pane and the caption follow what it shows and
     // stores.
-    void editSelectedZone();
-    void addCustomZone();
-    void zoneShown(int position) override;
-    void zoneUpdated(int position) override;
-    void zoneAdded(int position) override;
+    void createZoneEditor();
+    ZoneEditor* m_zoneEditor = nullptr;
     void chooseBackColor();
     void chooseForeColor();
     void showChatChannelsList();
@@ -314,15 +309,11 @@ private:
     QPointer<ChatChannelsWindow> m_chatChannelsList;
     Platform m_platform;
     ProgramOptions m_options;
-    // Watches: the rule on the program's clock, and the desktop notifications, made at the
-    // first alert so that a run without watches never opens the bus.
+    // Watches: the dialog of Edit > Watch Zone, and Play on an alert launching into the zone.
+    void createWatches();
     void watchSelectedZone();
     void playWatchedZone(const WatchAlert& alert);
-    DesktopNotifier& notifier();
-    // The count the zone list shows for the zone; none for a zone not listed or without one.
-    std::optional<int> shownCount(const QString& address, quint16 port) const;
-    ZoneWatcher m_watcher{*m_platform.clock};
-    DesktopNotifier* m_notifier = nullptr;
+    ZoneWatches* m_watches = nullptr;
     ZoneTable m_zones;
     PerZoneTables m_perZone;
     // Declared after the table so it is destroyed before it; the list view, a child

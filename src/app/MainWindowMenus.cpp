@@ -159,8 +159,9 @@ void MainWindow::createMenus()
     connect(m_actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_actionPasswordList, &QAction::triggered, this, &MainWindow::showPasswordList);
     connect(m_actionFonts, &QAction::triggered, this, &MainWindow::chooseListFont);
-    connect(m_actionEditZone, &QAction::triggered, this, &MainWindow::editSelectedZone);
-    connect(m_actionAddCustomZone, &QAction::triggered, this, &MainWindow::addCustomZone);
+    connect(m_actionEditZone, &QAction::triggered, this,
+            [this] { m_zoneEditor->editZone(m_zoneList->listIndex()); });
+    connect(m_actionAddCustomZone, &QAction::triggered, m_zoneEditor, &ZoneEditor::addCustomZone);
     connect(m_actionWatchZone, &QAction::triggered, this, &MainWindow::watchSelectedZone);
     connect(m_actionBackColor, &QAction::triggered, this, &MainWindow::chooseBackColor);
     connect(m_actionForeColor, &QAction::triggered, this, &MainWindow::chooseForeColor);

@@ -10,6 +10,7 @@
 #include "ping/LivePings.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
+#include "watch/ZoneWatches.h"
 #include "wine/PrefixRegistry.h"
 
 #include <QAction>
@@ -121,7 +122,7 @@ AppSettings MainWindow::settingsBesideZones() const
     current.options = m_options;
     current.onlineZones = m_zones.onlineCount();
     current.perZone = m_perZone;
-    current.watches = m_watcher.watches();
+    current.watches = m_watches->watches();
     return current;
 }
 
@@ -194,9 +195,7 @@ void MainWindow::applySettings(AppSettings settings)
     }
     removeHatedZones();
     m_perZone = std::move(settings.perZone);
-    m_watcher.setWatches(settings.watches, [this](const QString& address, quint16 port) {
-        return shownCount(address, port);
-    });
+    m_watches->setWatches(settings.watches);
 }
 
 void MainWindow::applyServers(const WindowSettings& window)
