@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/MainWindowUi.h"
 #include "app/WindowPlacement.h"
 #include "core/CountFeed.h"
-#include "core/Twips.h"
 #include "core/PerZoneTables.h"
+#include "core/Twips.h"
 #include "core/ZoneCount.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
@@ -210,65 +211,8 @@ private:
     // The top line the whole list shows: while filtered, the one it showed before.
     int unfilteredTopIndex() const;
 
-    // Controls, named as everywhere else in the program (also their objectName).
-    QComboBox* m_directoryServerBox = nullptr;
-    QPushButton* m_downloadButton = nullptr;
-    QPushButton* m_autoDownloadButton = nullptr;
-    QLineEdit* m_findEdit = nullptr;
-    QSplitter* m_paneSplitter = nullptr;
-    QWidget* m_listPane = nullptr;
-    ZoneListView* m_zoneList = nullptr;
-    QPlainTextEdit* m_commentPane = nullptr;
-    StatusLogView* m_statusLog = nullptr;
-
-    // Menus.
-    QMenu* m_fileMenu = nullptr;
-    QAction* m_actionDefaultSettings = nullptr;
-    QAction* m_actionLoadSettings = nullptr;
-    QAction* m_actionSaveSettings = nullptr;
-    QAction* m_actionEditSettingsFile = nullptr;
-    QAction* m_actionFileComment = nullptr;
-    QAction* m_actionExit = nullptr;
-    QMenu* m_editMenu = nullptr;
-    std::array<QAction*, 3> m_actionLaunch = {};
-    QAction* m_actionDownload = nullptr;
-    QAction* m_actionImportFavorites = nullptr;
-    QAction* m_actionImportZoneDat = nullptr;
-    QAction* m_actionMoveUp = nullptr;
-    QAction* m_actionMoveDown = nullptr;
-    QAction* m_actionRemove = nullptr;
-    QAction* m_actionRemoveMatching = nullptr;
-    QAction* m_actionRemoveOfflineZones = nullptr;
-    QAction* m_actionFind = nullptr;
-    QAction* m_actionEditZone = nullptr;
-    QAction* m_actionAddCustomZone = nullptr;
-    QAction* m_actionWatchZone = nullptr;
-    QAction* m_actionHateList = nullptr;
-    QAction* m_actionHznpList = nullptr;
-    QAction* m_actionPasswordList = nullptr;
-    QAction* m_actionChatChannelsList = nullptr;
-    QMenu* m_viewMenu = nullptr;
-    QAction* m_actionViewStatus = nullptr;
-    QAction* m_actionViewComment = nullptr;
-    QAction* m_actionPingZones = nullptr;
-    QAction* m_actionKeepHistory = nullptr;
-    QAction* m_actionClearHistory = nullptr;
-    QAction* m_actionZoneHistory = nullptr;
-    QMenu* m_optionsMenu = nullptr;
-    QAction* m_actionSubSpacePath = nullptr;
-    QAction* m_actionFonts = nullptr;
-    QAction* m_actionBackColor = nullptr;
-    QAction* m_actionForeColor = nullptr;
-    QAction* m_actionAutoDownload = nullptr;
-    QAction* m_actionDownloadTime = nullptr;
-    QAction* m_actionDownloadPauseTime = nullptr;
-    QAction* m_actionBackupFavorites = nullptr;
-    QAction* m_actionRestoreFavorites = nullptr;
-    QAction* m_actionEditFavorites = nullptr;
-    QAction* m_actionPriorityChanger = nullptr;
-    QAction* m_actionEnablePriorities = nullptr;
-    QAction* m_actionAbout = nullptr;
-    QAction* m_actionOpenMenuBar = nullptr;
+    // The controls, menus and entries, named as their objectName.
+    MainWindowUi m_ui;
 
     void createControls();
     void createMenus();
@@ -330,7 +274,6 @@ private:
     DownloadColor m_downloadColor = DownloadColor::Normal;
     std::array<std::optional<QPalette>, 4> m_downloadPalettes;
     bool m_busy = false;
-    QWidget* m_client = nullptr;
     bool m_unloaded = false;
     bool m_closingForSignal = false;
     // The player is being asked what to do about a failed save at close.
@@ -369,9 +312,6 @@ private:
     // Why there is no history to show: off, or its file unusable.
     QString historyUnavailableText() const;
     // The comment pane with the history's plot and busiest line below it: the splitter's pane.
-    QWidget* m_commentArea = nullptr;
-    HistoryPlot* m_dayPlot = nullptr;
-    QLabel* m_busiestLabel = nullptr;
     // The Zone History window while open.
     QPointer<ZoneHistoryWindow> m_historyWindow;
 

@@ -11,7 +11,7 @@ void MainWindow::createZoneEditor()
     m_zoneEditor = new ZoneEditor(m_zones, *m_platform.messageBoxes, this, this);
     connect(m_zoneEditor, &ZoneEditor::statusLine, this, &MainWindow::appendStatus);
     connect(m_zoneEditor, &ZoneEditor::zoneShown, this, [this](int position) {
-        m_zoneList->setListIndex(position);
+        m_ui.zoneList->setListIndex(position);
         updateCommentPane();
     });
     connect(m_zoneEditor, &ZoneEditor::zoneUpdated, this, [this] {
@@ -19,7 +19,7 @@ void MainWindow::createZoneEditor()
         updateCaption();
     });
     connect(m_zoneEditor, &ZoneEditor::zoneAdded, this, [this](int position) {
-        m_zoneList->setListIndex(position);
+        m_ui.zoneList->setListIndex(position);
         updateCommentPane();
         updateCaption();
     });

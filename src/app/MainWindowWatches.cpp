@@ -19,7 +19,7 @@ void MainWindow::createWatches()
 
 void MainWindow::watchSelectedZone()
 {
-    const int row = m_zoneList->listIndex();
+    const int row = m_ui.zoneList->listIndex();
     if (row < 0 || row >= m_zones.count()) {
         return;
     }
@@ -46,8 +46,8 @@ void MainWindow::playWatchedZone(const WatchAlert& alert)
         return;
     }
     // A line the Find box hides can't be selected: the whole list comes back first.
-    m_zoneList->setListIndex(*row);
-    if (m_zoneList->listIndex() != *row) {
+    m_ui.zoneList->setListIndex(*row);
+    if (m_ui.zoneList->listIndex() != *row) {
         closeFindBox();
     }
     launchZoneAt(*row);
