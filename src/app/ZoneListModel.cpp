@@ -30,16 +30,32 @@ QVariant ZoneListModel::data(const QModelIndex& index, int role) const
     if (zone == nullptr) {
         return {};
     }
-    if (role == Qt::DisplayRole) {
+    switch (role) {
+    case Qt::DisplayRole:
         return zoneLine(*zone);
+    case NameRole:
+        return zone->name;
+    case PlayersRole:
+        return QVariant::fromValue(zone->players);
+    case AddressRole:
+        return zone->address;
+    case PortRole:
+        return int{zone->port};
+    case DescriptionRole:
+        return zone->description;
+    default:
+        break;
     }
     if (role == Qt::ToolTipRole) {
         // The whole name and description, which the list's width may cut off.
-        QString tip = zone->description.trimmed().isEmpty() ? zone->name
-                                                             : zone->name + u'\n' + zone->description;
-        if (const ZonePing* ping = pingOf(*zone); ping && ping->state == ZonePing::State::Answering) {
+        QString tip = zone->description.trimmed().isEmpty()
+                          ? zone->name
+                          : zone->name + u'\n' + zone->description;
+        if (const ZonePing* ping = pingOf(*zone);
+            ping && ping->state == ZonePing::State::Answering) {
             tip += u'\n' + latencyText(*ping) +
-                   (ping->players == 1 ? u", 1 player now"_s : u", %1 players now"_s.arg(ping->players));
+                   (ping->players == 1 ? u", 1 player now"_s
+                                       : u", %1 players now"_s.arg(ping->players));
         }
         return tip;
     }
@@ -65,7 +81,8 @@ const ZonePing* ZoneListModel::pingOf(const ZoneRecord& zone) const
     if (m_pinger == nullptr) {
         return nullptr;
     }
-    const std::optional<PingTarget> target = pingableZone(zone.address, zone.port, m_pinger->scope());
+    const std::optional<PingTarget> target =
+        pingableZone(zone.address, zone.port, m_pinger->scope());
     return target ? m_pinger->find(*target) : nullptr;
 }
 
@@ -112,7 +129,9 @@ void ZoneListModel::rowRemoved()
 
 void ZoneListModel::rowsChanged(int first, int last)
 {
-    Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole, Qt::ToolTipRole});
+    Q_EMIT dataChanged(index(first), index(last),
+                       {Qt::DisplayRole, Qt::ToolTipRole, NameRole, PlayersRole, AddressRole,
+                        PortRole, DescriptionRole});
 }
 
 void ZoneListModel::rowsAppended(int first, int last)

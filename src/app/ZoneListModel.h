@@ -8,16 +8,26 @@
 namespace zonarium {
 
 // The zone list as the list box sees it: one line per row. Between the table's batch and its
-// end the model still shows the rows it has announced; after it, exactly one line per row of the table.
-// It may outlive the table (the window's children go after its members) and then is empty.
+// end the model still shows the rows it has announced; after it, exactly one line per row of the
+// table. It may outlive the table (the window's children go after its members) and then is empty.
+// Qt::DisplayRole is the zone's line as text (" 25\tAlpha"); the roles below give its parts.
 class ZoneListModel final : public QAbstractListModel, private ZoneTableObserver
 {
     Q_OBJECT
 
 public:
-    // A zone's last ping, as the delegate draws it at the row's end: "45 ms", "no answer" once
-    // it stopped answering, nothing for a zone never answered. Never part of the line's text.
-    static constexpr int LatencyRole = Qt::UserRole + 1;
+    enum Role : int
+    {
+        // A zone's last ping, as the delegate draws it at the row's end: "45 ms", "no answer"
+        // once it stopped answering, nothing for a zone never answered. Never part of the
+        // line's text.
+        LatencyRole = Qt::UserRole + 1,
+        NameRole,        // QString
+        PlayersRole,     // PlayerCount
+        AddressRole,     // QString
+        PortRole,        // int, 0 to 65535
+        DescriptionRole, // QString
+    };
 
     explicit ZoneListModel(ZoneTable& zones, QObject* parent = nullptr);
     ~ZoneListModel() override;

@@ -6,9 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
+QString shownPlayerCount(const PlayerCount& players)
+{
+    return u' ' + players.text();
+}
+
 QString zoneLine(const ZoneRecord& zone)
 {
-    return u" "_s + zone.players + u'\t' + zone.name;
+    return shownPlayerCount(zone.players) + u'\t' + zone.name;
 }
 
 QString commentPaneText(const ZoneRecord& zone)
@@ -182,7 +187,7 @@ void ZoneTable::setDescription(int row, const QString& description)
     }
 }
 
-void ZoneTable::setPlayers(int row, const QString& players)
+void ZoneTable::setPlayers(int row, const PlayerCount& players)
 {
     if (mutableAt(row).players != players) {
         mutableAt(row).players = players;

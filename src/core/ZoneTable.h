@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PlayerCount.h"
+
 #include <QHash>
 #include <QString>
 
@@ -16,13 +18,15 @@ struct ZoneRecord
     quint16 port = 0;
     QString name;
     QString description;
-    QString players;
+    PlayerCount players;
     bool seen = false;
 
     friend bool operator==(const ZoneRecord&, const ZoneRecord&) = default;
 };
 
-// The text of a zone's line in the list: a space, the player count, a TAB, the name.
+// A zone's player count as its line shows it: a blank, then the count's text.
+QString shownPlayerCount(const PlayerCount& players);
+// The text of a zone's line in the list: the shown player count, a TAB, the name.
 QString zoneLine(const ZoneRecord& zone);
 // The selected zone's details: the description, a space when it has one, [address:port].
 QString commentPaneText(const ZoneRecord& zone);
@@ -89,7 +93,7 @@ public:
     void setPort(int row, quint16 port);
     void setName(int row, const QString& name);
     void setDescription(int row, const QString& description);
-    void setPlayers(int row, const QString& players);
+    void setPlayers(int row, const PlayerCount& players);
     void setSeen(int row, bool seen);
 
     // Between beginReset and endReset the observer sees one reset instead of each change.

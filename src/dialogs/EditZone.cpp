@@ -25,9 +25,8 @@ int editSelectedZone(const ZoneEditorContext& context, int position)
         return -1;
     }
     const ZoneRecord& selected = zones.at(position);
-    const std::optional<EditedZone> edited =
-        EditZoneDialog::getZone(context, {selected.name, selected.description, selected.address,
-                                          selected.port, position});
+    const std::optional<EditedZone> edited = EditZoneDialog::getZone(
+        context, {selected.name, selected.description, selected.address, selected.port, position});
     if (!edited || edited->position < 0 || edited->position >= zones.count()) {
         return -1;
     }
@@ -48,7 +47,7 @@ int addCustomZone(const ZoneEditorContext& context)
     // Asked before the dialog opens, so no zone is typed in only to be thrown away.
     if (zones.isFull()) {
         context.view.appendStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) +
-                               u" zones)"_s);
+                                  u" zones)"_s);
         return -1;
     }
     const std::optional<EditedZone> edited =
@@ -60,7 +59,7 @@ int addCustomZone(const ZoneEditorContext& context)
     ZoneRecord zone;
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
     zone.port = edited->port;
-    zone.players = u"---"_s;
+    zone.players = PlayerCount::notListed();
     zone.seen = false;
     const std::optional<int> row = zones.append(zone);
     if (!row) {

@@ -59,7 +59,7 @@ void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& descri
 int editSelectedZone(const ZoneEditorContext& context, int position);
 
 // "Add Custom Zone...": asks for a new zone, proposing 127.0.0.1 port 3600, and appends it
-// with "---" players, unseen; a port outside 0 to 65535 is refused as in Edit Zone. Returns
+// unseen, its count not listed; a port outside 0 to 65535 is refused as in Edit Zone. Returns
 // the new zone's list position, or -1 when cancelled or when the list is full (a status line
 // says so, and no dialog is shown).
 int addCustomZone(const ZoneEditorContext& context);

@@ -35,7 +35,7 @@ void PrintTo(const ZoneRecord& zone, std::ostream* out)
 {
     *out << '{' << zone.address.toStdString() << ", " << zone.port << ", "
          << zone.name.toStdString() << ", " << zone.description.toStdString() << ", "
-         << zone.players.toStdString() << ", " << zone.seen << '}';
+         << zone.players.text().toStdString() << ", " << zone.seen << '}';
 }
 
 } // namespace zonarium
@@ -68,8 +68,9 @@ public:
 ZoneRecord sampleZone(int p)
 {
     const QString n = QString::number(p);
-    return {u"10.0.0."_s + n,     static_cast<quint16>(5000 + p), u"Zone "_s + n,
-            u"About zone "_s + n, QString::number(10 + p),        true};
+    return {u"10.0.0."_s + n,    static_cast<quint16>(5000 + p),
+            u"Zone "_s + n,      u"About zone "_s + n,
+            PlayerCount(10 + p), true};
 }
 
 // The editor's controls, found by their object names.
@@ -318,7 +319,7 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
     });
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(zones.at(3), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
-                                        sampleZone(3).players, false}));
+                                       sampleZone(3).players, false}));
     EXPECT_EQ(zones.at(1), sampleZone(1));
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3}));
     EXPECT_EQ(view.updated, std::vector<int>{3});
@@ -484,8 +485,8 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
         EXPECT_TRUE(zoneNameEdit(f)->text().isEmpty());
         for (QWidget* w :
              {static_cast<QWidget*>(previousZoneButton(f)), static_cast<QWidget*>(indexLabel(f)),
-              static_cast<QWidget*>(indexEdit(f)),
-              static_cast<QWidget*>(nextZoneButton(f)), static_cast<QWidget*>(updateButton(f))}) {
+              static_cast<QWidget*>(indexEdit(f)), static_cast<QWidget*>(nextZoneButton(f)),
+              static_cast<QWidget*>(updateButton(f))}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
             EXPECT_FALSE(w->isVisible()) << "adding shows only what it needs";
         }
@@ -499,7 +500,8 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
     });
     EXPECT_EQ(position, 6);
     ASSERT_EQ(zones.count(), 7);
-    EXPECT_EQ(zones.at(6), (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, u"---"_s, false}));
+    EXPECT_EQ(zones.at(6),
+              (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, PlayerCount::notListed(), false}));
     EXPECT_EQ(view.added, std::vector<int>{6});
     EXPECT_TRUE(view.shown.empty());
     EXPECT_TRUE(view.updated.empty());
