@@ -11,7 +11,7 @@ namespace zonarium {
 // end the model still shows the rows it has announced; after it, exactly one line per row of the
 // table. It may outlive the table (the window's children go after its members) and then is empty.
 // Qt::DisplayRole is the zone's line as text (" 25\tAlpha"); the roles below give its parts.
-class ZoneListModel final : public QAbstractListModel, private ZoneTableObserver
+class ZoneListModel final : public QAbstractListModel
 {
     Q_OBJECT
 
@@ -30,7 +30,6 @@ public:
     };
 
     explicit ZoneListModel(ZoneTable& zones, QObject* parent = nullptr);
-    ~ZoneListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,15 +42,11 @@ public:
     static QString latencyText(const ZonePing& ping);
 
 private:
-    void zonesAboutToBeReset() override;
-    void zonesReset() override;
-    void rowAboutToBeAppended(int row) override;
-    void rowAppended() override;
-    void rowAboutToBeRemoved(int row) override;
-    void rowRemoved() override;
-    void rowsChanged(int first, int last) override;
-    void rowsAppended(int first, int last) override;
-    void zonesDestroyed() override;
+    // The table's rows first to last changed, or were appended during a batch.
+    void zonesChanged(int first, int last);
+    void zonesAppended(int first, int last);
+    // The table is going: from here on the model is empty and never reads it.
+    void tableGoing();
 
     ZoneTable* m_zones;
     const ZonePinger* m_pinger = nullptr;
