@@ -72,7 +72,7 @@ std::optional<int> ZoneEditor::addCustomZone()
     ZoneRecord zone;
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
     zone.port = edited->port;
-    zone.players = u"---"_s;
+    zone.players = PlayerCount::notListed();
     zone.seen = false;
     const std::optional<int> row = m_zones.append(zone);
     if (row) {

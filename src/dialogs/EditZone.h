@@ -46,8 +46,8 @@ public:
     // are stored into the zone finally shown, keeping its player count and seen mark, and its
     // position is returned; nothing when cancelled or position is not a zone.
     std::optional<int> editZone(int position);
-    // Asks for a new zone, proposing 127.0.0.1 port 3600, and appends it with "---" players,
-    // unseen; a port outside 0 to 65535 is refused as in editZone. The new zone's position;
+    // Asks for a new zone, proposing 127.0.0.1 port 3600, and appends it unseen, its count not
+    // listed; a port outside 0 to 65535 is refused as in editZone. The new zone's position;
     // nothing when cancelled or when the list is full (a status line says so, no dialog shows).
     std::optional<int> addCustomZone();
 

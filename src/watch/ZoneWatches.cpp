@@ -65,10 +65,8 @@ std::optional<int> ZoneWatches::shownCount(const QString& address, quint16 port)
     if (!row) {
         return std::nullopt;
     }
-    // "---" for a zone the last download did not list, empty for one whose count is kept.
-    bool number = false;
-    const int players = m_zones.at(*row).players.toInt(&number);
-    return number ? std::optional<int>(players) : std::nullopt;
+    // None for a zone the last download did not list, or one whose count is kept.
+    return m_zones.at(*row).players.number();
 }
 
 } // namespace zonarium

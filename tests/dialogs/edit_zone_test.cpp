@@ -36,7 +36,7 @@ void PrintTo(const ZoneRecord& zone, std::ostream* out)
 {
     *out << '{' << zone.address.toStdString() << ", " << zone.port << ", "
          << zone.name.toStdString() << ", " << zone.description.toStdString() << ", "
-         << zone.players.toStdString() << ", " << zone.seen << '}';
+         << zone.players.text().toStdString() << ", " << zone.seen << '}';
 }
 
 } // namespace zonarium
@@ -82,8 +82,9 @@ struct RecordingView
 ZoneRecord sampleZone(int p)
 {
     const QString n = QString::number(p);
-    return {u"10.0.0."_s + n,     static_cast<quint16>(5000 + p), u"Zone "_s + n,
-            u"About zone "_s + n, QString::number(10 + p),        true};
+    return {u"10.0.0."_s + n,    static_cast<quint16>(5000 + p),
+            u"Zone "_s + n,      u"About zone "_s + n,
+            PlayerCount(10 + p), true};
 }
 
 // The editor's controls, found by their object names.
@@ -547,7 +548,8 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
     });
     EXPECT_EQ(position, 6);
     ASSERT_EQ(zones.count(), 7);
-    EXPECT_EQ(zones.at(6), (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, u"---"_s, false}));
+    EXPECT_EQ(zones.at(6),
+              (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, PlayerCount::notListed(), false}));
     EXPECT_EQ(view.added, std::vector<int>{6});
     EXPECT_TRUE(view.shown.empty());
     EXPECT_TRUE(view.updated.empty());

@@ -27,7 +27,7 @@ protected:
         zone.address = u"10.0.0.2"_s;
         zone.port = 5002;
         zone.name = u"Trench Wars"_s;
-        zone.players = u"3"_s;
+        zone.players = PlayerCount(3);
         zones.append(zone);
     }
 
