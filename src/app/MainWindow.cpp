@@ -5,6 +5,7 @@
 #include "app/StatusLogView.h"
 #include "app/StatusTime.h"
 #include "app/ZoneFilterModel.h"
+#include "app/ZoneFind.h"
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
@@ -129,7 +130,9 @@ void MainWindow::createControls()
         }
         updateCommentPane();
     });
-    createFindBox();
+    m_find = new ZoneFind(*m_ui.zoneList, *m_model, *m_filterModel, m_ui.listPane, this);
+    m_ui.findEdit = m_find->box();
+    connect(m_find, &ZoneFind::filtered, this, [this] { updateCommentPane(); });
 
     m_ui.commentArea = named(new QWidget(m_ui.paneSplitter), u"commentArea"_s);
     m_ui.commentPane = named(new QPlainTextEdit(m_ui.commentArea), u"commentPane"_s);

@@ -15,7 +15,6 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPalette>
-#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <array>
@@ -50,6 +49,7 @@ class ChatChannelsWindow;
 class RegistryStore;
 class StatusLogView;
 class ZoneFilterModel;
+class ZoneFind;
 class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
@@ -201,16 +201,6 @@ private:
     void launchZoneAt(int row);
     void showZoneContextMenu(QPoint positionInList);
 
-    // Find: a box over the list that narrows it to the zones holding its text. Commands
-    // still act on the table's rows; only the order commands wait until the box is closed.
-    void createFindBox();
-    void showFindBox();
-    void closeFindBox();
-    void filterZoneList(const QString& text);
-    bool isZoneListFiltered() const;
-    // The top line the whole list shows: while filtered, the one it showed before.
-    int unfilteredTopIndex() const;
-
     // The controls, menus and entries, named as their objectName.
     MainWindowUi m_ui;
 
@@ -266,10 +256,8 @@ private:
     // The list as the Find box narrows it, which the list view shows; it goes before the
     // model it reads.
     std::unique_ptr<ZoneFilterModel> m_filterModel;
-    // The zone selected as the Find text last changed: selected again once it is shown.
-    QPersistentModelIndex m_findSelection;
-    // The whole list's top line as the filter began, following the table's changes.
-    QPersistentModelIndex m_unfilteredTop;
+    // Edit > Find...: the box that narrows the list.
+    ZoneFind* m_find = nullptr;
     DownloadController* m_download = nullptr;
     DownloadColor m_downloadColor = DownloadColor::Normal;
     std::array<std::optional<QPalette>, 4> m_downloadPalettes;

@@ -1,6 +1,7 @@
 // The zone list's own events and the commands that reorder and prune the list.
 #include "app/MainWindow.h"
 
+#include "app/ZoneFind.h"
 #include "app/ZoneListView.h"
 
 #include <QMenu>
@@ -149,7 +150,7 @@ void MainWindow::removeRowsKeepingView(std::vector<int> rows)
 void MainWindow::moveZoneUp()
 {
     const int k = m_ui.zoneList->listIndex();
-    if (k <= 0 || isZoneListFiltered()) {
+    if (k <= 0 || m_find->isFiltering()) {
         return;
     }
     m_zones.swapRows(k, k - 1);
@@ -159,7 +160,7 @@ void MainWindow::moveZoneUp()
 void MainWindow::moveZoneDown()
 {
     const int k = m_ui.zoneList->listIndex();
-    if (k < 0 || k >= m_zones.count() - 1 || isZoneListFiltered()) {
+    if (k < 0 || k >= m_zones.count() - 1 || m_find->isFiltering()) {
         return;
     }
     m_zones.swapRows(k, k + 1);

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 
 #include "app/GameFolderCommands.h"
+#include "app/ZoneFind.h"
 #include "app/ZoneListView.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
@@ -76,7 +77,7 @@ void MainWindow::createMenus()
     connect(m_ui.actionRemoveMatching, &QAction::triggered, this, &MainWindow::removeMatchingZones);
     connect(m_ui.actionRemoveOfflineZones, &QAction::triggered, this,
             &MainWindow::removeOfflineZones);
-    connect(m_ui.actionFind, &QAction::triggered, this, &MainWindow::showFindBox);
+    connect(m_ui.actionFind, &QAction::triggered, m_find, &ZoneFind::show);
     // The game folder's Favorite.lst and the zone-file imports.
     connect(m_ui.actionSubSpacePath, &QAction::triggered, m_gameFolder,
             &GameFolderCommands::chooseGameFolder);
@@ -105,7 +106,7 @@ void MainWindow::updateEditMenu()
     const int sel = m_ui.zoneList->listIndex();
     const int n = m_zones.count();
     // A filtered list hides the neighbours a move would pass, so the order waits.
-    const bool ordered = !isZoneListFiltered();
+    const bool ordered = !m_find->isFiltering();
     m_ui.actionLaunch[0]->setEnabled(sel >= 0);
     m_ui.actionLaunch[1]->setEnabled(sel >= 0);
     m_ui.actionMoveUp->setEnabled(ordered && sel > 0);

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/WindowPlacement.h"
+#include "app/ZoneFind.h"
 #include "app/ZoneListView.h"
 #include "core/ColorValue.h"
 #include "game/Registry.h"
@@ -151,7 +152,7 @@ WindowSettings MainWindow::windowSettings() const
     const std::array<int, PaneCount> heights = paneHeights();
     window.commentHeight = toTwips(heights[CommentPane]);
     window.statusHeight = toTwips(heights[StatusPane]);
-    window.topIndex = static_cast<qint16>(unfilteredTopIndex());
+    window.topIndex = static_cast<qint16>(m_find->unfilteredTopIndex());
     window.listIndex = static_cast<qint16>(m_ui.zoneList->listIndex());
     return window;
 }

@@ -2,6 +2,7 @@
 // notification, whose Play launches into the zone as a double-click on its line does.
 #include "app/MainWindow.h"
 
+#include "app/ZoneFind.h"
 #include "app/ZoneListView.h"
 #include "dialogs/WatchDialog.h"
 #include "watch/ZoneWatches.h"
@@ -48,7 +49,7 @@ void MainWindow::playWatchedZone(const WatchAlert& alert)
     // A line the Find box hides can't be selected: the whole list comes back first.
     m_ui.zoneList->setListIndex(*row);
     if (m_ui.zoneList->listIndex() != *row) {
-        closeFindBox();
+        m_find->close();
     }
     launchZoneAt(*row);
 }
