@@ -7,6 +7,7 @@
 #include "app/ZoneFilterModel.h"
 #include "app/ZoneFind.h"
 #include "app/ZoneLineDelegate.h"
+#include "app/ZoneListEditing.h"
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
@@ -133,6 +134,12 @@ void MainWindow::createControls()
     m_find = new ZoneFind(*m_ui.zoneList, *m_model, *m_filterModel, m_ui.listPane, this);
     m_ui.findEdit = m_find->box();
     connect(m_find, &ZoneFind::filtered, this, [this] { updateCommentPane(); });
+    m_editing =
+        new ZoneListEditing(m_zones, *m_ui.zoneList, *m_find, *m_platform.messageBoxes, this, this);
+    connect(m_editing, &ZoneListEditing::zonesRemoved, this, [this] {
+        updateCaption();
+        updateCommentPane();
+    });
 
     m_ui.commentArea = named(new QWidget(m_ui.paneSplitter), u"commentArea"_s);
     m_ui.commentPane = named(new QPlainTextEdit(m_ui.commentArea), u"commentPane"_s);

@@ -50,6 +50,7 @@ class RegistryStore;
 class StatusLogView;
 class ZoneFilterModel;
 class ZoneFind;
+class ZoneListEditing;
 class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
@@ -132,16 +133,6 @@ private:
     // notAdded, when known, is how many zones of a download or import found no room.
     void reportZoneListFull(int notAdded = 0);
 
-    // Editing commands.
-    void removeZoneAt(int row);
-    void removeSelectedZone();
-    void removeMatchingZones();
-    void removeOfflineZones();
-    // Asks the player before many zones go at once; true for Yes.
-    bool confirmRemoval(const QString& question);
-    void moveZoneUp();
-    void moveZoneDown();
-
     // Menus opening, and the commands of this window.
     void updateEditMenu();
     void updateOptionsMenu();
@@ -168,7 +159,6 @@ private:
     void saveSettingsNow();
     void editSettingsFile();
     void showFileComment();
-    void removeHatedZones();
     void updateAutoDownloadButton();
     void updateAutoDownloadTimer();
 
@@ -206,8 +196,6 @@ private:
 
     void createControls();
     void createMenus();
-    // Removes many rows at once, keeping the selected zone and the top line in view.
-    void removeRowsKeepingView(std::vector<int> rows);
     WindowSettings windowSettings() const;
     void applyServers(const WindowSettings& window);
     void applyPlacement(const WindowSettings& window);
@@ -256,8 +244,9 @@ private:
     // The list as the Find box narrows it, which the list view shows; it goes before the
     // model it reads.
     std::unique_ptr<ZoneFilterModel> m_filterModel;
-    // Edit > Find...: the box that narrows the list.
+    // Edit > Find...: the box that narrows the list; the commands that reorder and prune it.
     ZoneFind* m_find = nullptr;
+    ZoneListEditing* m_editing = nullptr;
     DownloadController* m_download = nullptr;
     DownloadColor m_downloadColor = DownloadColor::Normal;
     std::array<std::optional<QPalette>, 4> m_downloadPalettes;

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/TextContrast.h"
+#include "app/ZoneListEditing.h"
 #include "dialogs/InputDialog.h"
 #include "directory/DownloadController.h"
 #include "directory/ZoneListMerge.h"
@@ -101,7 +102,7 @@ void MainWindow::editHateList()
             this, u"Hate List"_s, u"Enter zone(s) which you don't want to see in Zonarium:"_s,
             m_options.hateList)) {
         m_options.hateList = *list;
-        removeHatedZones();
+        m_editing->removeHated(m_options.hateList);
     }
 }
 

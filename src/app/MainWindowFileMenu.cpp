@@ -5,7 +5,6 @@
 #include "app/FileCommentWindow.h"
 #include "app/GameFolderCommands.h"
 #include "app/OpenInEditor.h"
-#include "core/ListedIn.h"
 #include "directory/DownloadController.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
@@ -17,21 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
-
-void MainWindow::removeHatedZones()
-{
-    if (m_options.hateList.isEmpty()) {
-        return; // nothing is listed in an empty text
-    }
-    const ListedInText hated(m_options.hateList);
-    std::vector<int> rows;
-    for (int row = m_zones.count() - 1; row >= 0; --row) {
-        if (hated.contains(m_zones.at(row).name)) {
-            rows.push_back(row);
-        }
-    }
-    removeRowsKeepingView(std::move(rows));
-}
 
 void MainWindow::updateAutoDownloadButton()
 {

@@ -1,10 +1,11 @@
 // Zone history: the player counts of downloads and ping answers kept over time.
 #include "app/MainWindow.h"
 
+#include "app/ZoneListEditing.h"
 #include "core/CountFeed.h"
 #include "history/HistoryKeeper.h"
-#include "watch/ZoneWatches.h"
 #include "settings/SettingsFile.h"
+#include "watch/ZoneWatches.h"
 
 #include <QAction>
 
@@ -37,7 +38,7 @@ void MainWindow::countsSeen(const QList<ZoneCount>& counts, CountSource source)
 
 void MainWindow::clearZoneHistory()
 {
-    if (confirmRemoval(u"Clear the zone history? Every zone's player counts are removed."_s)) {
+    if (m_editing->confirm(u"Clear the zone history? Every zone's player counts are removed."_s)) {
         m_history->clear();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/GameFolderCommands.h"
 #include "app/ZoneFind.h"
+#include "app/ZoneListEditing.h"
 #include "app/ZoneListView.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
@@ -71,12 +72,13 @@ void MainWindow::createMenus()
     connect(m_ui.actionEnablePriorities, &QAction::triggered, this,
             &MainWindow::toggleEnablePriorities);
     connect(m_ui.actionPriorityChanger, &QAction::triggered, this, &MainWindow::showPriorityDialog);
-    connect(m_ui.actionMoveUp, &QAction::triggered, this, &MainWindow::moveZoneUp);
-    connect(m_ui.actionMoveDown, &QAction::triggered, this, &MainWindow::moveZoneDown);
-    connect(m_ui.actionRemove, &QAction::triggered, this, &MainWindow::removeSelectedZone);
-    connect(m_ui.actionRemoveMatching, &QAction::triggered, this, &MainWindow::removeMatchingZones);
-    connect(m_ui.actionRemoveOfflineZones, &QAction::triggered, this,
-            &MainWindow::removeOfflineZones);
+    connect(m_ui.actionMoveUp, &QAction::triggered, m_editing, &ZoneListEditing::moveUp);
+    connect(m_ui.actionMoveDown, &QAction::triggered, m_editing, &ZoneListEditing::moveDown);
+    connect(m_ui.actionRemove, &QAction::triggered, m_editing, &ZoneListEditing::removeSelected);
+    connect(m_ui.actionRemoveMatching, &QAction::triggered, m_editing,
+            &ZoneListEditing::removeMatching);
+    connect(m_ui.actionRemoveOfflineZones, &QAction::triggered, m_editing,
+            &ZoneListEditing::removeOffline);
     connect(m_ui.actionFind, &QAction::triggered, m_find, &ZoneFind::show);
     // The game folder's Favorite.lst and the zone-file imports.
     connect(m_ui.actionSubSpacePath, &QAction::triggered, m_gameFolder,

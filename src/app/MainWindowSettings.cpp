@@ -4,6 +4,7 @@
 
 #include "app/WindowPlacement.h"
 #include "app/ZoneFind.h"
+#include "app/ZoneListEditing.h"
 #include "app/ZoneListView.h"
 #include "core/ColorValue.h"
 #include "game/Registry.h"
@@ -194,7 +195,7 @@ void MainWindow::applySettings(AppSettings settings)
     if (window.listIndex && *window.listIndex >= -1 && *window.listIndex < m_zones.count()) {
         m_ui.zoneList->setListIndex(*window.listIndex, false);
     }
-    removeHatedZones();
+    m_editing->removeHated(m_options.hateList);
     m_perZone = std::move(settings.perZone);
     m_watches->setWatches(settings.watches);
 }
