@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "core/Cp1252.h"
 #include "history/HistoryRows.h"
+#include "history/HistoryKeeper.h"
 #include "history/ZoneHistory.h"
 #include "historyview/ZoneHistoryWindow.h"
 #include "settings/SettingsFile.h"
@@ -262,10 +263,10 @@ void BM_HistoryStartUp(benchmark::State& state)
             auto window = std::make_unique<MainWindow>(platform.make());
             window->loadSettings();
             const QDeadlineTimer deadline(10000);
-            while (on && window->historyReader() == nullptr && !deadline.hasExpired()) {
+            while (on && window->history().reader() == nullptr && !deadline.hasExpired()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             }
-            if (on && window->historyReader() == nullptr) {
+            if (on && window->history().reader() == nullptr) {
                 state.SkipWithError("the history did not open");
             }
             state.PauseTiming();

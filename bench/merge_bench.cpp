@@ -1,4 +1,5 @@
-// Merging a downloaded list into a full table, through the real main window.
+// Merging a downloaded list into a full table, as the download controller does when a list
+// arrives, without a window; and a whole download through the real main window.
 #include "BenchPlatform.h"
 
 #include "app/MainWindow.h"
@@ -48,30 +49,28 @@ QByteArray listEntry(int i)
 // for those thousand.
 void BM_MergeZoneList(benchmark::State& state)
 {
-    const int zones = static_cast<int>(state.range(0));
-    bench::BenchPlatform platform;
-    MainWindow window(platform.make());
-    window.show();
+    const int count = static_cast<int>(state.range(0));
+    ZoneTable zones;
+    DownloadController controller(zones, [] { return MergeLists{u"no such zone"_s, u"nor this one"_s}; });
     QByteArray data("\x01", 1);
-    for (int i = 1000; i < zones + 1000; ++i) {
+    for (int i = 1000; i < count + 1000; ++i) {
         data += listEntry(i);
     }
     for (auto _ : state) {
         state.PauseTiming();
-        window.zones().clear();
-        for (int i = 0; i < zones; ++i) {
+        zones.clear();
+        for (int i = 0; i < count; ++i) {
             ZoneRecord zone;
             zone.address = addressOf(i);
             zone.port = 5000;
             zone.name = u"Zone number "_s + QString::number(i);
-            window.zones().append(zone);
+            zones.append(zone);
         }
-        window.zones().findZone(QString(), 0); // the index is built, as after any search
+        zones.findZone(QString(), 0); // the index is built, as after any search
         state.ResumeTiming();
-        window.mergeDownloadedList(data);
-        QApplication::processEvents();
+        controller.mergeList(data);
     }
-    state.counters["rows"] = window.zones().count();
+    state.counters["rows"] = zones.count();
 }
 BENCHMARK(BM_MergeZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
 
@@ -86,7 +85,6 @@ void BM_LoopbackDownload(benchmark::State& state)
     server.listen(QHostAddress::LocalHost, 0, nullptr);
     bench::BenchPlatform platform;
     MainWindow window(platform.make());
-    window.download().client().resetVariables();
     window.options().downloadTime = 255;
     window.show();
     window.findChild<QComboBox*>(u"directoryServerBox"_s)->setEditText(u"127.0.0.1"_s);
@@ -103,18 +101,6 @@ void BM_LoopbackDownload(benchmark::State& state)
 BENCHMARK(BM_LoopbackDownload)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 namespace {
-
-// Takes the finished list and nothing else.
-struct ListOnlyView final : DownloadView
-{
-    qsizetype listBytes = 0;
-    void appendStatus(const QString&) override {}
-    void setDownloadColor(DownloadColor) override {}
-    void setDownloadCaption(const QString&) override {}
-    void setBusyPointer(bool) override {}
-    void rememberDirectoryServer() override {}
-    void mergeDownloadedList(const QByteArray& data) override { listBytes = data.size(); }
-};
 
 QByteArray listPiece(quint32 id, quint32 total, qsizetype dataBytes)
 {
@@ -139,14 +125,16 @@ void BM_CollectPieces(benchmark::State& state)
     }
     packets.push_back(listPiece(0, total, 480));
     for (auto _ : state) {
-        ListOnlyView view;
-        DownloadController controller(view);
+        ZoneTable zones;
+        DownloadController controller(zones, [] { return MergeLists{}; });
+        qsizetype listBytes = 0;
+        QObject::connect(&controller, &DownloadController::listArrived, &controller,
+                         [&](const QByteArray& list) { listBytes = list.size(); });
         DirectoryClient& client = controller.client();
-        client.resetVariables();
         for (const QByteArray& packet : packets) {
             client.processPacket(packet);
         }
-        if (view.listBytes != total) {
+        if (listBytes != total) {
             state.SkipWithError("the list was not completed");
         }
     }

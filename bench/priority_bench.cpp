@@ -68,13 +68,13 @@ void BM_PriorityTickNoGame(benchmark::State& state)
             reply(0);
         },
         [](const QString&) {});
-    ProgramOptions options;
-    options.subSpacePriorityInZone = HighPriorityClass;
-    options.subSpacePriorityNotInZone = NormalPriorityClass;
-    options.ourAppPriorityInZone = NormalPriorityClass;
-    options.ourAppPriorityNotInZone = NormalPriorityClass;
+    PriorityChoice choice;
+    choice.gameInZone = HighPriorityClass;
+    choice.gameNotInZone = NormalPriorityClass;
+    choice.ownInZone = NormalPriorityClass;
+    choice.ownNotInZone = NormalPriorityClass;
     for (auto _ : state) {
-        switcher.tick(options);
+        switcher.tick(choice);
     }
     if (styleReads != 0) {
         state.SkipWithError("a game process was found");

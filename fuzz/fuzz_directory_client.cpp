@@ -5,33 +5,15 @@
 
 #include "directory/DownloadController.h"
 
-namespace {
-
-struct SilentView final : zonarium::DownloadView
-{
-    int lists = 0;
-    void appendStatus(const QString&) override {}
-    void setDownloadColor(zonarium::DownloadColor) override {}
-    void setDownloadCaption(const QString&) override {}
-    void setBusyPointer(bool) override {}
-    void rememberDirectoryServer() override {}
-    void mergeDownloadedList(const QByteArray& data) override
-    {
-        ++lists;
-        zonarium::fuzz::Require(data.size() < 64 * 1024 * 1024);
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace zonarium;
     QByteArrayView input = fuzz::InputBytes(data, size);
-    SilentView view;
-    DownloadController controller(view);
+    ZoneTable zones;
+    DownloadController controller(zones, [] { return MergeLists{}; });
+    QObject::connect(&controller, &DownloadController::listArrived, &controller,
+                     [](const QByteArray& list) { fuzz::Require(list.size() < 64 * 1024 * 1024); });
     DirectoryClient& client = controller.client();
-    client.resetVariables();
     client.startDownload();
     if (!input.isEmpty()) {
         // An odd first byte: the server answered with a key of its own, so what follows is

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppIcons.h"
+#include "app/GameFolderCommands.h"
 #include "app/StatusLogView.h"
 #include "app/StatusTime.h"
 #include "app/ZoneFilterModel.h"
@@ -9,8 +10,9 @@
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
 #include "game/Registry.h"
-#include "history/HistoryRecorder.h"
-#include "priorities/PrioritySwitcher.h"
+#include "history/HistoryKeeper.h"
+#include "ping/LivePings.h"
+#include "priorities/PrioritySwitching.h"
 #include "wine/GameLauncher.h"
 #include "wine/PrefixRegistry.h"
 
@@ -56,7 +58,15 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
 {
     setObjectName(u"MainWindow"_s);
     setWindowIcon(programIcon());
-    m_download = new DownloadController(*this, this);
+    m_download = new DownloadController(
+        m_zones, [this] { return MergeLists{m_options.hateList, m_options.hznpList}; }, this);
+    connect(m_download, &DownloadController::statusLine, this, &MainWindow::appendStatus);
+    connect(m_download, &DownloadController::colorChanged, this, &MainWindow::setDownloadColor);
+    connect(m_download, &DownloadController::captionChanged, this,
+            [this](const QString& caption) { m_downloadButton->setText(caption); });
+    connect(m_download, &DownloadController::busyChanged, this, &MainWindow::setBusyPointer);
+    connect(m_download, &DownloadController::serverAnswered, this, &MainWindow::rememberDirectoryServer);
+    connect(m_download, &DownloadController::merged, this, &MainWindow::zoneListMerged);
     createControls();
     createMenus();
     updateCaption();
@@ -65,6 +75,8 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // Before the platform services it uses go with the members; the children go after them.
+    m_history->finish();
     setBusyPointer(false);
 }
 
@@ -103,8 +115,17 @@ void MainWindow::createControls()
     m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
     m_zoneList->setModel(m_filterModel.get());
     m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
-    createPinger();
     createZoneHistory();
+    createPings();
+    m_gameFolder = new GameFolderCommands(this, m_platform, m_options, m_zones, this);
+    connect(m_gameFolder, &GameFolderCommands::statusLine, this, &MainWindow::appendStatus);
+    connect(m_gameFolder, &GameFolderCommands::zonesImported, this, [this](int notAdded) {
+        updateCaption();
+        if (notAdded > 0) {
+            reportZoneListFull(notAdded);
+        }
+        updateCommentPane();
+    });
     createFindBox();
 
     m_commentArea = named(new QWidget(m_paneSplitter), u"commentArea"_s);
@@ -113,8 +134,14 @@ void MainWindow::createControls()
     m_statusLog = named(new StatusLogView(m_paneSplitter), u"statusLog"_s);
     m_statusLog->setVisible(false);
 
-    m_priorityTimer = named(new QTimer(this), u"priorityTimer"_s);
-    connect(m_priorityTimer, &QTimer::timeout, this, &MainWindow::switchPriorities);
+    // The game's window style is answered later, from the helper's thread: Wine may take seconds.
+    m_prioritySwitching = new PrioritySwitching(
+        *m_platform.processes, *m_platform.clock,
+        [this](const PrioritySwitcher::StyleReply& reply) {
+            gameSide().gameWindowStyle(this, reply);
+        },
+        this);
+    connect(m_prioritySwitching, &PrioritySwitching::statusLine, this, &MainWindow::appendStatus);
     connect(&m_download->autoDownloadTimer(), &QTimer::timeout, this,
             &MainWindow::autoDownloadTick);
     connect(m_downloadButton, &QPushButton::toggled, this, &MainWindow::downloadButtonToggled);
@@ -215,13 +242,12 @@ void MainWindow::start()
     // Arrows, Enter and the list's own keys work at once.
     m_zoneList->setFocus();
     // Questions come over the window, which the player sees first.
-    settleGameFolder();
+    m_gameFolder->settle();
 }
 
 void MainWindow::startUp()
 {
     applyAllControls();
-    resetVariables();
     applyDefaultSettings();
     loadSettings();
 }
@@ -232,12 +258,6 @@ void MainWindow::applyAllControls()
     QPalette palette = m_commentPane->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     m_commentPane->setPalette(palette);
-    m_priorityTimer->setInterval(1000);
-}
-
-void MainWindow::resetVariables()
-{
-    m_download->client().resetVariables();
 }
 
 void MainWindow::closeProgram()
@@ -288,7 +308,7 @@ void MainWindow::endProgram(int status)
         return;
     }
     m_ended = true;
-    finishZoneHistory();
+    m_history->finish();
     if (status != 0 && m_closingForSignal) {
         std::fprintf(stderr, "Zonarium: %s\n",
                      qPrintable(u"can't save the settings: "_s + m_saveError));
@@ -304,8 +324,8 @@ bool MainWindow::event(QEvent* event)
     const bool handled = QMainWindow::event(event);
     const auto type = event->type();
     if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
-        m_pinger) {
-        updatePingedZones();
+        m_pings) {
+        m_pings->setWindowShown(!isMinimized() && isVisible());
     }
     if (m_wantedBounds &&
         (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/WindowPlacement.h"
+#include "core/CountFeed.h"
 #include "core/Twips.h"
 #include "core/PerZoneTables.h"
 #include "core/ZoneCount.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
-#include "directory/DownloadView.h"
-#include "ping/ZonePinger.h"
+#include "directory/DownloadController.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
 #include "watch/ZoneWatcher.h"
@@ -38,12 +38,13 @@ namespace zonarium {
 
 class DownloadController;
 class GameLauncher;
+class CountFeed;
+class HistoryKeeper;
 class HistoryPlot;
-class HistoryRecorder;
-class ZoneHistory;
 class ZoneHistoryWindow;
+class LivePings;
 class WineGameSide;
-class PrioritySwitcher;
+class PrioritySwitching;
 class PasswordListWindow;
 class ChatChannelsWindow;
 class RegistryStore;
@@ -52,13 +53,13 @@ class ZoneFilterModel;
 class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
+class GameFolderCommands;
 class DesktopNotifier;
 struct DownloadSettings;
-enum class ZoneFileKind;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
-class MainWindow final : public QMainWindow, private DownloadView, private ZoneEditorView
+class MainWindow final : public QMainWindow, private ZoneEditorView
 {
     Q_OBJECT
 
@@ -99,15 +100,12 @@ public:
     void appendStatus(const QString& message) override;
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
     std::optional<int> appendZone(const ZoneRecord& zone);
-    // A whole downloaded list: merged into the zone list.
-    void mergeDownloadedList(const QByteArray& data) override;
 
     // Counts a download or ping saw: a watched zone reaching its threshold notifies.
     void watchCounts(const QList<ZoneCount>& counts);
 
     DownloadController& download() { return *m_download; }
-    // The reader of the zone history's file; null while history is off or its file unusable.
-    ZoneHistory* historyReader();
+    HistoryKeeper& history() { return *m_history; }
     DownloadColor downloadColor() const { return m_downloadColor; }
 
 Q_SIGNALS:
@@ -126,7 +124,6 @@ private:
     // Start-up in its fixed order.
     void startUp();
     void applyAllControls();
-    void resetVariables();
     void applyDefaultSettings();
     void closeProgram();
 
@@ -172,9 +169,6 @@ private:
     void saveSettingsNow();
     void editSettingsFile();
     void showFileComment();
-    // Opens the file with the desktop's editor; a failure offers Retry, which names the file
-    // again. False when the player gave up.
-    bool openInEditor(const std::function<QString()>& file, const QString& failure);
     void removeHatedZones();
     void updateAutoDownloadButton();
     void updateAutoDownloadTimer();
@@ -228,7 +222,6 @@ private:
     ZoneListView* m_zoneList = nullptr;
     QPlainTextEdit* m_commentPane = nullptr;
     StatusLogView* m_statusLog = nullptr;
-    QTimer* m_priorityTimer = nullptr;
 
     // Menus.
     QMenu* m_fileMenu = nullptr;
@@ -287,10 +280,11 @@ private:
     void applyServers(const WindowSettings& window);
     void applyPlacement(const WindowSettings& window);
     void applyListLook(const WindowSettings& window);
-    void setDownloadColor(DownloadColor color) override;
-    void setDownloadCaption(const QString& caption) override;
-    void setBusyPointer(bool busy) override;
-    void rememberDirectoryServer() override;
+    void setDownloadColor(DownloadColor color);
+    void setBusyPointer(bool busy);
+    void rememberDirectoryServer();
+    // A whole list was merged into the zone list: the caption, the status and the views follow.
+    void zoneListMerged(const MergeOutcome& outcome);
     // The server, port and times as the controls and settings hold them now.
     DownloadSettings downloadSettings() const;
     // Asks for a number of seconds; a value outside 0 to 255 leaves the holder as it was.
@@ -364,42 +358,17 @@ private:
     WineGameSide& gameSide();
 
     // Live pings: the zones in view and the selected one, while View > Ping Zones is on and
-    // the window is not minimised.
-    void createPinger();
-    void updatePingedZones();
-    void zonePinged(PingTarget zone);
-    // After the first complete download of a run with pings off, the status bar says once
-    // where to turn them on.
-    void offerPingHint();
-    std::unique_ptr<ZonePinger> m_pinger;
-    // The zones handed to the pinger, as the list names them: answers are kept under these.
-    QHash<PingTarget, std::pair<QString, quint16>> m_pingedZones;
-    QTimer* m_pingTimer = nullptr;
-    QTimer* m_pingRepaint = nullptr;
-    bool m_pingHintGiven = false;
+    // the window is on screen.
+    void createPings();
+    LivePings* m_pings = nullptr;
 
-    // Zone history: every count a complete download or a ping answer brings is kept by a
-    // writer on its own thread (while View > Keep Zone History is on); the views read the file
-    // through a connection of their own.
+    // Every count a complete download or a ping answer brings goes through the feed to the
+    // watches and, while View > Keep Zone History is on, to the history.
     void createZoneHistory();
-    // Counts seen: kept in the history.
-    void countsSeen(const QList<ZoneCount>& counts);
-    // Starts or stops keeping history as the View entry says.
-    void updateZoneHistory();
+    void countsSeen(const QList<ZoneCount>& counts, CountSource source);
     void clearZoneHistory();
-    // Stores the counts still waiting and closes the file: the program may end without
-    // unwinding (a modal dialog open), and the history must not lose them.
-    void finishZoneHistory();
-    void openHistoryReader();
-    // After a batch is stored, or the file changed: the views show the new counts.
-    void historyRecorded();
-    void recordPingCounts();
-    QString historyPath() const;
-    std::unique_ptr<HistoryRecorder> m_historyRecorder;
-    std::unique_ptr<ZoneHistory> m_historyReader;
-    // Ping answers come one by one; they are stored a few seconds' worth at a time.
-    QList<ZoneCount> m_pingCounts;
-    QTimer* m_pingCountTimer = nullptr;
+    CountFeed* m_counts = nullptr;
+    HistoryKeeper* m_history = nullptr;
 
     // Zone history in view: the selected zone's last 24 hours and busiest time below its
     // comment, and the Zone History window following the selection while it is open.
@@ -414,63 +383,16 @@ private:
     QLabel* m_busiestLabel = nullptr;
     // The Zone History window while open.
     QPointer<ZoneHistoryWindow> m_historyWindow;
-    // What the views last read: the reader, the zone (address:port and name) and the minute.
-    struct HistoryShown
-    {
-        ZoneHistory* reader = nullptr;
-        QString zone;
-        qint64 minute = 0;
-        bool operator==(const HistoryShown&) const = default;
-    };
-    std::optional<HistoryShown> m_historyShown;
 
     // Priorities: the game and the program switch classes as the game enters and leaves a zone.
     void toggleEnablePriorities();
     void showPriorityDialog();
+    // Hands the priority options to the switching, which runs its timer while they enable it.
     void updatePriorityTimer();
-    void switchPriorities();
-    // A class the system refused: said once per run, with where the README tells how to allow it.
-    void reportPriorityRefusal(const QString& reason);
-    std::unique_ptr<PrioritySwitcher> m_prioritySwitcher;
-    bool m_priorityRefusalReported = false;
+    PrioritySwitching* m_prioritySwitching = nullptr;
 
-    // The game folder's Favorite.lst, the zone-file imports and the file dialogs they share.
-    bool hasGameFolder() const;
-    // Asks for a game folder when the settings name none that exists.
-    void ensureGameFolder();
-    // Once the window shows its settings: a missing game folder asked for (once a run), then
-    // the one-time Favorite.lst warning.
-    void settleGameFolder();
-    bool m_gameFolderAsked = false;
-    void offerFavoriteBackupOnce();
-    void chooseGameFolder();
-    void backupFavorites();
-    void restoreFavorites();
-    void editFavorites();
-    void importFavorites();
-    void importZoneDat();
-    void importZoneFile(ZoneFileKind kind);
-    // What a file dialog remembers while the program runs (never saved): where it was last
-    // left and the filter last chosen.
-    struct RememberedDialog
-    {
-        QString folder;
-        int filterIndex = 0;
-        void remember(const QString& path, const FileDialogAnswer& answer);
-    };
-    std::optional<FileDialogAnswer> showFileDialog(FileDialogRequest request,
-                                                   const RememberedDialog& remembered);
-    QString subSpaceDialogFolder() const;
-    // The nearest existing folder of a game folder setting; a Windows path counts only on a
-    // drive the prefix has.
-    static QString existingGameFolder(const QString& setting, const QString& fallback);
-    QString favoriteListPath();
-    bool copyFavoriteList(const QString& from, const QString& to, const QString& what);
-    // The game folder's dialog, shared by "SubSpace Path" and the Favorite.lst import.
-    RememberedDialog m_gameFolderDialog;
-    // Backing up and restoring Favorite.lst.
-    RememberedDialog m_backupDialog;
-    RememberedDialog m_zoneDatDialog;
+    // The game folder's Favorite.lst and the zone-file imports.
+    GameFolderCommands* m_gameFolder = nullptr;
 };
 
 } // namespace zonarium

@@ -3,14 +3,13 @@
 #include "app/MainWindow.h"
 
 #include "app/TextContrast.h"
-#include "core/TextToNumber.h"
 #include "dialogs/InputDialog.h"
 #include "directory/DownloadController.h"
 #include "directory/ZoneListMerge.h"
+#include "ping/LivePings.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -63,22 +62,16 @@ void MainWindow::autoDownloadTick()
 std::optional<quint8> MainWindow::askForSeconds(const QString& title, const QString& message,
                                                 quint8 current)
 {
-    const std::optional<QString> answer =
-        InputDialog::getWholeNumber(this, title, message, current, 0, 255);
-    if (!answer) {
-        return std::nullopt;
-    }
     // The box takes only 0 to 255, yet can be left empty: that is refused instead of
     // silently becoming 0.
-    bool isNumber = false;
-    const double value = QLocale::c().toDouble(answer->trimmed(), &isNumber);
-    const std::optional<quint8> seconds = isNumber ? toWhole<quint8>(value) : std::nullopt;
+    const std::optional<int> seconds = InputDialog::getWholeNumber(
+        this,
+        {title, message, current, 0, 255, title + u": enter a number of seconds from 0 to 255."_s},
+        *m_platform.messageBoxes);
     if (!seconds) {
-        m_platform.messageBoxes->show(
-            this, {title + u": enter a number of seconds from 0 to 255."_s, MsgButtons::Ok,
-                   MsgIcon::Warning, 0});
+        return std::nullopt;
     }
-    return seconds;
+    return static_cast<quint8>(*seconds);
 }
 
 void MainWindow::askDownloadTime()
@@ -122,22 +115,16 @@ void MainWindow::editHznpList()
     }
 }
 
-void MainWindow::mergeDownloadedList(const QByteArray& data)
+void MainWindow::zoneListMerged(const MergeOutcome& outcome)
 {
-    // Changed rows are redrawn in place and new ones inserted after them, so the view keeps
-    // the player's selection and scroll position by itself.
-    m_zones.beginBatch();
-    const MergeOutcome outcome =
-        mergeZoneList(m_zones, data, m_options.hateList, m_options.hznpList);
-    m_zones.endBatch();
     updateCaption();
     appendStatus(u"%1 zones, %2 online"_s.arg(m_zones.count()).arg(m_zones.onlineCount()));
-    offerPingHint();
+    m_pings->downloadCompleted();
     if (outcome.refused > 0) {
         reportZoneListFull(outcome.refused);
     }
     updateCommentPane();
-    countsSeen(outcome.counts);
+    m_counts->downloadCounts(outcome.counts);
 }
 
 qint16 MainWindow::findDirectoryServer(const QString& name) const
@@ -195,11 +182,6 @@ void MainWindow::setDownloadColor(DownloadColor color)
         made = palette;
     }
     m_downloadButton->setPalette(*made);
-}
-
-void MainWindow::setDownloadCaption(const QString& caption)
-{
-    m_downloadButton->setText(caption);
 }
 
 void MainWindow::setBusyPointer(bool busy)

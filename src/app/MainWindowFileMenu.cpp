@@ -3,8 +3,12 @@
 #include "app/MainWindow.h"
 
 #include "app/FileCommentWindow.h"
+#include "app/GameFolderCommands.h"
+#include "app/OpenInEditor.h"
 #include "core/ListedIn.h"
 #include "directory/DownloadController.h"
+#include "history/HistoryKeeper.h"
+#include "ping/LivePings.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -51,8 +55,8 @@ void MainWindow::restoreDefaultSettings()
     updateAutoDownloadTimer();
     updateStatusLogPane();
     updateCommentPaneVisibility();
-    updatePingedZones();
-    updateZoneHistory();
+    m_pings->setEnabled(m_actionPingZones->isChecked());
+    m_history->setKeeping(m_actionKeepHistory->isChecked());
     updatePriorityTimer();
 }
 
@@ -62,7 +66,7 @@ void MainWindow::reloadSettings()
                                              MsgButtons::YesNo, MsgIcon::Question, 1}) ==
         MsgResult::Yes) {
         loadSettings();
-        settleGameFolder();
+        m_gameFolder->settle();
     }
 }
 
@@ -73,30 +77,8 @@ void MainWindow::saveSettingsNow()
 
 void MainWindow::editSettingsFile()
 {
-    openInEditor([] { return settingsFilePath(); }, u"Couldn't open the settings file"_s);
-}
-
-bool MainWindow::openInEditor(const std::function<QString()>& file, const QString& failure)
-{
-    for (;;) {
-        // The file goes to the desktop's editor as one argument, never through a shell.
-        QString error;
-        const QString path = file();
-        if (m_platform.programs->startDetached(u"xdg-open"_s, {path}, QString(), error)) {
-            return true;
-        }
-        // Without the desktop's opener, say which package brings it.
-        QString text = u"Error:  "_s + error + u"\r\r"_s + failure + u"\r\r"_s + path;
-        if (m_platform.programs->findOnPath(u"xdg-open"_s).isEmpty()) {
-            text = failure + u"\r\r"_s + path +
-                   u"\r\rThe command xdg-open is missing: install the package xdg-utils."_s;
-        }
-        const MsgResult answer = m_platform.messageBoxes->show(
-            this, {text, MsgButtons::RetryCancel, MsgIcon::Information, 0});
-        if (answer != MsgResult::Retry) {
-            return false;
-        }
-    }
+    openInEditor(this, *m_platform.programs, *m_platform.messageBoxes, [] { return settingsFilePath(); },
+                 u"Couldn't open the settings file"_s);
 }
 
 void MainWindow::showFileComment()

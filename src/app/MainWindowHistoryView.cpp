@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
-#include "history/ZoneHistory.h"
+#include "history/HistoryKeeper.h"
 #include "historyview/HistoryPlot.h"
 #include "historyview/ZoneHistoryWindow.h"
 
@@ -54,44 +54,29 @@ void MainWindow::updateHistoryViews(bool reread)
 {
     const int index = m_zoneList->listIndex();
     const ZoneRecord* zone = index >= 0 && index < m_zones.count() ? &m_zones.at(index) : nullptr;
-    ZoneHistory* reader = historyReader();
     const QDateTime now = m_platform.clock->now();
-    const HistoryShown shown{reader,
-                             zone ? zone->address + u':' + QString::number(zone->port) + u'\n' + zone->name
-                                  : QString(),
-                             now.toSecsSinceEpoch() / 60};
-    if (!reread && m_historyShown == shown) {
+    const std::optional<HistoryKeeper::ZoneView> view = m_history->view(zone, now, reread);
+    if (!view) {
         return;
     }
-    m_historyShown = shown;
-
-    // The pane shows what the history knows of the zone, and nothing of one it does not.
-    QList<HistoryPoint> day;
-    std::optional<WeekHours> week;
-    QString busiest;
-    if (reader != nullptr && zone != nullptr) {
-        day = reader->lastDay(zone->address, zone->port, now);
-        week = reader->weekHours(zone->address, zone->port);
-        busiest = busiestLine(*week);
-    }
-    m_dayPlot->setPoints(day, now.addSecs(-DaySeconds), now);
-    m_dayPlot->setVisible(!day.isEmpty());
-    m_busiestLabel->setText(busiest);
-    m_busiestLabel->setVisible(!busiest.isEmpty());
+    m_dayPlot->setPoints(view->lastDay, now.addSecs(-DaySeconds), now);
+    m_dayPlot->setVisible(!view->lastDay.isEmpty());
+    m_busiestLabel->setText(view->busiest);
+    m_busiestLabel->setVisible(!view->busiest.isEmpty());
 
     if (ZoneHistoryWindow* window = m_historyWindow.data()) {
         window->setUnavailableText(historyUnavailableText());
         window->setBackColor(m_zoneList->palette().color(QPalette::Base));
         window->setZone(zone ? zone->name : QString(), zone ? zone->address : QString(), zone ? zone->port : 0);
         // The same zone's means as the pane's: read once for both.
-        window->refresh(week);
+        window->refresh(view->week);
     }
 }
 
 void MainWindow::showZoneHistory()
 {
     if (m_historyWindow.isNull()) {
-        m_historyWindow = new ZoneHistoryWindow(*m_platform.clock, [this] { return historyReader(); }, this);
+        m_historyWindow = new ZoneHistoryWindow(*m_platform.clock, [this] { return m_history->reader(); }, this);
         updateHistoryViews(true);
     }
     m_historyWindow->show();

@@ -1,7 +1,10 @@
 // The main window's menu tree, and the rules that enable and check entries as a menu opens.
 #include "app/MainWindow.h"
 
+#include "app/GameFolderCommands.h"
 #include "app/ZoneListView.h"
+#include "history/HistoryKeeper.h"
+#include "ping/LivePings.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -174,21 +177,21 @@ void MainWindow::createMenus()
             &MainWindow::removeOfflineZones);
     connect(m_actionFind, &QAction::triggered, this, &MainWindow::showFindBox);
     // The game folder's Favorite.lst and the zone-file imports.
-    connect(m_actionSubSpacePath, &QAction::triggered, this, &MainWindow::chooseGameFolder);
-    connect(m_actionBackupFavorites, &QAction::triggered, this,
-            &MainWindow::backupFavorites);
-    connect(m_actionRestoreFavorites, &QAction::triggered, this,
-            &MainWindow::restoreFavorites);
-    connect(m_actionEditFavorites, &QAction::triggered, this, &MainWindow::editFavorites);
-    connect(m_actionImportFavorites, &QAction::triggered, this,
-            &MainWindow::importFavorites);
-    connect(m_actionImportZoneDat, &QAction::triggered, this,
-            &MainWindow::importZoneDat);
+    connect(m_actionSubSpacePath, &QAction::triggered, m_gameFolder, &GameFolderCommands::chooseGameFolder);
+    connect(m_actionBackupFavorites, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::backupFavorites);
+    connect(m_actionRestoreFavorites, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::restoreFavorites);
+    connect(m_actionEditFavorites, &QAction::triggered, m_gameFolder, &GameFolderCommands::editFavorites);
+    connect(m_actionImportFavorites, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::importFavorites);
+    connect(m_actionImportZoneDat, &QAction::triggered, m_gameFolder,
+            &GameFolderCommands::importZoneDat);
     // A checkable entry has already inverted its check mark when it triggers.
     connect(m_actionViewStatus, &QAction::triggered, this, &MainWindow::updateStatusLogPane);
     connect(m_actionViewComment, &QAction::triggered, this, &MainWindow::updateCommentPaneVisibility);
-    connect(m_actionPingZones, &QAction::triggered, this, &MainWindow::updatePingedZones);
-    connect(m_actionKeepHistory, &QAction::triggered, this, &MainWindow::updateZoneHistory);
+    connect(m_actionPingZones, &QAction::triggered, m_pings, &LivePings::setEnabled);
+    connect(m_actionKeepHistory, &QAction::triggered, m_history, &HistoryKeeper::setKeeping);
     connect(m_actionClearHistory, &QAction::triggered, this, &MainWindow::clearZoneHistory);
     connect(m_actionZoneHistory, &QAction::triggered, this, &MainWindow::showZoneHistory);
 }

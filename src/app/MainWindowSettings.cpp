@@ -6,6 +6,8 @@
 #include "app/ZoneListView.h"
 #include "core/ColorValue.h"
 #include "game/Registry.h"
+#include "history/HistoryKeeper.h"
+#include "ping/LivePings.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
 #include "wine/PrefixRegistry.h"
@@ -168,9 +170,9 @@ void MainWindow::applySettings(AppSettings settings)
     m_actionViewComment->setChecked(window.viewComment);
     updateCommentPaneVisibility();
     m_actionPingZones->setChecked(window.viewPing);
-    updatePingedZones();
+    m_pings->setEnabled(m_actionPingZones->isChecked());
     m_actionKeepHistory->setChecked(window.viewHistory);
-    updateZoneHistory();
+    m_history->setKeeping(m_actionKeepHistory->isChecked());
     setPaneHeights(window);
     updatePriorityTimer();
 

@@ -1,7 +1,5 @@
 #include "cli/ListCommand.h"
 
-#include "directory/ZoneListMerge.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,33 +8,24 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-ZoneListDownload::ZoneListDownload(QObject* parent) : QObject(parent), m_controller(*this)
+ZoneListDownload::ZoneListDownload(QObject* parent)
+    // No H.Z.N.P. list: it keeps the saved list's counts, and this list is the server's.
+    : QObject(parent), m_controller(m_zones, [this] { return MergeLists{m_hateList, QString()}; })
 {
-    // The packets the client sends are made here, as the window makes them at its start.
-    m_controller.client().resetVariables();
     connect(&m_controller, &DownloadController::downloadEnded, this, [this] {
         m_ended = true;
         Q_EMIT finished();
     });
+    // The controller says why a download ended in its last line before the end.
+    connect(&m_controller, &DownloadController::statusLine, this,
+            [this](const QString& line) { m_lastStatus = line; });
+    connect(&m_controller, &DownloadController::merged, this, [this] { m_complete = true; });
 }
 
 void ZoneListDownload::start(const DownloadSettings& settings, const QString& hateList)
 {
     m_hateList = hateList;
     m_controller.press(settings);
-}
-
-void ZoneListDownload::appendStatus(const QString& message)
-{
-    // The controller says why a download ended in its last line before the end.
-    m_lastStatus = message;
-}
-
-void ZoneListDownload::mergeDownloadedList(const QByteArray& data)
-{
-    // No H.Z.N.P. list: it keeps the saved list's counts, and this list is the server's.
-    mergeZoneList(m_zones, data, m_hateList, QString());
-    m_complete = true;
 }
 
 std::optional<DownloadSettings> parseServerArgument(const QString& text, quint16 defaultPort)

@@ -2,7 +2,6 @@
 
 #include "core/ZoneTable.h"
 #include "directory/DownloadController.h"
-#include "directory/DownloadView.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +12,7 @@ namespace zonarium {
 
 // One download of a zone list without a window: the window's controller and merge, with the
 // list merged into a table of its own instead of the player's.
-class ZoneListDownload final : public QObject, private DownloadView
+class ZoneListDownload final : public QObject
 {
     Q_OBJECT
 
@@ -33,15 +32,8 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void appendStatus(const QString& message) override;
-    void setDownloadColor(DownloadColor) override {}
-    void setDownloadCaption(const QString&) override {}
-    void setBusyPointer(bool) override {}
-    void rememberDirectoryServer() override {}
-    void mergeDownloadedList(const QByteArray& data) override;
-
-    DownloadController m_controller;
     ZoneTable m_zones;
+    DownloadController m_controller;
     QString m_hateList;
     QString m_lastStatus;
     bool m_ended = false;

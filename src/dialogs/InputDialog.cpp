@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogButtons.h"
 #include "dialogs/DialogPlacement.h"
+#include "platform/MessageBoxes.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -105,17 +106,20 @@ std::optional<QString> InputDialog::getText(QWidget* parent, const QString& titl
     return dialog.m_inputEdit->text();
 }
 
-std::optional<QString> InputDialog::getWholeNumber(QWidget* parent, const QString& title,
-                                                   const QString& message, int value, int minimum,
-                                                   int maximum)
+std::optional<int> InputDialog::getWholeNumber(QWidget* parent, const WholeNumberQuestion& question,
+                                               MessageBoxes& messageBoxes)
 {
     InputDialog dialog(parent, Entry::WholeNumber);
-    dialog.setWindowTitle(title);
-    dialog.setMessage(message);
-    dialog.m_numberBox->setRange(minimum, maximum);
-    dialog.m_numberBox->setValue(value);
+    dialog.setWindowTitle(question.title);
+    dialog.setMessage(question.message);
+    dialog.m_numberBox->setRange(question.minimum, question.maximum);
+    dialog.m_numberBox->setValue(question.value);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
+    }
+    if (!dialog.m_acceptedNumber) {
+        // Refused rather than silently taken as the number the box showed before.
+        messageBoxes.show(parent, {question.refusal, MsgButtons::Ok, MsgIcon::Warning, 0});
     }
     return dialog.m_acceptedNumber;
 }
@@ -125,7 +129,11 @@ void InputDialog::accept()
     // Read before closing: the box leaving the focus as the dialog hides would put its last
     // number back into an emptied box.
     if (m_numberBox != nullptr) {
-        m_acceptedNumber = m_numberBox->cleanText();
+        bool isNumber = false;
+        const int number = m_numberBox->locale().toInt(m_numberBox->cleanText(), &isNumber);
+        const bool inRange =
+            isNumber && number >= m_numberBox->minimum() && number <= m_numberBox->maximum();
+        m_acceptedNumber = inRange ? std::optional<int>(number) : std::nullopt;
     }
     QDialog::accept();
 }

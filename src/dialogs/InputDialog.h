@@ -11,6 +11,8 @@ class QSpinBox;
 
 namespace zonarium {
 
+class MessageBoxes;
+
 // How the input box shows and takes its text.
 struct InputOptions
 {
@@ -18,6 +20,18 @@ struct InputOptions
     QString passwordChar;
     // The text can be read and copied but not changed.
     bool readOnly = false;
+};
+
+// What the number box asks: its caption and message, the number it starts from, the range it
+// takes, and what a warning says when OK leaves it without a number of that range.
+struct WholeNumberQuestion
+{
+    QString title;
+    QString message;
+    int value = 0;
+    int minimum = 0;
+    int maximum = 0;
+    QString refusal;
 };
 
 // The one-line prompt: a message, a text box (or a number box), OK and Cancel, laid out to fit
@@ -41,11 +55,11 @@ public:
     static std::optional<QString> getText(QWidget* parent, const QString& title,
                                           const QString& message, const QString& text,
                                           const InputOptions& options = {});
-    // The same with a number box that takes only whole numbers from minimum to maximum.
-    // After OK returns what the box holds, as text: empty when the player cleared it.
-    static std::optional<QString> getWholeNumber(QWidget* parent, const QString& title,
-                                                 const QString& message, int value, int minimum,
-                                                 int maximum);
+    // The same with a number box that takes only whole numbers of the question's range, and
+    // returns the number after OK. The box can still be emptied: OK on an empty box closes
+    // it, shows the question's refusal (a warning with OK) and returns nothing, as Cancel does.
+    static std::optional<int> getWholeNumber(QWidget* parent, const WholeNumberQuestion& question,
+                                             MessageBoxes& messageBoxes);
 
 public Q_SLOTS:
     void accept() override;
@@ -67,7 +81,8 @@ private:
     // One of the two, as the entry asks.
     QLineEdit* m_inputEdit = nullptr;
     QSpinBox* m_numberBox = nullptr;
-    QString m_acceptedNumber;
+    // The number box's number when OK was pressed; none when it held none of its range.
+    std::optional<int> m_acceptedNumber;
 };
 
 } // namespace zonarium

@@ -3,17 +3,18 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 
 namespace zonarium {
 
-PictureButton::PictureButton(QWidget* parent) : QWidget(parent)
+PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent)
 {
     // Tab only: a click leaves the focus where the player was typing, as it always did.
     setFocusPolicy(Qt::TabFocus);
+    // Laid out as the plain picture widget it once was, not with a button's fixed height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void PictureButton::setFaces(const QPixmap& raised, const QPixmap& pressed, const QPixmap& disabled)
@@ -36,7 +37,7 @@ PictureButton::Face PictureButton::face() const
     if (!isEnabled()) {
         return Face::Disabled;
     }
-    return m_showingPressed ? Face::Pressed : Face::Raised;
+    return isDown() ? Face::Pressed : Face::Raised;
 }
 
 QSize PictureButton::sizeHint() const
@@ -62,62 +63,33 @@ void PictureButton::paintEvent(QPaintEvent*)
 
 void PictureButton::keyPressEvent(QKeyEvent* event)
 {
+    // A button takes Space by itself; Enter clicks too, as it always did, and goes no further
+    // (a dialog would take it for its default button).
     const int key = event->key();
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
-        if (!event->isAutoRepeat() && isEnabled()) {
-            Q_EMIT clicked();
+        if (!event->isAutoRepeat()) {
+            click();
         }
         return;
     }
-    QWidget::keyPressEvent(event);
-}
-
-void PictureButton::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void PictureButton::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
-}
-
-void PictureButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        showPressed(true);
-    }
-    event->accept();
-}
-
-void PictureButton::mouseMoveEvent(QMouseEvent* event)
-{
-    if ((event->buttons() & Qt::LeftButton) != 0) {
-        showPressed(rect().contains(event->position().toPoint()));
-    }
-    event->accept();
-}
-
-void PictureButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    showPressed(false);
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Q_EMIT clicked();
-    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PictureButton::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        // A button disabled while held down comes back raised.
-        m_showingPressed = false;
-        update();
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        // A button disabled while held down comes back raised, and stops repeating.
+        setDown(false);
     }
-    QWidget::changeEvent(event);
+    QAbstractButton::changeEvent(event);
+}
+
+void PictureButton::hideEvent(QHideEvent* event)
+{
+    // A window closed while the button is held: it neither stays down nor keeps repeating.
+    setDown(false);
+    QAbstractButton::hideEvent(event);
 }
 
 const QPixmap& PictureButton::pixmapOf(Face face) const
@@ -131,14 +103,6 @@ const QPixmap& PictureButton::pixmapOf(Face face) const
         break;
     }
     return m_raised;
-}
-
-void PictureButton::showPressed(bool pressed)
-{
-    if (pressed != m_showingPressed) {
-        m_showingPressed = pressed;
-        update();
-    }
 }
 
 void drawRaisedEdge(QPainter& painter, int width, int height)

@@ -2,7 +2,6 @@
 
 #include "dialogs/PictureButton.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace zonarium {
@@ -54,130 +53,56 @@ QPixmap scrollArrowFace(ArrowDirection direction, bool sunken, bool greyed)
 }
 
 ScrollPicture::ScrollPicture(ArrowDirection direction, QWidget* parent)
-    : QWidget(parent), m_direction(direction), m_raised(scrollArrowFace(direction, false, false)),
-      m_sunkenFace(scrollArrowFace(direction, true, false)),
-      m_greyed(scrollArrowFace(direction, false, true))
+    : PictureButton(parent), m_direction(direction)
 {
-    m_timer.setInterval(RepeatInterval);
-    connect(&m_timer, &QTimer::timeout, this, &ScrollPicture::repeatTick);
+    setFaces(scrollArrowFace(direction, false, false), scrollArrowFace(direction, true, false),
+             scrollArrowFace(direction, false, true));
+    // The index box beside the arrows takes the keys; the arrows are for the mouse.
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRepeat(true);
+    setAutoRepeatDelay(RepeatInterval);
+    setAutoRepeatInterval(RepeatInterval);
+    // Each repeat clicks while the button is still down; the click of letting go comes after
+    // it is up, and is no step.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (isDown()) {
+            step();
+        }
+    });
 }
 
-void ScrollPicture::repeatTick()
+bool ScrollPicture::hitButton(const QPoint& position) const
 {
-    if (m_state == State::Scrolling) {
-        Q_EMIT stepped(stepBy());
-    } else if (m_state == State::Paused) {
-        m_stepDue = true;
-    }
-}
-
-QSize ScrollPicture::sizeHint() const
-{
-    return {FaceWidth, FaceHeight};
-}
-
-void ScrollPicture::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const QPixmap& face = !isEnabled() ? m_greyed : (m_sunken ? m_sunkenFace : m_raised);
-    painter.drawPixmap(rect(), face);
-}
-
-void ScrollPicture::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    m_lastReleasedButton = 0;
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    setSunken(true);
-    // The sunken face shows at once, before the first step is even due.
-    repaint();
-    m_state = State::Scrolling;
-    m_stepDue = false;
-    m_timer.start();
-}
-
-void ScrollPicture::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if ((event->buttons() & Qt::LeftButton) == 0 || m_state == State::Idle) {
-        return;
-    }
-    if (!isInside(event->position())) {
-        setSunken(false);
-        m_state = State::Paused;
-        return;
-    }
-    setSunken(true);
-    m_state = State::Scrolling;
-    if (m_stepDue) {
-        m_stepDue = false;
-        m_timer.start();
-        Q_EMIT stepped(stepBy());
-    }
-}
-
-void ScrollPicture::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    if (isInside(event->position())) {
-        setSunken(false);
-    }
-    stopHolding();
-    m_lastReleasedButton = 1;
-}
-
-void ScrollPicture::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double click holds like any press.
-    if (m_lastReleasedButton == 1) {
-        mousePressEvent(event);
-    } else {
-        event->accept();
-    }
-}
-
-void ScrollPicture::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-        stopHolding();
-        setSunken(false);
-    }
-    QWidget::changeEvent(event);
-}
-
-void ScrollPicture::hideEvent(QHideEvent* event)
-{
-    // A dialog closed while the button is held must not keep stepping.
-    stopHolding();
-    setSunken(false);
-    QWidget::hideEvent(event);
-}
-
-bool ScrollPicture::isInside(QPointF position) const
-{
-    // Edges included, as the picture's own coordinates run from 0 to its width and height.
     return position.x() >= 0 && position.y() >= 0 && position.x() <= width() &&
            position.y() <= height();
 }
 
-void ScrollPicture::setSunken(bool sunken)
+void ScrollPicture::mousePressEvent(QMouseEvent* event)
 {
-    if (sunken != m_sunken) {
-        m_sunken = sunken;
-        update();
+    PictureButton::mousePressEvent(event);
+    if (isDown()) {
+        m_sinceStep.start();
+        m_steppedSincePress = false;
     }
 }
 
-void ScrollPicture::stopHolding()
+void ScrollPicture::mouseMoveEvent(QMouseEvent* event)
 {
-    m_timer.stop();
-    m_state = State::Idle;
-    m_stepDue = false;
+    const bool wasDown = isDown();
+    PictureButton::mouseMoveEvent(event);
+    // Back on the arrow: the repeat starts over from here, so a step that fell due while the
+    // pointer was away comes now.
+    const int due = m_steppedSincePress ? autoRepeatInterval() : autoRepeatDelay();
+    if (!wasDown && isDown() && m_sinceStep.isValid() && m_sinceStep.elapsed() >= due) {
+        step();
+    }
+}
+
+void ScrollPicture::step()
+{
+    m_sinceStep.start();
+    m_steppedSincePress = true;
+    Q_EMIT stepped(stepBy());
 }
 
 } // namespace zonarium

@@ -26,13 +26,6 @@ DirectoryClient::~DirectoryClient()
     }
 }
 
-void DirectoryClient::resetVariables()
-{
-    m_listRequest = QByteArray("\x00\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00", 11);
-    m_syncRequest = QByteArray("\x00\x05\x8B\xF3\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00", 14);
-    m_disconnect = QByteArray("\x00\x07", 2);
-}
-
 void DirectoryClient::connectToServer(const QString& hostName, quint16 port)
 {
     if (m_socket != nullptr) {

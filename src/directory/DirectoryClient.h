@@ -54,8 +54,6 @@ public:
     explicit DirectoryClient(DirectoryEvents& events, QObject* parent = nullptr);
     ~DirectoryClient() override;
 
-    void resetVariables();
-
     // How long a download may run before it is ended, saying what was missing; zero or
     // less leaves it unlimited. Applies from the next connection on.
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
@@ -133,9 +131,10 @@ private:
     bool m_listContinues = false;
     bool m_listComplete = false;
 
-    QByteArray m_listRequest;
-    QByteArray m_syncRequest;
-    QByteArray m_disconnect;
+    // The packets a download sends, made once.
+    QByteArray m_listRequest{"\x00\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00", 11};
+    QByteArray m_syncRequest{"\x00\x05\x8B\xF3\x00\x00\x03\x00\x00\x00\x01\x00\x00\x00", 14};
+    QByteArray m_disconnect{"\x00\x07", 2};
 
     QTimer m_resendTimer;
     QTimer m_limitTimer;

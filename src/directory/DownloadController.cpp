@@ -1,4 +1,5 @@
-// Starting and stopping downloads, the automatic-download counts, and what the window shows.
+// Starting and stopping downloads, the automatic-download counts, the merge of a list that
+// arrived, and what the window shows.
 #include "directory/DownloadController.h"
 
 #include <QTimer>
@@ -10,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-DownloadController::DownloadController(DownloadView& view, QObject* parent)
-    : QObject(parent), m_view(view), m_client(*this), m_autoTimer(new QTimer(this))
+DownloadController::DownloadController(ZoneTable& zones, std::function<MergeLists()> lists, QObject* parent)
+    : QObject(parent), m_zones(zones), m_lists(std::move(lists)), m_client(*this), m_autoTimer(new QTimer(this))
 {
     m_autoTimer->setObjectName(u"autoDownloadTimer"_s);
     m_autoTimer->setInterval(1000);
@@ -42,10 +43,10 @@ void DownloadController::start(const DownloadSettings& settings)
     // Each download gets the whole time and is followed by the whole pause.
     m_downloadSeconds = 0;
     m_pauseSeconds = 0;
-    m_view.appendStatus(u"Connecting to server..."_s);
-    m_view.setBusyPointer(true);
-    m_view.setDownloadCaption(u"Stop download"_s);
-    m_view.setDownloadColor(DownloadColor::Yellow);
+    Q_EMIT statusLine(u"Connecting to server..."_s);
+    Q_EMIT busyChanged(true);
+    Q_EMIT captionChanged(u"Stop download"_s);
+    Q_EMIT colorChanged(DownloadColor::Yellow);
     m_client.startDownload();
     // A manual download is held to the same limit; 0 still gives it a second.
     m_client.setTimeLimit(std::chrono::seconds(std::max<int>(settings.downloadTime, 1)));
@@ -57,7 +58,7 @@ void DownloadController::start(const DownloadSettings& settings)
 void DownloadController::stop()
 {
     m_client.disconnectFromServer();
-    m_view.appendStatus(u"Download terminated by user"_s);
+    Q_EMIT statusLine(u"Download terminated by user"_s);
     showIdle();
     m_started = false;
 }
@@ -94,17 +95,17 @@ void DownloadController::helloSent()
 void DownloadController::keyAccepted()
 {
     m_state = State::Receiving;
-    m_view.appendStatus(u"Sent login packet"_s);
-    m_view.rememberDirectoryServer();
-    m_view.setDownloadColor(DownloadColor::Green);
-    m_view.appendStatus(u"Downloading server list"_s);
+    Q_EMIT statusLine(u"Sent login packet"_s);
+    Q_EMIT serverAnswered();
+    Q_EMIT colorChanged(DownloadColor::Green);
+    Q_EMIT statusLine(u"Downloading server list"_s);
 }
 
 void DownloadController::listReceived(const QByteArray& list)
 {
-    m_view.appendStatus(u"Done receiving the server list"_s);
-    m_view.appendStatus(u"Leaving"_s);
-    m_view.mergeDownloadedList(list);
+    Q_EMIT statusLine(u"Done receiving the server list"_s);
+    Q_EMIT statusLine(u"Leaving"_s);
+    mergeList(list);
     showIdle();
     m_started = false;
     Q_EMIT downloadEnded();
@@ -113,16 +114,16 @@ void DownloadController::listReceived(const QByteArray& list)
 void DownloadController::serverDisconnected()
 {
     m_state = State::Stopping;
-    m_view.appendStatus(u"Disconnected by server"_s);
-    m_view.setBusyPointer(false);
-    m_view.setDownloadColor(DownloadColor::Red);
+    Q_EMIT statusLine(u"Disconnected by server"_s);
+    Q_EMIT busyChanged(false);
+    Q_EMIT colorChanged(DownloadColor::Red);
     m_started = false;
     Q_EMIT downloadEnded();
 }
 
 void DownloadController::downloadAbandoned(const QString& why)
 {
-    m_view.appendStatus(why);
+    Q_EMIT statusLine(why);
     showIdle();
     m_started = false;
     Q_EMIT downloadEnded();
@@ -130,15 +131,25 @@ void DownloadController::downloadAbandoned(const QString& why)
 
 void DownloadController::report(const QString& line)
 {
-    m_view.appendStatus(line);
+    Q_EMIT statusLine(line);
+}
+
+void DownloadController::mergeList(const QByteArray& list)
+{
+    Q_EMIT listArrived(list);
+    const MergeLists lists = m_lists();
+    m_zones.beginBatch();
+    const MergeOutcome outcome = mergeZoneList(m_zones, list, lists.hate, lists.frozen);
+    m_zones.endBatch();
+    Q_EMIT merged(outcome);
 }
 
 void DownloadController::showIdle()
 {
     m_state = State::Idle;
-    m_view.setDownloadCaption(u"Download"_s);
-    m_view.setDownloadColor(DownloadColor::Normal);
-    m_view.setBusyPointer(false);
+    Q_EMIT captionChanged(u"Download"_s);
+    Q_EMIT colorChanged(DownloadColor::Normal);
+    Q_EMIT busyChanged(false);
 }
 
 } // namespace zonarium

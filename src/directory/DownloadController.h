@@ -1,14 +1,33 @@
 #pragma once
 
 #include "directory/DirectoryClient.h"
-#include "directory/DownloadView.h"
+#include "directory/ZoneListMerge.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 
 namespace zonarium {
+
+// What a download shows of itself: the stage by the download button's colour.
+enum class DownloadColor
+{
+    Normal,
+    Yellow,
+    Green,
+    Red
+};
+
+// The lists a merge follows: zones named in the hate list are left out, those named in the
+// frozen (H.Z.N.P.) list keep their player count.
+struct MergeLists
+{
+    QString hate;
+    QString frozen;
+};
 
 // Where a download goes and how long downloads and pauses last, as set at the moment.
 struct DownloadSettings
@@ -20,7 +39,8 @@ struct DownloadSettings
 };
 
 // Runs downloads for the download button and the automatic-download timer: starts and
-// stops them, counts the timer's seconds, and tells its view what to show at each step.
+// stops them, counts the timer's seconds, merges a whole list into the zone table, and says
+// what to show at each step.
 class DownloadController final : public QObject, private DirectoryEvents
 {
     Q_OBJECT
@@ -40,7 +60,8 @@ public:
         Stopping
     };
 
-    explicit DownloadController(DownloadView& view, QObject* parent = nullptr);
+    // lists gives the hate and frozen lists as they are when a list arrives.
+    DownloadController(ZoneTable& zones, std::function<MergeLists()> lists, QObject* parent = nullptr);
 
     // The download button was pressed: starts a download when idle, otherwise stops it.
     void press(const DownloadSettings& settings);
@@ -64,10 +85,25 @@ public:
     QTimer& autoDownloadTimer() { return *m_autoTimer; }
     void setAutoDownload(bool on);
 
+    // Merges a whole zone list into the table, as a download does when its list arrived:
+    // changed rows are announced in place and new ones appended, so a view keeps its
+    // selection and scroll position.
+    void mergeList(const QByteArray& list);
+
 Q_SIGNALS:
     // The protocol ended the download: the list came, it was abandoned, or the server
     // said goodbye. A press that stops it does not count.
     void downloadEnded();
+    void statusLine(const QString& line);
+    void colorChanged(DownloadColor color);
+    // The download button's text: "Download" or "Stop download".
+    void captionChanged(const QString& caption);
+    void busyChanged(bool busy);
+    // The server answered: its host name belongs in the list of directory servers.
+    void serverAnswered();
+    // A whole list arrived, as the server sent it; merged() follows.
+    void listArrived(const QByteArray& list);
+    void merged(const MergeOutcome& outcome);
 
 private:
     void start(const DownloadSettings& settings);
@@ -81,7 +117,8 @@ private:
     // The button back to "Download"; the status line comes first.
     void showIdle();
 
-    DownloadView& m_view;
+    ZoneTable& m_zones;
+    std::function<MergeLists()> m_lists;
     DirectoryClient m_client;
     QTimer* m_autoTimer = nullptr;
     State m_state = State::Idle;

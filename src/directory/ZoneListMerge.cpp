@@ -106,9 +106,7 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
                 return;
             }
         }
-        if (!frozen) {
-            outcome.counts.append(ZoneCount{zone.address, zone.port, zone.name, zone.players});
-        }
+        outcome.counts.append(ZoneCount{zone.address, zone.port, zone.name, zone.players});
         // Counted as a 16-bit number; a list of more entries than it holds stays at its top.
         if (online < std::numeric_limits<qint16>::max()) {
             ++online;

@@ -29,7 +29,8 @@ struct MergeOutcome
 {
     // New zones the table had no room for.
     int refused = 0;
-    // The player counts taken in, in the server's order (frozen counts left out).
+    // The player counts of the zones taken in, in the server's order: the list's own, frozen
+    // ones too (whoever keeps counts leaves those out).
     QList<ZoneCount> counts;
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "priorities/PriorityClasses.h"
-#include "settings/AppSettings.h"
 
 #include <algorithm>
 
@@ -26,13 +25,11 @@ PrioritySwitcher::PrioritySwitcher(ProcessPriorities& processes, const Clock& cl
 {
 }
 
-void PrioritySwitcher::tick(const ProgramOptions& options)
+void PrioritySwitcher::tick(const PriorityChoice& classes)
 {
     if (m_requestInFlight) {
         return;
     }
-    const Classes classes{options.subSpacePriorityInZone, options.subSpacePriorityNotInZone,
-                          options.ourAppPriorityInZone, options.ourAppPriorityNotInZone};
     const std::optional<qint64> game = m_processes.findGameProcess();
     if (!game) {
         styleRead(std::nullopt, classes, 0);
@@ -55,7 +52,8 @@ void PrioritySwitcher::tick(const ProgramOptions& options)
     });
 }
 
-void PrioritySwitcher::replied(qint64 game, const Classes& classes, std::optional<qint32> style)
+void PrioritySwitcher::replied(qint64 game, const PriorityChoice& classes,
+                               std::optional<qint32> style)
 {
     m_requestInFlight = false;
     if (!style) {
@@ -72,7 +70,8 @@ void PrioritySwitcher::replied(qint64 game, const Classes& classes, std::optiona
     }
 }
 
-void PrioritySwitcher::styleRead(std::optional<qint64> game, const Classes& classes, qint32 style)
+void PrioritySwitcher::styleRead(std::optional<qint64> game, const PriorityChoice& classes,
+                                 qint32 style)
 {
     if (style != m_lastGameExStyle) {
         // Raw styles are compared: two different styles out of a zone apply the classes again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ProcessPriorities.h"
+#include "priorities/PriorityChoice.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,14 +13,13 @@
 namespace zonarium {
 
 class Clock;
-struct ProgramOptions;
 
 // The game counts as in a zone exactly while its window has this extended style:
 // WS_EX_TOPMOST with WS_EX_WINDOWEDGE.
 inline constexpr qint32 InZoneExStyle = 0x108;
 
-// The work of each tick of m_priorityTimer: when the game's window style changes, the
-// game and the program get the classes the settings give for in a zone or not.
+// The work of each tick of the priorities' timer: when the game's window style changes, the
+// game and the program get the classes chosen for in a zone or not.
 class PrioritySwitcher final
 {
 public:
@@ -34,21 +34,14 @@ public:
                      std::function<void(const QString&)> refused);
 
     // Skips while a request is still unanswered, and for a while after a failed one.
-    void tick(const ProgramOptions& options);
+    void tick(const PriorityChoice& classes);
     // The style seen at the last answered tick; kept while the timer is off.
     qint32 lastGameExStyle() const { return m_lastGameExStyle; }
 
 private:
-    // The classes of the settings when the request went out: the answer may come later.
-    struct Classes
-    {
-        qint32 gameInZone = 0;
-        qint32 gameNotInZone = 0;
-        qint32 ownInZone = 0;
-        qint32 ownNotInZone = 0;
-    };
-    void styleRead(std::optional<qint64> game, const Classes& classes, qint32 style);
-    void replied(qint64 game, const Classes& classes, std::optional<qint32> style);
+    // The classes are those chosen when the request went out: the answer may come later.
+    void styleRead(std::optional<qint64> game, const PriorityChoice& classes, qint32 style);
+    void replied(qint64 game, const PriorityChoice& classes, std::optional<qint32> style);
     void setClass(qint64 process, qint32 priorityClass, const QString& whose);
 
     ProcessPriorities& m_processes;

@@ -3,6 +3,7 @@
 #include "core/OuterBounds.h"
 #include "core/PerZoneTables.h"
 #include "core/ZoneTable.h"
+#include "watch/ZoneWatch.h"
 
 #include <QRect>
 #include <QString>
@@ -76,20 +77,6 @@ struct ProgramOptions
     bool enablePriorities = false;
 };
 
-// A zone the player watches: a notification when its player count reaches the threshold.
-struct ZoneWatch
-{
-    static constexpr int MinThreshold = 1;
-    static constexpr int MaxThreshold = 65534;
-    static constexpr int DefaultThreshold = 10;
-
-    QString address;
-    quint16 port = 0;
-    int threshold = DefaultThreshold;
-
-    friend bool operator==(const ZoneWatch&, const ZoneWatch&) = default;
-};
-
 // Every setting the settings file names.
 struct AppSettings
 {
@@ -129,7 +116,7 @@ void writeSettingsTo(const AppSettings& settings, ProfileStore& ini);
 // The same with the zone list read from zones instead of settings.Zones, so that a caller
 // that holds the list already does not copy every zone into the value first.
 void writeSettingsTo(const AppSettings& settings, std::span<const ZoneRecord> zones,
-                  ProfileStore& ini);
+                     ProfileStore& ini);
 
 // Public SubSpace directory servers, as the zone servers' own sample configuration lists them.
 QStringList builtInDirectoryServers();

@@ -2,7 +2,7 @@
 
 #include "core/ZoneCount.h"
 #include "platform/Clock.h"
-#include "settings/AppSettings.h"
+#include "watch/ZoneWatch.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -227,7 +227,7 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
         }
         return data;
     };
-    window->mergeDownloadedList(list(150, 0));
+    window->download().mergeList(list(150, 0));
     driver().select(40);
     driver().zoneList()->setTopIndex(30);
     ASSERT_EQ(driver().zoneList()->topIndex(), 30) << "the list must scroll for this test";
@@ -237,7 +237,7 @@ TEST_F(Download, AMergeRedrawsChangedLinesAndAppendsNewOnesKeepingTheView)
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
     QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
-    window->mergeDownloadedList(list(153, 7));
+    window->download().mergeList(list(153, 7));
 
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changes.count(), 1) << "only the zone whose players changed";

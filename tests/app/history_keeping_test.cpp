@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "directory/DownloadController.h"
+#include "history/HistoryKeeper.h"
 #include "history/ZoneHistory.h"
 #include "historyview/ZoneHistoryWindow.h"
 #include "platform/widgets/QtFileDialogs.h"
@@ -71,7 +72,7 @@ protected:
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             samples.clear();
-            if (ZoneHistory* reader = window->historyReader()) {
+            if (ZoneHistory* reader = window->history().reader()) {
                 for (const HistoryPoint& point : reader->lastDay(address, port, fakes.clock->now())) {
                     samples.append({point.time, point.players});
                 }
@@ -146,7 +147,7 @@ TEST_F(HistoryKeeping, KeepZoneHistoryOffKeepsNothingAndIsSaved)
     writeZones(3, 7);
     DirectoryServerProcess server({u"--zones"_s, zonesPath});
     driver().trigger("actionKeepHistory");
-    EXPECT_EQ(window->historyReader(), nullptr);
+    EXPECT_EQ(window->history().reader(), nullptr);
     download(server.port());
     window->saveSettings();
     EXPECT_TRUE(fileBytes(settingsPath()).contains("[View]\r\nStatus=False\r\nComment=True\r\nPing=False\r\nHistory=False\r\n"));
@@ -157,7 +158,7 @@ TEST_F(HistoryKeeping, KeepZoneHistoryOffKeepsNothingAndIsSaved)
 
     startFirstTime();
     EXPECT_FALSE(driver().action("actionKeepHistory")->isChecked());
-    EXPECT_EQ(window->historyReader(), nullptr);
+    EXPECT_EQ(window->history().reader(), nullptr);
     // On again: the counts of the next download are kept.
     driver().trigger("actionKeepHistory");
     download(server.port());

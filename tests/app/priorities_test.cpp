@@ -3,7 +3,7 @@
 // once per run.
 #include "MainWindowFixture.h"
 
-#include "priorities/PriorityDialog.h"
+#include "prioritydialog/PriorityDialog.h"
 #include "settings/ProfileStore.h"
 
 #include <QAction>

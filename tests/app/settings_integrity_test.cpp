@@ -71,7 +71,7 @@ TEST_F(SettingsIntegrity, AListFromTheNetworkCannotRewriteTheSettingsFile)
     // The first save writes the zones before the passwords, as the attack needs.
     setGameLogin(u"Alice"_s, u"secret"_s);
     startWindow();
-    window->mergeDownloadedList(QByteArray("\x01", 1) +
+    window->download().mergeList(QByteArray("\x01", 1) +
                              listEntry(1, 5000, u"Counter"_s, u"Quiet\r\nNumZones=0"_s) +
                              listEntry(2, 5001, u"Evil\u00FEzone\r"_s,
                                        u"Fine zone\r\n[Password List]\r\nPlayerName0=Mallory\r\n"

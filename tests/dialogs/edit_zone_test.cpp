@@ -18,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -130,6 +131,13 @@ QPushButton* updateButton(const QWidget& editor)
     return FindControl<QPushButton>(editor, "updateButton");
 }
 
+// The delay before an arrow's first step and the interval between the next ones.
+void setRepeat(ScrollPicture* arrow, int milliseconds)
+{
+    arrow->setAutoRepeatDelay(milliseconds);
+    arrow->setAutoRepeatInterval(milliseconds);
+}
+
 class EditZoneTest : public ::testing::Test
 {
 protected:
@@ -149,9 +157,9 @@ protected:
             // Focus moves, and so the index box's leaving, need the window active.
             form.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-            // The real timer stays out of the way; tests tick the pictures themselves.
-            previousZoneButton(form)->setRepeatInterval(3600 * 1000);
-            nextZoneButton(form)->setRepeatInterval(3600 * 1000);
+            // The arrows' repeat stays out of the way unless a test shortens it.
+            setRepeat(previousZoneButton(form), 3600 * 1000);
+            setRepeat(nextZoneButton(form), 3600 * 1000);
             act(form);
         };
         int result = 0;
@@ -209,6 +217,13 @@ void moveHeld(ScrollPicture* picture, QPoint to)
 void release(ScrollPicture* picture, QPoint at)
 {
     QTest::mouseRelease(picture, Qt::LeftButton, {}, at);
+}
+
+// Lets a held arrow repeat until the index box shows number. Each look comes after one round
+// of events, in which the repeat steps once at most, so the arrow stops on that number.
+bool repeatUntilIndex(const EditZoneDialog& f, const QString& number)
+{
+    return QTest::qWaitFor([&] { return indexEdit(f)->text() == number; }, 5000);
 }
 
 } // namespace
@@ -303,9 +318,9 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
     const int stored = edit(1, [&](EditZoneDialog& f) {
         EXPECT_EQ(f.windowTitle(), u"Edit Zone"_s);
         expectShows(f, 1);
+        setRepeat(nextZoneButton(f), 10);
         press(nextZoneButton(f));
-        nextZoneButton(f)->repeatTick();
-        nextZoneButton(f)->repeatTick();
+        EXPECT_TRUE(repeatUntilIndex(f, u"4"_s));
         release(nextZoneButton(f), QPoint(10, 5));
         expectShows(f, 3);
 
@@ -318,7 +333,7 @@ TEST_F(EditZoneTest, OkStoresIntoTheZoneSteppedTo)
     });
     EXPECT_EQ(stored, 3);
     EXPECT_EQ(zones.at(3), (ZoneRecord{u"192.168.1.9"_s, 7000, u"Renamed"_s, u"New words"_s,
-                                        sampleZone(3).players, false}));
+                                       sampleZone(3).players, false}));
     EXPECT_EQ(zones.at(1), sampleZone(1));
     EXPECT_EQ(view.shown, (std::vector<int>{2, 3}));
     EXPECT_EQ(view.updated, std::vector<int>{3});
@@ -397,74 +412,94 @@ TEST_F(EditZoneTest, ThePortBoxTakesOnlyPortsAndAnEmptyOneIsRefused)
     }
 }
 
-TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
+TEST_F(EditZoneTest, AnArrowStepsOnlyOnceItsFirstIntervalHasPassed)
 {
+    using Face = PictureButton::Face;
     edit(1, [&](EditZoneDialog& f) {
+        // The arrows repeat on an hour here: nothing below lasts long enough for a step.
         ScrollPicture* down = nextZoneButton(f);
         press(down);
-        EXPECT_TRUE(down->showsSunken());
-        EXPECT_EQ(down->state(), ScrollPicture::State::Scrolling);
+        EXPECT_EQ(down->face(), Face::Pressed);
         expectShows(f, 1); // the first step waits for the first interval
 
-        down->repeatTick();
+        // Off the arrow and back on its far edge before a step fell due: no step.
+        moveHeld(down, QPoint(down->width() + 1, 5));
+        EXPECT_EQ(down->face(), Face::Raised);
+        moveHeld(down, QPoint(down->width(), down->height()));
+        EXPECT_EQ(down->face(), Face::Pressed);
+        expectShows(f, 1);
+
+        // Let go before the first interval: no step at all, not even the click of letting go.
+        release(down, QPoint(10, 5));
+        EXPECT_EQ(down->face(), Face::Raised);
+        expectShows(f, 1);
+
+        // Only the left button holds.
+        press(down, Qt::RightButton);
+        EXPECT_FALSE(down->isDown());
+        EXPECT_EQ(down->face(), Face::Raised);
+        cancelButton(f)->click();
+    });
+    EXPECT_TRUE(view.shown.empty());
+}
+
+TEST_F(EditZoneTest, HoldingAnArrowStepsOnEachIntervalAndPausesOffThePicture)
+{
+    using Face = PictureButton::Face;
+    edit(1, [&](EditZoneDialog& f) {
+        ScrollPicture* down = nextZoneButton(f);
+        setRepeat(down, 20);
+        press(down);
+        EXPECT_TRUE(repeatUntilIndex(f, u"3"_s));
         expectShows(f, 2);
 
         zoneNameEdit(f)->setText(u"Dropped by the next step"_s);
         moveHeld(down, QPoint(down->width() + 1, 5));
-        EXPECT_FALSE(down->showsSunken());
-        EXPECT_EQ(down->state(), ScrollPicture::State::Paused);
-        down->repeatTick();
+        EXPECT_EQ(down->face(), Face::Raised);
+        QTest::qWait(100); // five intervals off the arrow: no step
         EXPECT_EQ(indexEdit(f)->text(), u"3"_s);
         EXPECT_EQ(zoneNameEdit(f)->text(), u"Dropped by the next step"_s);
 
         // Back on the edge: the step that fell due meanwhile comes at once.
         moveHeld(down, QPoint(down->width(), down->height()));
-        EXPECT_TRUE(down->showsSunken());
+        EXPECT_EQ(down->face(), Face::Pressed);
         expectShows(f, 3);
-        down->repeatTick();
-        down->repeatTick();
-        expectShows(f, 5);
-        down->repeatTick(); // at the end: the boxes reload all the same
+        EXPECT_TRUE(repeatUntilIndex(f, u"6"_s));
+        // At the end the steps go on, and the boxes reload all the same.
+        zoneNameEdit(f)->setText(u"Reloaded at the end"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return zoneNameEdit(f)->text() == sampleZone(5).name; }));
         expectShows(f, 5);
 
         moveHeld(down, QPoint(5, -1));
         release(down, QPoint(5, -1));
-        EXPECT_FALSE(down->showsSunken());
-        EXPECT_EQ(down->state(), ScrollPicture::State::Idle);
-        EXPECT_EQ(down->lastReleasedButton(), 1);
-        down->repeatTick();
-        expectShows(f, 5);
-
-        // Let go before the first interval: no step at all.
-        ScrollPicture* up = previousZoneButton(f);
-        press(up);
-        EXPECT_EQ(up->lastReleasedButton(), 0);
-        release(up, QPoint(10, 5));
-        EXPECT_FALSE(up->showsSunken());
-        up->repeatTick();
-        expectShows(f, 5);
-
-        // Only the left button holds.
-        press(up, Qt::RightButton);
-        EXPECT_EQ(up->state(), ScrollPicture::State::Idle);
-        EXPECT_FALSE(up->showsSunken());
+        EXPECT_EQ(down->face(), Face::Raised);
+        const std::size_t shownWhenLetGo = view.shown.size();
+        QTest::qWait(100);
+        EXPECT_EQ(view.shown.size(), shownWhenLetGo) << "no step once let go";
 
         // The second press of a double click holds like the first.
+        ScrollPicture* up = previousZoneButton(f);
+        setRepeat(up, 20);
         QTest::mouseDClick(up, Qt::LeftButton, {}, QPoint(10, 5));
-        press(up);
-        up->repeatTick();
+        EXPECT_TRUE(repeatUntilIndex(f, u"5"_s));
         release(up, QPoint(10, 5));
         expectShows(f, 4);
         cancelButton(f)->click();
     });
-    EXPECT_EQ(view.shown, (std::vector<int>{2, 3, 4, 5, 5, 4}));
+    // 2, 3 and 4 on the way down, 5 as often as the end was reached, then 4 on the way up.
+    ASSERT_GE(view.shown.size(), 6U);
+    EXPECT_EQ(std::vector<int>(view.shown.begin(), view.shown.begin() + 4),
+              (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(std::count(view.shown.begin() + 4, view.shown.end() - 1, 5),
+              static_cast<std::ptrdiff_t>(view.shown.size() - 5));
+    EXPECT_EQ(view.shown.back(), 4);
 }
 
 TEST_F(EditZoneTest, TheRepeatTimerDrivesAHeldArrow)
 {
     edit(5, [&](EditZoneDialog& f) {
         ScrollPicture* up = previousZoneButton(f);
-        up->setRepeatInterval(5);
+        setRepeat(up, 5);
         press(up);
         EXPECT_TRUE(QTest::qWaitFor([&] { return indexEdit(f)->text() == u"4"_s; }, 5000));
         release(up, QPoint(10, 5));
@@ -484,15 +519,16 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
         EXPECT_TRUE(zoneNameEdit(f)->text().isEmpty());
         for (QWidget* w :
              {static_cast<QWidget*>(previousZoneButton(f)), static_cast<QWidget*>(indexLabel(f)),
-              static_cast<QWidget*>(indexEdit(f)),
-              static_cast<QWidget*>(nextZoneButton(f)), static_cast<QWidget*>(updateButton(f))}) {
+              static_cast<QWidget*>(indexEdit(f)), static_cast<QWidget*>(nextZoneButton(f)),
+              static_cast<QWidget*>(updateButton(f))}) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
             EXPECT_FALSE(w->isVisible()) << "adding shows only what it needs";
         }
         // Disabled, the arrows and Update do nothing.
         const QString index = indexEdit(f)->text();
+        setRepeat(nextZoneButton(f), 5);
         press(nextZoneButton(f));
-        nextZoneButton(f)->repeatTick();
+        QTest::qWait(50);
         updateButton(f)->click();
         EXPECT_EQ(indexEdit(f)->text(), index);
         QTest::keyClick(zoneNameEdit(f), Qt::Key_Return);

@@ -1,6 +1,7 @@
 // The input box, driven offscreen as a person would: the real modal dialog, answered by a timer.
 #include "dialogs/InputDialog.h"
 #include "support/DialogDriver.h"
+#include "support/FakeMessageBoxes.h"
 #include "support/LayoutChecks.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,11 @@ std::optional<QString> ask(const Prompt& prompt, const std::function<void(InputD
         },
         act);
     return answer;
+}
+
+QSpinBox* numberBox(const QWidget& box)
+{
+    return FindControl<QSpinBox>(box, "numberBox");
 }
 
 } // namespace
@@ -235,4 +242,50 @@ TEST(InputBox, EveryCallStartsAfresh)
         cancelButton(f)->click();
     });
     EXPECT_EQ(cancelled, std::nullopt);
+}
+
+TEST(InputBox, TheNumberBoxGivesANumberOfItsRangeAndRefusesAnEmptiedBox)
+{
+    const WholeNumberQuestion question{
+        u"Download Time"_s,
+        u"Seconds:"_s,
+        10,
+        0,
+        255,
+        u"Download Time: enter a number of seconds from 0 to 255."_s};
+    // The box takes no key that would leave its range or make no number.
+    const struct
+    {
+        const char* typed;
+        bool ok;
+        std::optional<int> answer;
+        bool refused;
+    } cases[] = {
+        {"42", true, 42, false},  {"255", true, 255, false}, {"0", true, 0, false},
+        {"300", true, 30, false}, {"7a", true, 7, false},    {"-1", true, 1, false},
+        {"", true, {}, true},     {"abc", true, {}, true},   {"9", false, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::FakeMessageBoxes boxes;
+        std::optional<int> answer = -1;
+        int shown = -1;
+        DialogDriver::answer<InputDialog>(
+            [&] { answer = InputDialog::getWholeNumber(nullptr, question, boxes); },
+            [&](InputDialog& f) {
+                shown = numberBox(f)->value();
+                numberBox(f)->selectAll();
+                QTest::keyClick(numberBox(f), Qt::Key_Delete);
+                QTest::keyClicks(numberBox(f), QString::fromLatin1(c.typed));
+                (c.ok ? okButton(f) : cancelButton(f))->click();
+            });
+        EXPECT_EQ(shown, 10);
+        EXPECT_EQ(answer, c.answer);
+        ASSERT_EQ(boxes.asked().size(), c.refused ? 1U : 0U);
+        if (c.refused) {
+            EXPECT_EQ(boxes.asked()[0].text, question.refusal);
+            EXPECT_EQ(boxes.asked()[0].buttons, MsgButtons::Ok);
+            EXPECT_EQ(boxes.asked()[0].icon, MsgIcon::Warning);
+        }
+    }
 }

@@ -2,13 +2,16 @@
 // and which gestures click.
 #include "dialogs/PictureButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
 using namespace zonarium;
 
 namespace {
@@ -139,4 +142,67 @@ TEST(PictureButton, TabReachesItAndSpaceOrEnterClickIt)
     button->setEnabled(false);
     QTest::keyClick(button, Qt::Key_Space);
     EXPECT_EQ(clicked.count(), 2) << "a disabled button takes no key";
+}
+
+TEST(PictureButton, SpaceHoldsItDownAndAssistiveToolsSeeAButtonTheyCanPress)
+{
+    PictureButton button;
+    button.resize(20, 20);
+    button.setFaces(filled(Qt::red), filled(Qt::blue));
+    QSignalSpy clicked(&button, &PictureButton::clicked);
+
+    QTest::keyPress(&button, Qt::Key_Space);
+    EXPECT_EQ(button.face(), PictureButton::Face::Pressed);
+    EXPECT_EQ(clicked.count(), 0) << "a key clicks as it is let go";
+    QTest::keyRelease(&button, Qt::Key_Space);
+    EXPECT_EQ(button.face(), PictureButton::Face::Raised);
+    EXPECT_EQ(clicked.count(), 1);
+
+    // Escape takes a held key back.
+    QTest::keyPress(&button, Qt::Key_Space);
+    QTest::keyClick(&button, Qt::Key_Escape);
+    QTest::keyRelease(&button, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 1);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    // Pressed for a moment, as a shortcut presses it.
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() == 2; }));
+}
+
+TEST(PictureButton, DisabledOrHiddenWhileHeldItComesBackRaisedAndTheReleaseDoesNotClick)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(PictureButton&)> interrupt;
+        std::function<void(PictureButton&)> restore;
+    } cases[] = {
+        {"disabled", [](PictureButton& b) { b.setEnabled(false); },
+         [](PictureButton& b) { b.setEnabled(true); }},
+        {"hidden", [](PictureButton& b) { b.hide(); }, [](PictureButton& b) { b.show(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureButton button;
+        button.setFaces(filled(Qt::red), filled(Qt::blue), filled(Qt::green));
+        button.resize(20, 20);
+        button.setAutoRepeat(true);
+        button.setAutoRepeatDelay(10);
+        button.setAutoRepeatInterval(10);
+        button.show();
+        QSignalSpy clicked(&button, &PictureButton::clicked);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+        c.interrupt(button);
+        c.restore(button);
+        EXPECT_EQ(button.face(), PictureButton::Face::Raised);
+        EXPECT_EQ(paintedColour(button), QColor(Qt::red));
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::qWait(button.autoRepeatDelay() + 2 * button.autoRepeatInterval());
+        EXPECT_EQ(clicked.count(), 0) << "neither the release nor a repeat clicks";
+    }
 }

@@ -83,8 +83,14 @@ private:
     quint16 m_clientPort = 0;
 };
 
-// Records what the download controller tells the window.
-struct RecordingView final : DownloadView
+// A merge that leaves no zone out and freezes no count.
+inline MergeLists noLists()
+{
+    return {};
+}
+
+// Records what the download controller says a window should show.
+struct RecordingView final
 {
     QStringList statuses;
     std::vector<DownloadColor> colors;
@@ -92,18 +98,23 @@ struct RecordingView final : DownloadView
     bool busy = true;
     int remembered = 0;
     std::vector<QByteArray> lists;
+    // The downloads the controller saw end by themselves.
     int ended = 0;
 
-    void appendStatus(const QString& message) override { statuses << message; }
-    void setDownloadColor(DownloadColor color) override { colors.push_back(color); }
-    void setDownloadCaption(const QString& text) override { caption = text; }
-    void setBusyPointer(bool isBusy) override { busy = isBusy; }
-    void rememberDirectoryServer() override { ++remembered; }
-    void mergeDownloadedList(const QByteArray& data) override { lists.push_back(data); }
-
-    // Counts the downloads the controller sees end by themselves.
     void watch(DownloadController& controller)
     {
+        QObject::connect(&controller, &DownloadController::statusLine, &controller,
+                         [this](const QString& line) { statuses << line; });
+        QObject::connect(&controller, &DownloadController::colorChanged, &controller,
+                         [this](DownloadColor color) { colors.push_back(color); });
+        QObject::connect(&controller, &DownloadController::captionChanged, &controller,
+                         [this](const QString& text) { caption = text; });
+        QObject::connect(&controller, &DownloadController::busyChanged, &controller,
+                         [this](bool isBusy) { busy = isBusy; });
+        QObject::connect(&controller, &DownloadController::serverAnswered, &controller,
+                         [this] { ++remembered; });
+        QObject::connect(&controller, &DownloadController::listArrived, &controller,
+                         [this](const QByteArray& list) { lists.push_back(list); });
         QObject::connect(&controller, &DownloadController::downloadEnded, &controller,
                          [this] { ++ended; });
     }

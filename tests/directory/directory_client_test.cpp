@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         view.watch(controller);
-        client.resetVariables();
         client.startDownload();
     }
 
@@ -55,7 +54,8 @@ protected:
     }
 
     RecordingView view;
-    DownloadController controller{view};
+    ZoneTable zones;
+    DownloadController controller{zones, noLists};
     DirectoryClient& client = controller.client();
     LoopbackPeer peer;
     QByteArray hello;
@@ -403,9 +403,10 @@ TEST_F(DirectoryClientTest, AListHoldsAtMost65536Pieces)
     for (const quint32 pieces : {65536u, 65537u}) {
         SCOPED_TRACE(pieces);
         RecordingView capped;
-        DownloadController controller(capped);
+        ZoneTable zones;
+        DownloadController controller(zones, noLists);
+        capped.watch(controller);
         DirectoryClient& fresh = controller.client();
-        fresh.resetVariables();
         fresh.startDownload();
         for (quint32 id = 0; id + 1 < pieces; ++id) {
             fresh.processPacket(Reliable(id, QByteArray(486, 'x')));

@@ -51,7 +51,6 @@ protected:
         view.caption = u"Download"_s;
         view.busy = false;
         view.watch(controller);
-        controller.client().resetVariables();
     }
 
     DownloadSettings at(const QString& host, quint16 port, quint8 downloadTime = 10)
@@ -60,7 +59,9 @@ protected:
     }
 
     RecordingView view;
-    DownloadController controller{view};
+    // Where the controller merges the lists that arrive.
+    ZoneTable merged;
+    DownloadController controller{merged, noLists};
     LoopbackPeer peer;
 };
 
@@ -152,11 +153,9 @@ TEST_F(DownloadControllerTest, AListFromTheDirectoryServerIsHandedOverWhole)
     EXPECT_EQ(view.statuses.last(2),
               (QStringList{u"Done receiving the server list"_s, u"Leaving"_s}));
     ASSERT_EQ(view.lists.size(), 1u);
-    ZoneTable table;
-    mergeZoneList(table, view.lists[0], {}, {});
-    ASSERT_EQ(table.count(), zones.size());
-    EXPECT_EQ(table.at(0).name, zones[0].name);
-    EXPECT_EQ(table.at(table.count() - 1).name, zones.back().name);
+    ASSERT_EQ(merged.count(), zones.size());
+    EXPECT_EQ(merged.at(0).name, zones[0].name);
+    EXPECT_EQ(merged.at(merged.count() - 1).name, zones.back().name);
 }
 
 TEST_F(DownloadControllerTest, DownloadsThatCannotCompleteEndByThemselves)

@@ -3,6 +3,7 @@
 #include "RecordedCounts.h"
 #include "app/MainWindowFixture.h"
 
+#include "history/HistoryKeeper.h"
 #include "historyview/ZoneHistoryWindow.h"
 #include "support/LayoutChecks.h"
 
@@ -58,7 +59,7 @@ TEST_F(HistoryViewFit, CommentPaneShowsTheCommentThePlotAndTheBusiestLineWhole)
         const test::LargerFont font(factor);
         startWindow();
         addZones({u"+Trench Wars"_s});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->historyReader() != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->history().reader() != nullptr; }, 10000));
         driver().select(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const auto* text = driver().commentPane();

@@ -3,6 +3,7 @@
 #include "RecordedCounts.h"
 #include "app/MainWindowFixture.h"
 
+#include "history/HistoryKeeper.h"
 #include "history/ZoneHistory.h"
 #include "historyview/HistoryPlot.h"
 #include "historyview/ZoneHistoryWindow.h"
@@ -36,7 +37,7 @@ protected:
         }
         startWindow();
         addZones({u"+Alpha"_s, u"+Beta"_s});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->historyReader() != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->history().reader() != nullptr; }, 10000));
     }
 
     HistoryPlot* panePlot() const { return driver().control<HistoryPlot>("commentHistoryPlot"); }
@@ -52,7 +53,7 @@ protected:
     }
     QString busiestOfAlpha() const
     {
-        return busiestLine(window->historyReader()->weekHours(u"10.0.0.1"_s, 5001));
+        return busiestLine(window->history().reader()->weekHours(u"10.0.0.1"_s, 5001));
     }
 
     ZoneHistoryWindow* historyWindow() const { return driver().control<ZoneHistoryWindow>("zoneHistoryWindow"); }

@@ -1,6 +1,6 @@
 // The priority changer window, driven offscreen by its controls' names: what it loads, what
 // OK, Default and Cancel leave in the options, and what the "Change now" pop-ups show and do.
-#include "priorities/PriorityDialog.h"
+#include "prioritydialog/PriorityDialog.h"
 
 #include "dialogs/PictureButton.h"
 #include "settings/AppSettings.h"

@@ -1,6 +1,5 @@
 #include "priorities/PrioritySwitcher.h"
 
-#include "settings/AppSettings.h"
 #include "support/FakeClock.h"
 #include "support/FakeProcessPriorities.h"
 
@@ -18,14 +17,6 @@ constexpr qint64 Own = FakeProcessPriorities::OwnId;
 
 struct PrioritySwitcherTest : ::testing::Test
 {
-    PrioritySwitcherTest()
-    {
-        options.subSpacePriorityInZone = HighPriorityClass;
-        options.subSpacePriorityNotInZone = IdlePriorityClass;
-        options.ourAppPriorityInZone = RealTimePriorityClass;
-        options.ourAppPriorityNotInZone = NormalPriorityClass;
-    }
-
     // Answers a request with the style at once, or keeps it for the test to answer later.
     void request(const PrioritySwitcher::StyleReply& reply)
     {
@@ -48,7 +39,9 @@ struct PrioritySwitcherTest : ::testing::Test
 
     FakeProcessPriorities processes;
     test::FakeClock clock;
-    ProgramOptions options;
+    // In a zone the game High and the program Real Time; out of one Idle and Normal.
+    const PriorityChoice classes{HighPriorityClass, IdlePriorityClass, RealTimePriorityClass,
+                                 NormalPriorityClass, true};
     std::optional<qint32> style = 0;
     bool answerLater = false;
     std::vector<PrioritySwitcher::StyleReply> pending;
@@ -85,7 +78,7 @@ TEST_F(PrioritySwitcherTest, EachChangeOfTheGameWindowsStyleAppliesTheClassesOfI
         processes.game = tick.gameRuns ? std::optional<qint64>(Game) : std::nullopt;
         style = tick.style;
         processes.changes.clear();
-        switcher->tick(options);
+        switcher->tick(classes);
         EXPECT_EQ(processes.changes, tick.changes);
         EXPECT_EQ(switcher->lastGameExStyle(), tick.style);
     }
@@ -95,7 +88,7 @@ TEST_F(PrioritySwitcherTest, EachChangeOfTheGameWindowsStyleAppliesTheClassesOfI
 TEST_F(PrioritySwitcherTest, WithoutAGameProcessTheWindowIsNeverAsked)
 {
     for (int i = 0; i < 3; ++i) {
-        switcher->tick(options);
+        switcher->tick(classes);
     }
     EXPECT_EQ(styleReads, 0);
     EXPECT_EQ(processes.searches, 3);
@@ -104,7 +97,7 @@ TEST_F(PrioritySwitcherTest, WithoutAGameProcessTheWindowIsNeverAsked)
     // Enabling while the game is already in a zone applies the in-zone classes at once.
     processes.game = Game;
     style = InZoneExStyle;
-    switcher->tick(options);
+    switcher->tick(classes);
     EXPECT_EQ(processes.changes, (Changes{{Game, 128}, {Own, 256}}));
     EXPECT_EQ(styleReads, 1);
 }
@@ -114,14 +107,14 @@ TEST_F(PrioritySwitcherTest, RefusedClassIsReportedAndNotTriedAgainUntilTheNextC
     processes.refused[HighPriorityClass] = u"Permission denied"_s;
     processes.game = Game;
     style = InZoneExStyle;
-    switcher->tick(options);
+    switcher->tick(classes);
     EXPECT_EQ(processes.classes[Game], NormalPriorityClass);
     EXPECT_EQ(processes.classes[Own], RealTimePriorityClass);
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_EQ(refusals.front(), u"SubSpace could not be given priority High: Permission denied"_s);
 
     processes.changes.clear();
-    switcher->tick(options);
+    switcher->tick(classes);
     EXPECT_TRUE(processes.changes.empty());
     EXPECT_EQ(refusals.size(), 1);
 }
@@ -130,9 +123,9 @@ TEST_F(PrioritySwitcherTest, ReplyThatComesLaterAppliesAndTicksMeanwhileAskNothi
 {
     answerLater = true;
     processes.game = Game;
-    switcher->tick(options);
-    switcher->tick(options);
-    switcher->tick(options);
+    switcher->tick(classes);
+    switcher->tick(classes);
+    switcher->tick(classes);
     EXPECT_EQ(styleReads, 1);
     EXPECT_EQ(processes.searches, 1);
     EXPECT_TRUE(processes.changes.empty());
@@ -140,7 +133,7 @@ TEST_F(PrioritySwitcherTest, ReplyThatComesLaterAppliesAndTicksMeanwhileAskNothi
     answer(InZoneExStyle);
     EXPECT_EQ(processes.changes, (Changes{{Game, 128}, {Own, 256}}));
     EXPECT_EQ(switcher->lastGameExStyle(), InZoneExStyle);
-    switcher->tick(options);
+    switcher->tick(classes);
     EXPECT_EQ(styleReads, 2);
 }
 
@@ -153,10 +146,10 @@ TEST_F(PrioritySwitcherTest, FailedReadsBackOffDoublingToAMinuteAndChangeNothing
     for (const qint64 wait : {2000, 4000, 8000, 16000, 32000, 60000, 60000}) {
         SCOPED_TRACE(wait);
         const int reads = styleReads;
-        switcher->tick(options);
+        switcher->tick(classes);
         EXPECT_EQ(styleReads, reads + 1);
         after(wait - 1);
-        switcher->tick(options);
+        switcher->tick(classes);
         EXPECT_EQ(styleReads, reads + 1);
         after(1);
     }
@@ -165,17 +158,17 @@ TEST_F(PrioritySwitcherTest, FailedReadsBackOffDoublingToAMinuteAndChangeNothing
 
     // A read that succeeds ends the waits.
     style = InZoneExStyle;
-    switcher->tick(options);
+    switcher->tick(classes);
     EXPECT_EQ(processes.changes, (Changes{{Game, 128}, {Own, 256}}));
     style = std::nullopt;
-    switcher->tick(options);
+    switcher->tick(classes);
     after(2000);
-    switcher->tick(options);
+    switcher->tick(classes);
     EXPECT_EQ(styleReads, 10);
 
     // A clock set back does not stop the requests.
     after(-3600 * 1000);
-    switcher->tick(options);
+    switcher->tick(classes);
     EXPECT_EQ(styleReads, 11);
 }
 
@@ -183,14 +176,14 @@ TEST_F(PrioritySwitcherTest, ReplyForAGameThatEndedMeanwhileChangesNothing)
 {
     answerLater = true;
     processes.game = Game;
-    switcher->tick(options);
+    switcher->tick(classes);
     // The game ends and another process (a new game, say) takes its place before the reply.
     processes.game = Game + 1;
     answer(InZoneExStyle);
     EXPECT_TRUE(processes.changes.empty());
     EXPECT_EQ(switcher->lastGameExStyle(), 0);
 
-    switcher->tick(options);
+    switcher->tick(classes);
     answer(InZoneExStyle);
     EXPECT_EQ(processes.changes, (Changes{{Game + 1, 128}, {Own, 256}}));
 }
@@ -199,7 +192,7 @@ TEST_F(PrioritySwitcherTest, ReplyAfterTheSwitcherIsGoneDoesNothing)
 {
     answerLater = true;
     processes.game = Game;
-    switcher->tick(options);
+    switcher->tick(classes);
     switcher.reset();
     answer(InZoneExStyle);
     EXPECT_TRUE(processes.changes.empty());

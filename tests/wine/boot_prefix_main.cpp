@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <cstdio>
 
@@ -35,8 +36,29 @@ int main(int argc, char** argv)
     // no menu entries written into the home folder of whoever runs the tests.
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"),
                        QStringLiteral("mscoree,mshtml,winemenubuilder.exe="));
-    if (RunToEnd(QStringLiteral("wineboot"), {QStringLiteral("-i")}, environment) != 0) {
-        std::fprintf(stderr, "wineboot failed\n");
+    // A boot that fails at once (a server of a killed earlier run still going away) is tried
+    // once more on a fresh folder; what Wine said is shown when both fail.
+    QByteArray said;
+    bool booted = false;
+    for (int attempt = 0; attempt < 2 && !booted; ++attempt) {
+        if (attempt > 0) {
+            EndWine(prefix);
+            QDir(prefix).removeRecursively();
+        }
+        QProcess wineboot;
+        wineboot.setProcessEnvironment(environment);
+        wineboot.setProcessChannelMode(QProcess::MergedChannels);
+        wineboot.start(QStringLiteral("wineboot"), {QStringLiteral("-i")});
+        booted = wineboot.waitForFinished(120000) && wineboot.exitStatus() == QProcess::NormalExit
+                 && wineboot.exitCode() == 0;
+        if (!booted) {
+            wineboot.kill();
+            wineboot.waitForFinished();
+            said += wineboot.readAll();
+        }
+    }
+    if (!booted) {
+        std::fprintf(stderr, "wineboot failed:\n%s\n", said.right(4000).constData());
         EndWine(prefix);
         return 1;
     }

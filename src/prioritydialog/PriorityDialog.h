@@ -1,5 +1,7 @@
 #pragma once
 
+#include "priorities/PriorityChoice.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -16,23 +18,6 @@ namespace zonarium {
 
 class MessageBoxes;
 class ProcessPriorities;
-struct ProgramOptions;
-
-// The five priority options the window edits: the game's and this program's class in a zone
-// and out of one, and the switch that turns the changes on.
-struct PriorityChoice
-{
-    qint32 gameInZone = 0;
-    qint32 gameNotInZone = 0;
-    qint32 ownInZone = 0;
-    qint32 ownNotInZone = 0;
-    bool enabled = false;
-
-    static PriorityChoice of(const ProgramOptions& options);
-    // Writes the five options and leaves every other one as it is.
-    void applyTo(ProgramOptions& options) const;
-    friend bool operator==(const PriorityChoice&, const PriorityChoice&) = default;
-};
 
 // The modal window where the four priorities and the on/off switch are chosen, and where
 // either process's class can be changed on the spot. OK hands the choice back (exec() returns

@@ -1,14 +1,17 @@
-// The game folder and its Favorite.lst: choosing the folder, backing the file up, restoring
-// and editing it, the one-time warning, and the file dialogs these and the imports share.
-#include "app/MainWindow.h"
+#include "app/GameFolderCommands.h"
 
+#include "app/OpenInEditor.h"
+#include "core/ZoneTable.h"
 #include "game/PathHelpers.h"
 #include "game/Registry.h"
 #include "game/WinePaths.h"
 #include "game/ZoneFiles.h"
+#include "platform/widgets/Platform.h"
+#include "settings/AppSettings.h"
 #include "settings/SettingsFile.h"
 #include "wine/GameLauncher.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +25,6 @@ using namespace Qt::StringLiterals;
 namespace zonarium {
 
 namespace {
-
 
 // Deep enough for "Program Files (x86)\Continuum\" and the like, shallow enough not to walk
 // the whole of Windows' own folders.
@@ -86,20 +88,26 @@ QString programFolder()
 
 } // namespace
 
-void MainWindow::RememberedDialog::remember(const QString& path, const FileDialogAnswer& answer)
+GameFolderCommands::GameFolderCommands(QWidget* dialogParent, Platform& platform, ProgramOptions& options,
+                                       ZoneTable& zones, QObject* parent)
+    : QObject(parent), m_dialogParent(dialogParent), m_platform(platform), m_options(options), m_zones(zones)
+{
+}
+
+void GameFolderCommands::RememberedDialog::remember(const QString& path, const FileDialogAnswer& answer)
 {
     folder = path;
     filterIndex = answer.filterIndex;
 }
 
-std::optional<FileDialogAnswer> MainWindow::showFileDialog(FileDialogRequest request,
-                                                           const RememberedDialog& remembered)
+std::optional<FileDialogAnswer> GameFolderCommands::showFileDialog(FileDialogRequest request,
+                                                                   const RememberedDialog& remembered)
 {
     request.filterIndex = remembered.filterIndex;
-    return m_platform.fileDialogs->show(this, request);
+    return m_platform.fileDialogs->show(m_dialogParent, request);
 }
 
-QString MainWindow::existingGameFolder(const QString& setting, const QString& fallback)
+QString GameFolderCommands::existingGameFolder(const QString& setting, const QString& fallback)
 {
     const QString prefix = winePrefixFolder();
     if (isWindowsPath(setting) &&
@@ -109,45 +117,38 @@ QString MainWindow::existingGameFolder(const QString& setting, const QString& fa
     return existingFolderOf(resolveGamePath(setting, prefix), fallback);
 }
 
-QString MainWindow::subSpaceDialogFolder() const
+QString GameFolderCommands::gameDialogFolder() const
 {
     const QString folder = existingGameFolder(m_options.subSpacePath, m_gameFolderDialog.folder);
     return folder.isEmpty() ? folderWithGame(winePrefixFolder()) : folder;
 }
 
-QString MainWindow::favoriteListPath()
+QString GameFolderCommands::favoriteListPath()
 {
     return gameFilePath(m_options.subSpacePath, u"Favorite.lst"_s, winePrefixFolder());
 }
 
-bool MainWindow::hasGameFolder() const
+bool GameFolderCommands::hasGameFolder() const
 {
     return !existingGameFolder(m_options.subSpacePath, QString()).isEmpty();
 }
 
-void MainWindow::ensureGameFolder()
+void GameFolderCommands::settle()
 {
-    if (!hasGameFolder()) {
-        chooseGameFolder();
-    }
-}
-
-void MainWindow::settleGameFolder()
-{
-    if (m_gameFolderAsked || hasGameFolder()) {
-        offerFavoriteBackupOnce();
+    if (m_folderAsked || hasGameFolder()) {
+        offerBackupOnce();
         return;
     }
     // The folder is asked for once a run; Cancel means "later", which the next start honours
     // by asking again while none is stored. A chosen folder brings the backup question itself.
-    m_gameFolderAsked = true;
+    m_folderAsked = true;
     chooseGameFolder();
     if (!hasGameFolder()) {
-        appendStatus(gameFolderNeededText());
+        Q_EMIT statusLine(gameFolderNeededText());
     }
 }
 
-void MainWindow::offerFavoriteBackupOnce()
+void GameFolderCommands::offerBackupOnce()
 {
     // Asked only about a Favorite.lst that is there to lose, in a game folder that is known.
     if (m_options.warningGiven || !hasGameFolder() || !fileExists(favoriteListPath())) {
@@ -156,7 +157,7 @@ void MainWindow::offerFavoriteBackupOnce()
     // Set before the box, so the warning comes once per settings file whatever the answer.
     m_options.warningGiven = true;
     const MsgResult answer = m_platform.messageBoxes->show(
-        this, {u"Would you like to backup your Favorite.lst file ?\r"
+        m_dialogParent, {u"Would you like to backup your Favorite.lst file ?\r"
                u"You must back it up if you want to keep it when not using this program.\r\r"
                u"When you enter a zone from this program, SubSpace's favorite list is "
                u"overwritten with that 1 zone."_s,
@@ -166,12 +167,12 @@ void MainWindow::offerFavoriteBackupOnce()
     }
 }
 
-void MainWindow::chooseGameFolder()
+void GameFolderCommands::chooseGameFolder()
 {
     FileDialogRequest request;
     request.mode = FileDialogMode::Folder;
     request.title = u"SubSpace Path"_s;
-    request.initialFolder = subSpaceDialogFolder();
+    request.initialFolder = gameDialogFolder();
     request.showHidden = true;
     request.message = gameFolderQuestion(winePrefixFolder());
     const auto answer = showFileDialog(std::move(request), m_gameFolderDialog);
@@ -185,10 +186,10 @@ void MainWindow::chooseGameFolder()
     }
     m_options.subSpacePath = chosen;
     m_gameFolderDialog.remember(m_options.subSpacePath, *answer);
-    offerFavoriteBackupOnce();
+    offerBackupOnce();
 }
 
-bool MainWindow::copyFavoriteList(const QString& from, const QString& to, const QString& what)
+bool GameFolderCommands::copyFavoriteList(const QString& from, const QString& to, const QString& what)
 {
     // Read whole, then written through a temporary file: a failed copy leaves the target as
     // it was, and copying a file onto itself keeps it.
@@ -208,12 +209,12 @@ bool MainWindow::copyFavoriteList(const QString& from, const QString& to, const 
         error = source.errorString();
     }
     m_platform.messageBoxes->show(
-        this, {u"Couldn't "_s + what + u" Favorite.lst\r\r"_s + failedPath + u'\r' + error,
+        m_dialogParent, {u"Couldn't "_s + what + u" Favorite.lst\r\r"_s + failedPath + u'\r' + error,
                MsgButtons::Ok, MsgIcon::Warning, 0});
     return false;
 }
 
-void MainWindow::backupFavorites()
+void GameFolderCommands::backupFavorites()
 {
     const QString source = favoriteListPath();
     FileDialogRequest request;
@@ -232,7 +233,7 @@ void MainWindow::backupFavorites()
     m_backupDialog.remember(answer->path, *answer);
 }
 
-void MainWindow::restoreFavorites()
+void GameFolderCommands::restoreFavorites()
 {
     FileDialogRequest request;
     request.title = u"Restore Favorite.lst"_s;
@@ -247,7 +248,7 @@ void MainWindow::restoreFavorites()
     // With no Favorite.lst there is nothing to lose, so the backup goes into place unasked.
     const bool copy = !fileExists(target) ||
                       m_platform.messageBoxes->show(
-                          this, {target + u"\rThis file already exists. Overwrite?"_s,
+                          m_dialogParent, {target + u"\rThis file already exists. Overwrite?"_s,
                                  MsgButtons::YesNo, MsgIcon::Warning, 0}) == MsgResult::Yes;
     if (copy) {
         copyFavoriteList(answer->path, target, u"restore"_s);
@@ -255,15 +256,75 @@ void MainWindow::restoreFavorites()
     m_backupDialog.remember(answer->path, *answer);
 }
 
-void MainWindow::editFavorites()
+void GameFolderCommands::editFavorites()
 {
     // A retry asks for the game folder again first, as the first try did.
     openInEditor(
+        m_dialogParent, *m_platform.programs, *m_platform.messageBoxes,
         [this] {
-            ensureGameFolder();
+            if (!hasGameFolder()) {
+                chooseGameFolder();
+            }
             return favoriteListPath();
         },
         u"Couldn't edit Favorite.lst file"_s);
+}
+
+void GameFolderCommands::importFavorites()
+{
+    importZoneFile(ZoneFileKind::FavoriteLst);
+}
+
+void GameFolderCommands::importZoneDat()
+{
+    importZoneFile(ZoneFileKind::ZoneDat);
+}
+
+void GameFolderCommands::importZoneFile(ZoneFileKind kind)
+{
+    const bool zoneDat = kind == ZoneFileKind::ZoneDat;
+    FileDialogRequest request;
+    if (zoneDat) {
+        request.title = u"Import Continuum Zone.dat"_s;
+        request.filters = QStringList{u"DAT Files (*.dat)"_s, u"All Files (*.*)"_s};
+        request.initialFolder =
+            existingGameFolder(m_options.continuumPath, m_zoneDatDialog.folder);
+        request.initialName = u"Zone.dat"_s;
+    } else {
+        request.title = u"Import SubSpace Favorite.lst"_s;
+        request.filters = QStringList{u"LST Files (*.lst)"_s, u"All Files (*.*)"_s};
+        request.initialFolder = gameDialogFolder();
+        request.initialName = u"Favorite.lst"_s;
+    }
+    const auto answer = showFileDialog(std::move(request), zoneDat ? m_zoneDatDialog : m_gameFolderDialog);
+    if (!answer) {
+        return;
+    }
+    if (zoneDat) {
+        // Remembered before the open, so a file that then can't be read still moves it.
+        m_options.continuumPath = existingFolderOf(answer->path, QString());
+        m_zoneDatDialog.remember(m_options.continuumPath, *answer);
+    }
+
+    QFile file(answer->path);
+    while (!file.open(QIODevice::ReadOnly)) {
+        const MsgResult retry =
+            m_platform.messageBoxes->show(m_dialogParent, {answer->path + u'\r' + file.errorString(),
+                                                 MsgButtons::RetryCancel, MsgIcon::Information, 0});
+        if (retry != MsgResult::Retry) {
+            return;
+        }
+    }
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const ZoneFileContents contents = readZoneFile(file.readAll(), kind);
+    file.close();
+    // Rows change in place and new ones are added at the end, so the view keeps its
+    // selection and scroll position.
+    m_zones.beginBatch();
+    const ImportOutcome outcome = importZones(m_zones, contents.zones);
+    m_zones.endBatch();
+    QApplication::restoreOverrideCursor();
+    Q_EMIT zonesImported(outcome.notAdded);
 }
 
 } // namespace zonarium

@@ -1,4 +1,4 @@
-#include "priorities/PriorityDialog.h"
+#include "prioritydialog/PriorityDialog.h"
 
 #include "dialogs/DialogButtons.h"
 #include "dialogs/DialogPlacement.h"
@@ -7,7 +7,6 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProcessPriorities.h"
 #include "priorities/PriorityClasses.h"
-#include "settings/AppSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,22 +90,6 @@ constexpr int EnableRow = 3;
 constexpr int CommandRow = 4;
 
 } // namespace
-
-PriorityChoice PriorityChoice::of(const ProgramOptions& options)
-{
-    return {options.subSpacePriorityInZone, options.subSpacePriorityNotInZone,
-            options.ourAppPriorityInZone, options.ourAppPriorityNotInZone,
-            options.enablePriorities};
-}
-
-void PriorityChoice::applyTo(ProgramOptions& options) const
-{
-    options.subSpacePriorityInZone = gameInZone;
-    options.subSpacePriorityNotInZone = gameNotInZone;
-    options.ourAppPriorityInZone = ownInZone;
-    options.ourAppPriorityNotInZone = ownNotInZone;
-    options.enablePriorities = enabled;
-}
 
 PriorityDialog::PriorityDialog(const PriorityChoice& stored, ProcessPriorities& processes,
                                MessageBoxes& messageBoxes,
@@ -292,10 +275,10 @@ std::pair<QComboBox*, QComboBox*> PriorityDialog::addProcessRow(Process process,
     m_grid->addWidget(inZone, row, InZoneColumn);
     QComboBox* notInZone = addPriorityList(names.notInZone);
     m_grid->addWidget(notInZone, row, NotInZoneColumn);
-    m_grid->addWidget(addChangeNowButton(names.changeNowButton,
-                                         addPriorityMenu(names.changeNowMenu, names.changeNowItem,
-                                                         process)),
-                      row, ChangeNowColumn);
+    m_grid->addWidget(
+        addChangeNowButton(names.changeNowButton,
+                           addPriorityMenu(names.changeNowMenu, names.changeNowItem, process)),
+        row, ChangeNowColumn);
     return {inZone, notInZone};
 }
 
