@@ -102,7 +102,7 @@ void BM_SaveSettings(benchmark::State& state)
     window.loadSettings();
     for (auto _ : state) {
         // Every save really writes: one zone's count changes between saves.
-        window.zones().setPlayers(0, QString::number(state.iterations()));
+        window.zones().setPlayers(0, PlayerCount(static_cast<int>(state.iterations())));
         window.saveSettings();
     }
     platform.requireNoQuestion(state);

@@ -1,7 +1,7 @@
 #include "BenchPlatform.h"
 
-#include "app/ZoneListView.h"
 #include "app/MainWindow.h"
+#include "app/ZoneListView.h"
 #include "core/ZoneTable.h"
 
 #include <QAction>
@@ -26,7 +26,7 @@ ZoneRecord benchZone(int i)
     zone.port = static_cast<quint16>(5000 + i % 7);
     zone.name = u"Zone number "_s + QString::number(i);
     zone.description = u"Sector "_s + QString::number(i % 97) + u" league"_s;
-    zone.players = QString::number(i % 100);
+    zone.players = PlayerCount(i % 100);
     zone.seen = i % 2 == 0;
     return zone;
 }
@@ -113,8 +113,8 @@ void BM_FindKeystroke(benchmark::State& state)
     const QString typed = u"ber 29"_s;
     std::vector<std::pair<int, QString>> keys;
     for (const QChar c : typed) {
-        keys.emplace_back(c.isLetter() ? Qt::Key_A + (c.toLower().unicode() - u'a')
-                                       : c.unicode(), QString(c));
+        keys.emplace_back(c.isLetter() ? Qt::Key_A + (c.toLower().unicode() - u'a') : c.unicode(),
+                          QString(c));
     }
     keys.insert(keys.end(), typed.size(), {Qt::Key_Backspace, QString()});
     std::size_t next = 0;
@@ -129,7 +129,8 @@ void BM_FindKeystroke(benchmark::State& state)
         QApplication::sendEvent(find, &release);
         QApplication::processEvents();
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - start).count());
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
         typedAll = typedAll || find->text() == typed;
         next = (next + 1) % keys.size();
     }

@@ -31,7 +31,7 @@ std::vector<ZoneRecord> ZonesOf(const QString& text)
     std::vector<ZoneRecord> zones;
     for (qsizetype at = 0; at + 4 <= fields.size() && zones.size() < 8; at += 4) {
         ZoneRecord zone;
-        zone.players = fields[at].toString();
+        zone.players = PlayerCount::fromText(fields[at].toString());
         zone.name = fields[at + 1].toString();
         zone.address = fields[at + 2].toString();
         zone.description = fields[at + 3].toString();
@@ -44,7 +44,7 @@ std::vector<ZoneRecord> ZonesOf(const QString& text)
 
 ZoneRecord Cleaned(ZoneRecord zone)
 {
-    zone.players = cleanZoneText(zone.players);
+    zone.players = PlayerCount::fromText(cleanZoneText(zone.players.text()));
     zone.name = cleanZoneText(zone.name);
     zone.address = cleanZoneText(zone.address);
     zone.description = cleanZoneText(zone.description);
@@ -59,7 +59,7 @@ void RoundTripThroughTheFile(const QString& text)
     store.loadFromBytes(QByteArrayView(kAround, sizeof(kAround) - 1));
     for (qsizetype i = 0; i < count; ++i) {
         store.writeValue(u"Zones"_s, u"Zone"_s + QString::number(i + 1),
-                       formatZoneRow(zones[static_cast<size_t>(i)]));
+                         formatZoneRow(zones[static_cast<size_t>(i)]));
     }
     store.writeValue(u"Zones"_s, u"NumZones"_s, QString::number(count));
     // A text written as it came may hold anything, and still makes one line.
@@ -98,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = decodeCp1252(fuzz::InputBytes(data, size));
     const ZoneRecord zone = parseZoneRow(text);
     const QChar thorn(0xFE);
-    Require(!zone.players.contains(thorn) && !zone.name.contains(thorn) &&
+    // The Players field is kept exactly: as it was read, cleaned, it is written back.
+    const QString playersField = text.section(thorn, 0, 0);
+    Require(zone.players.text() == cleanZoneText(playersField));
+    Require(formatZoneRow(zone).section(thorn, 0, 0) == zone.players.text());
+    Require(!zone.players.text().contains(thorn) && !zone.name.contains(thorn) &&
             !zone.address.contains(thorn) && !zone.description.contains(thorn));
     Require(parseZoneRow(formatZoneRow(zone)) == Cleaned(zone));
     // A watch row read is one a save writes back exactly.

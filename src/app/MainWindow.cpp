@@ -63,7 +63,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     connect(m_download, &DownloadController::statusLine, this, &MainWindow::appendStatus);
     connect(m_download, &DownloadController::colorChanged, this, &MainWindow::setDownloadColor);
     connect(m_download, &DownloadController::captionChanged, this,
-            [this](const QString& caption) { m_downloadButton->setText(caption); });
+            [this](const QString& caption) { m_ui.downloadButton->setText(caption); });
     connect(m_download, &DownloadController::busyChanged, this, &MainWindow::setBusyPointer);
     connect(m_download, &DownloadController::serverAnswered, this, &MainWindow::rememberDirectoryServer);
     connect(m_download, &DownloadController::merged, this, &MainWindow::zoneListMerged);
@@ -82,39 +82,42 @@ MainWindow::~MainWindow()
 
 void MainWindow::createControls()
 {
-    m_client = new QWidget(this);
-    m_client->setObjectName(u"clientArea"_s);
-    setCentralWidget(m_client);
+    m_ui.client = new QWidget(this);
+    m_ui.client->setObjectName(u"clientArea"_s);
+    setCentralWidget(m_ui.client);
     // Every status line shows here too, so a failure is seen with the status log hidden.
     statusBar()->setObjectName(u"statusBar"_s);
 
-    m_directoryServerBox = named(new QComboBox(m_client), u"directoryServerBox"_s);
-    m_directoryServerBox->setEditable(true);
-    m_directoryServerBox->setInsertPolicy(QComboBox::NoInsert);
+    m_ui.directoryServerBox = named(new QComboBox(m_ui.client), u"directoryServerBox"_s);
+    m_ui.directoryServerBox->setEditable(true);
+    m_ui.directoryServerBox->setInsertPolicy(QComboBox::NoInsert);
 
     // Wide enough for either caption, so the row does not jump as a download starts.
-    m_downloadButton = named(new QPushButton(u"Stop download"_s, m_client), u"downloadButton"_s);
-    m_downloadButton->setMinimumWidth(
-        std::max(m_downloadButton->sizeHint().width(), toPixels(1560)));
-    m_downloadButton->setText(u"Download"_s);
-    m_downloadButton->setCheckable(true);
-    m_autoDownloadButton = named(new QPushButton(m_client), u"autoDownloadButton"_s);
-    m_autoDownloadButton->setCheckable(true);
-    m_autoDownloadButton->setIcon(autoDownloadIcon());
-    m_autoDownloadButton->setToolTip(u"Auto download: off"_s);
-    connect(m_autoDownloadButton, &QPushButton::toggled, this, [this](bool on) {
-        m_autoDownloadButton->setToolTip(on ? u"Auto download: on"_s : u"Auto download: off"_s);
+    m_ui.downloadButton =
+        named(new QPushButton(u"Stop download"_s, m_ui.client), u"downloadButton"_s);
+    m_ui.downloadButton->setMinimumWidth(
+        std::max(m_ui.downloadButton->sizeHint().width(), toPixels(1560)));
+    m_ui.downloadButton->setText(u"Download"_s);
+    m_ui.downloadButton->setCheckable(true);
+    m_ui.autoDownloadButton = named(new QPushButton(m_ui.client), u"autoDownloadButton"_s);
+    m_ui.autoDownloadButton->setCheckable(true);
+    m_ui.autoDownloadButton->setIcon(autoDownloadIcon());
+    m_ui.autoDownloadButton->setToolTip(u"Auto download: off"_s);
+    connect(m_ui.autoDownloadButton, &QPushButton::toggled, this, [this](bool on) {
+        m_ui.autoDownloadButton->setToolTip(on ? u"Auto download: on"_s : u"Auto download: off"_s);
     });
 
-    m_paneSplitter = named(new QSplitter(Qt::Vertical, m_client), u"paneSplitter"_s);
+    m_ui.paneSplitter = named(new QSplitter(Qt::Vertical, m_ui.client), u"paneSplitter"_s);
     // A pane is hidden through View, never squeezed away by its handle.
-    m_paneSplitter->setChildrenCollapsible(false);
-    m_listPane = named(new QWidget(m_paneSplitter), u"listPane"_s);
-    m_zoneList = named(new ZoneListView(m_listPane), u"zoneList"_s);
+    m_ui.paneSplitter->setChildrenCollapsible(false);
+    m_ui.listPane = named(new QWidget(m_ui.paneSplitter), u"listPane"_s);
+    m_ui.zoneList = named(new ZoneListView(m_ui.listPane), u"zoneList"_s);
     m_model = std::make_unique<ZoneListModel>(m_zones);
     m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
-    m_zoneList->setModel(m_filterModel.get());
-    m_zoneList->setItemDelegate(new ZoneLineDelegate(m_zoneList));
+    m_ui.zoneList->setModel(m_filterModel.get());
+    m_ui.zoneList->setItemDelegate(new ZoneLineDelegate(m_ui.zoneList));
+    createZoneEditor();
+    createWatches();
     createZoneHistory();
     createPings();
     m_gameFolder = new GameFolderCommands(this, m_platform, m_options, m_zones, this);
@@ -128,11 +131,11 @@ void MainWindow::createControls()
     });
     createFindBox();
 
-    m_commentArea = named(new QWidget(m_paneSplitter), u"commentArea"_s);
-    m_commentPane = named(new QPlainTextEdit(m_commentArea), u"commentPane"_s);
+    m_ui.commentArea = named(new QWidget(m_ui.paneSplitter), u"commentArea"_s);
+    m_ui.commentPane = named(new QPlainTextEdit(m_ui.commentArea), u"commentPane"_s);
     createHistoryPane();
-    m_statusLog = named(new StatusLogView(m_paneSplitter), u"statusLog"_s);
-    m_statusLog->setVisible(false);
+    m_ui.statusLog = named(new StatusLogView(m_ui.paneSplitter), u"statusLog"_s);
+    m_ui.statusLog->setVisible(false);
 
     // The game's window style is answered later, from the helper's thread: Wine may take seconds.
     m_prioritySwitching = new PrioritySwitching(
@@ -144,59 +147,62 @@ void MainWindow::createControls()
     connect(m_prioritySwitching, &PrioritySwitching::statusLine, this, &MainWindow::appendStatus);
     connect(&m_download->autoDownloadTimer(), &QTimer::timeout, this,
             &MainWindow::autoDownloadTick);
-    connect(m_downloadButton, &QPushButton::toggled, this, &MainWindow::downloadButtonToggled);
-    connect(m_autoDownloadButton, &QPushButton::toggled, this, &MainWindow::autoDownloadButtonToggled);
-    m_downloadButton->installEventFilter(this);
-    m_autoDownloadButton->installEventFilter(this);
+    connect(m_ui.downloadButton, &QPushButton::toggled, this, &MainWindow::downloadButtonToggled);
+    connect(m_ui.autoDownloadButton, &QPushButton::toggled, this,
+            &MainWindow::autoDownloadButtonToggled);
+    m_ui.downloadButton->installEventFilter(this);
+    m_ui.autoDownloadButton->installEventFilter(this);
 
     const auto selectionMoved = [this] { updateCommentPane(false); };
-    connect(m_zoneList->selectionModel(), &QItemSelectionModel::selectionChanged, this, selectionMoved);
+    connect(m_ui.zoneList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            selectionMoved);
     // A model reset replaces the selection model's contents but keeps the object.
-    connect(m_zoneList, &ZoneListView::leftMouseDown, this, selectionMoved);
-    connect(m_zoneList, &ZoneListView::leftMouseMove, this, selectionMoved);
-    connect(m_zoneList, &ZoneListView::enterPressed, this, &MainWindow::launchFromKeyboard);
-    connect(m_zoneList, &ZoneListView::leftDoubleClick, this, &MainWindow::launchDoubleClickedZone);
-    connect(m_zoneList, &ZoneListView::rightMouseUp, this, &MainWindow::showZoneContextMenu);
+    connect(m_ui.zoneList, &ZoneListView::leftMouseDown, this, selectionMoved);
+    connect(m_ui.zoneList, &ZoneListView::leftMouseMove, this, selectionMoved);
+    connect(m_ui.zoneList, &ZoneListView::enterPressed, this, &MainWindow::launchFromKeyboard);
+    connect(m_ui.zoneList, &ZoneListView::leftDoubleClick, this,
+            &MainWindow::launchDoubleClickedZone);
+    connect(m_ui.zoneList, &ZoneListView::rightMouseUp, this, &MainWindow::showZoneContextMenu);
     layOutControls();
 }
 
 void MainWindow::layOutControls()
 {
     auto* topRow = new QHBoxLayout;
-    topRow->addWidget(m_directoryServerBox, 1);
-    topRow->addWidget(m_downloadButton);
-    topRow->addWidget(m_autoDownloadButton);
+    topRow->addWidget(m_ui.directoryServerBox, 1);
+    topRow->addWidget(m_ui.downloadButton);
+    topRow->addWidget(m_ui.autoDownloadButton);
 
-    auto* listLayout = new QVBoxLayout(m_listPane);
+    auto* listLayout = new QVBoxLayout(m_ui.listPane);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(m_findEdit);
-    listLayout->addWidget(m_zoneList, 1);
+    listLayout->addWidget(m_ui.findEdit);
+    listLayout->addWidget(m_ui.zoneList, 1);
 
     // Small enough for the design's heights, tall enough for a line of text each.
-    for (QAbstractScrollArea* pane : {static_cast<QAbstractScrollArea*>(m_zoneList),
-                                      static_cast<QAbstractScrollArea*>(m_commentPane),
-                                      static_cast<QAbstractScrollArea*>(m_statusLog)}) {
+    for (QAbstractScrollArea* pane : {static_cast<QAbstractScrollArea*>(m_ui.zoneList),
+                                      static_cast<QAbstractScrollArea*>(m_ui.commentPane),
+                                      static_cast<QAbstractScrollArea*>(m_ui.statusLog)}) {
         pane->setMinimumHeight(pane->fontMetrics().height() + 2 * pane->frameWidth() + 8);
     }
     // The list takes what the window gains or loses; the panes below keep their heights.
-    m_paneSplitter->setStretchFactor(ListPane, 1);
-    m_paneSplitter->setStretchFactor(CommentPane, 0);
-    m_paneSplitter->setStretchFactor(StatusPane, 0);
-    connect(m_paneSplitter, &QSplitter::splitterMoved, this, &MainWindow::rememberPaneHeights);
+    m_ui.paneSplitter->setStretchFactor(ListPane, 1);
+    m_ui.paneSplitter->setStretchFactor(CommentPane, 0);
+    m_ui.paneSplitter->setStretchFactor(StatusPane, 0);
+    connect(m_ui.paneSplitter, &QSplitter::splitterMoved, this, &MainWindow::rememberPaneHeights);
     const WindowSettings design;
     m_paneHeights = {toPixels(2940), toPixels(design.commentHeight), toPixels(design.statusHeight)};
 
-    auto* client = new QVBoxLayout(m_client);
+    auto* client = new QVBoxLayout(m_ui.client);
     client->setContentsMargins(toPixels(30), toPixels(45), toPixels(30), toPixels(30));
     client->addLayout(topRow);
-    client->addWidget(m_paneSplitter, 1);
+    client->addWidget(m_ui.paneSplitter, 1);
 
-    QWidget::setTabOrder(m_directoryServerBox, m_downloadButton);
-    QWidget::setTabOrder(m_downloadButton, m_autoDownloadButton);
-    QWidget::setTabOrder(m_autoDownloadButton, m_findEdit);
-    QWidget::setTabOrder(m_findEdit, m_zoneList);
-    QWidget::setTabOrder(m_zoneList, m_commentPane);
-    QWidget::setTabOrder(m_commentPane, m_statusLog);
+    QWidget::setTabOrder(m_ui.directoryServerBox, m_ui.downloadButton);
+    QWidget::setTabOrder(m_ui.downloadButton, m_ui.autoDownloadButton);
+    QWidget::setTabOrder(m_ui.autoDownloadButton, m_ui.findEdit);
+    QWidget::setTabOrder(m_ui.findEdit, m_ui.zoneList);
+    QWidget::setTabOrder(m_ui.zoneList, m_ui.commentPane);
+    QWidget::setTabOrder(m_ui.commentPane, m_ui.statusLog);
     applyPaneHeights();
 }
 
@@ -204,10 +210,10 @@ std::array<int, MainWindow::PaneCount> MainWindow::paneHeights() const
 {
     std::array<int, PaneCount> heights = m_paneHeights;
     // While the window shows them, the panes' own heights; a hidden one keeps its last.
-    if (m_paneSplitter->isVisible()) {
-        const QList<int> sizes = m_paneSplitter->sizes();
+    if (m_ui.paneSplitter->isVisible()) {
+        const QList<int> sizes = m_ui.paneSplitter->sizes();
         for (int pane = 0; pane < PaneCount && pane < sizes.size(); ++pane) {
-            if (!m_paneSplitter->widget(pane)->isHidden()) {
+            if (!m_ui.paneSplitter->widget(pane)->isHidden()) {
                 heights[static_cast<std::size_t>(pane)] = sizes[pane];
             }
         }
@@ -222,7 +228,7 @@ void MainWindow::rememberPaneHeights()
 
 void MainWindow::applyPaneHeights()
 {
-    m_paneSplitter->setSizes(QList<int>(m_paneHeights.begin(), m_paneHeights.end()));
+    m_ui.paneSplitter->setSizes(QList<int>(m_paneHeights.begin(), m_paneHeights.end()));
 }
 
 void MainWindow::setPaneShown(QWidget* pane, bool shown)
@@ -240,7 +246,7 @@ void MainWindow::start()
     startUp();
     show();
     // Arrows, Enter and the list's own keys work at once.
-    m_zoneList->setFocus();
+    m_ui.zoneList->setFocus();
     // Questions come over the window, which the player sees first.
     m_gameFolder->settle();
 }
@@ -254,10 +260,10 @@ void MainWindow::startUp()
 
 void MainWindow::applyAllControls()
 {
-    m_commentPane->setReadOnly(true);
-    QPalette palette = m_commentPane->palette();
+    m_ui.commentPane->setReadOnly(true);
+    QPalette palette = m_ui.commentPane->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    m_commentPane->setPalette(palette);
+    m_ui.commentPane->setPalette(palette);
 }
 
 void MainWindow::closeProgram()
@@ -355,30 +361,29 @@ void MainWindow::updateCaption()
 {
     setWindowTitle(u"Zonarium - "_s + QString::number(m_zones.onlineCount()) + u" online, "_s +
                    QString::number(m_zones.count()) + u" total zones"_s);
-    m_zoneList->setEmptyHint(m_zones.count() == 0 ? u"No zones yet: press Download (F5) to get "
-                                                     u"the zone list from a directory server"_s
-                                                  : QString());
+    m_ui.zoneList->setEmptyHint(m_zones.count() == 0 ? u"No zones yet: press Download (F5) to get "
+                                                       u"the zone list from a directory server"_s
+                                                     : QString());
 }
 
 void MainWindow::updateCommentPane(bool rereadHistory)
 {
-    const int index = m_zoneList->listIndex();
-    m_commentPane->setPlainText(index >= 0 && index < m_zones.count()
-                                 ? commentPaneText(m_zones.at(index))
-                                 : QString());
+    const int index = m_ui.zoneList->listIndex();
+    m_ui.commentPane->setPlainText(
+        index >= 0 && index < m_zones.count() ? commentPaneText(m_zones.at(index)) : QString());
     updateHistoryViews(rereadHistory);
 }
 
 void MainWindow::appendStatus(const QString& message)
 {
     statusBar()->showMessage(message);
-    if (m_statusLog->count() >= StatusLogLimit) {
+    if (m_ui.statusLog->count() >= StatusLogLimit) {
         // The line is refused: make room for the next one instead.
-        m_statusLog->removeFirst();
+        m_ui.statusLog->removeFirst();
         return;
     }
     const QString time = statusTimeText(m_platform.clock->now().time());
-    m_statusLog->append(time + u' ' + message);
+    m_ui.statusLog->append(time + u' ' + message);
 }
 
 std::optional<int> MainWindow::appendZone(const ZoneRecord& zone)
@@ -416,37 +421,37 @@ void MainWindow::exitProgram()
 
 void MainWindow::toggleStatusLog()
 {
-    m_actionViewStatus->setChecked(!m_actionViewStatus->isChecked());
+    m_ui.actionViewStatus->setChecked(!m_ui.actionViewStatus->isChecked());
     updateStatusLogPane();
 }
 
 void MainWindow::updateStatusLogPane()
 {
-    setPaneShown(m_statusLog, m_actionViewStatus->isChecked());
+    setPaneShown(m_ui.statusLog, m_ui.actionViewStatus->isChecked());
 }
 
 void MainWindow::toggleCommentPane()
 {
-    m_actionViewComment->setChecked(!m_actionViewComment->isChecked());
+    m_ui.actionViewComment->setChecked(!m_ui.actionViewComment->isChecked());
     updateCommentPaneVisibility();
 }
 
 void MainWindow::updateCommentPaneVisibility()
 {
-    setPaneShown(m_commentArea, m_actionViewComment->isChecked());
+    setPaneShown(m_ui.commentArea, m_ui.actionViewComment->isChecked());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress &&
-        (watched == m_downloadButton || watched == m_autoDownloadButton)) {
+        (watched == m_ui.downloadButton || watched == m_ui.autoDownloadButton)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter presses the download button, and switches automatic download.
-            if (watched == m_downloadButton) {
-                m_downloadButton->setChecked(true);
+            if (watched == m_ui.downloadButton) {
+                m_ui.downloadButton->setChecked(true);
             } else {
-                m_autoDownloadButton->setChecked(!m_autoDownloadButton->isChecked());
+                m_ui.autoDownloadButton->setChecked(!m_ui.autoDownloadButton->isChecked());
             }
             return true;
         }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "app/MainWindowUi.h"
 #include "app/WindowPlacement.h"
 #include "core/CountFeed.h"
-#include "core/Twips.h"
 #include "core/PerZoneTables.h"
+#include "core/Twips.h"
 #include "core/ZoneCount.h"
 #include "core/ZoneTable.h"
 #include "dialogs/EditZone.h"
 #include "directory/DownloadController.h"
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
-#include "watch/ZoneWatcher.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -54,12 +54,13 @@ class ZoneListModel;
 class ZoneListView;
 class FileCommentWindow;
 class GameFolderCommands;
-class DesktopNotifier;
+class ZoneWatches;
+struct WatchAlert;
 struct DownloadSettings;
 
 // The main window: the zone list and its details, the status log, the directory-server
 // controls and the menus through which every other command is reached.
-class MainWindow final : public QMainWindow, private ZoneEditorView
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 
@@ -97,15 +98,13 @@ public:
     // Keeping the view in step with the table after its data changed.
     void refillZoneList();
     void updateCaption();
-    void appendStatus(const QString& message) override;
+    void appendStatus(const QString& message);
     // Appends a zone; at the table's capacity it adds nothing and says so in the status log.
     std::optional<int> appendZone(const ZoneRecord& zone);
 
-    // Counts a download or ping saw: a watched zone reaching its threshold notifies.
-    void watchCounts(const QList<ZoneCount>& counts);
-
     DownloadController& download() { return *m_download; }
     HistoryKeeper& history() { return *m_history; }
+    ZoneWatches& watches() { return *m_watches; }
     DownloadColor downloadColor() const { return m_downloadColor; }
 
 Q_SIGNALS:
@@ -212,65 +211,8 @@ private:
     // The top line the whole list shows: while filtered, the one it showed before.
     int unfilteredTopIndex() const;
 
-    // Controls, named as everywhere else in the program (also their objectName).
-    QComboBox* m_directoryServerBox = nullptr;
-    QPushButton* m_downloadButton = nullptr;
-    QPushButton* m_autoDownloadButton = nullptr;
-    QLineEdit* m_findEdit = nullptr;
-    QSplitter* m_paneSplitter = nullptr;
-    QWidget* m_listPane = nullptr;
-    ZoneListView* m_zoneList = nullptr;
-    QPlainTextEdit* m_commentPane = nullptr;
-    StatusLogView* m_statusLog = nullptr;
-
-    // Menus.
-    QMenu* m_fileMenu = nullptr;
-    QAction* m_actionDefaultSettings = nullptr;
-    QAction* m_actionLoadSettings = nullptr;
-    QAction* m_actionSaveSettings = nullptr;
-    QAction* m_actionEditSettingsFile = nullptr;
-    QAction* m_actionFileComment = nullptr;
-    QAction* m_actionExit = nullptr;
-    QMenu* m_editMenu = nullptr;
-    std::array<QAction*, 3> m_actionLaunch = {};
-    QAction* m_actionDownload = nullptr;
-    QAction* m_actionImportFavorites = nullptr;
-    QAction* m_actionImportZoneDat = nullptr;
-    QAction* m_actionMoveUp = nullptr;
-    QAction* m_actionMoveDown = nullptr;
-    QAction* m_actionRemove = nullptr;
-    QAction* m_actionRemoveMatching = nullptr;
-    QAction* m_actionRemoveOfflineZones = nullptr;
-    QAction* m_actionFind = nullptr;
-    QAction* m_actionEditZone = nullptr;
-    QAction* m_actionAddCustomZone = nullptr;
-    QAction* m_actionWatchZone = nullptr;
-    QAction* m_actionHateList = nullptr;
-    QAction* m_actionHznpList = nullptr;
-    QAction* m_actionPasswordList = nullptr;
-    QAction* m_actionChatChannelsList = nullptr;
-    QMenu* m_viewMenu = nullptr;
-    QAction* m_actionViewStatus = nullptr;
-    QAction* m_actionViewComment = nullptr;
-    QAction* m_actionPingZones = nullptr;
-    QAction* m_actionKeepHistory = nullptr;
-    QAction* m_actionClearHistory = nullptr;
-    QAction* m_actionZoneHistory = nullptr;
-    QMenu* m_optionsMenu = nullptr;
-    QAction* m_actionSubSpacePath = nullptr;
-    QAction* m_actionFonts = nullptr;
-    QAction* m_actionBackColor = nullptr;
-    QAction* m_actionForeColor = nullptr;
-    QAction* m_actionAutoDownload = nullptr;
-    QAction* m_actionDownloadTime = nullptr;
-    QAction* m_actionDownloadPauseTime = nullptr;
-    QAction* m_actionBackupFavorites = nullptr;
-    QAction* m_actionRestoreFavorites = nullptr;
-    QAction* m_actionEditFavorites = nullptr;
-    QAction* m_actionPriorityChanger = nullptr;
-    QAction* m_actionEnablePriorities = nullptr;
-    QAction* m_actionAbout = nullptr;
-    QAction* m_actionOpenMenuBar = nullptr;
+    // The controls, menus and entries, named as their objectName.
+    MainWindowUi m_ui;
 
     void createControls();
     void createMenus();
@@ -302,11 +244,8 @@ private:
     void chooseListFont();
     // The zone editor: the list, the comment pane and the caption follow what it shows and
     // stores.
-    void editSelectedZone();
-    void addCustomZone();
-    void zoneShown(int position) override;
-    void zoneUpdated(int position) override;
-    void zoneAdded(int position) override;
+    void createZoneEditor();
+    ZoneEditor* m_zoneEditor = nullptr;
     void chooseBackColor();
     void chooseForeColor();
     void showChatChannelsList();
@@ -314,15 +253,11 @@ private:
     QPointer<ChatChannelsWindow> m_chatChannelsList;
     Platform m_platform;
     ProgramOptions m_options;
-    // Watches: the rule on the program's clock, and the desktop notifications, made at the
-    // first alert so that a run without watches never opens the bus.
+    // Watches: the dialog of Edit > Watch Zone, and Play on an alert launching into the zone.
+    void createWatches();
     void watchSelectedZone();
     void playWatchedZone(const WatchAlert& alert);
-    DesktopNotifier& notifier();
-    // The count the zone list shows for the zone; none for a zone not listed or without one.
-    std::optional<int> shownCount(const QString& address, quint16 port) const;
-    ZoneWatcher m_watcher{*m_platform.clock};
-    DesktopNotifier* m_notifier = nullptr;
+    ZoneWatches* m_watches = nullptr;
     ZoneTable m_zones;
     PerZoneTables m_perZone;
     // Declared after the table so it is destroyed before it; the list view, a child
@@ -339,7 +274,6 @@ private:
     DownloadColor m_downloadColor = DownloadColor::Normal;
     std::array<std::optional<QPalette>, 4> m_downloadPalettes;
     bool m_busy = false;
-    QWidget* m_client = nullptr;
     bool m_unloaded = false;
     bool m_closingForSignal = false;
     // The player is being asked what to do about a failed save at close.
@@ -378,9 +312,6 @@ private:
     // Why there is no history to show: off, or its file unusable.
     QString historyUnavailableText() const;
     // The comment pane with the history's plot and busiest line below it: the splitter's pane.
-    QWidget* m_commentArea = nullptr;
-    HistoryPlot* m_dayPlot = nullptr;
-    QLabel* m_busiestLabel = nullptr;
     // The Zone History window while open.
     QPointer<ZoneHistoryWindow> m_historyWindow;
 

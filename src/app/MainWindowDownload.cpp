@@ -22,27 +22,27 @@ namespace zonarium {
 void MainWindow::downloadButtonToggled()
 {
     // The button springs back at once; the controller knows whether to start or stop.
-    if (!m_downloadButton->isChecked()) {
+    if (!m_ui.downloadButton->isChecked()) {
         return;
     }
-    m_downloadButton->setChecked(false);
+    m_ui.downloadButton->setChecked(false);
     m_download->press(downloadSettings());
 }
 
 DownloadSettings MainWindow::downloadSettings() const
 {
-    return {m_directoryServerBox->currentText(), m_options.directoryPort, m_options.downloadTime,
+    return {m_ui.directoryServerBox->currentText(), m_options.directoryPort, m_options.downloadTime,
             m_options.downloadPauseTime};
 }
 
 void MainWindow::pressDownload()
 {
-    m_downloadButton->setChecked(true);
+    m_ui.downloadButton->setChecked(true);
 }
 
 void MainWindow::autoDownloadButtonToggled()
 {
-    m_actionAutoDownload->setChecked(m_autoDownloadButton->isChecked());
+    m_ui.actionAutoDownload->setChecked(m_ui.autoDownloadButton->isChecked());
     updateAutoDownloadTimer();
 }
 
@@ -55,7 +55,7 @@ void MainWindow::autoDownloadActionToggled()
 void MainWindow::autoDownloadTick()
 {
     if (m_download->tick(downloadSettings())) {
-        m_downloadButton->setChecked(true);
+        m_ui.downloadButton->setChecked(true);
     }
 }
 
@@ -130,8 +130,8 @@ void MainWindow::zoneListMerged(const MergeOutcome& outcome)
 qint16 MainWindow::findDirectoryServer(const QString& name) const
 {
     const QString lowered = name.toLower();
-    for (int i = 0; i < m_directoryServerBox->count(); ++i) {
-        if (m_directoryServerBox->itemText(i).toLower() == lowered) {
+    for (int i = 0; i < m_ui.directoryServerBox->count(); ++i) {
+        if (m_ui.directoryServerBox->itemText(i).toLower() == lowered) {
             return static_cast<qint16>(i + 1);
         }
     }
@@ -140,10 +140,10 @@ qint16 MainWindow::findDirectoryServer(const QString& name) const
 
 void MainWindow::rememberDirectoryServer()
 {
-    const QString name = m_directoryServerBox->currentText();
+    const QString name = m_ui.directoryServerBox->currentText();
     if (findDirectoryServer(name) == 0) {
-        m_directoryServerBox->addItem(name);
-        m_directoryServerBox->setCurrentIndex(m_directoryServerBox->count() - 1);
+        m_ui.directoryServerBox->addItem(name);
+        m_ui.directoryServerBox->setCurrentIndex(m_ui.directoryServerBox->count() - 1);
     }
 }
 
@@ -154,8 +154,8 @@ void MainWindow::setDownloadColor(DownloadColor color)
     // would keep another cached picture of the button for each download for ever.
     std::optional<QPalette>& made = m_downloadPalettes[static_cast<std::size_t>(color)];
     if (!made) {
-        QPalette palette = m_downloadButton->palette();
-        const QPalette standard = QApplication::palette(m_downloadButton);
+        QPalette palette = m_ui.downloadButton->palette();
+        const QPalette standard = QApplication::palette(m_ui.downloadButton);
         switch (color) {
         case DownloadColor::Normal:
             palette.setColor(QPalette::ButtonText, standard.color(QPalette::ButtonText));
@@ -181,7 +181,7 @@ void MainWindow::setDownloadColor(DownloadColor color)
         }
         made = palette;
     }
-    m_downloadButton->setPalette(*made);
+    m_ui.downloadButton->setPalette(*made);
 }
 
 void MainWindow::setBusyPointer(bool busy)

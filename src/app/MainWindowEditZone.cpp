@@ -6,34 +6,23 @@
 
 namespace zonarium {
 
-void MainWindow::editSelectedZone()
+void MainWindow::createZoneEditor()
 {
-    zonarium::editSelectedZone({this, m_zones, *m_platform.messageBoxes, *this},
-                               m_zoneList->listIndex());
-}
-
-void MainWindow::addCustomZone()
-{
-    zonarium::addCustomZone({this, m_zones, *m_platform.messageBoxes, *this});
-}
-
-void MainWindow::zoneShown(int position)
-{
-    m_zoneList->setListIndex(position);
-    updateCommentPane();
-}
-
-void MainWindow::zoneUpdated(int /*position*/)
-{
-    updateCommentPane();
-    updateCaption();
-}
-
-void MainWindow::zoneAdded(int position)
-{
-    m_zoneList->setListIndex(position);
-    updateCommentPane();
-    updateCaption();
+    m_zoneEditor = new ZoneEditor(m_zones, *m_platform.messageBoxes, this, this);
+    connect(m_zoneEditor, &ZoneEditor::statusLine, this, &MainWindow::appendStatus);
+    connect(m_zoneEditor, &ZoneEditor::zoneShown, this, [this](int position) {
+        m_ui.zoneList->setListIndex(position);
+        updateCommentPane();
+    });
+    connect(m_zoneEditor, &ZoneEditor::zoneUpdated, this, [this] {
+        updateCommentPane();
+        updateCaption();
+    });
+    connect(m_zoneEditor, &ZoneEditor::zoneAdded, this, [this](int position) {
+        m_ui.zoneList->setListIndex(position);
+        updateCommentPane();
+        updateCaption();
+    });
 }
 
 } // namespace zonarium

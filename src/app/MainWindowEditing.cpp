@@ -21,13 +21,13 @@ void MainWindow::launchDoubleClickedZone(QPoint position)
     // The line under the double-click is the one launched, wherever the pointer is by now,
     // and it is selected here rather than through a replayed press, so no other event runs
     // in between.
-    launchZoneAt(m_zoneList->listIndexAt(position));
+    launchZoneAt(m_ui.zoneList->listIndexAt(position));
 }
 
 void MainWindow::launchZoneAt(int row)
 {
     if (row >= 0) {
-        m_zoneList->setListIndex(row, false);
+        m_ui.zoneList->setListIndex(row, false);
     }
     updateCommentPane();
     launchSelectedZone(0);
@@ -37,13 +37,14 @@ void MainWindow::showZoneContextMenu(QPoint positionInList)
 {
     // The right and bottom edges count as inside, as they did for the original list box.
     const QPoint at = positionInList;
-    if (at.x() < 0 || at.y() < 0 || at.x() > m_zoneList->width() || at.y() > m_zoneList->height()) {
+    if (at.x() < 0 || at.y() < 0 || at.x() > m_ui.zoneList->width() ||
+        at.y() > m_ui.zoneList->height()) {
         return;
     }
     // Just off the pointer, so a release does not choose the entry under it.
     const int offset = toPixels(45);
-    m_editMenu->setDefaultAction(m_actionLaunch[0]);
-    m_editMenu->popup(m_zoneList->mapToGlobal(positionInList + QPoint(offset, offset)));
+    m_ui.editMenu->setDefaultAction(m_ui.actionLaunch[0]);
+    m_ui.editMenu->popup(m_ui.zoneList->mapToGlobal(positionInList + QPoint(offset, offset)));
 }
 
 void MainWindow::removeZoneAt(int row)
@@ -61,7 +62,7 @@ void MainWindow::removeZoneAt(int row)
 
 void MainWindow::removeSelectedZone()
 {
-    const int sel = m_zoneList->listIndex();
+    const int sel = m_ui.zoneList->listIndex();
     if (sel >= 0) {
         removeZoneAt(sel);
     }
@@ -69,7 +70,7 @@ void MainWindow::removeSelectedZone()
 
 void MainWindow::removeMatchingZones()
 {
-    const int sel = m_zoneList->listIndex();
+    const int sel = m_ui.zoneList->listIndex();
     if (sel < 0) {
         return;
     }
@@ -129,8 +130,8 @@ void MainWindow::removeRowsKeepingView(std::vector<int> rows)
     const auto isRemoved = [&rows](int row) {
         return std::binary_search(rows.begin(), rows.end(), row);
     };
-    const int sel = m_zoneList->listIndex();
-    const int top = m_zoneList->topIndex();
+    const int sel = m_ui.zoneList->listIndex();
+    const int top = m_ui.zoneList->topIndex();
     int seenRemoved = 0;
     for (const int row : rows) {
         seenRemoved += m_zones.at(row).seen ? 1 : 0;
@@ -138,31 +139,31 @@ void MainWindow::removeRowsKeepingView(std::vector<int> rows)
     m_zones.removeRows(rows);
     m_zones.setOnlineCount(static_cast<qint16>(m_zones.onlineCount() - seenRemoved));
     if (sel >= 0 && !isRemoved(sel)) {
-        m_zoneList->setListIndex(sel - removedBefore(sel));
+        m_ui.zoneList->setListIndex(sel - removedBefore(sel));
     }
-    m_zoneList->setTopIndex(std::max(0, top - removedBefore(top)));
+    m_ui.zoneList->setTopIndex(std::max(0, top - removedBefore(top)));
     updateCaption();
     updateCommentPane();
 }
 
 void MainWindow::moveZoneUp()
 {
-    const int k = m_zoneList->listIndex();
+    const int k = m_ui.zoneList->listIndex();
     if (k <= 0 || isZoneListFiltered()) {
         return;
     }
     m_zones.swapRows(k, k - 1);
-    m_zoneList->setListIndex(k - 1);
+    m_ui.zoneList->setListIndex(k - 1);
 }
 
 void MainWindow::moveZoneDown()
 {
-    const int k = m_zoneList->listIndex();
+    const int k = m_ui.zoneList->listIndex();
     if (k < 0 || k >= m_zones.count() - 1 || isZoneListFiltered()) {
         return;
     }
     m_zones.swapRows(k, k + 1);
-    m_zoneList->setListIndex(k + 1);
+    m_ui.zoneList->setListIndex(k + 1);
 }
 
 } // namespace zonarium

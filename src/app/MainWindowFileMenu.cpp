@@ -35,12 +35,12 @@ void MainWindow::removeHatedZones()
 
 void MainWindow::updateAutoDownloadButton()
 {
-    m_autoDownloadButton->setChecked(m_actionAutoDownload->isChecked());
+    m_ui.autoDownloadButton->setChecked(m_ui.actionAutoDownload->isChecked());
 }
 
 void MainWindow::updateAutoDownloadTimer()
 {
-    m_download->setAutoDownload(m_actionAutoDownload->isChecked());
+    m_download->setAutoDownload(m_ui.actionAutoDownload->isChecked());
 }
 
 void MainWindow::restoreDefaultSettings()
@@ -55,8 +55,8 @@ void MainWindow::restoreDefaultSettings()
     updateAutoDownloadTimer();
     updateStatusLogPane();
     updateCommentPaneVisibility();
-    m_pings->setEnabled(m_actionPingZones->isChecked());
-    m_history->setKeeping(m_actionKeepHistory->isChecked());
+    m_pings->setEnabled(m_ui.actionPingZones->isChecked());
+    m_history->setKeeping(m_ui.actionKeepHistory->isChecked());
     updatePriorityTimer();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/CountFeed.h"
 #include "history/HistoryKeeper.h"
+#include "watch/ZoneWatches.h"
 #include "settings/SettingsFile.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ void MainWindow::createZoneHistory()
 
 void MainWindow::countsSeen(const QList<ZoneCount>& counts, CountSource source)
 {
-    watchCounts(counts);
+    m_watches->countsSeen(counts);
     if (source == CountSource::Ping) {
         for (const ZoneCount& count : counts) {
             m_history->pingCount(count);

@@ -26,47 +26,47 @@ constexpr qint64 DaySeconds = 24 * 3600;
 
 void MainWindow::createHistoryPane()
 {
-    m_dayPlot = new HistoryPlot(m_commentArea);
-    m_dayPlot->setObjectName(u"commentHistoryPlot"_s);
-    m_dayPlot->setCompact(true);
-    m_dayPlot->hide();
+    m_ui.dayPlot = new HistoryPlot(m_ui.commentArea);
+    m_ui.dayPlot->setObjectName(u"commentHistoryPlot"_s);
+    m_ui.dayPlot->setCompact(true);
+    m_ui.dayPlot->hide();
     // Wrapped rather than cut off in a narrow window.
-    m_busiestLabel = new QLabel(m_commentArea);
-    m_busiestLabel->setObjectName(u"commentBusiestLine"_s);
-    m_busiestLabel->setWordWrap(true);
-    m_busiestLabel->hide();
-    auto* layout = new QVBoxLayout(m_commentArea);
+    m_ui.busiestLabel = new QLabel(m_ui.commentArea);
+    m_ui.busiestLabel->setObjectName(u"commentBusiestLine"_s);
+    m_ui.busiestLabel->setWordWrap(true);
+    m_ui.busiestLabel->hide();
+    auto* layout = new QVBoxLayout(m_ui.commentArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(m_commentPane, 1);
-    layout->addWidget(m_dayPlot);
-    layout->addWidget(m_busiestLabel);
+    layout->addWidget(m_ui.commentPane, 1);
+    layout->addWidget(m_ui.dayPlot);
+    layout->addWidget(m_ui.busiestLabel);
 }
 
 QString MainWindow::historyUnavailableText() const
 {
-    return m_actionKeepHistory->isChecked()
+    return m_ui.actionKeepHistory->isChecked()
                ? u"Zone history is unavailable (the status log says why)."_s
                : u"Zone history is off: turn it on with View > Keep Zone History."_s;
 }
 
 void MainWindow::updateHistoryViews(bool reread)
 {
-    const int index = m_zoneList->listIndex();
+    const int index = m_ui.zoneList->listIndex();
     const ZoneRecord* zone = index >= 0 && index < m_zones.count() ? &m_zones.at(index) : nullptr;
     const QDateTime now = m_platform.clock->now();
     const std::optional<HistoryKeeper::ZoneView> view = m_history->view(zone, now, reread);
     if (!view) {
         return;
     }
-    m_dayPlot->setPoints(view->lastDay, now.addSecs(-DaySeconds), now);
-    m_dayPlot->setVisible(!view->lastDay.isEmpty());
-    m_busiestLabel->setText(view->busiest);
-    m_busiestLabel->setVisible(!view->busiest.isEmpty());
+    m_ui.dayPlot->setPoints(view->lastDay, now.addSecs(-DaySeconds), now);
+    m_ui.dayPlot->setVisible(!view->lastDay.isEmpty());
+    m_ui.busiestLabel->setText(view->busiest);
+    m_ui.busiestLabel->setVisible(!view->busiest.isEmpty());
 
     if (ZoneHistoryWindow* window = m_historyWindow.data()) {
         window->setUnavailableText(historyUnavailableText());
-        window->setBackColor(m_zoneList->palette().color(QPalette::Base));
+        window->setBackColor(m_ui.zoneList->palette().color(QPalette::Base));
         window->setZone(zone ? zone->name : QString(), zone ? zone->address : QString(), zone ? zone->port : 0);
         // The same zone's means as the pane's: read once for both.
         window->refresh(view->week);

@@ -18,7 +18,7 @@ void MainWindow::launchSelectedZone(int index)
     }
     LaunchRequest request;
     request.mode = static_cast<LaunchMode>(qBound(0, index, 2));
-    const int row = m_zoneList->listIndex();
+    const int row = m_ui.zoneList->listIndex();
     if (row >= 0 && row < m_zones.count()) {
         request.zone = m_zones.at(row);
     }

@@ -18,14 +18,16 @@ void MainWindow::createPings()
 {
     m_pings = new LivePings(m_zones, pingScopeFromEnvironment(), [this] {
         QList<int> rows;
-        if (const int selected = m_zoneList->listIndex(); selected >= 0) {
+        if (const int selected = m_ui.zoneList->listIndex(); selected >= 0) {
             rows.append(selected);
         }
-        return rows + m_zoneList->rowsInView();
+        return rows + m_ui.zoneList->rowsInView();
     }, this);
     m_model->setPinger(&m_pings->pinger());
-    connect(m_zoneList->verticalScrollBar(), &QScrollBar::valueChanged, m_pings, &LivePings::update);
-    connect(m_pings, &LivePings::repaintWanted, this, [this] { m_zoneList->viewport()->update(); });
+    connect(m_ui.zoneList->verticalScrollBar(), &QScrollBar::valueChanged, m_pings,
+            &LivePings::update);
+    connect(m_pings, &LivePings::repaintWanted, this,
+            [this] { m_ui.zoneList->viewport()->update(); });
     connect(m_pings, &LivePings::answered, m_counts, &CountFeed::pingAnswered);
     connect(m_pings, &LivePings::hint, this, [this](const QString& hint) {
         statusBar()->showMessage(statusBar()->currentMessage() + u" ("_s + hint + u')');

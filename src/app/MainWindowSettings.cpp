@@ -10,6 +10,7 @@
 #include "ping/LivePings.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFile.h"
+#include "watch/ZoneWatches.h"
 #include "wine/PrefixRegistry.h"
 
 #include <QAction>
@@ -69,12 +70,12 @@ void MainWindow::applyDefaultSettings()
     applyPlacement(defaults.window);
     applyListLook(defaults.window);
     // Only the check marks: the caller brings the panes and the timer in step.
-    m_actionViewStatus->setChecked(defaults.window.viewStatus);
-    m_actionViewComment->setChecked(defaults.window.viewComment);
-    m_actionPingZones->setChecked(defaults.window.viewPing);
-    m_actionKeepHistory->setChecked(defaults.window.viewHistory);
+    m_ui.actionViewStatus->setChecked(defaults.window.viewStatus);
+    m_ui.actionViewComment->setChecked(defaults.window.viewComment);
+    m_ui.actionPingZones->setChecked(defaults.window.viewPing);
+    m_ui.actionKeepHistory->setChecked(defaults.window.viewHistory);
     setPaneHeights(defaults.window);
-    m_actionAutoDownload->setChecked(defaults.window.autoDownload);
+    m_ui.actionAutoDownload->setChecked(defaults.window.autoDownload);
     m_options = defaults.options;
     m_perZone.zonePasswords(0) = defaults.perZone.zonePasswords(0);
     m_perZone.zoneChannels(0) = defaults.perZone.zoneChannels(0);
@@ -121,37 +122,37 @@ AppSettings MainWindow::settingsBesideZones() const
     current.options = m_options;
     current.onlineZones = m_zones.onlineCount();
     current.perZone = m_perZone;
-    current.watches = m_watcher.watches();
+    current.watches = m_watches->watches();
     return current;
 }
 
 WindowSettings MainWindow::windowSettings() const
 {
     WindowSettings window;
-    for (int i = 0; i < m_directoryServerBox->count(); ++i) {
-        window.servers.append(m_directoryServerBox->itemText(i));
+    for (int i = 0; i < m_ui.directoryServerBox->count(); ++i) {
+        window.servers.append(m_ui.directoryServerBox->itemText(i));
     }
-    window.currentServer = static_cast<qint16>(m_directoryServerBox->currentIndex());
+    window.currentServer = static_cast<qint16>(m_ui.directoryServerBox->currentIndex());
     window.state = windowStateNumber(*this);
     // Bounds asked for before the window had its frame are the normal ones until applied.
     window.bounds = m_wantedBounds.value_or(normalOuterBounds(*this));
-    const QFont font = m_zoneList->font();
+    const QFont font = m_ui.zoneList->font();
     window.listFont = {font.family(), font.pointSizeF(), font.bold(),
                        font.italic(), font.underline(),  font.strikeOut()};
     window.backColor =
-        static_cast<qint32>(valueFromColor(m_zoneList->palette().color(QPalette::Base)));
+        static_cast<qint32>(valueFromColor(m_ui.zoneList->palette().color(QPalette::Base)));
     window.foreColor =
-        static_cast<qint32>(valueFromColor(m_zoneList->palette().color(QPalette::Text)));
-    window.autoDownload = m_actionAutoDownload->isChecked();
-    window.viewStatus = m_actionViewStatus->isChecked();
-    window.viewComment = m_actionViewComment->isChecked();
-    window.viewPing = m_actionPingZones->isChecked();
-    window.viewHistory = m_actionKeepHistory->isChecked();
+        static_cast<qint32>(valueFromColor(m_ui.zoneList->palette().color(QPalette::Text)));
+    window.autoDownload = m_ui.actionAutoDownload->isChecked();
+    window.viewStatus = m_ui.actionViewStatus->isChecked();
+    window.viewComment = m_ui.actionViewComment->isChecked();
+    window.viewPing = m_ui.actionPingZones->isChecked();
+    window.viewHistory = m_ui.actionKeepHistory->isChecked();
     const std::array<int, PaneCount> heights = paneHeights();
     window.commentHeight = toTwips(heights[CommentPane]);
     window.statusHeight = toTwips(heights[StatusPane]);
     window.topIndex = static_cast<qint16>(unfilteredTopIndex());
-    window.listIndex = static_cast<qint16>(m_zoneList->listIndex());
+    window.listIndex = static_cast<qint16>(m_ui.zoneList->listIndex());
     return window;
 }
 
@@ -162,17 +163,17 @@ void MainWindow::applySettings(AppSettings settings)
     applyServers(window);
     applyPlacement(window);
     applyListLook(window);
-    m_actionAutoDownload->setChecked(window.autoDownload);
+    m_ui.actionAutoDownload->setChecked(window.autoDownload);
     updateAutoDownloadButton();
     updateAutoDownloadTimer();
-    m_actionViewStatus->setChecked(window.viewStatus);
+    m_ui.actionViewStatus->setChecked(window.viewStatus);
     updateStatusLogPane();
-    m_actionViewComment->setChecked(window.viewComment);
+    m_ui.actionViewComment->setChecked(window.viewComment);
     updateCommentPaneVisibility();
-    m_actionPingZones->setChecked(window.viewPing);
-    m_pings->setEnabled(m_actionPingZones->isChecked());
-    m_actionKeepHistory->setChecked(window.viewHistory);
-    m_history->setKeeping(m_actionKeepHistory->isChecked());
+    m_ui.actionPingZones->setChecked(window.viewPing);
+    m_pings->setEnabled(m_ui.actionPingZones->isChecked());
+    m_ui.actionKeepHistory->setChecked(window.viewHistory);
+    m_history->setKeeping(m_ui.actionKeepHistory->isChecked());
     setPaneHeights(window);
     updatePriorityTimer();
 
@@ -187,24 +188,22 @@ void MainWindow::applySettings(AppSettings settings)
     updateCaption();
     refillZoneList();
     if (window.topIndex && *window.topIndex >= 0 && *window.topIndex < m_zones.count()) {
-        m_zoneList->setTopIndex(*window.topIndex);
+        m_ui.zoneList->setTopIndex(*window.topIndex);
     }
     if (window.listIndex && *window.listIndex >= -1 && *window.listIndex < m_zones.count()) {
-        m_zoneList->setListIndex(*window.listIndex, false);
+        m_ui.zoneList->setListIndex(*window.listIndex, false);
     }
     removeHatedZones();
     m_perZone = std::move(settings.perZone);
-    m_watcher.setWatches(settings.watches, [this](const QString& address, quint16 port) {
-        return shownCount(address, port);
-    });
+    m_watches->setWatches(settings.watches);
 }
 
 void MainWindow::applyServers(const WindowSettings& window)
 {
-    m_directoryServerBox->clear();
-    m_directoryServerBox->addItems(window.servers);
+    m_ui.directoryServerBox->clear();
+    m_ui.directoryServerBox->addItems(window.servers);
     // Filling the box selects its first item; the settings may name none.
-    m_directoryServerBox->setCurrentIndex(window.currentServer);
+    m_ui.directoryServerBox->setCurrentIndex(window.currentServer);
 }
 
 void MainWindow::applyPlacement(const WindowSettings& window)
@@ -232,7 +231,7 @@ void MainWindow::setPaneHeights(const WindowSettings& window)
 void MainWindow::applyListLook(const WindowSettings& window)
 {
     const ListFontSettings& look = window.listFont;
-    QFont font = m_zoneList->font();
+    QFont font = m_ui.zoneList->font();
     font.setFamily(look.font);
     if (look.size > 0) {
         font.setPointSizeF(look.size);
@@ -243,12 +242,12 @@ void MainWindow::applyListLook(const WindowSettings& window)
     font.setStrikeOut(look.strikethru);
     // A font missing here (the classic "Terminal") still shows in fixed pitch.
     font.setStyleHint(QFont::TypeWriter);
-    m_zoneList->setFont(font);
+    m_ui.zoneList->setFont(font);
 
-    QPalette palette = m_zoneList->palette();
+    QPalette palette = m_ui.zoneList->palette();
     palette.setColor(QPalette::Base, colorFromValue(static_cast<quint32>(window.backColor)));
     palette.setColor(QPalette::Text, colorFromValue(static_cast<quint32>(window.foreColor)));
-    m_zoneList->setPalette(palette);
+    m_ui.zoneList->setPalette(palette);
 }
 
 } // namespace zonarium

@@ -4,54 +4,38 @@
 
 #include "app/ZoneListView.h"
 #include "dialogs/WatchDialog.h"
-#include "watch/DesktopNotifier.h"
+#include "watch/ZoneWatches.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
+void MainWindow::createWatches()
+{
+    m_watches = new ZoneWatches(m_zones, *m_platform.clock, {}, this);
+    connect(m_watches, &ZoneWatches::statusLine, this, &MainWindow::appendStatus);
+    connect(m_watches, &ZoneWatches::playRequested, this, &MainWindow::playWatchedZone);
+}
+
 void MainWindow::watchSelectedZone()
 {
-    const int row = m_zoneList->listIndex();
+    const int row = m_ui.zoneList->listIndex();
     if (row < 0 || row >= m_zones.count()) {
         return;
     }
     // Copied: a download may change the table while the dialog is open.
     const ZoneRecord zone = m_zones.at(row);
-    const std::optional<WatchAnswer> answer = WatchDialog::ask(
-        this, zone.name, m_watcher.threshold(zone.address, zone.port), ZoneWatch::DefaultThreshold,
-        ZoneWatch::MinThreshold, ZoneWatch::MaxThreshold);
+    const std::optional<WatchAnswer> answer =
+        WatchDialog::ask(this, zone.name, m_watches->threshold(zone), ZoneWatch::DefaultThreshold,
+                         ZoneWatch::MinThreshold, ZoneWatch::MaxThreshold);
     if (!answer) {
         return;
     }
     if (answer->choice == WatchAnswer::Choice::StopWatching) {
-        m_watcher.unwatch(zone.address, zone.port);
-        appendStatus(u"No longer watching "_s + zone.name);
-        return;
+        m_watches->unwatch(zone);
+    } else {
+        m_watches->watch(zone, answer->threshold);
     }
-    m_watcher.watch({zone.address, zone.port, answer->threshold},
-                    shownCount(zone.address, zone.port));
-    appendStatus(u"Watching %1 for %2 players"_s.arg(zone.name).arg(answer->threshold));
-}
-
-void MainWindow::watchCounts(const QList<ZoneCount>& counts)
-{
-    for (const WatchAlert& alert : m_watcher.countsSeen(counts)) {
-        notifier().notify(alert);
-    }
-}
-
-DesktopNotifier& MainWindow::notifier()
-{
-    if (m_notifier == nullptr) {
-        m_notifier = new DesktopNotifier({}, DesktopNotifier::DefaultTimeoutMs, this);
-        m_notifier->setObjectName(u"desktopNotifier"_s);
-        connect(m_notifier, &DesktopNotifier::notShown, this, [this](const WatchAlert& alert) {
-            appendStatus(watchAlertText(alert) + u" (watched zone)"_s);
-        });
-        connect(m_notifier, &DesktopNotifier::playRequested, this, &MainWindow::playWatchedZone);
-    }
-    return *m_notifier;
 }
 
 void MainWindow::playWatchedZone(const WatchAlert& alert)
@@ -62,23 +46,11 @@ void MainWindow::playWatchedZone(const WatchAlert& alert)
         return;
     }
     // A line the Find box hides can't be selected: the whole list comes back first.
-    m_zoneList->setListIndex(*row);
-    if (m_zoneList->listIndex() != *row) {
+    m_ui.zoneList->setListIndex(*row);
+    if (m_ui.zoneList->listIndex() != *row) {
         closeFindBox();
     }
     launchZoneAt(*row);
-}
-
-std::optional<int> MainWindow::shownCount(const QString& address, quint16 port) const
-{
-    const std::optional<int> row = m_zones.findZone(address, port);
-    if (!row) {
-        return std::nullopt;
-    }
-    // "---" for a zone the last download did not list, empty for one whose count is kept.
-    bool number = false;
-    const int players = m_zones.at(*row).players.toInt(&number);
-    return number ? std::optional<int>(players) : std::nullopt;
 }
 
 } // namespace zonarium

@@ -1,6 +1,7 @@
 #include "app/ZoneLineDelegate.h"
 
 #include "app/ZoneListModel.h"
+#include "core/ZoneTable.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,14 +19,13 @@ int ZoneLineDelegate::tabStop(const QFontMetrics& metrics)
     return 8 * metrics.averageCharWidth();
 }
 
-ZoneLineDelegate::LineParts ZoneLineDelegate::layOutLine(const QString& line,
-                                                         const QRect& textRect,
+ZoneLineDelegate::LineParts ZoneLineDelegate::layOutLine(const PlayerCount& players,
+                                                         const QString& name, const QRect& textRect,
                                                          const QFontMetrics& metrics)
 {
     LineParts parts;
-    const qsizetype tab = line.indexOf(u'\t');
-    parts.count = tab < 0 ? QString() : line.left(tab);
-    parts.name = tab < 0 ? line : line.mid(tab + 1);
+    parts.count = shownPlayerCount(players);
+    parts.name = name;
 
     // A count too wide for one column takes the next tab stop, as the TAB itself would.
     const int stop = std::max(1, tabStop(metrics));
@@ -46,7 +46,7 @@ void ZoneLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QString text = opt.text;
+    // The line's text is the model's; its parts come by their own roles.
     opt.text.clear();
     const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
@@ -58,7 +58,8 @@ void ZoneLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool selected = (opt.state & QStyle::State_Selected) != 0;
     const QPalette::ColorGroup group =
         (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    const QColor fore = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor fore =
+        opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
 
     // The latency sits at the row's right end, in a dimmer shade, and the name stops before it.
     const QString latency = index.data(ZoneListModel::LatencyRole).toString();
@@ -70,13 +71,18 @@ void ZoneLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         // A row wider than the list (a long name) still shows it at the list's right edge.
         QRect latencyRect = textRect;
         if (const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget)) {
-            latencyRect.setRight(std::min(latencyRect.right(), view->viewport()->width() - 1 - metrics.averageCharWidth() / 2));
+            latencyRect.setRight(std::min(latencyRect.right(), view->viewport()->width() - 1 -
+                                                                   metrics.averageCharWidth() / 2));
         }
         painter->setPen(dimmed(fore, back));
-        painter->drawText(latencyRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, latency);
-        textRect.setRight(latencyRect.right() - metrics.horizontalAdvance(latency) - metrics.horizontalAdvance(u' '));
+        painter->drawText(latencyRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                          latency);
+        textRect.setRight(latencyRect.right() - metrics.horizontalAdvance(latency) -
+                          metrics.horizontalAdvance(u' '));
     }
-    const LineParts parts = layOutLine(text, textRect, metrics);
+    const LineParts parts =
+        layOutLine(index.data(ZoneListModel::PlayersRole).value<PlayerCount>(),
+                   index.data(ZoneListModel::NameRole).toString(), textRect, metrics);
     painter->setPen(fore);
     painter->drawText(parts.countRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                       parts.count);
@@ -89,7 +95,8 @@ QColor ZoneLineDelegate::dimmed(const QColor& fore, const QColor& back)
 {
     // Two thirds of the way from the back colour to the text's: plainly quieter, still legible.
     const auto mix = [](int f, int b) { return (2 * f + b) / 3; };
-    return QColor(mix(fore.red(), back.red()), mix(fore.green(), back.green()), mix(fore.blue(), back.blue()));
+    return QColor(mix(fore.red(), back.red()), mix(fore.green(), back.green()),
+                  mix(fore.blue(), back.blue()));
 }
 
 QSize ZoneLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -9,14 +9,27 @@ namespace zonarium {
 ZoneListModel::ZoneListModel(ZoneTable& zones, QObject* parent)
     : QAbstractListModel(parent), m_zones(&zones), m_rowCount(zones.count())
 {
-    m_zones->setObserver(this);
-}
-
-ZoneListModel::~ZoneListModel()
-{
-    if (m_zones != nullptr) {
-        m_zones->setObserver(nullptr);
-    }
+    // The model tells its views each change as the table tells it, in the same steps.
+    connect(&zones, &ZoneTable::zonesAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&zones, &ZoneTable::zonesReset, this, [this] {
+        m_rowCount = m_zones->count();
+        endResetModel();
+    });
+    connect(&zones, &ZoneTable::rowAboutToBeAppended, this,
+            [this](int row) { beginInsertRows({}, row, row); });
+    connect(&zones, &ZoneTable::rowAppended, this, [this] {
+        ++m_rowCount;
+        endInsertRows();
+    });
+    connect(&zones, &ZoneTable::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
+    connect(&zones, &ZoneTable::rowRemoved, this, [this] {
+        --m_rowCount;
+        endRemoveRows();
+    });
+    connect(&zones, &ZoneTable::rowsChanged, this, &ZoneListModel::zonesChanged);
+    connect(&zones, &ZoneTable::rowsAppended, this, &ZoneListModel::zonesAppended);
+    connect(&zones, &ZoneTable::aboutToBeDestroyed, this, &ZoneListModel::tableGoing);
 }
 
 int ZoneListModel::rowCount(const QModelIndex& parent) const
@@ -30,16 +43,32 @@ QVariant ZoneListModel::data(const QModelIndex& index, int role) const
     if (zone == nullptr) {
         return {};
     }
-    if (role == Qt::DisplayRole) {
+    switch (role) {
+    case Qt::DisplayRole:
         return zoneLine(*zone);
+    case NameRole:
+        return zone->name;
+    case PlayersRole:
+        return QVariant::fromValue(zone->players);
+    case AddressRole:
+        return zone->address;
+    case PortRole:
+        return int{zone->port};
+    case DescriptionRole:
+        return zone->description;
+    default:
+        break;
     }
     if (role == Qt::ToolTipRole) {
         // The whole name and description, which the list's width may cut off.
-        QString tip = zone->description.trimmed().isEmpty() ? zone->name
-                                                             : zone->name + u'\n' + zone->description;
-        if (const ZonePing* ping = pingOf(*zone); ping && ping->state == ZonePing::State::Answering) {
+        QString tip = zone->description.trimmed().isEmpty()
+                          ? zone->name
+                          : zone->name + u'\n' + zone->description;
+        if (const ZonePing* ping = pingOf(*zone);
+            ping && ping->state == ZonePing::State::Answering) {
             tip += u'\n' + latencyText(*ping) +
-                   (ping->players == 1 ? u", 1 player now"_s : u", %1 players now"_s.arg(ping->players));
+                   (ping->players == 1 ? u", 1 player now"_s
+                                       : u", %1 players now"_s.arg(ping->players));
         }
         return tip;
     }
@@ -65,7 +94,8 @@ const ZonePing* ZoneListModel::pingOf(const ZoneRecord& zone) const
     if (m_pinger == nullptr) {
         return nullptr;
     }
-    const std::optional<PingTarget> target = pingableZone(zone.address, zone.port, m_pinger->scope());
+    const std::optional<PingTarget> target =
+        pingableZone(zone.address, zone.port, m_pinger->scope());
     return target ? m_pinger->find(*target) : nullptr;
 }
 
@@ -77,45 +107,14 @@ const ZoneRecord* ZoneListModel::zoneAt(int row) const
     return &m_zones->at(row);
 }
 
-void ZoneListModel::zonesAboutToBeReset()
+void ZoneListModel::zonesChanged(int first, int last)
 {
-    beginResetModel();
+    Q_EMIT dataChanged(index(first), index(last),
+                       {Qt::DisplayRole, Qt::ToolTipRole, NameRole, PlayersRole, AddressRole,
+                        PortRole, DescriptionRole});
 }
 
-void ZoneListModel::zonesReset()
-{
-    m_rowCount = m_zones->count();
-    endResetModel();
-}
-
-void ZoneListModel::rowAboutToBeAppended(int row)
-{
-    beginInsertRows({}, row, row);
-}
-
-void ZoneListModel::rowAppended()
-{
-    ++m_rowCount;
-    endInsertRows();
-}
-
-void ZoneListModel::rowAboutToBeRemoved(int row)
-{
-    beginRemoveRows({}, row, row);
-}
-
-void ZoneListModel::rowRemoved()
-{
-    --m_rowCount;
-    endRemoveRows();
-}
-
-void ZoneListModel::rowsChanged(int first, int last)
-{
-    Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole, Qt::ToolTipRole});
-}
-
-void ZoneListModel::rowsAppended(int first, int last)
+void ZoneListModel::zonesAppended(int first, int last)
 {
     first = std::max(first, m_rowCount);
     if (last < first) {
@@ -126,7 +125,7 @@ void ZoneListModel::rowsAppended(int first, int last)
     endInsertRows();
 }
 
-void ZoneListModel::zonesDestroyed()
+void ZoneListModel::tableGoing()
 {
     beginResetModel();
     m_zones = nullptr;

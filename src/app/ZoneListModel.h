@@ -8,19 +8,28 @@
 namespace zonarium {
 
 // The zone list as the list box sees it: one line per row. Between the table's batch and its
-// end the model still shows the rows it has announced; after it, exactly one line per row of the table.
-// It may outlive the table (the window's children go after its members) and then is empty.
-class ZoneListModel final : public QAbstractListModel, private ZoneTableObserver
+// end the model still shows the rows it has announced; after it, exactly one line per row of the
+// table. It may outlive the table (the window's children go after its members) and then is empty.
+// Qt::DisplayRole is the zone's line as text (" 25\tAlpha"); the roles below give its parts.
+class ZoneListModel final : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    // A zone's last ping, as the delegate draws it at the row's end: "45 ms", "no answer" once
-    // it stopped answering, nothing for a zone never answered. Never part of the line's text.
-    static constexpr int LatencyRole = Qt::UserRole + 1;
+    enum Role : int
+    {
+        // A zone's last ping, as the delegate draws it at the row's end: "45 ms", "no answer"
+        // once it stopped answering, nothing for a zone never answered. Never part of the
+        // line's text.
+        LatencyRole = Qt::UserRole + 1,
+        NameRole,        // QString
+        PlayersRole,     // PlayerCount
+        AddressRole,     // QString
+        PortRole,        // int, 0 to 65535
+        DescriptionRole, // QString
+    };
 
     explicit ZoneListModel(ZoneTable& zones, QObject* parent = nullptr);
-    ~ZoneListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -33,15 +42,11 @@ public:
     static QString latencyText(const ZonePing& ping);
 
 private:
-    void zonesAboutToBeReset() override;
-    void zonesReset() override;
-    void rowAboutToBeAppended(int row) override;
-    void rowAppended() override;
-    void rowAboutToBeRemoved(int row) override;
-    void rowRemoved() override;
-    void rowsChanged(int first, int last) override;
-    void rowsAppended(int first, int last) override;
-    void zonesDestroyed() override;
+    // The table's rows first to last changed, or were appended during a batch.
+    void zonesChanged(int first, int last);
+    void zonesAppended(int first, int last);
+    // The table is going: from here on the model is empty and never reads it.
+    void tableGoing();
 
     ZoneTable* m_zones;
     const ZonePinger* m_pinger = nullptr;

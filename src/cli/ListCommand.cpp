@@ -53,7 +53,7 @@ QString zonesAsTabText(const ZoneTable& zones)
 {
     QString text;
     for (const ZoneRecord& zone : zones.rows()) {
-        text += zone.players + u'\t' + zone.name + u'\t' + zone.address + u':' +
+        text += zone.players.text() + u'\t' + zone.name + u'\t' + zone.address + u':' +
                 QString::number(zone.port) + u'\t' + zone.description + u'\n';
     }
     return text;
@@ -63,7 +63,7 @@ QString zonesAsJson(const ZoneTable& zones)
 {
     QJsonArray array;
     for (const ZoneRecord& zone : zones.rows()) {
-        array.append(QJsonObject{{u"players"_s, zone.players.toInt()},
+        array.append(QJsonObject{{u"players"_s, zone.players.number().value_or(0)},
                                  {u"name"_s, zone.name},
                                  {u"address"_s, zone.address},
                                  {u"port"_s, zone.port},

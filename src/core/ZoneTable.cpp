@@ -6,9 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
+QString shownPlayerCount(const PlayerCount& players)
+{
+    return u' ' + players.text();
+}
+
 QString zoneLine(const ZoneRecord& zone)
 {
-    return u" "_s + zone.players + u'\t' + zone.name;
+    return shownPlayerCount(zone.players) + u'\t' + zone.name;
 }
 
 QString commentPaneText(const ZoneRecord& zone)
@@ -28,9 +33,7 @@ bool zoneMatches(const ZoneRecord& zone, QStringView text)
 
 ZoneTable::~ZoneTable()
 {
-    if (m_observer) {
-        m_observer->zonesDestroyed();
-    }
+    Q_EMIT aboutToBeDestroyed();
 }
 
 std::optional<int> ZoneTable::findZone(const QString& address, quint16 port) const
@@ -65,9 +68,9 @@ std::optional<int> ZoneTable::append(ZoneRecord zone)
         return std::nullopt;
     }
     const int row = count();
-    const bool tell = m_observer && m_resetDepth == 0 && m_batchDepth == 0;
+    const bool tell = m_resetDepth == 0 && m_batchDepth == 0;
     if (tell) {
-        m_observer->rowAboutToBeAppended(row);
+        Q_EMIT rowAboutToBeAppended(row);
     }
     if (m_indexValid) {
         Key key{zone.address, zone.port};
@@ -77,20 +80,20 @@ std::optional<int> ZoneTable::append(ZoneRecord zone)
     }
     m_rows.push_back(std::move(zone));
     if (tell) {
-        m_observer->rowAppended();
+        Q_EMIT rowAppended();
     }
     return row;
 }
 
 void ZoneTable::removeRow(int row)
 {
-    if (m_observer && m_resetDepth == 0) {
-        m_observer->rowAboutToBeRemoved(row);
+    if (m_resetDepth == 0) {
+        Q_EMIT rowAboutToBeRemoved(row);
     }
     m_rows.erase(m_rows.begin() + row);
     m_indexValid = false;
-    if (m_observer && m_resetDepth == 0) {
-        m_observer->rowRemoved();
+    if (m_resetDepth == 0) {
+        Q_EMIT rowRemoved();
     }
 }
 
@@ -182,7 +185,7 @@ void ZoneTable::setDescription(int row, const QString& description)
     }
 }
 
-void ZoneTable::setPlayers(int row, const QString& players)
+void ZoneTable::setPlayers(int row, const PlayerCount& players)
 {
     if (mutableAt(row).players != players) {
         mutableAt(row).players = players;
@@ -198,15 +201,15 @@ void ZoneTable::setSeen(int row, bool seen)
 
 void ZoneTable::beginReset()
 {
-    if (m_resetDepth++ == 0 && m_observer) {
-        m_observer->zonesAboutToBeReset();
+    if (m_resetDepth++ == 0) {
+        Q_EMIT zonesAboutToBeReset();
     }
 }
 
 void ZoneTable::endReset()
 {
-    if (--m_resetDepth == 0 && m_observer) {
-        m_observer->zonesReset();
+    if (--m_resetDepth == 0) {
+        Q_EMIT zonesReset();
     }
 }
 
@@ -226,7 +229,7 @@ void ZoneTable::endBatch()
     const int rows = std::min(m_batchRows, count());
     std::vector<bool> changedRows;
     changedRows.swap(m_batchChanged);
-    if (!m_observer || m_resetDepth != 0) {
+    if (m_resetDepth != 0) {
         return;
     }
     for (int row = 0; row < rows; ++row) {
@@ -237,10 +240,10 @@ void ZoneTable::endBatch()
         while (row + 1 < rows && changedRows[static_cast<std::size_t>(row + 1)]) {
             ++row;
         }
-        m_observer->rowsChanged(first, row);
+        Q_EMIT rowsChanged(first, row);
     }
     if (count() > m_batchRows) {
-        m_observer->rowsAppended(m_batchRows, count() - 1);
+        Q_EMIT rowsAppended(m_batchRows, count() - 1);
     }
 }
 
@@ -252,8 +255,8 @@ void ZoneTable::changed(int first, int last)
         }
         return;
     }
-    if (m_observer && m_resetDepth == 0) {
-        m_observer->rowsChanged(first, last);
+    if (m_resetDepth == 0) {
+        Q_EMIT rowsChanged(first, last);
     }
 }
 

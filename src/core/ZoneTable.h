@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/PlayerCount.h"
+
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -16,13 +19,15 @@ struct ZoneRecord
     quint16 port = 0;
     QString name;
     QString description;
-    QString players;
+    PlayerCount players;
     bool seen = false;
 
     friend bool operator==(const ZoneRecord&, const ZoneRecord&) = default;
 };
 
-// The text of a zone's line in the list: a space, the player count, a TAB, the name.
+// A zone's player count as its line shows it: a blank, then the count's text.
+QString shownPlayerCount(const PlayerCount& players);
+// The text of a zone's line in the list: the shown player count, a TAB, the name.
 QString zoneLine(const ZoneRecord& zone);
 // The selected zone's details: the description, a space when it has one, [address:port].
 QString commentPaneText(const ZoneRecord& zone);
@@ -30,37 +35,20 @@ QString commentPaneText(const ZoneRecord& zone);
 // holds the empty text.
 bool zoneMatches(const ZoneRecord& zone, QStringView text);
 
-// Told of every change to the table, so a view over it can follow.
-class ZoneTableObserver
-{
-public:
-    virtual ~ZoneTableObserver() = default;
-    virtual void zonesAboutToBeReset() = 0;
-    virtual void zonesReset() = 0;
-    virtual void rowAboutToBeAppended(int row) = 0;
-    virtual void rowAppended() = 0;
-    virtual void rowAboutToBeRemoved(int row) = 0;
-    virtual void rowRemoved() = 0;
-    virtual void rowsChanged(int first, int last) = 0;
-    // Rows first to last were appended during a batch; they are in the table already.
-    virtual void rowsAppended(int first, int last) = 0;
-    // The table is going away: nothing may reach it from here on.
-    virtual void zonesDestroyed() = 0;
-};
-
 // The player's zone list: rows 0 to count() - 1, at most Capacity of them, and the count of
 // zones present in the latest download. Looking a zone up by address and port goes through
-// an index, so a download's merge stays linear however long the list is.
-class ZoneTable final
+// an index, so a download's merge stays linear however long the list is. Every change is
+// told by a signal, so any number of views and features can follow the table.
+class ZoneTable final : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr int Capacity = 30000;
 
-    ZoneTable() = default;
-    ZoneTable(const ZoneTable&) = delete;
-    ZoneTable& operator=(const ZoneTable&) = delete;
-    // Tells the observer, so a view that outlives the table never reads it.
-    ~ZoneTable();
+    explicit ZoneTable(QObject* parent = nullptr) : QObject(parent) {}
+    // Says aboutToBeDestroyed, so a view that outlives the table never reads it.
+    ~ZoneTable() override;
 
     int count() const { return static_cast<int>(m_rows.size()); }
     qint16 onlineCount() const { return m_onlineCount; }
@@ -77,7 +65,7 @@ public:
     // Appends a row holding zone; returns its row, or nothing when the table is full.
     std::optional<int> append(ZoneRecord zone = {});
     void removeRow(int row);
-    // Removes many rows at once (any order); the observer sees one reset.
+    // Removes many rows at once (any order); listeners see one reset.
     void removeRows(std::vector<int> rows);
     // Exchanges all fields of two rows.
     void swapRows(int a, int b);
@@ -89,19 +77,30 @@ public:
     void setPort(int row, quint16 port);
     void setName(int row, const QString& name);
     void setDescription(int row, const QString& description);
-    void setPlayers(int row, const QString& players);
+    void setPlayers(int row, const PlayerCount& players);
     void setSeen(int row, bool seen);
 
-    // Between beginReset and endReset the observer sees one reset instead of each change.
+    // Between beginReset and endReset listeners see one reset instead of each change.
     void beginReset();
     void endReset();
-    // Between beginBatch and endBatch changes are gathered: at endBatch the observer hears
-    // of each run of changed rows once and of the appended rows as one block, so a view
-    // keeps its selection and scroll position. Only for changing and appending rows.
+    // Between beginBatch and endBatch changes are gathered: at endBatch listeners hear of
+    // each run of changed rows once and of the appended rows as one block, so a view keeps
+    // its selection and scroll position. Only for changing and appending rows.
     void beginBatch();
     void endBatch();
 
-    void setObserver(ZoneTableObserver* observer) { m_observer = observer; }
+Q_SIGNALS:
+    void zonesAboutToBeReset();
+    void zonesReset();
+    void rowAboutToBeAppended(int row);
+    void rowAppended();
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved();
+    void rowsChanged(int first, int last);
+    // Rows first to last were appended during a batch; they are in the table already.
+    void rowsAppended(int first, int last);
+    // The table is going away, its rows still there: nothing may reach it after this.
+    void aboutToBeDestroyed();
 
 private:
     struct Key
@@ -121,7 +120,6 @@ private:
 
     std::vector<ZoneRecord> m_rows;
     qint16 m_onlineCount = 0;
-    ZoneTableObserver* m_observer = nullptr;
     int m_resetDepth = 0;
     int m_batchDepth = 0;
     int m_batchRows = 0; // rows when the batch began; rows past it are announced as appended

@@ -18,56 +18,67 @@ void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& descri
     zone.address = cleanZoneText(address);
 }
 
-int editSelectedZone(const ZoneEditorContext& context, int position)
+ZoneEditor::ZoneEditor(ZoneTable& zones, MessageBoxes& messageBoxes, QWidget* dialogParent,
+                       QObject* parent)
+    : QObject(parent), m_zones(zones), m_messageBoxes(messageBoxes), m_dialogParent(dialogParent)
 {
-    ZoneTable& zones = context.zones;
-    if (position < 0 || position >= zones.count()) {
-        return -1;
+}
+
+std::optional<EditedZone> ZoneEditor::ask(const EditedZone& initial)
+{
+    // A new dialog per call, so nothing typed or marked survives from an earlier one.
+    EditZoneDialog dialog(m_zones, m_messageBoxes, m_dialogParent);
+    connect(&dialog, &EditZoneDialog::zoneShown, this, &ZoneEditor::zoneShown);
+    connect(&dialog, &EditZoneDialog::zoneStored, this, &ZoneEditor::zoneUpdated);
+    return dialog.getZone(initial);
+}
+
+std::optional<int> ZoneEditor::editZone(int position)
+{
+    if (position < 0 || position >= m_zones.count()) {
+        return std::nullopt;
     }
-    const ZoneRecord& selected = zones.at(position);
+    const ZoneRecord& selected = m_zones.at(position);
     const std::optional<EditedZone> edited =
-        EditZoneDialog::getZone(context, {selected.name, selected.description, selected.address,
-                                          selected.port, position});
-    if (!edited || edited->position < 0 || edited->position >= zones.count()) {
-        return -1;
+        ask({selected.name, selected.description, selected.address, selected.port, position});
+    if (!edited || edited->position < 0 || edited->position >= m_zones.count()) {
+        return std::nullopt;
     }
     const int index = edited->position;
 
     // Only the four fields the player sees change; the player count and seen mark stay.
-    ZoneRecord zone = zones.at(index);
+    ZoneRecord zone = m_zones.at(index);
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
     zone.port = edited->port;
-    zones.setRecord(index, zone);
-    context.view.zoneUpdated(index);
+    m_zones.setRecord(index, zone);
+    Q_EMIT zoneUpdated(index);
     return index;
 }
 
-int addCustomZone(const ZoneEditorContext& context)
+std::optional<int> ZoneEditor::addCustomZone()
 {
-    ZoneTable& zones = context.zones;
     // Asked before the dialog opens, so no zone is typed in only to be thrown away.
-    if (zones.isFull()) {
-        context.view.appendStatus(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) +
-                               u" zones)"_s);
-        return -1;
+    if (m_zones.isFull()) {
+        Q_EMIT statusLine(u"Zone list is full ("_s + QString::number(ZoneTable::Capacity) +
+                          u" zones)"_s);
+        return std::nullopt;
     }
     const std::optional<EditedZone> edited =
-        EditZoneDialog::getZone(context, {QString(), QString(), u"127.0.0.1"_s, 3600, -1});
+        ask({QString(), QString(), u"127.0.0.1"_s, 3600, -1});
     if (!edited) {
-        return -1;
+        return std::nullopt;
     }
 
     ZoneRecord zone;
     setEditedTexts(zone, edited->name, edited->comment, edited->address);
     zone.port = edited->port;
-    zone.players = u"---"_s;
+    zone.players = PlayerCount::notListed();
     zone.seen = false;
-    const std::optional<int> row = zones.append(zone);
-    if (!row) {
-        return -1;
+    const std::optional<int> row = m_zones.append(zone);
+    if (row) {
+        Q_EMIT zoneAdded(*row);
     }
-    context.view.zoneAdded(*row);
-    return *row;
+    return row;
 }
 
 } // namespace zonarium

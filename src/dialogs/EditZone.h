@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -9,32 +12,6 @@ namespace zonarium {
 class MessageBoxes;
 class ZoneTable;
 struct ZoneRecord;
-
-// What the main window does while the zone editor works on its zone list. List positions
-// count from 0, as the zone table's rows do. The list's lines follow the table by
-// themselves, so these only move the selection, the comment pane and the caption.
-class ZoneEditorView
-{
-public:
-    virtual ~ZoneEditorView() = default;
-    // The editor now shows zone p: select line p of the list and refresh the comment pane.
-    virtual void zoneShown(int position) = 0;
-    // Zone p was stored (by "Update" or by OK): refresh the comment pane.
-    virtual void zoneUpdated(int position) = 0;
-    // A zone was appended at position p: select it, refresh the comment pane and the caption.
-    virtual void zoneAdded(int position) = 0;
-    // A line for the status log.
-    virtual void appendStatus(const QString& message) = 0;
-};
-
-// Everything the editor works on besides the zone itself.
-struct ZoneEditorContext
-{
-    QWidget* parent = nullptr;
-    ZoneTable& zones;
-    MessageBoxes& messageBoxes;
-    ZoneEditorView& view;
-};
 
 // What the zone editor shows and, after OK, hands back: the boxes' texts, the port read from
 // its box (a fraction rounded), and the list position of the zone shown (below 0 in the add mode).
@@ -53,15 +30,42 @@ struct EditedZone
 void setEditedTexts(ZoneRecord& zone, const QString& name, const QString& description,
                     const QString& address);
 
-// "Edit Zone...": edits the zone at list position p, letting the player step to others.
-// On OK the shown values are stored into the zone finally shown, keeping its player count
-// and seen mark, and that position is returned; -1 when cancelled or p is not a zone.
-int editSelectedZone(const ZoneEditorContext& context, int position);
+// The zone editor over the zone list: "Edit Zone..." and "Add Custom Zone...". The list's lines
+// follow the table by themselves; what the editor shows, stores and adds is said by signals, so
+// that the window moves its selection, comment pane and caption. Positions count from 0.
+class ZoneEditor final : public QObject
+{
+    Q_OBJECT
 
-// "Add Custom Zone...": asks for a new zone, proposing 127.0.0.1 port 3600, and appends it
-// with "---" players, unseen; a port outside 0 to 65535 is refused as in Edit Zone. Returns
-// the new zone's list position, or -1 when cancelled or when the list is full (a status line
-// says so, and no dialog is shown).
-int addCustomZone(const ZoneEditorContext& context);
+public:
+    // dialogParent: the window the editor's dialog opens over.
+    ZoneEditor(ZoneTable& zones, MessageBoxes& messageBoxes, QWidget* dialogParent,
+               QObject* parent = nullptr);
+
+    // Edits the zone at position, letting the player step to others. On OK the shown values
+    // are stored into the zone finally shown, keeping its player count and seen mark, and its
+    // position is returned; nothing when cancelled or position is not a zone.
+    std::optional<int> editZone(int position);
+    // Asks for a new zone, proposing 127.0.0.1 port 3600, and appends it unseen, its count not
+    // listed; a port outside 0 to 65535 is refused as in editZone. The new zone's position;
+    // nothing when cancelled or when the list is full (a status line says so, no dialog shows).
+    std::optional<int> addCustomZone();
+
+Q_SIGNALS:
+    // The editor now shows the zone at position (its index box or arrows moved).
+    void zoneShown(int position);
+    // The zone at position was stored, by "Update" or by OK.
+    void zoneUpdated(int position);
+    // A zone was appended at position.
+    void zoneAdded(int position);
+    void statusLine(const QString& message);
+
+private:
+    std::optional<EditedZone> ask(const EditedZone& initial);
+
+    ZoneTable& m_zones;
+    MessageBoxes& m_messageBoxes;
+    QWidget* m_dialogParent;
+};
 
 } // namespace zonarium

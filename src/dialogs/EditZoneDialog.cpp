@@ -49,11 +49,10 @@ void selectAllOnEntry(QLineEdit* box, const QFocusEvent* event)
 
 } // namespace
 
-EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
-                               QWidget* parent)
+EditZoneDialog::EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_zones(zones), m_messageBoxes(messageBoxes), m_view(view)
+      m_zones(zones), m_messageBoxes(messageBoxes)
 {
     setObjectName(u"EditZoneDialog"_s);
     setWindowTitle(u"Edit Zone"_s);
@@ -156,20 +155,16 @@ void EditZoneDialog::layOut()
     whole->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-std::optional<EditedZone> EditZoneDialog::getZone(const ZoneEditorContext& context,
-                                                  const EditedZone& initial)
+std::optional<EditedZone> EditZoneDialog::getZone(const EditedZone& initial)
 {
-    // A new dialog per call, so nothing typed or marked survives from an earlier one.
-    EditZoneDialog dialog(context.zones, context.messageBoxes, context.view, context.parent);
-    dialog.setValues(initial);
-    if (dialog.exec() != QDialog::Accepted) {
+    setValues(initial);
+    if (exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     // The position whose zone the boxes hold, which is what the index box shows once left.
-    return EditedZone{dialog.m_zoneNameEdit->text(), dialog.commentText(),
-                      dialog.m_addressEdit->text(),
-                      static_cast<quint16>(dialog.m_portEdit->value()),
-                      dialog.m_addMode ? initial.position : dialog.m_shownPosition};
+    return EditedZone{m_zoneNameEdit->text(), commentText(), m_addressEdit->text(),
+                      static_cast<quint16>(m_portEdit->value()),
+                      m_addMode ? initial.position : m_shownPosition};
 }
 
 void EditZoneDialog::setValues(const EditedZone& values)
@@ -224,7 +219,7 @@ void EditZoneDialog::storeShownZone()
     m_zones.setRecord(row, zone);
     m_loadedComment = zone.description;
     m_descriptionEdit->document()->setModified(false);
-    m_view.zoneUpdated(m_shownPosition);
+    Q_EMIT zoneStored(m_shownPosition);
 }
 
 void EditZoneDialog::validateIndex()
@@ -243,7 +238,7 @@ void EditZoneDialog::validateIndex()
     m_indexEdit->setText(QString::number(number));
     m_indexEdit->selectAll();
     if (count > 0) {
-        m_view.zoneShown(number - 1);
+        Q_EMIT zoneShown(number - 1);
     }
 }
 

@@ -24,15 +24,19 @@ class EditZoneDialog final : public QDialog
     Q_OBJECT
 
 public:
-    EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, ZoneEditorView& view,
-                   QWidget* parent = nullptr);
+    EditZoneDialog(ZoneTable& zones, MessageBoxes& messageBoxes, QWidget* parent = nullptr);
 
-    // Shows a fresh modal editor with the given values; a position below 0 selects the add
-    // mode, where there is no stepping. After OK returns the boxes' values, the position being
-    // that of the zone shown at the end; nothing after Cancel, Esc or a close. Zones stored
-    // with "Update" stay stored either way.
-    static std::optional<EditedZone> getZone(const ZoneEditorContext& context,
-                                             const EditedZone& initial);
+    // Shows this fresh editor modally with the given values; a position below 0 selects the
+    // add mode, where there is no stepping. After OK returns the boxes' values, the position
+    // being that of the zone shown at the end; nothing after Cancel, Esc or a close. Zones
+    // stored with "Update" stay stored either way.
+    std::optional<EditedZone> getZone(const EditedZone& initial);
+
+Q_SIGNALS:
+    // The index box or an arrow moved to the zone at position.
+    void zoneShown(int position);
+    // "Update" stored the shown values into the zone at position.
+    void zoneStored(int position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +64,6 @@ private:
 
     ZoneTable& m_zones;
     MessageBoxes& m_messageBoxes;
-    ZoneEditorView& m_view;
     bool m_addMode = false;
     // The list position whose zone the boxes were last loaded from (-1 in the add mode).
     int m_shownPosition = -1;

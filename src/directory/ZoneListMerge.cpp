@@ -75,7 +75,6 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
         table.setSeen(row, false);
     }
     qint16 online = 0;
-    const QString missing = u"---"_s;
 
     const bool filtered = !hateList.isEmpty() || !hznpList.isEmpty();
     forEachListedZone(data, [&](const ListedZone& zone) {
@@ -86,7 +85,7 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
         const bool frozen = hznp.containsLowered(lowered);
         if (const std::optional<int> row = table.findZone(zone.address, zone.port)) {
             if (!frozen) {
-                table.setPlayers(*row, QString::number(zone.players));
+                table.setPlayers(*row, PlayerCount(zone.players));
             }
             table.setName(*row, zone.name);
             table.setDescription(*row, zone.description);
@@ -96,7 +95,7 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
             fresh.address = zone.address;
             fresh.port = zone.port;
             if (!frozen) {
-                fresh.players = QString::number(zone.players);
+                fresh.players = PlayerCount(zone.players);
             }
             fresh.name = zone.name;
             fresh.description = zone.description;
@@ -116,7 +115,7 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
     table.setOnlineCount(online);
     for (int row = 0; row < oldCount; ++row) {
         if (!table.at(row).seen && !hznp.contains(table.at(row).name)) {
-            table.setPlayers(row, missing);
+            table.setPlayers(row, PlayerCount::notListed());
         }
     }
     return outcome;

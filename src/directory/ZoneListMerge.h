@@ -36,7 +36,7 @@ struct MergeOutcome
 
 // Merges a downloaded zone list into the table: known zones (same address text and port)
 // are refreshed in place, new ones appended in the server's order, zones the list no longer
-// holds marked "---". Zones named in the hate list are not taken in; those named in the HZNP
+// holds marked not listed. Zones named in the hate list are not taken in; those named in the HZNP
 // list keep their player count. Sets the table's online count to the entries taken in.
 MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString& hateList,
                            const QString& hznpList);

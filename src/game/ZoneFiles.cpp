@@ -117,7 +117,8 @@ ImportOutcome importZones(ZoneTable& table, const std::vector<ImportedZone>& zon
                 }));
             break;
         }
-        table.append({zone.address, zone.port, zone.name, zone.description, u"---"_s, false});
+        table.append({zone.address, zone.port, zone.name, zone.description,
+                      PlayerCount::notListed(), false});
         ++outcome.added;
     }
     return outcome;

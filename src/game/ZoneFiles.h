@@ -59,7 +59,7 @@ struct ImportOutcome
 };
 
 // Adds the zones to the table: a zone with a known address and port gets the file's name and
-// description and is no longer marked as seen; a new one is appended with "---" players.
+// description and is no longer marked as seen; a new one is appended, its count not listed.
 ImportOutcome importZones(ZoneTable& table, const std::vector<ImportedZone>& zones);
 
 // The name a backup of Favorite.lst is offered under: "MM-DD-YY-HH-MM-SS".

@@ -90,15 +90,15 @@ QString formatZoneRow(const ZoneRecord& zone)
     // A field never holds a separator or a control character, whatever door its text came
     // through. Nearly every row is clean, which one pass over the whole row tells: it weighs
     // exactly its five separators, a control character weighing more than all of them.
-    QString row =
-        join(zone.players, zone.name, zone.address, zone.port, zone.description, zone.seen);
+    const QString players = zone.players.text();
+    QString row = join(players, zone.name, zone.address, zone.port, zone.description, zone.seen);
     const qsizetype weight = sumUnits(row, [](char16_t c) {
         return static_cast<unsigned>(c == Thorn.unicode()) | (isControlUnit(c) << 3);
     });
     if (weight == 5) {
         return row;
     }
-    return join(cleanZoneText(zone.players), cleanZoneText(zone.name), cleanZoneText(zone.address),
+    return join(cleanZoneText(players), cleanZoneText(zone.name), cleanZoneText(zone.address),
                 zone.port, cleanZoneText(zone.description), zone.seen);
 }
 
@@ -122,7 +122,7 @@ ZoneRecord parseZoneRow(QStringView row)
 
     // A file edited by hand (or by anyone) is as foreign as a directory server's list.
     ZoneRecord zone;
-    zone.players = cleanZoneText(fields[0].toString());
+    zone.players = PlayerCount::fromText(cleanZoneText(fields[0].toString()));
     zone.name = cleanZoneText(fields[1].toString());
     zone.address = cleanZoneText(fields[2].toString());
     if (const auto port = parsePortField(fields[3])) {

@@ -124,7 +124,7 @@ protected:
             const int number = window->zones().count() + 1;
             zone.address = QStringLiteral("10.0.0.%1").arg(number);
             zone.port = static_cast<quint16>(5000 + number);
-            zone.players = zone.seen ? QString::number(number) : QStringLiteral("---");
+            zone.players = zone.seen ? PlayerCount(number) : PlayerCount::notListed();
             window->appendZone(zone);
             if (zone.seen) {
                 window->zones().setOnlineCount(

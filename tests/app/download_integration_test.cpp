@@ -102,7 +102,7 @@ protected:
             const Listed& listed = expected[static_cast<std::size_t>(row)];
             ASSERT_EQ(zone.address, listed.address) << "row " << row;
             ASSERT_EQ(zone.port, listed.port) << "row " << row;
-            ASSERT_EQ(zone.players, QString::number(listed.players)) << "row " << row;
+            ASSERT_EQ(zone.players, PlayerCount(listed.players)) << "row " << row;
             ASSERT_EQ(zone.name, listed.name) << "row " << row;
             ASSERT_EQ(zone.description, listed.description) << "row " << row;
             ASSERT_TRUE(zone.seen) << "row " << row;
@@ -151,9 +151,9 @@ TEST_F(DownloadIntegration, ARefreshKeepsTheUsersOrderAndMarksMissingZones)
 {
     const QString zones = writeZones(5);
     addZones({u"Mine"_s});
-    window->zones().setRecord(0, {u"192.0.2.1"_s, 1, u"Mine"_s, {}, u"9"_s, true});
+    window->zones().setRecord(0, {u"192.0.2.1"_s, 1, u"Mine"_s, {}, PlayerCount(9), true});
     window->zones().append(
-        {expected[3].address, expected[3].port, u"old name"_s, {}, u"1"_s, false});
+        {expected[3].address, expected[3].port, u"old name"_s, {}, PlayerCount(1), false});
     DirectoryServerProcess server({u"--zones"_s, zones});
     download(server.port());
 
@@ -195,15 +195,16 @@ TEST_F(DownloadIntegration, AFullTableSaysHowManyZonesFoundNoRoom)
     ZoneTable& table = window->zones();
     table.beginBatch();
     for (int i = table.count(); i < ZoneTable::Capacity - 3; ++i) {
-        table.append({u"10.9.%1.%2"_s.arg(i / 250).arg(i % 250), 1, u"Mine"_s, {}, u"1"_s, false});
+        table.append(
+            {u"10.9.%1.%2"_s.arg(i / 250).arg(i % 250), 1, u"Mine"_s, {}, PlayerCount(1), false});
     }
     table.endBatch();
     DirectoryServerProcess server({u"--zones"_s, zones});
     download(server.port());
     EXPECT_EQ(table.count(), ZoneTable::Capacity);
     ASSERT_FALSE(driver().statusLines().isEmpty());
-    EXPECT_TRUE(
-        driver().statusLines().last().endsWith(u" Zone list is full (30000 zones): 2 zones not added"_s))
+    EXPECT_TRUE(driver().statusLines().last().endsWith(
+        u" Zone list is full (30000 zones): 2 zones not added"_s))
         << qPrintable(driver().statusLines().join(u'\n'));
 }
 
@@ -266,8 +267,8 @@ protected:
             QUdpSocket probe;
             probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
             // Two ports apart, so that each zone's ping port is its own.
-            out << "127.0.0.1\t" << (probe.localPort() & ~1) << '\t' << 12 + i << "\tLocal "
-                << i << "\tpinged\n";
+            out << "127.0.0.1\t" << (probe.localPort() & ~1) << '\t' << 12 + i << "\tLocal " << i
+                << "\tpinged\n";
         }
         out << "10.9.9.9\t5000\t4\tFar\tnever pinged here\n";
         return path;
@@ -275,14 +276,19 @@ protected:
 
     QString latencyOf(int row) const
     {
-        return driver().zoneList()->model()->index(row, 0).data(ZoneListModel::LatencyRole).toString();
+        return driver()
+            .zoneList()
+            ->model()
+            ->index(row, 0)
+            .data(ZoneListModel::LatencyRole)
+            .toString();
     }
 };
 
 TEST_F(ZonePings, LatenciesShowBesideTheZonesWithoutChangingTheList)
 {
-    DirectoryServerProcess server({u"--zones"_s, writePingedZones(), u"--answer-pings"_s,
-                                   u"--ping-delay"_s, u"30"_s});
+    DirectoryServerProcess server(
+        {u"--zones"_s, writePingedZones(), u"--answer-pings"_s, u"--ping-delay"_s, u"30"_s});
     download(server.port());
     ASSERT_EQ(window->zones().count(), 3);
     const QStringList lines = driver().listLines();
@@ -292,7 +298,8 @@ TEST_F(ZonePings, LatenciesShowBesideTheZonesWithoutChangingTheList)
     EXPECT_TRUE(latencyOf(0).isEmpty()) << "nothing is pinged until the player asks";
 
     driver().trigger("actionPingZones");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !latencyOf(0).isEmpty() && !latencyOf(1).isEmpty(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !latencyOf(0).isEmpty() && !latencyOf(1).isEmpty(); }, 5000));
     EXPECT_TRUE(latencyOf(0).endsWith(u" ms"_s)) << latencyOf(0).toStdString();
     EXPECT_GE(latencyOf(0).chopped(3).toInt(), 30);
     EXPECT_TRUE(latencyOf(2).isEmpty()) << "a 10.x zone is never pinged here";
@@ -312,5 +319,6 @@ TEST_F(ZonePings, LatenciesShowBesideTheZonesWithoutChangingTheList)
     window->showNormal();
     window->saveSettings();
     ASSERT_TRUE(window->saveError().isEmpty()) << window->saveError().toStdString();
-    EXPECT_TRUE(fileBytes(settingsPath()).contains("[View]\r\nStatus=False\r\nComment=True\r\nPing=True\r\n"));
+    EXPECT_TRUE(fileBytes(settingsPath())
+                    .contains("[View]\r\nStatus=False\r\nComment=True\r\nPing=True\r\n"));
 }

@@ -1,7 +1,7 @@
 // The download button, automatic download and the settings that steer downloads, on the
 // real window; the server's end is a socket on 127.0.0.1 driven by the test.
-#include "support/UnresolvableHost.h"
 #include "MainWindowFixture.h"
+#include "support/UnresolvableHost.h"
 
 #include "app/TextContrast.h"
 
@@ -96,7 +96,7 @@ TEST_F(Download, TheButtonStartsAndStopsByItsCaption)
 TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
 {
     addZones({u"Known"_s});
-    window->zones().setRecord(0, {u"10.0.0.1"_s, 5000, u"Known"_s, {}, u"1"_s, false});
+    window->zones().setRecord(0, {u"10.0.0.1"_s, 5000, u"Known"_s, {}, PlayerCount(1), false});
     pointAt(peer.port());
     driver().trigger("actionDownload");
     const QByteArray hello = peer.receive();
@@ -120,10 +120,10 @@ TEST_F(Download, ACompleteDownloadFillsTheListAndRemembersTheServer)
     EXPECT_EQ(driver().servers().indexOf(u"127.0.0.1"_s) + 1,
               driver().directoryServerBox()->count())
         << "an answering server joins the list";
-    EXPECT_EQ(statusTexts().mid(1),
-              (QStringList{u"Sent login packet"_s, u"Downloading server list"_s,
-                           u"Done receiving the server list"_s, u"Leaving"_s,
-                           u"2 zones, 2 online"_s}));
+    EXPECT_EQ(
+        statusTexts().mid(1),
+        (QStringList{u"Sent login packet"_s, u"Downloading server list"_s,
+                     u"Done receiving the server list"_s, u"Leaving"_s, u"2 zones, 2 online"_s}));
 }
 
 TEST_F(Download, ServerDisconnectNeedsOnePressToCloseAndAnotherToStart)

@@ -4,15 +4,15 @@
 #include "app/ZoneListModel.h"
 
 #include <QCursor>
-#include <QListView>
-#include <QStandardItemModel>
 #include <QHelpEvent>
-#include <QTextDocument>
-#include <QToolTip>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 using namespace zonarium;
@@ -161,7 +161,7 @@ TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
 TEST_F(ListEvents, ListHoldsExactlyOneLinePerZone)
 {
     addZones({u"+Alpha"_s, u"Beta"_s});
-    window->zones().setPlayers(0, u"25"_s);
+    window->zones().setPlayers(0, PlayerCount(25));
     window->zones().setName(1, u"Beta Zone"_s);
     EXPECT_EQ(driver().listLines(), (QStringList{u" 25\tAlpha"_s, u" ---\tBeta Zone"_s}));
     driver().select(0);
@@ -179,10 +179,12 @@ TEST_F(ListEvents, TooltipShowsTheWholeNameAndDescriptionAsPlainText)
     const auto tooltip = [this](int line) {
         return driver().zoneList()->model()->index(line, 0).data(Qt::ToolTipRole).toString();
     };
-    EXPECT_EQ(tooltip(0), u"A zone whose name is far too long for the width of the zone list box"_s);
+    EXPECT_EQ(tooltip(0),
+              u"A zone whose name is far too long for the width of the zone list box"_s);
     EXPECT_EQ(tooltip(1), u"<b>Bold</b> & Co\nLine one, then all the rest"_s);
     EXPECT_EQ(tooltip(2), u"Blank"_s) << "a blank description adds no line";
-    EXPECT_EQ(driver().listLines()[1], u" ---\t<b>Bold</b> & Co"_s) << "the line itself is unchanged";
+    EXPECT_EQ(driver().listLines()[1], u" ---\t<b>Bold</b> & Co"_s)
+        << "the line itself is unchanged";
 
     // What the player reads is the text itself, never markup made of a zone's name.
     const QPoint at = driver().lineCenter(1);
@@ -198,16 +200,19 @@ TEST_F(ListEvents, TooltipShowsTheWholeNameAndDescriptionAsPlainText)
 TEST_F(ListEvents, PlayerCountsEndAtTheSameColumnAndNamesStartAtTheNext)
 {
     addZones({u"+A"_s, u"+B"_s, u"C"_s, u"+D"_s});
-    window->zones().setPlayers(0, u"1"_s);
-    window->zones().setPlayers(1, u"100"_s);
-    window->zones().setPlayers(3, u"123456789012"_s);
+    window->zones().setPlayers(0, PlayerCount(1));
+    window->zones().setPlayers(1, PlayerCount(100));
+    window->zones().setPlayers(3, PlayerCount::fromText(u"123456789012"_s));
     ASSERT_EQ(driver().listLines()[1], u" 100\tB"_s) << "the line's text keeps its shape";
 
     const QFontMetrics metrics(driver().zoneList()->font());
     const int tab = ZoneLineDelegate::tabStop(metrics);
     const QRect text(4, 0, 300, metrics.height());
     const auto parts = [&](int line) {
-        return ZoneLineDelegate::layOutLine(driver().listLines()[line], text, metrics);
+        const QModelIndex index = driver().zoneList()->model()->index(line, 0);
+        return ZoneLineDelegate::layOutLine(
+            index.data(ZoneListModel::PlayersRole).value<PlayerCount>(),
+            index.data(ZoneListModel::NameRole).toString(), text, metrics);
     };
     EXPECT_EQ(parts(1).count, u" 100"_s);
     EXPECT_EQ(parts(1).name, u"B"_s);
@@ -228,7 +233,8 @@ TEST_F(ListEvents, PlayerCountsEndAtTheSameColumnAndNamesStartAtTheNext)
     driver().zoneList()->setStyleSheet(u"QListView { background: white; color: black; }"_s);
     const QImage image = driver().viewport()->grab().toImage();
     const auto inkEnd = [&](int line) {
-        const QRect row = driver().zoneList()->visualRect(driver().zoneList()->model()->index(line, 0));
+        const QRect row =
+            driver().zoneList()->visualRect(driver().zoneList()->model()->index(line, 0));
         int last = -1;
         for (int x = row.left(); x < row.left() + tab; ++x) {
             for (int y = row.top(); y <= row.bottom(); ++y) {
@@ -247,10 +253,16 @@ TEST_F(ListEvents, PlayerCountsEndAtTheSameColumnAndNamesStartAtTheNext)
 TEST(ZoneLineDelegate, DrawsTheLatencyDimmedAtTheRowsEnd)
 {
     QStandardItemModel model;
-    auto* row = new QStandardItem(u" 12\t"_s + QString(60, u'W'));
+    const auto zoneItem = [] {
+        auto* item = new QStandardItem(u" 12\t"_s + QString(60, u'W'));
+        item->setData(QVariant::fromValue(PlayerCount(12)), ZoneListModel::PlayersRole);
+        item->setData(QString(60, u'W'), ZoneListModel::NameRole);
+        return item;
+    };
+    QStandardItem* row = zoneItem();
     row->setData(u"45 ms"_s, ZoneListModel::LatencyRole);
     model.appendRow(row);
-    model.appendRow(new QStandardItem(u" 12\t"_s + QString(60, u'W')));
+    model.appendRow(zoneItem());
     QListView view;
     view.setModel(&model);
     view.setItemDelegate(new ZoneLineDelegate(&view));

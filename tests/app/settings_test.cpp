@@ -291,7 +291,7 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     ASSERT_EQ(window->zones().count(), 3);
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 2 online, 3 total zones"_s);
     const ZoneRecord& first = window->zones().at(0);
-    EXPECT_EQ(first.players, u"25"_s);
+    EXPECT_EQ(first.players, PlayerCount(25));
     EXPECT_EQ(first.name, u"Trench Wars"_s);
     EXPECT_EQ(first.address, u"66.36.241.110"_s);
     EXPECT_EQ(first.port, 5400);
@@ -391,7 +391,7 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
 
     ASSERT_EQ(window->zones().count(), 3) << "a missing row still counts";
-    EXPECT_EQ(window->zones().at(0).players, u"5"_s);
+    EXPECT_EQ(window->zones().at(0).players, PlayerCount(5));
     EXPECT_EQ(window->zones().at(0).name, u"Short"_s);
     EXPECT_TRUE(window->zones().at(0).address.isEmpty());
     EXPECT_EQ(window->zones().at(1), ZoneRecord{});

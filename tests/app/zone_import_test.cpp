@@ -39,11 +39,11 @@ TEST_F(ZoneImport, FavoriteListUpdatesKnownZonesAndAppendsNewOnes)
            "At the end,10.0.0.3, 3 \r\n");
     EXPECT_EQ(driver().names(), (QStringList{u"Renamed"_s, u"Other"_s, u"Fresh"_s, u"Other port"_s,
                                              u"Twice again"_s, u"Lone CR"_s}));
-    EXPECT_EQ(window->zones().at(0),
-              (ZoneRecord{u"10.0.0.1"_s, 5001, u"Renamed"_s, u"Now described"_s, u"1"_s, false}))
+    EXPECT_EQ(window->zones().at(0), (ZoneRecord{u"10.0.0.1"_s, 5001, u"Renamed"_s,
+                                                 u"Now described"_s, PlayerCount(1), false}))
         << "the count stays, Seen is cleared";
-    EXPECT_EQ(window->zones().at(2),
-              (ZoneRecord{u"10.0.0.9"_s, 40000, u"Fresh"_s, u"Fresh one"_s, u"---"_s, false}));
+    EXPECT_EQ(window->zones().at(2), (ZoneRecord{u"10.0.0.9"_s, 40000, u"Fresh"_s, u"Fresh one"_s,
+                                                 PlayerCount::notListed(), false}));
     EXPECT_EQ(window->zones().at(4).description, u"second wins"_s);
     EXPECT_EQ(driver().listLines().at(0), u" 1\tRenamed"_s);
     EXPECT_EQ(driver().listLines().at(2), u" ---\tFresh"_s);
@@ -62,12 +62,11 @@ TEST_F(ZoneImport, ZoneDatExtraFieldsGiveTheSameZoneAsFavoriteList)
     const std::vector<ZoneRecord> fromZoneDat = {window->zones().at(0)};
     EXPECT_EQ(window->zones().count(), 1);
     window->zones().clear();
-    import("actionImportFavorites", u"Favorite.lst"_s,
-           "Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n");
+    import("actionImportFavorites", u"Favorite.lst"_s, "Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n");
     ASSERT_EQ(window->zones().count(), 1);
     EXPECT_EQ(window->zones().at(0), fromZoneDat[0]);
-    EXPECT_EQ(fromZoneDat[0],
-              (ZoneRecord{u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"---"_s, false}));
+    EXPECT_EQ(fromZoneDat[0], (ZoneRecord{u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s,
+                                          PlayerCount::notListed(), false}));
 }
 
 TEST_F(ZoneImport, ChoosingZoneDatMovesTheContinuumFolderEvenWhenItCantBeRead)
@@ -111,8 +110,12 @@ TEST_F(ZoneImport, AFullTableStopsTheImport)
     ZoneTable& zones = window->zones();
     zones.beginBatch();
     for (int row = 1; row < ZoneTable::Capacity; ++row) {
-        zones.append(
-            {u"10.1.%1.%2"_s.arg(row / 250).arg(row % 250), 1, u"Z"_s, {}, u"---"_s, false});
+        zones.append({u"10.1.%1.%2"_s.arg(row / 250).arg(row % 250),
+                      1,
+                      u"Z"_s,
+                      {},
+                      PlayerCount::notListed(),
+                      false});
     }
     zones.endBatch();
     import("actionImportFavorites", u"Favorite.lst"_s,

@@ -17,7 +17,7 @@ ZoneRecord zone(const QString& address, quint16 port, const QString& name = {},
     record.address = address;
     record.port = port;
     record.name = name;
-    record.players = players;
+    record.players = zonarium::PlayerCount::fromText(players);
     record.description = description;
     return record;
 }
@@ -67,7 +67,8 @@ TEST(FindZone, FindsTheFirstExactMatch)
     table.append(zone(u"host.example"_s, 5000));
     table.append(zone(u"10.0.0.5"_s, 5000));
     EXPECT_EQ(table.findZone(u"10.0.0.5"_s, 5000), 0) << "the lower of two equal rows";
-    EXPECT_EQ(table.findZone(u"010.000.000.005"_s, 5000), std::nullopt) << "addresses compare as text";
+    EXPECT_EQ(table.findZone(u"010.000.000.005"_s, 5000), std::nullopt)
+        << "addresses compare as text";
     EXPECT_EQ(table.findZone(u"HOST.example"_s, 5000), std::nullopt) << "letter case counts";
     EXPECT_EQ(table.findZone(u"host.example"_s, 5000), 1);
     EXPECT_EQ(table.findZone(u"10.0.0.5"_s, 5001), std::nullopt) << "the port counts";
@@ -84,9 +85,7 @@ TEST(FindZone, IndexFollowsEveryChangeOfTheTable)
     };
     for (int step = 0; step < 3000; ++step) {
         const int count = table.count();
-        const auto pick = [&] {
-            return static_cast<int>(random() % static_cast<unsigned>(count));
-        };
+        const auto pick = [&] { return static_cast<int>(random() % static_cast<unsigned>(count)); };
         switch (random() % 9) {
         case 0:
         case 1:

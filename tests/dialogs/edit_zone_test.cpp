@@ -36,7 +36,7 @@ void PrintTo(const ZoneRecord& zone, std::ostream* out)
 {
     *out << '{' << zone.address.toStdString() << ", " << zone.port << ", "
          << zone.name.toStdString() << ", " << zone.description.toStdString() << ", "
-         << zone.players.toStdString() << ", " << zone.seen << '}';
+         << zone.players.text().toStdString() << ", " << zone.seen << '}';
 }
 
 } // namespace zonarium
@@ -50,13 +50,26 @@ QT_END_NAMESPACE
 
 namespace {
 
-class RecordingView final : public ZoneEditorView
+// What the editor said, signal by signal.
+struct RecordingView
 {
-public:
-    void zoneShown(int position) override { shown.push_back(position); }
-    void zoneUpdated(int position) override { updated.push_back(position); }
-    void zoneAdded(int position) override { added.push_back(position); }
-    void appendStatus(const QString& message) override { status.push_back(message); }
+    explicit RecordingView(ZoneEditor& editor)
+    {
+        QObject::connect(&editor, &ZoneEditor::zoneShown, [this](int p) { shown.push_back(p); });
+        QObject::connect(&editor, &ZoneEditor::zoneUpdated,
+                         [this](int p) { updated.push_back(p); });
+        QObject::connect(&editor, &ZoneEditor::zoneAdded, [this](int p) { added.push_back(p); });
+        QObject::connect(&editor, &ZoneEditor::statusLine,
+                         [this](const QString& message) { status.push_back(message); });
+    }
+
+    void clear()
+    {
+        shown.clear();
+        updated.clear();
+        added.clear();
+        status.clear();
+    }
 
     std::vector<int> shown;
     std::vector<int> updated;
@@ -69,8 +82,9 @@ public:
 ZoneRecord sampleZone(int p)
 {
     const QString n = QString::number(p);
-    return {u"10.0.0."_s + n,     static_cast<quint16>(5000 + p), u"Zone "_s + n,
-            u"About zone "_s + n, QString::number(10 + p),        true};
+    return {u"10.0.0."_s + n,    static_cast<quint16>(5000 + p),
+            u"Zone "_s + n,      u"About zone "_s + n,
+            PlayerCount(10 + p), true};
 }
 
 // The editor's controls, found by their object names.
@@ -148,8 +162,6 @@ protected:
         }
     }
 
-    ZoneEditorContext context() { return {nullptr, zones, boxes, view}; }
-
     // Runs the command; once the dialog is up, act handles it and is expected to end it.
     int run(const std::function<int()>& command, const std::function<void(EditZoneDialog&)>& act)
     {
@@ -169,17 +181,18 @@ protected:
 
     int edit(int position, const std::function<void(EditZoneDialog&)>& act)
     {
-        return run([&] { return editSelectedZone(context(), position); }, act);
+        return run([&] { return editor.editZone(position).value_or(-1); }, act);
     }
 
     int add(const std::function<void(EditZoneDialog&)>& act)
     {
-        return run([&] { return addCustomZone(context()); }, act);
+        return run([&] { return editor.addCustomZone().value_or(-1); }, act);
     }
 
     ZoneTable zones;
     FakeMessageBoxes boxes;
-    RecordingView view;
+    ZoneEditor editor{zones, boxes, nullptr};
+    RecordingView view{editor};
 };
 
 // The player counts zones from 1: list position p is zone p + 1 in the index box.
@@ -262,7 +275,7 @@ TEST_F(EditZoneTest, TheIndexBoxKeysShowAndSelectTheZone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        view = {};
+        view.clear();
         edit(c.start, [&](EditZoneDialog& f) {
             indexEdit(f)->setFocus();
             EXPECT_FALSE(okButton(f)->isDefault());
@@ -386,7 +399,7 @@ TEST_F(EditZoneTest, ThePortBoxTakesOnlyPortsAndAnEmptyOneIsRefused)
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Update");
         boxes = {};
-        view = {};
+        view.clear();
         const int stored = edit(2, [&](EditZoneDialog& f) {
             zoneNameEdit(f)->setText(u"Refused"_s);
             typePort(f, QString());
@@ -535,7 +548,8 @@ TEST_F(EditZoneTest, AddModeAppendsAZoneOfThePlayersOwn)
     });
     EXPECT_EQ(position, 6);
     ASSERT_EQ(zones.count(), 7);
-    EXPECT_EQ(zones.at(6), (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, u"---"_s, false}));
+    EXPECT_EQ(zones.at(6),
+              (ZoneRecord{u"127.0.0.1"_s, 3600, {}, {}, PlayerCount::notListed(), false}));
     EXPECT_EQ(view.added, std::vector<int>{6});
     EXPECT_TRUE(view.shown.empty());
     EXPECT_TRUE(view.updated.empty());
@@ -636,7 +650,7 @@ TEST_F(EditZoneTest, AFullListAddsNothingAndSaysSo)
     while (!zones.isFull()) {
         zones.append(sampleZone(0));
     }
-    EXPECT_EQ(addCustomZone(context()), -1);
+    EXPECT_EQ(editor.addCustomZone(), std::nullopt);
     EXPECT_EQ(DialogDriver::shown<EditZoneDialog>(), nullptr);
     EXPECT_EQ(zones.count(), ZoneTable::Capacity);
     EXPECT_EQ(view.status, std::vector<QString>{u"Zone list is full (30000 zones)"_s});
@@ -649,8 +663,8 @@ TEST_F(EditZoneTest, GetZoneHandsValuesBackOnlyOnOk)
         std::optional<EditedZone> edited;
         run(
             [&] {
-                edited = EditZoneDialog::getZone(
-                    context(), {u"n"_s, u"line one\r\nline two"_s, u"a"_s, 4000, 2});
+                EditZoneDialog dialog(zones, boxes);
+                edited = dialog.getZone({u"n"_s, u"line one\r\nline two"_s, u"a"_s, 4000, 2});
                 return 0;
             },
             act);

@@ -33,7 +33,7 @@ QByteArray entry(std::array<quint8, 4> ip, quint16 port, qint16 players, const Q
 ZoneRecord zone(const QString& address, quint16 port, const QString& name, bool seen = true,
                 const QString& players = u"1"_s)
 {
-    return {address, port, name, QString(), players, seen};
+    return {address, port, name, QString(), PlayerCount::fromText(players), seen};
 }
 
 QStringList lines(const ZoneTable& table)
@@ -130,7 +130,7 @@ TEST(ZoneListMerge, OddlyShapedEntries)
     ASSERT_EQ(early.count(), 1);
     EXPECT_EQ(early.at(0).address, u"0.0.0.0"_s);
     EXPECT_EQ(early.at(0).port, 0);
-    EXPECT_EQ(early.at(0).players, u"6"_s);
+    EXPECT_EQ(early.at(0).players, PlayerCount(6));
 }
 
 TEST(ZoneListMerge, RepeatedEntriesCountTwiceAndAFullTableTakesNoMore)

@@ -29,7 +29,8 @@ void expectZones(const ZoneFileContents& read, const std::vector<ImportedZone>& 
 
 TEST(FavoriteList, ALaunchWritesTheZoneAloneInTwoLines)
 {
-    EXPECT_EQ(favoriteListBytes({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"7"_s, true}),
+    EXPECT_EQ(favoriteListBytes(
+                  {u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, PlayerCount(7), true}),
               QByteArray("Alpha,10.0.0.5, 5000 \r\n#Fast action\r\n"));
     // A port past the signed 16-bit range is the unsigned number; text in the game's code page.
     EXPECT_EQ(favoriteListBytes({u"10.0.0.6"_s, 40000, u"Caf\u00e9 \u20ac"_s, {}, {}, false}),
@@ -139,7 +140,7 @@ TEST(ZoneFileRead, PairsLinesAsTheGameWritesThem)
 TEST(ZoneFileImport, UpdatesKnownZonesAndAppendsNewOnes)
 {
     ZoneTable table;
-    table.append({u"10.0.0.5"_s, 5000, u"Old name"_s, u"old"_s, u"25"_s, true});
+    table.append({u"10.0.0.5"_s, 5000, u"Old name"_s, u"old"_s, PlayerCount(25), true});
     table.setOnlineCount(1);
     const QByteArray file =
         favoriteListBytes({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, {}, false}) +
@@ -153,10 +154,10 @@ TEST(ZoneFileImport, UpdatesKnownZonesAndAppendsNewOnes)
     EXPECT_EQ(outcome.notAdded, 0);
     ASSERT_EQ(table.count(), 3);
     // The known zone takes the file's name and description; its players and port stay.
-    EXPECT_EQ(table.at(0),
-              ZoneRecord({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s, u"25"_s, false}));
-    EXPECT_EQ(table.at(1), ZoneRecord({u"10.0.0.5"_s, 5001, u"New"_s,
-                                        u"same address, other port"_s, u"---"_s, false}));
+    EXPECT_EQ(table.at(0), ZoneRecord({u"10.0.0.5"_s, 5000, u"Alpha"_s, u"Fast action"_s,
+                                       PlayerCount(25), false}));
+    EXPECT_EQ(table.at(1), ZoneRecord({u"10.0.0.5"_s, 5001, u"New"_s, u"same address, other port"_s,
+                                       PlayerCount::notListed(), false}));
     EXPECT_EQ(table.at(2).name, u"Twice again"_s);
     EXPECT_EQ(table.at(2).description, u"second"_s);
     EXPECT_EQ(table.onlineCount(), 1) << "an import leaves the online count";
@@ -166,7 +167,8 @@ TEST(ZoneFileImport, AFullTableStopsTheImport)
 {
     ZoneTable table;
     for (int i = 0; i < ZoneTable::Capacity; ++i) {
-        table.append({u"10.1.0.1"_s, static_cast<quint16>(i), {}, {}, u"---"_s, false});
+        table.append(
+            {u"10.1.0.1"_s, static_cast<quint16>(i), {}, {}, PlayerCount::notListed(), false});
     }
     const std::vector<ImportedZone> zones = {imported(u"Known"_s, u"10.1.0.1"_s, 7, u"k"_s),
                                              imported(u"New"_s, u"10.2.0.1"_s, 1, {}),

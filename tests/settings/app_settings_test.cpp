@@ -12,7 +12,7 @@ AppSettings defaults()
 {
     AppSettings settings;
     applyDefaults(settings,
-                         {QRect(0, 0, 1920, 1080), u"Pilot"_s, u"secret"_s, u"?chat=alpha,beta"_s});
+                  {QRect(0, 0, 1920, 1080), u"Pilot"_s, u"secret"_s, u"?chat=alpha,beta"_s});
     return settings;
 }
 
@@ -38,11 +38,11 @@ TEST(AppSettings, DefaultsCentreTheWindowAndTakeTheGamesLogin)
 {
     AppSettings settings;
     settings.options.hateList = u"kept"_s;
-    settings.zones.push_back({u"10.0.0.1"_s, 5000, u"Kept"_s, {}, u"---"_s, false});
+    settings.zones.push_back({u"10.0.0.1"_s, 5000, u"Kept"_s, {}, PlayerCount::notListed(), false});
     settings.perZone.plzCount = 1;
     settings.perZone.zonePasswords(1) = {u"Other"_s, u"pw"_s, u"Zone"_s};
     applyDefaults(settings,
-                         {QRect(0, 0, 1920, 1080), u"Pilot"_s, u"secret"_s, u"?chat=alpha,beta"_s});
+                  {QRect(0, 0, 1920, 1080), u"Pilot"_s, u"secret"_s, u"?chat=alpha,beta"_s});
 
     EXPECT_EQ(settings.window.servers.size(), 9);
     EXPECT_EQ(settings.window.currentServer, 0);
@@ -94,8 +94,8 @@ TEST(AppSettings, EverySettingSurvivesASaveAndALoad)
                      128,
                      16,
                      true};
-    saved.zones = {{u"10.0.0.1"_s, 5000, u"Alpha"_s, u"first"_s, u"12"_s, true},
-                   {u"10.0.0.2"_s, 40000, u"Beta"_s, {}, u"---"_s, false}};
+    saved.zones = {{u"10.0.0.1"_s, 5000, u"Alpha"_s, u"first"_s, PlayerCount(12), true},
+                   {u"10.0.0.2"_s, 40000, u"Beta"_s, {}, PlayerCount::notListed(), false}};
     saved.onlineZones = 1;
     saved.perZone.plzCount = 1;
     saved.perZone.zonePasswords(1) = {u"Name"_s, u"Pass"_s, u"Alpha"_s};
@@ -193,8 +193,8 @@ TEST(AppSettings, ASaveDropsWhatTheListsNoLongerHold)
     AppSettings settings = defaults();
     settings.perZone.plzCount = 2;
     settings.perZone.zonePasswords(2) = {u"Gone"_s, u"old-secret"_s, u"Zone"_s};
-    settings.zones = {{u"10.0.0.1"_s, 5000, u"Alpha"_s, {}, u"---"_s, false},
-                      {u"10.0.0.2"_s, 5001, u"Removed"_s, {}, u"---"_s, false}};
+    settings.zones = {{u"10.0.0.1"_s, 5000, u"Alpha"_s, {}, PlayerCount::notListed(), false},
+                      {u"10.0.0.2"_s, 5001, u"Removed"_s, {}, PlayerCount::notListed(), false}};
     const QByteArray before = savedBytes(settings);
     ASSERT_TRUE(before.contains("old-secret"));
 

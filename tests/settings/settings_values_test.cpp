@@ -12,7 +12,7 @@ const QString T = QString(QChar(0xFE));
 ZoneRecord zone(const QString& players, const QString& name, const QString& address, quint16 port,
                 const QString& description, bool seen)
 {
-    return {address, port, name, description, players, seen};
+    return {address, port, name, description, PlayerCount::fromText(players), seen};
 }
 
 } // namespace
@@ -53,6 +53,31 @@ TEST(ZoneRow, WritesThePortsSixteenBitsSigned)
                   u"True"_s);
     const ZoneRecord original = zone(u""_s, u"\u00e9"_s, u"h"_s, 65535, u""_s, false);
     EXPECT_EQ(parseZoneRow(formatZoneRow(original)), original);
+}
+
+TEST(ZoneRow, ThePlayersFieldIsWrittenBackAsItWasRead)
+{
+    const struct
+    {
+        QString field;
+        PlayerCount::State state;
+    } cases[] = {
+        {u"25"_s, PlayerCount::State::Number},
+        {u"-3"_s, PlayerCount::State::Number},
+        {u"---"_s, PlayerCount::State::NotListed},
+        {u""_s, PlayerCount::State::None},
+        {u"012"_s, PlayerCount::State::OtherText},
+        {u" 5"_s, PlayerCount::State::OtherText},
+        {u"no separators at all"_s, PlayerCount::State::OtherText},
+        {u"99999999999"_s, PlayerCount::State::OtherText},
+    };
+    for (const auto& c : cases) {
+        const QString row =
+            c.field + T + u"N"_s + T + u"1.2.3.4"_s + T + u"5000"_s + T + T + u"True"_s;
+        const ZoneRecord zone = parseZoneRow(row);
+        EXPECT_EQ(zone.players.state(), c.state) << c.field.toStdString();
+        EXPECT_EQ(formatZoneRow(zone), row) << c.field.toStdString();
+    }
 }
 
 TEST(ZoneRow, NoFieldWritesASeparatorOrALineBreak)

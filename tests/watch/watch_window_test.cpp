@@ -7,6 +7,7 @@
 #include "dialogs/WatchDialog.h"
 #include "directory/DownloadController.h"
 #include "support/DirectoryServerProcess.h"
+#include "watch/ZoneWatches.h"
 
 #include <QComboBox>
 #include <QSaveFile>
@@ -58,7 +59,7 @@ protected:
     // The counts of the zone at row 1 ("Trench Wars" of addZones), as a download brings them.
     void seen(int players)
     {
-        window->watchCounts({{u"10.0.0.2"_s, 5002, u"Trench Wars"_s, players}});
+        window->watches().countsSeen({{u"10.0.0.2"_s, 5002, u"Trench Wars"_s, players}});
     }
 
     // Whether the status log's last line says text (after its time).
