@@ -8,9 +8,9 @@ export ZONARIUM_ROOT
 
 # What the program and the demo's directory server need. The program carries a Windows-side
 # helper cross-compiled with mingw-w64, and runs it and the game under Wine; the zone history
-# lives in SQLite.
+# lives in SQLite. lld links much faster than the default linker.
 zonarium_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ lld pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev
   g++-mingw-w64-x86-64 wine wine64
 )

@@ -54,11 +54,12 @@ stage "sanitizers" build_and_test "$ZONARIUM_ROOT/build-asan" -DZONARIUM_SANITIZ
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 
 # The fuzz targets build with clang; ctest there runs each target briefly over its corpus so
-# that none of them rots.
+# that none of them rots. Each run lasts its few seconds whatever else runs, so they run side
+# by side, one a core.
 fuzz() {
   zonarium_configure "$ZONARIUM_ROOT/build-fuzz" -DZONARIUM_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 &&
     cmake --build "$ZONARIUM_ROOT/build-fuzz" --target zonarium_fuzzers &&
-    (cd "$ZONARIUM_ROOT/build-fuzz" && ctest --output-on-failure --timeout 300)
+    (cd "$ZONARIUM_ROOT/build-fuzz" && ctest --output-on-failure --timeout 300 -j "$(nproc)")
 }
 stage "fuzz targets" fuzz
