@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AppIcons.h"
+#include "app/DownloadControls.h"
 #include "app/GameFolderCommands.h"
 #include "app/StatusLogView.h"
 #include "app/StatusTime.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -63,23 +65,25 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     m_download = new DownloadController(
         m_zones, [this] { return MergeLists{m_options.hateList, m_options.hznpList}; }, this);
     connect(m_download, &DownloadController::statusLine, this, &MainWindow::appendStatus);
-    connect(m_download, &DownloadController::colorChanged, this, &MainWindow::setDownloadColor);
-    connect(m_download, &DownloadController::captionChanged, this,
-            [this](const QString& caption) { m_ui.downloadButton->setText(caption); });
-    connect(m_download, &DownloadController::busyChanged, this, &MainWindow::setBusyPointer);
-    connect(m_download, &DownloadController::serverAnswered, this, &MainWindow::rememberDirectoryServer);
     connect(m_download, &DownloadController::merged, this, &MainWindow::zoneListMerged);
     createControls();
-    createMenus();
+    m_ui.createMenus(menuBar());
+    m_downloadControls =
+        new DownloadControls(*m_download, m_options, *m_platform.messageBoxes, m_ui, this);
+    connectMenus();
     updateCaption();
     resize(toPixels({0, 0, DesignWidth, DesignHeight}).size());
+}
+
+DownloadColor MainWindow::downloadColor() const
+{
+    return m_downloadControls->color();
 }
 
 MainWindow::~MainWindow()
 {
     // Before the platform services it uses go with the members; the children go after them.
     m_history->finish();
-    setBusyPointer(false);
 }
 
 void MainWindow::createControls()
@@ -155,11 +159,6 @@ void MainWindow::createControls()
         },
         this);
     connect(m_prioritySwitching, &PrioritySwitching::statusLine, this, &MainWindow::appendStatus);
-    connect(&m_download->autoDownloadTimer(), &QTimer::timeout, this,
-            &MainWindow::autoDownloadTick);
-    connect(m_ui.downloadButton, &QPushButton::toggled, this, &MainWindow::downloadButtonToggled);
-    connect(m_ui.autoDownloadButton, &QPushButton::toggled, this,
-            &MainWindow::autoDownloadButtonToggled);
     m_ui.downloadButton->installEventFilter(this);
     m_ui.autoDownloadButton->installEventFilter(this);
 

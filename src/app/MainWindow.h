@@ -36,6 +36,7 @@ class QTimer;
 namespace zonarium {
 
 class DownloadController;
+class DownloadControls;
 class GameLauncher;
 class CountFeed;
 class HistoryKeeper;
@@ -106,7 +107,7 @@ public:
     DownloadController& download() { return *m_download; }
     HistoryKeeper& history() { return *m_history; }
     ZoneWatches& watches() { return *m_watches; }
-    DownloadColor downloadColor() const { return m_downloadColor; }
+    DownloadColor downloadColor() const;
 
 Q_SIGNALS:
     // A launch entry, Enter or a double-click asked to start the game (index of the entry).
@@ -140,16 +141,7 @@ private:
     void exitProgram();
     void launchSelectedZone(int index);
 
-    // Downloads: by hand, by F5 and Enter, and automatically.
-    void downloadButtonToggled();
-    void pressDownload();
-    void autoDownloadButtonToggled();
-    void autoDownloadActionToggled();
-    void autoDownloadTick();
-    void askDownloadTime();
-    void askDownloadPauseTime();
-    qint16 findDirectoryServer(const QString& name) const;
-
+    // The lists that filter a download's zones.
     void editHateList();
     void editHznpList();
 
@@ -159,8 +151,6 @@ private:
     void saveSettingsNow();
     void editSettingsFile();
     void showFileComment();
-    void updateAutoDownloadButton();
-    void updateAutoDownloadTimer();
 
     // Layout and panes: the list, the comment pane and the status log, one above the other
     // with handles between them.
@@ -195,22 +185,14 @@ private:
     MainWindowUi m_ui;
 
     void createControls();
-    void createMenus();
+    // The menus' entries connected to the window and its features.
+    void connectMenus();
     WindowSettings windowSettings() const;
     void applyServers(const WindowSettings& window);
     void applyPlacement(const WindowSettings& window);
     void applyListLook(const WindowSettings& window);
-    void setDownloadColor(DownloadColor color);
-    void setBusyPointer(bool busy);
-    void rememberDirectoryServer();
     // A whole list was merged into the zone list: the caption, the status and the views follow.
     void zoneListMerged(const MergeOutcome& outcome);
-    // The server, port and times as the controls and settings hold them now.
-    DownloadSettings downloadSettings() const;
-    // Asks for a number of seconds; a value outside 0 to 255 leaves the holder as it was.
-    // The seconds typed, or nothing after Cancel or a refused answer (said in a message box).
-    std::optional<quint8> askForSeconds(const QString& title, const QString& message,
-                                        quint8 current);
 
     // Outer bounds asked for before the window had its frame; applied once it has one, so
     // that a restart does not grow the window by its frame each time.
@@ -248,9 +230,7 @@ private:
     ZoneFind* m_find = nullptr;
     ZoneListEditing* m_editing = nullptr;
     DownloadController* m_download = nullptr;
-    DownloadColor m_downloadColor = DownloadColor::Normal;
-    std::array<std::optional<QPalette>, 4> m_downloadPalettes;
-    bool m_busy = false;
+    DownloadControls* m_downloadControls = nullptr;
     bool m_unloaded = false;
     bool m_closingForSignal = false;
     // The player is being asked what to do about a failed save at close.

@@ -2,6 +2,7 @@
 // the hate list and automatic download.
 #include "app/MainWindow.h"
 
+#include "app/DownloadControls.h"
 #include "app/FileCommentWindow.h"
 #include "app/GameFolderCommands.h"
 #include "app/OpenInEditor.h"
@@ -17,16 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-void MainWindow::updateAutoDownloadButton()
-{
-    m_ui.autoDownloadButton->setChecked(m_ui.actionAutoDownload->isChecked());
-}
-
-void MainWindow::updateAutoDownloadTimer()
-{
-    m_download->setAutoDownload(m_ui.actionAutoDownload->isChecked());
-}
-
 void MainWindow::restoreDefaultSettings()
 {
     if (m_platform.messageBoxes->show(this, {u"Replace current settings with default settings ?"_s,
@@ -35,8 +26,7 @@ void MainWindow::restoreDefaultSettings()
         return;
     }
     applyDefaultSettings();
-    updateAutoDownloadButton();
-    updateAutoDownloadTimer();
+    m_downloadControls->autoDownloadChanged();
     updateStatusLogPane();
     updateCommentPaneVisibility();
     m_pings->setEnabled(m_ui.actionPingZones->isChecked());

@@ -1,6 +1,7 @@
 // The main window's menu tree, and the rules that enable and check entries as a menu opens.
 #include "app/MainWindow.h"
 
+#include "app/DownloadControls.h"
 #include "app/GameFolderCommands.h"
 #include "app/ZoneFind.h"
 #include "app/ZoneListEditing.h"
@@ -15,9 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace zonarium {
 
-void MainWindow::createMenus()
+void MainWindow::connectMenus()
 {
-    m_ui.createMenus(menuBar());
     for (QAction* launch : m_ui.actionLaunch) {
         connect(launch, &QAction::triggered, this,
                 [this, launch] { launchSelectedZone(launch->data().toInt()); });
@@ -49,12 +49,11 @@ void MainWindow::createMenus()
     connect(m_ui.actionEditSettingsFile, &QAction::triggered, this, &MainWindow::editSettingsFile);
     connect(m_ui.actionFileComment, &QAction::triggered, this, &MainWindow::showFileComment);
     connect(m_ui.actionExit, &QAction::triggered, this, &MainWindow::exitProgram);
-    connect(m_ui.actionDownload, &QAction::triggered, this, &MainWindow::pressDownload);
-    connect(m_ui.actionAutoDownload, &QAction::triggered, this,
-            &MainWindow::autoDownloadActionToggled);
-    connect(m_ui.actionDownloadTime, &QAction::triggered, this, &MainWindow::askDownloadTime);
-    connect(m_ui.actionDownloadPauseTime, &QAction::triggered, this,
-            &MainWindow::askDownloadPauseTime);
+    connect(m_ui.actionDownload, &QAction::triggered, m_downloadControls, &DownloadControls::press);
+    connect(m_ui.actionDownloadTime, &QAction::triggered, m_downloadControls,
+            &DownloadControls::askDownloadTime);
+    connect(m_ui.actionDownloadPauseTime, &QAction::triggered, m_downloadControls,
+            &DownloadControls::askDownloadPauseTime);
     connect(m_ui.actionHateList, &QAction::triggered, this, &MainWindow::editHateList);
     connect(m_ui.actionHznpList, &QAction::triggered, this, &MainWindow::editHznpList);
     connect(m_ui.actionAbout, &QAction::triggered, this, &MainWindow::showAbout);

@@ -2,6 +2,7 @@
 // and applying the settings to the controls in the start-up's fixed order.
 #include "app/MainWindow.h"
 
+#include "app/DownloadControls.h"
 #include "app/WindowPlacement.h"
 #include "app/ZoneFind.h"
 #include "app/ZoneListEditing.h"
@@ -166,8 +167,7 @@ void MainWindow::applySettings(AppSettings settings)
     applyPlacement(window);
     applyListLook(window);
     m_ui.actionAutoDownload->setChecked(window.autoDownload);
-    updateAutoDownloadButton();
-    updateAutoDownloadTimer();
+    m_downloadControls->autoDownloadChanged();
     m_ui.actionViewStatus->setChecked(window.viewStatus);
     updateStatusLogPane();
     m_ui.actionViewComment->setChecked(window.viewComment);
