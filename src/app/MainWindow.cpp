@@ -5,6 +5,7 @@
 #include "app/GameFolderCommands.h"
 #include "app/StatusLogView.h"
 #include "app/StatusTime.h"
+#include "app/WindowPanes.h"
 #include "app/ZoneFilterModel.h"
 #include "app/ZoneFind.h"
 #include "app/ZoneLineDelegate.h"
@@ -193,13 +194,10 @@ void MainWindow::layOutControls()
                                       static_cast<QAbstractScrollArea*>(m_ui.statusLog)}) {
         pane->setMinimumHeight(pane->fontMetrics().height() + 2 * pane->frameWidth() + 8);
     }
-    // The list takes what the window gains or loses; the panes below keep their heights.
-    m_ui.paneSplitter->setStretchFactor(ListPane, 1);
-    m_ui.paneSplitter->setStretchFactor(CommentPane, 0);
-    m_ui.paneSplitter->setStretchFactor(StatusPane, 0);
-    connect(m_ui.paneSplitter, &QSplitter::splitterMoved, this, &MainWindow::rememberPaneHeights);
     const WindowSettings design;
-    m_paneHeights = {toPixels(2940), toPixels(design.commentHeight), toPixels(design.statusHeight)};
+    m_panes = new WindowPanes(
+        *m_ui.paneSplitter,
+        {toPixels(2940), toPixels(design.commentHeight), toPixels(design.statusHeight)}, this);
 
     auto* client = new QVBoxLayout(m_ui.client);
     client->setContentsMargins(toPixels(30), toPixels(45), toPixels(30), toPixels(30));
@@ -212,42 +210,6 @@ void MainWindow::layOutControls()
     QWidget::setTabOrder(m_ui.findEdit, m_ui.zoneList);
     QWidget::setTabOrder(m_ui.zoneList, m_ui.commentPane);
     QWidget::setTabOrder(m_ui.commentPane, m_ui.statusLog);
-    applyPaneHeights();
-}
-
-std::array<int, MainWindow::PaneCount> MainWindow::paneHeights() const
-{
-    std::array<int, PaneCount> heights = m_paneHeights;
-    // While the window shows them, the panes' own heights; a hidden one keeps its last.
-    if (m_ui.paneSplitter->isVisible()) {
-        const QList<int> sizes = m_ui.paneSplitter->sizes();
-        for (int pane = 0; pane < PaneCount && pane < sizes.size(); ++pane) {
-            if (!m_ui.paneSplitter->widget(pane)->isHidden()) {
-                heights[static_cast<std::size_t>(pane)] = sizes[pane];
-            }
-        }
-    }
-    return heights;
-}
-
-void MainWindow::rememberPaneHeights()
-{
-    m_paneHeights = paneHeights();
-}
-
-void MainWindow::applyPaneHeights()
-{
-    m_ui.paneSplitter->setSizes(QList<int>(m_paneHeights.begin(), m_paneHeights.end()));
-}
-
-void MainWindow::setPaneShown(QWidget* pane, bool shown)
-{
-    if (pane->isHidden() != shown) {
-        return;
-    }
-    rememberPaneHeights();
-    pane->setVisible(shown);
-    applyPaneHeights();
 }
 
 void MainWindow::start()
@@ -428,26 +390,14 @@ void MainWindow::exitProgram()
     close();
 }
 
-void MainWindow::toggleStatusLog()
-{
-    m_ui.actionViewStatus->setChecked(!m_ui.actionViewStatus->isChecked());
-    updateStatusLogPane();
-}
-
 void MainWindow::updateStatusLogPane()
 {
-    setPaneShown(m_ui.statusLog, m_ui.actionViewStatus->isChecked());
-}
-
-void MainWindow::toggleCommentPane()
-{
-    m_ui.actionViewComment->setChecked(!m_ui.actionViewComment->isChecked());
-    updateCommentPaneVisibility();
+    m_panes->setShown(m_ui.statusLog, m_ui.actionViewStatus->isChecked());
 }
 
 void MainWindow::updateCommentPaneVisibility()
 {
-    setPaneShown(m_ui.commentArea, m_ui.actionViewComment->isChecked());
+    m_panes->setShown(m_ui.commentArea, m_ui.actionViewComment->isChecked());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

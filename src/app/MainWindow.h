@@ -54,6 +54,7 @@ class ZoneFind;
 class ZoneListEditing;
 class ZoneListModel;
 class ZoneListView;
+class WindowPanes;
 class FileCommentWindow;
 class GameFolderCommands;
 class ZoneWatches;
@@ -152,26 +153,11 @@ private:
     void editSettingsFile();
     void showFileComment();
 
-    // Layout and panes: the list, the comment pane and the status log, one above the other
-    // with handles between them.
-    enum Pane
-    {
-        ListPane,
-        CommentPane,
-        StatusPane,
-        PaneCount
-    };
+    // Layout: the download row above the panes, the list, the comment pane and the status
+    // log one above the other with handles between them.
     void layOutControls();
-    // Each pane's height in pixels: as shown, or as last shown for a hidden one.
-    std::array<int, PaneCount> paneHeights() const;
-    void rememberPaneHeights();
-    void applyPaneHeights();
-    void setPaneShown(QWidget* pane, bool shown);
-    void setPaneHeights(const WindowSettings& window);
-    std::array<int, PaneCount> m_paneHeights = {};
-    void toggleStatusLog();
+    WindowPanes* m_panes = nullptr;
     void updateStatusLogPane();
-    void toggleCommentPane();
     void updateCommentPaneVisibility();
 
     // The list's events.

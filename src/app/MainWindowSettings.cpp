@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/DownloadControls.h"
+#include "app/WindowPanes.h"
 #include "app/WindowPlacement.h"
 #include "app/ZoneFind.h"
 #include "app/ZoneListEditing.h"
@@ -77,7 +78,8 @@ void MainWindow::applyDefaultSettings()
     m_ui.actionViewComment->setChecked(defaults.window.viewComment);
     m_ui.actionPingZones->setChecked(defaults.window.viewPing);
     m_ui.actionKeepHistory->setChecked(defaults.window.viewHistory);
-    setPaneHeights(defaults.window);
+    m_panes->setLowerHeights(toPixels(defaults.window.commentHeight),
+                             toPixels(defaults.window.statusHeight));
     m_ui.actionAutoDownload->setChecked(defaults.window.autoDownload);
     m_options = defaults.options;
     m_perZone.zonePasswords(0) = defaults.perZone.zonePasswords(0);
@@ -151,9 +153,9 @@ WindowSettings MainWindow::windowSettings() const
     window.viewComment = m_ui.actionViewComment->isChecked();
     window.viewPing = m_ui.actionPingZones->isChecked();
     window.viewHistory = m_ui.actionKeepHistory->isChecked();
-    const std::array<int, PaneCount> heights = paneHeights();
-    window.commentHeight = toTwips(heights[CommentPane]);
-    window.statusHeight = toTwips(heights[StatusPane]);
+    const WindowPanes::Heights heights = m_panes->heights();
+    window.commentHeight = toTwips(heights[WindowPanes::CommentPane]);
+    window.statusHeight = toTwips(heights[WindowPanes::StatusPane]);
     window.topIndex = static_cast<qint16>(m_find->unfilteredTopIndex());
     window.listIndex = static_cast<qint16>(m_ui.zoneList->listIndex());
     return window;
@@ -176,7 +178,8 @@ void MainWindow::applySettings(AppSettings settings)
     m_pings->setEnabled(m_ui.actionPingZones->isChecked());
     m_ui.actionKeepHistory->setChecked(window.viewHistory);
     m_history->setKeeping(m_ui.actionKeepHistory->isChecked());
-    setPaneHeights(window);
+    // The list's share is a start only: it takes whatever the panes below leave.
+    m_panes->setLowerHeights(toPixels(window.commentHeight), toPixels(window.statusHeight));
     updatePriorityTimer();
 
     m_zones.beginReset();
@@ -219,15 +222,6 @@ void MainWindow::applyPlacement(const WindowSettings& window)
     setOuterTop(*this, bounds.top);
     rememberOuterBounds();
     setWindowStateNumber(*this, window.state);
-}
-
-void MainWindow::setPaneHeights(const WindowSettings& window)
-{
-    // The list's share is a start only: it takes whatever the panes below leave.
-    m_paneHeights = {std::max(m_paneHeights[ListPane], 1),
-                     toPixels(std::max(0, window.commentHeight)),
-                     toPixels(std::max(0, window.statusHeight))};
-    applyPaneHeights();
 }
 
 void MainWindow::applyListLook(const WindowSettings& window)
