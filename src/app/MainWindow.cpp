@@ -3,13 +3,17 @@
 #include "app/AppIcons.h"
 #include "app/DownloadControls.h"
 #include "app/GameFolderCommands.h"
+#include "app/PerZoneListWindows.h"
+#include "app/PriorityCommands.h"
 #include "app/StatusLogView.h"
 #include "app/StatusTime.h"
 #include "app/WindowPanes.h"
 #include "app/ZoneFilterModel.h"
 #include "app/ZoneFind.h"
+#include "app/ZoneHistoryViews.h"
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListEditing.h"
+#include "app/ZoneListLook.h"
 #include "app/ZoneListModel.h"
 #include "app/ZoneListView.h"
 #include "directory/DownloadController.h"
@@ -123,6 +127,10 @@ void MainWindow::createControls()
     m_filterModel = std::make_unique<ZoneFilterModel>(*m_model);
     m_ui.zoneList->setModel(m_filterModel.get());
     m_ui.zoneList->setItemDelegate(new ZoneLineDelegate(m_ui.zoneList));
+    m_look = new ZoneListLook(*m_ui.zoneList, this);
+    connect(m_look, &ZoneListLook::statusLine, this, &MainWindow::appendStatus);
+    m_perZoneWindows = new PerZoneListWindows(m_perZone, this);
+    connect(m_perZoneWindows, &PerZoneListWindows::statusLine, this, &MainWindow::appendStatus);
     createZoneEditor();
     createWatches();
     createZoneHistory();
@@ -148,7 +156,7 @@ void MainWindow::createControls()
 
     m_ui.commentArea = named(new QWidget(m_ui.paneSplitter), u"commentArea"_s);
     m_ui.commentPane = named(new QPlainTextEdit(m_ui.commentArea), u"commentPane"_s);
-    createHistoryPane();
+    m_historyViews = new ZoneHistoryViews(*m_history, m_zones, *m_platform.clock, m_ui, this);
     m_ui.statusLog = named(new StatusLogView(m_ui.paneSplitter), u"statusLog"_s);
     m_ui.statusLog->setVisible(false);
 
@@ -160,6 +168,8 @@ void MainWindow::createControls()
         },
         this);
     connect(m_prioritySwitching, &PrioritySwitching::statusLine, this, &MainWindow::appendStatus);
+    m_priorities = new PriorityCommands(*m_prioritySwitching, m_options, *m_platform.processes,
+                                        *m_platform.messageBoxes, this);
     m_ui.downloadButton->installEventFilter(this);
     m_ui.autoDownloadButton->installEventFilter(this);
 
@@ -169,7 +179,7 @@ void MainWindow::createControls()
     // A model reset replaces the selection model's contents but keeps the object.
     connect(m_ui.zoneList, &ZoneListView::leftMouseDown, this, selectionMoved);
     connect(m_ui.zoneList, &ZoneListView::leftMouseMove, this, selectionMoved);
-    connect(m_ui.zoneList, &ZoneListView::enterPressed, this, &MainWindow::launchFromKeyboard);
+    connect(m_ui.zoneList, &ZoneListView::enterPressed, this, [this] { launchSelectedZone(0); });
     connect(m_ui.zoneList, &ZoneListView::leftDoubleClick, this,
             &MainWindow::launchDoubleClickedZone);
     connect(m_ui.zoneList, &ZoneListView::rightMouseUp, this, &MainWindow::showZoneContextMenu);
@@ -342,7 +352,7 @@ void MainWindow::updateCommentPane(bool rereadHistory)
     const int index = m_ui.zoneList->listIndex();
     m_ui.commentPane->setPlainText(
         index >= 0 && index < m_zones.count() ? commentPaneText(m_zones.at(index)) : QString());
-    updateHistoryViews(rereadHistory);
+    m_historyViews->update(rereadHistory);
 }
 
 void MainWindow::appendStatus(const QString& message)
@@ -383,11 +393,6 @@ void MainWindow::showAbout()
                                    u"With thanks to everyone who keeps SubSpace zones running.\r"_s
                                    u"Written by the Zonarium developers."_s,
                                    MsgButtons::Ok, MsgIcon::Information, 0});
-}
-
-void MainWindow::exitProgram()
-{
-    close();
 }
 
 void MainWindow::updateStatusLogPane()

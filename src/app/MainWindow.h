@@ -40,18 +40,18 @@ class DownloadControls;
 class GameLauncher;
 class CountFeed;
 class HistoryKeeper;
-class HistoryPlot;
-class ZoneHistoryWindow;
+class ZoneHistoryViews;
 class LivePings;
 class WineGameSide;
 class PrioritySwitching;
-class PasswordListWindow;
-class ChatChannelsWindow;
+class PriorityCommands;
+class PerZoneListWindows;
 class RegistryStore;
 class StatusLogView;
 class ZoneFilterModel;
 class ZoneFind;
 class ZoneListEditing;
+class ZoneListLook;
 class ZoneListModel;
 class ZoneListView;
 class WindowPanes;
@@ -139,7 +139,6 @@ private:
     void updateEditMenu();
     void updateOptionsMenu();
     void showAbout();
-    void exitProgram();
     void launchSelectedZone(int index);
 
     // The lists that filter a download's zones.
@@ -161,7 +160,6 @@ private:
     void updateCommentPaneVisibility();
 
     // The list's events.
-    void launchFromKeyboard();
     void launchDoubleClickedZone(QPoint position);
     // Launches the zone of that row as a double-click on its line does (-1: the selected one).
     void launchZoneAt(int row);
@@ -176,7 +174,6 @@ private:
     WindowSettings windowSettings() const;
     void applyServers(const WindowSettings& window);
     void applyPlacement(const WindowSettings& window);
-    void applyListLook(const WindowSettings& window);
     // A whole list was merged into the zone list: the caption, the status and the views follow.
     void zoneListMerged(const MergeOutcome& outcome);
 
@@ -185,18 +182,12 @@ private:
     void rememberOuterBounds();
     std::optional<OuterBoundsTwips> m_wantedBounds;
     QPointer<FileCommentWindow> m_fileComment;
-    // The per-zone windows: modeless, one of each at a time, editing the tables in place.
-    void showPasswordList();
-    void chooseListFont();
     // The zone editor: the list, the comment pane and the caption follow what it shows and
     // stores.
     void createZoneEditor();
     ZoneEditor* m_zoneEditor = nullptr;
-    void chooseBackColor();
-    void chooseForeColor();
-    void showChatChannelsList();
-    QPointer<PasswordListWindow> m_passwordList;
-    QPointer<ChatChannelsWindow> m_chatChannelsList;
+    // The per-zone windows: the Password List and the Chat Channels List.
+    PerZoneListWindows* m_perZoneWindows = nullptr;
     Platform m_platform;
     ProgramOptions m_options;
     // Watches: the dialog of Edit > Watch Zone, and Play on an alert launching into the zone.
@@ -215,6 +206,8 @@ private:
     // Edit > Find...: the box that narrows the list; the commands that reorder and prune it.
     ZoneFind* m_find = nullptr;
     ZoneListEditing* m_editing = nullptr;
+    // The list's font and colours.
+    ZoneListLook* m_look = nullptr;
     DownloadController* m_download = nullptr;
     DownloadControls* m_downloadControls = nullptr;
     bool m_unloaded = false;
@@ -247,23 +240,13 @@ private:
     CountFeed* m_counts = nullptr;
     HistoryKeeper* m_history = nullptr;
 
-    // Zone history in view: the selected zone's last 24 hours and busiest time below its
-    // comment, and the Zone History window following the selection while it is open.
-    void createHistoryPane();
-    void updateHistoryViews(bool reread);
-    void showZoneHistory();
-    // Why there is no history to show: off, or its file unusable.
-    QString historyUnavailableText() const;
-    // The comment pane with the history's plot and busiest line below it: the splitter's pane.
-    // The Zone History window while open.
-    QPointer<ZoneHistoryWindow> m_historyWindow;
+    // Zone history in view: below the comment pane and in the Zone History window.
+    ZoneHistoryViews* m_historyViews = nullptr;
 
-    // Priorities: the game and the program switch classes as the game enters and leaves a zone.
-    void toggleEnablePriorities();
-    void showPriorityDialog();
-    // Hands the priority options to the switching, which runs its timer while they enable it.
-    void updatePriorityTimer();
+    // Priorities: the game and the program switch classes as the game enters and leaves a
+    // zone; the Options menu's commands over them.
     PrioritySwitching* m_prioritySwitching = nullptr;
+    PriorityCommands* m_priorities = nullptr;
 
     // The game folder's Favorite.lst and the zone-file imports.
     GameFolderCommands* m_gameFolder = nullptr;

@@ -1,4 +1,4 @@
-// The zone list's own events: Enter, a double-click and the right button.
+// The zone list's own events: a double-click and the right button.
 #include "app/MainWindow.h"
 
 #include "app/ZoneListView.h"
@@ -8,11 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace zonarium {
-
-void MainWindow::launchFromKeyboard()
-{
-    launchSelectedZone(0);
-}
 
 void MainWindow::launchDoubleClickedZone(QPoint position)
 {

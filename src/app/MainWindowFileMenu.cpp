@@ -6,6 +6,7 @@
 #include "app/FileCommentWindow.h"
 #include "app/GameFolderCommands.h"
 #include "app/OpenInEditor.h"
+#include "app/PriorityCommands.h"
 #include "directory/DownloadController.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
@@ -31,7 +32,7 @@ void MainWindow::restoreDefaultSettings()
     updateCommentPaneVisibility();
     m_pings->setEnabled(m_ui.actionPingZones->isChecked());
     m_history->setKeeping(m_ui.actionKeepHistory->isChecked());
-    updatePriorityTimer();
+    m_priorities->optionsChanged();
 }
 
 void MainWindow::reloadSettings()

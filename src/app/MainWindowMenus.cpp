@@ -3,8 +3,12 @@
 
 #include "app/DownloadControls.h"
 #include "app/GameFolderCommands.h"
+#include "app/PerZoneListWindows.h"
+#include "app/PriorityCommands.h"
 #include "app/ZoneFind.h"
+#include "app/ZoneHistoryViews.h"
 #include "app/ZoneListEditing.h"
+#include "app/ZoneListLook.h"
 #include "app/ZoneListView.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
@@ -48,7 +52,7 @@ void MainWindow::connectMenus()
     connect(m_ui.actionSaveSettings, &QAction::triggered, this, &MainWindow::saveSettingsNow);
     connect(m_ui.actionEditSettingsFile, &QAction::triggered, this, &MainWindow::editSettingsFile);
     connect(m_ui.actionFileComment, &QAction::triggered, this, &MainWindow::showFileComment);
-    connect(m_ui.actionExit, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(m_ui.actionExit, &QAction::triggered, this, &QWidget::close);
     connect(m_ui.actionDownload, &QAction::triggered, m_downloadControls, &DownloadControls::press);
     connect(m_ui.actionDownloadTime, &QAction::triggered, m_downloadControls,
             &DownloadControls::askDownloadTime);
@@ -57,20 +61,22 @@ void MainWindow::connectMenus()
     connect(m_ui.actionHateList, &QAction::triggered, this, &MainWindow::editHateList);
     connect(m_ui.actionHznpList, &QAction::triggered, this, &MainWindow::editHznpList);
     connect(m_ui.actionAbout, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(m_ui.actionPasswordList, &QAction::triggered, this, &MainWindow::showPasswordList);
-    connect(m_ui.actionFonts, &QAction::triggered, this, &MainWindow::chooseListFont);
+    connect(m_ui.actionPasswordList, &QAction::triggered, m_perZoneWindows,
+            &PerZoneListWindows::showPasswordList);
+    connect(m_ui.actionFonts, &QAction::triggered, m_look, &ZoneListLook::chooseFont);
     connect(m_ui.actionEditZone, &QAction::triggered, this,
             [this] { m_zoneEditor->editZone(m_ui.zoneList->listIndex()); });
     connect(m_ui.actionAddCustomZone, &QAction::triggered, m_zoneEditor,
             &ZoneEditor::addCustomZone);
     connect(m_ui.actionWatchZone, &QAction::triggered, this, &MainWindow::watchSelectedZone);
-    connect(m_ui.actionBackColor, &QAction::triggered, this, &MainWindow::chooseBackColor);
-    connect(m_ui.actionForeColor, &QAction::triggered, this, &MainWindow::chooseForeColor);
-    connect(m_ui.actionChatChannelsList, &QAction::triggered, this,
-            &MainWindow::showChatChannelsList);
-    connect(m_ui.actionEnablePriorities, &QAction::triggered, this,
-            &MainWindow::toggleEnablePriorities);
-    connect(m_ui.actionPriorityChanger, &QAction::triggered, this, &MainWindow::showPriorityDialog);
+    connect(m_ui.actionBackColor, &QAction::triggered, m_look, &ZoneListLook::chooseBackColor);
+    connect(m_ui.actionForeColor, &QAction::triggered, m_look, &ZoneListLook::chooseForeColor);
+    connect(m_ui.actionChatChannelsList, &QAction::triggered, m_perZoneWindows,
+            &PerZoneListWindows::showChatChannelsList);
+    connect(m_ui.actionEnablePriorities, &QAction::triggered, m_priorities,
+            &PriorityCommands::toggleEnabled);
+    connect(m_ui.actionPriorityChanger, &QAction::triggered, m_priorities,
+            &PriorityCommands::showDialog);
     connect(m_ui.actionMoveUp, &QAction::triggered, m_editing, &ZoneListEditing::moveUp);
     connect(m_ui.actionMoveDown, &QAction::triggered, m_editing, &ZoneListEditing::moveDown);
     connect(m_ui.actionRemove, &QAction::triggered, m_editing, &ZoneListEditing::removeSelected);
@@ -99,7 +105,8 @@ void MainWindow::connectMenus()
     connect(m_ui.actionPingZones, &QAction::triggered, m_pings, &LivePings::setEnabled);
     connect(m_ui.actionKeepHistory, &QAction::triggered, m_history, &HistoryKeeper::setKeeping);
     connect(m_ui.actionClearHistory, &QAction::triggered, this, &MainWindow::clearZoneHistory);
-    connect(m_ui.actionZoneHistory, &QAction::triggered, this, &MainWindow::showZoneHistory);
+    connect(m_ui.actionZoneHistory, &QAction::triggered, m_historyViews,
+            &ZoneHistoryViews::showWindow);
 }
 
 void MainWindow::updateEditMenu()

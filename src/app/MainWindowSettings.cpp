@@ -3,12 +3,13 @@
 #include "app/MainWindow.h"
 
 #include "app/DownloadControls.h"
+#include "app/PriorityCommands.h"
 #include "app/WindowPanes.h"
 #include "app/WindowPlacement.h"
 #include "app/ZoneFind.h"
 #include "app/ZoneListEditing.h"
+#include "app/ZoneListLook.h"
 #include "app/ZoneListView.h"
-#include "core/ColorValue.h"
 #include "game/Registry.h"
 #include "history/HistoryKeeper.h"
 #include "ping/LivePings.h"
@@ -72,7 +73,7 @@ void MainWindow::applyDefaultSettings()
     applyDefaults(defaults, system);
     applyServers(defaults.window);
     applyPlacement(defaults.window);
-    applyListLook(defaults.window);
+    m_look->apply(defaults.window);
     // Only the check marks: the caller brings the panes and the timer in step.
     m_ui.actionViewStatus->setChecked(defaults.window.viewStatus);
     m_ui.actionViewComment->setChecked(defaults.window.viewComment);
@@ -141,13 +142,7 @@ WindowSettings MainWindow::windowSettings() const
     window.state = windowStateNumber(*this);
     // Bounds asked for before the window had its frame are the normal ones until applied.
     window.bounds = m_wantedBounds.value_or(normalOuterBounds(*this));
-    const QFont font = m_ui.zoneList->font();
-    window.listFont = {font.family(), font.pointSizeF(), font.bold(),
-                       font.italic(), font.underline(),  font.strikeOut()};
-    window.backColor =
-        static_cast<qint32>(valueFromColor(m_ui.zoneList->palette().color(QPalette::Base)));
-    window.foreColor =
-        static_cast<qint32>(valueFromColor(m_ui.zoneList->palette().color(QPalette::Text)));
+    m_look->read(window);
     window.autoDownload = m_ui.actionAutoDownload->isChecked();
     window.viewStatus = m_ui.actionViewStatus->isChecked();
     window.viewComment = m_ui.actionViewComment->isChecked();
@@ -167,7 +162,7 @@ void MainWindow::applySettings(AppSettings settings)
     const WindowSettings& window = settings.window;
     applyServers(window);
     applyPlacement(window);
-    applyListLook(window);
+    m_look->apply(window);
     m_ui.actionAutoDownload->setChecked(window.autoDownload);
     m_downloadControls->autoDownloadChanged();
     m_ui.actionViewStatus->setChecked(window.viewStatus);
@@ -180,7 +175,7 @@ void MainWindow::applySettings(AppSettings settings)
     m_history->setKeeping(m_ui.actionKeepHistory->isChecked());
     // The list's share is a start only: it takes whatever the panes below leave.
     m_panes->setLowerHeights(toPixels(window.commentHeight), toPixels(window.statusHeight));
-    updatePriorityTimer();
+    m_priorities->optionsChanged();
 
     m_zones.beginReset();
     m_zones.clear();
@@ -222,28 +217,6 @@ void MainWindow::applyPlacement(const WindowSettings& window)
     setOuterTop(*this, bounds.top);
     rememberOuterBounds();
     setWindowStateNumber(*this, window.state);
-}
-
-void MainWindow::applyListLook(const WindowSettings& window)
-{
-    const ListFontSettings& look = window.listFont;
-    QFont font = m_ui.zoneList->font();
-    font.setFamily(look.font);
-    if (look.size > 0) {
-        font.setPointSizeF(look.size);
-    }
-    font.setBold(look.bold);
-    font.setItalic(look.italic);
-    font.setUnderline(look.underline);
-    font.setStrikeOut(look.strikethru);
-    // A font missing here (the classic "Terminal") still shows in fixed pitch.
-    font.setStyleHint(QFont::TypeWriter);
-    m_ui.zoneList->setFont(font);
-
-    QPalette palette = m_ui.zoneList->palette();
-    palette.setColor(QPalette::Base, colorFromValue(static_cast<quint32>(window.backColor)));
-    palette.setColor(QPalette::Text, colorFromValue(static_cast<quint32>(window.foreColor)));
-    m_ui.zoneList->setPalette(palette);
 }
 
 } // namespace zonarium

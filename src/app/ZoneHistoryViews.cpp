@@ -1,18 +1,17 @@
-// Zone history in view: the selected zone's last 24 hours and busiest time below its comment,
-// and View > Zone History..., both following the selection and each stored batch.
-#include "app/MainWindow.h"
+#include "app/ZoneHistoryViews.h"
 
+#include "app/MainWindowUi.h"
 #include "app/ZoneListView.h"
+#include "core/ZoneTable.h"
 #include "history/HistoryKeeper.h"
 #include "historyview/HistoryPlot.h"
 #include "historyview/ZoneHistoryWindow.h"
+#include "platform/Clock.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +23,10 @@ constexpr qint64 DaySeconds = 24 * 3600;
 
 } // namespace
 
-void MainWindow::createHistoryPane()
+ZoneHistoryViews::ZoneHistoryViews(HistoryKeeper& history, const ZoneTable& zones,
+                                   const Clock& clock, MainWindowUi& ui, QWidget* window)
+    : QObject(window), m_history(history), m_zones(zones), m_clock(clock), m_ui(ui),
+      m_window(window)
 {
     m_ui.dayPlot = new HistoryPlot(m_ui.commentArea);
     m_ui.dayPlot->setObjectName(u"commentHistoryPlot"_s);
@@ -43,19 +45,19 @@ void MainWindow::createHistoryPane()
     layout->addWidget(m_ui.busiestLabel);
 }
 
-QString MainWindow::historyUnavailableText() const
+QString ZoneHistoryViews::unavailableText() const
 {
     return m_ui.actionKeepHistory->isChecked()
                ? u"Zone history is unavailable (the status log says why)."_s
                : u"Zone history is off: turn it on with View > Keep Zone History."_s;
 }
 
-void MainWindow::updateHistoryViews(bool reread)
+void ZoneHistoryViews::update(bool reread)
 {
     const int index = m_ui.zoneList->listIndex();
     const ZoneRecord* zone = index >= 0 && index < m_zones.count() ? &m_zones.at(index) : nullptr;
-    const QDateTime now = m_platform.clock->now();
-    const std::optional<HistoryKeeper::ZoneView> view = m_history->view(zone, now, reread);
+    const QDateTime now = m_clock.now();
+    const std::optional<HistoryKeeper::ZoneView> view = m_history.view(zone, now, reread);
     if (!view) {
         return;
     }
@@ -65,19 +67,21 @@ void MainWindow::updateHistoryViews(bool reread)
     m_ui.busiestLabel->setVisible(!view->busiest.isEmpty());
 
     if (ZoneHistoryWindow* window = m_historyWindow.data()) {
-        window->setUnavailableText(historyUnavailableText());
+        window->setUnavailableText(unavailableText());
         window->setBackColor(m_ui.zoneList->palette().color(QPalette::Base));
-        window->setZone(zone ? zone->name : QString(), zone ? zone->address : QString(), zone ? zone->port : 0);
+        window->setZone(zone ? zone->name : QString(), zone ? zone->address : QString(),
+                        zone ? zone->port : 0);
         // The same zone's means as the pane's: read once for both.
         window->refresh(view->week);
     }
 }
 
-void MainWindow::showZoneHistory()
+void ZoneHistoryViews::showWindow()
 {
     if (m_historyWindow.isNull()) {
-        m_historyWindow = new ZoneHistoryWindow(*m_platform.clock, [this] { return m_history->reader(); }, this);
-        updateHistoryViews(true);
+        m_historyWindow = new ZoneHistoryWindow(
+            m_clock, [this] { return m_history.reader(); }, m_window);
+        update(true);
     }
     m_historyWindow->show();
     m_historyWindow->raise();

@@ -1,5 +1,4 @@
-// The Password List and Chat Channels List windows, opened from the Edit menu.
-#include "app/MainWindow.h"
+#include "app/PerZoneListWindows.h"
 
 #include "zonelists/ChatChannelsWindow.h"
 #include "zonelists/PasswordListWindow.h"
@@ -17,20 +16,25 @@ void bringToFront(QWidget* window)
 
 } // namespace
 
-void MainWindow::showPasswordList()
+PerZoneListWindows::PerZoneListWindows(PerZoneTables& tables, QWidget* owner)
+    : QObject(owner), m_tables(tables), m_owner(owner)
+{
+}
+
+void PerZoneListWindows::showPasswordList()
 {
     if (m_passwordList.isNull()) {
         m_passwordList = new PasswordListWindow(
-            m_perZone, [this](const QString& line) { appendStatus(line); }, {}, this);
+            m_tables, [this](const QString& line) { Q_EMIT statusLine(line); }, {}, m_owner);
     }
     bringToFront(m_passwordList);
 }
 
-void MainWindow::showChatChannelsList()
+void PerZoneListWindows::showChatChannelsList()
 {
     if (m_chatChannelsList.isNull()) {
         m_chatChannelsList = new ChatChannelsWindow(
-            m_perZone, [this](const QString& line) { appendStatus(line); }, {}, this);
+            m_tables, [this](const QString& line) { Q_EMIT statusLine(line); }, {}, m_owner);
     }
     bringToFront(m_chatChannelsList);
 }
