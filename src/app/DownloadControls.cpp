@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,6 +37,8 @@ DownloadControls::DownloadControls(DownloadController& download, ProgramOptions&
     // A checkable entry has already inverted its check mark when it triggers.
     connect(m_ui.actionAutoDownload, &QAction::triggered, this,
             &DownloadControls::autoDownloadChanged);
+    m_ui.downloadButton->installEventFilter(this);
+    m_ui.autoDownloadButton->installEventFilter(this);
 }
 
 DownloadControls::~DownloadControls()
@@ -173,6 +176,24 @@ void DownloadControls::setBusyPointer(bool busy)
     } else {
         QApplication::restoreOverrideCursor();
     }
+}
+
+bool DownloadControls::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_ui.downloadButton || watched == m_ui.autoDownloadButton)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter presses the download button, and switches automatic download.
+            if (watched == m_ui.downloadButton) {
+                m_ui.downloadButton->setChecked(true);
+            } else {
+                m_ui.autoDownloadButton->setChecked(!m_ui.autoDownloadButton->isChecked());
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace zonarium

@@ -43,6 +43,10 @@ public:
     void askDownloadPauseTime();
     DownloadColor color() const { return m_color; }
 
+protected:
+    // Enter on the download button presses it, on the automatic download's switches it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buttonToggled();
     void autoDownloadTick();

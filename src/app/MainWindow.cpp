@@ -170,8 +170,6 @@ void MainWindow::createControls()
     connect(m_prioritySwitching, &PrioritySwitching::statusLine, this, &MainWindow::appendStatus);
     m_priorities = new PriorityCommands(*m_prioritySwitching, m_options, *m_platform.processes,
                                         *m_platform.messageBoxes, this);
-    m_ui.downloadButton->installEventFilter(this);
-    m_ui.autoDownloadButton->installEventFilter(this);
 
     const auto selectionMoved = [this] { updateCommentPane(false); };
     connect(m_ui.zoneList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -403,24 +401,6 @@ void MainWindow::updateStatusLogPane()
 void MainWindow::updateCommentPaneVisibility()
 {
     m_panes->setShown(m_ui.commentArea, m_ui.actionViewComment->isChecked());
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress &&
-        (watched == m_ui.downloadButton || watched == m_ui.autoDownloadButton)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter presses the download button, and switches automatic download.
-            if (watched == m_ui.downloadButton) {
-                m_ui.downloadButton->setChecked(true);
-            } else {
-                m_ui.autoDownloadButton->setChecked(!m_ui.autoDownloadButton->isChecked());
-            }
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace zonarium

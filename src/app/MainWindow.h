@@ -12,16 +12,11 @@
 #include "platform/widgets/Platform.h"
 #include "settings/AppSettings.h"
 
-#include <QFont>
 #include <QMainWindow>
-#include <QPalette>
 #include <QPointer>
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QAction;
 class QComboBox;
@@ -120,7 +115,6 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Start-up in its fixed order.
