@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(longToBytes(longValue) == head);
     Require(bytesToLong(head) == longValue);
 
-    const qint16 shortValue = bytesToInteger(bytes);
+    const int shortValue = bytesToInteger(bytes);
     Require(shortValue == static_cast<qint16>(static_cast<quint16>(longValue & 0xFFFF)));
     Require(bytesToInteger(bytes.first(qMin<qsizetype>(bytes.size(), 2))) == shortValue);
 

@@ -62,7 +62,7 @@ void DownloadControls::askDownloadTime()
     if (const std::optional<quint8> seconds = askForSeconds(
             u"Download Time"_s,
             u"Enter time (in seconds) to wait for auto download to be completed, after "
-            u"which download would restart:\r(Default is 10)"_s,
+            u"which download would restart:\n(Default is 10)"_s,
             m_options.downloadTime)) {
         m_options.downloadTime = *seconds;
     }
@@ -72,7 +72,7 @@ void DownloadControls::askDownloadPauseTime()
 {
     if (const std::optional<quint8> seconds = askForSeconds(
             u"Download Pause Time"_s,
-            u"Enter time (in seconds) to wait between auto downloads:\r(Default is 3)"_s,
+            u"Enter time (in seconds) to wait between auto downloads:\n(Default is 3)"_s,
             m_options.downloadPauseTime)) {
         m_options.downloadPauseTime = *seconds;
     }

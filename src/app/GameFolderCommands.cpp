@@ -157,11 +157,12 @@ void GameFolderCommands::offerBackupOnce()
     // Set before the box, so the warning comes once per settings file whatever the answer.
     m_options.warningGiven = true;
     const MsgResult answer = m_platform.messageBoxes->show(
-        m_dialogParent, {u"Would you like to backup your Favorite.lst file ?\r"
-               u"You must back it up if you want to keep it when not using this program.\r\r"
-               u"When you enter a zone from this program, SubSpace's favorite list is "
-               u"overwritten with that 1 zone."_s,
-               MsgButtons::YesNo, MsgIcon::Warning, 0});
+        m_dialogParent,
+        {u"Would you like to backup your Favorite.lst file ?\n"
+         u"You must back it up if you want to keep it when not using this program.\n\n"
+         u"When you enter a zone from this program, SubSpace's favorite list is "
+         u"overwritten with that 1 zone."_s,
+         MsgButtons::YesNo, MsgIcon::Warning, 0});
     if (answer == MsgResult::Yes) {
         backupFavorites();
     }
@@ -208,9 +209,9 @@ bool GameFolderCommands::copyFavoriteList(const QString& from, const QString& to
     } else {
         error = source.errorString();
     }
-    m_platform.messageBoxes->show(
-        m_dialogParent, {u"Couldn't "_s + what + u" Favorite.lst\r\r"_s + failedPath + u'\r' + error,
-               MsgButtons::Ok, MsgIcon::Warning, 0});
+    m_platform.messageBoxes->show(m_dialogParent, {u"Couldn't "_s + what + u" Favorite.lst\n\n"_s +
+                                                       failedPath + u'\n' + error,
+                                                   MsgButtons::Ok, MsgIcon::Warning, 0});
     return false;
 }
 
@@ -246,10 +247,11 @@ void GameFolderCommands::restoreFavorites()
     }
     const QString target = favoriteListPath();
     // With no Favorite.lst there is nothing to lose, so the backup goes into place unasked.
-    const bool copy = !fileExists(target) ||
-                      m_platform.messageBoxes->show(
-                          m_dialogParent, {target + u"\rThis file already exists. Overwrite?"_s,
-                                 MsgButtons::YesNo, MsgIcon::Warning, 0}) == MsgResult::Yes;
+    const bool copy =
+        !fileExists(target) ||
+        m_platform.messageBoxes->show(m_dialogParent,
+                                      {target + u"\nThis file already exists. Overwrite?"_s,
+                                       MsgButtons::YesNo, MsgIcon::Warning, 0}) == MsgResult::Yes;
     if (copy) {
         copyFavoriteList(answer->path, target, u"restore"_s);
     }
@@ -308,9 +310,9 @@ void GameFolderCommands::importZoneFile(ZoneFileKind kind)
 
     QFile file(answer->path);
     while (!file.open(QIODevice::ReadOnly)) {
-        const MsgResult retry =
-            m_platform.messageBoxes->show(m_dialogParent, {answer->path + u'\r' + file.errorString(),
-                                                 MsgButtons::RetryCancel, MsgIcon::Information, 0});
+        const MsgResult retry = m_platform.messageBoxes->show(
+            m_dialogParent, {answer->path + u'\n' + file.errorString(), MsgButtons::RetryCancel,
+                             MsgIcon::Information, 0});
         if (retry != MsgResult::Retry) {
             return;
         }

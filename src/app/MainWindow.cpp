@@ -156,6 +156,10 @@ void MainWindow::createControls()
 
     m_ui.commentArea = named(new QWidget(m_ui.paneSplitter), u"commentArea"_s);
     m_ui.commentPane = named(new QPlainTextEdit(m_ui.commentArea), u"commentPane"_s);
+    m_ui.commentPane->setReadOnly(true);
+    QPalette commentColours = m_ui.commentPane->palette();
+    commentColours.setColor(QPalette::Base, commentColours.color(QPalette::Button));
+    m_ui.commentPane->setPalette(commentColours);
     m_historyViews = new ZoneHistoryViews(*m_history, m_zones, *m_platform.clock, m_ui, this);
     m_ui.statusLog = named(new StatusLogView(m_ui.paneSplitter), u"statusLog"_s);
     m_ui.statusLog->setVisible(false);
@@ -171,16 +175,19 @@ void MainWindow::createControls()
     m_priorities = new PriorityCommands(*m_prioritySwitching, m_options, *m_platform.processes,
                                         *m_platform.messageBoxes, this);
 
-    const auto selectionMoved = [this] { updateCommentPane(false); };
+    // A click, a drag, a key or a command moves the selection; a model reset replaces the
+    // selection model's contents but keeps the object.
     connect(m_ui.zoneList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            selectionMoved);
-    // A model reset replaces the selection model's contents but keeps the object.
-    connect(m_ui.zoneList, &ZoneListView::leftMouseDown, this, selectionMoved);
-    connect(m_ui.zoneList, &ZoneListView::leftMouseMove, this, selectionMoved);
+            [this] { updateCommentPane(false); });
     connect(m_ui.zoneList, &ZoneListView::enterPressed, this, [this] { launchSelectedZone(0); });
-    connect(m_ui.zoneList, &ZoneListView::leftDoubleClick, this,
-            &MainWindow::launchDoubleClickedZone);
-    connect(m_ui.zoneList, &ZoneListView::rightMouseUp, this, &MainWindow::showZoneContextMenu);
+    // The line double-clicked is the one launched, wherever the pointer is by now.
+    connect(m_ui.zoneList, &QAbstractItemView::activated, this, [this](const QModelIndex& line) {
+        if (const std::optional<int> row = m_ui.zoneList->listIndexOf(line)) {
+            launchZoneAt(*row);
+        }
+    });
+    connect(m_ui.zoneList, &QWidget::customContextMenuRequested, this,
+            &MainWindow::showZoneContextMenu);
     layOutControls();
 }
 
@@ -222,27 +229,14 @@ void MainWindow::layOutControls()
 
 void MainWindow::start()
 {
-    startUp();
+    // Defaults first, so a setting the file lacks has its value.
+    applyDefaultSettings();
+    loadSettings();
     show();
     // Arrows, Enter and the list's own keys work at once.
     m_ui.zoneList->setFocus();
     // Questions come over the window, which the player sees first.
     m_gameFolder->settle();
-}
-
-void MainWindow::startUp()
-{
-    applyAllControls();
-    applyDefaultSettings();
-    loadSettings();
-}
-
-void MainWindow::applyAllControls()
-{
-    m_ui.commentPane->setReadOnly(true);
-    QPalette palette = m_ui.commentPane->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    m_ui.commentPane->setPalette(palette);
 }
 
 void MainWindow::closeProgram()
@@ -253,7 +247,7 @@ void MainWindow::closeProgram()
         m_askingAboutSave = true;
         const MsgResult answer = m_platform.messageBoxes->show(
             this, {u"Error:  "_s + m_saveError +
-                       u"\r\rThe settings were not saved. Retry, or close without saving?"_s,
+                       u"\n\nThe settings were not saved. Retry, or close without saving?"_s,
                    MsgButtons::RetryCloseAnyway, MsgIcon::Critical, 0});
         m_askingAboutSave = false;
         if (answer != MsgResult::Retry || m_closingForSignal) {
@@ -347,9 +341,9 @@ void MainWindow::updateCaption()
 
 void MainWindow::updateCommentPane(bool rereadHistory)
 {
-    const int index = m_ui.zoneList->listIndex();
+    const std::optional<int> index = m_ui.zoneList->listIndex();
     m_ui.commentPane->setPlainText(
-        index >= 0 && index < m_zones.count() ? commentPaneText(m_zones.at(index)) : QString());
+        index && *index < m_zones.count() ? commentPaneText(m_zones.at(*index)) : QString());
     m_historyViews->update(rereadHistory);
 }
 
@@ -387,8 +381,8 @@ void MainWindow::reportZoneListFull(int notAdded)
 void MainWindow::showAbout()
 {
     m_platform.messageBoxes->show(this,
-                                  {u"Zonarium Version 7\r"_s
-                                   u"With thanks to everyone who keeps SubSpace zones running.\r"_s
+                                  {u"Zonarium Version 7\n"_s
+                                   u"With thanks to everyone who keeps SubSpace zones running.\n"_s
                                    u"Written by the Zonarium developers."_s,
                                    MsgButtons::Ok, MsgIcon::Information, 0});
 }

@@ -117,9 +117,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Start-up in its fixed order.
-    void startUp();
-    void applyAllControls();
     void applyDefaultSettings();
     void closeProgram();
 
@@ -154,10 +151,9 @@ private:
     void updateCommentPaneVisibility();
 
     // The list's events.
-    void launchDoubleClickedZone(QPoint position);
-    // Launches the zone of that row as a double-click on its line does (-1: the selected one).
+    // Launches the zone of that row as a double-click on its line does.
     void launchZoneAt(int row);
-    void showZoneContextMenu(QPoint positionInList);
+    void showZoneContextMenu(QPoint positionInViewport);
 
     // The controls, menus and entries, named as their objectName.
     MainWindowUi m_ui;

@@ -18,9 +18,9 @@ void MainWindow::launchSelectedZone(int index)
     }
     LaunchRequest request;
     request.mode = static_cast<LaunchMode>(qBound(0, index, 2));
-    const int row = m_ui.zoneList->listIndex();
-    if (row >= 0 && row < m_zones.count()) {
-        request.zone = m_zones.at(row);
+    const std::optional<int> row = m_ui.zoneList->listIndex();
+    if (row && *row < m_zones.count()) {
+        request.zone = m_zones.at(*row);
     }
     request.subSpacePath = m_options.subSpacePath;
     request.prefix = winePrefixFolder();

@@ -65,7 +65,7 @@ void MainWindow::connectMenus()
             &PerZoneListWindows::showPasswordList);
     connect(m_ui.actionFonts, &QAction::triggered, m_look, &ZoneListLook::chooseFont);
     connect(m_ui.actionEditZone, &QAction::triggered, this,
-            [this] { m_zoneEditor->editZone(m_ui.zoneList->listIndex()); });
+            [this] { m_zoneEditor->editZone(m_ui.zoneList->listIndex().value_or(-1)); });
     connect(m_ui.actionAddCustomZone, &QAction::triggered, m_zoneEditor,
             &ZoneEditor::addCustomZone);
     connect(m_ui.actionWatchZone, &QAction::triggered, this, &MainWindow::watchSelectedZone);
@@ -111,19 +111,19 @@ void MainWindow::connectMenus()
 
 void MainWindow::updateEditMenu()
 {
-    const int sel = m_ui.zoneList->listIndex();
+    const std::optional<int> sel = m_ui.zoneList->listIndex();
     const int n = m_zones.count();
     // A filtered list hides the neighbours a move would pass, so the order waits.
     const bool ordered = !m_find->isFiltering();
-    m_ui.actionLaunch[0]->setEnabled(sel >= 0);
-    m_ui.actionLaunch[1]->setEnabled(sel >= 0);
+    m_ui.actionLaunch[0]->setEnabled(sel.has_value());
+    m_ui.actionLaunch[1]->setEnabled(sel.has_value());
     m_ui.actionMoveUp->setEnabled(ordered && sel > 0);
-    m_ui.actionMoveDown->setEnabled(ordered && sel >= 0 && sel < n - 1);
-    m_ui.actionRemove->setEnabled(sel >= 0);
-    m_ui.actionRemoveMatching->setEnabled(sel >= 0);
+    m_ui.actionMoveDown->setEnabled(ordered && sel && *sel < n - 1);
+    m_ui.actionRemove->setEnabled(sel.has_value());
+    m_ui.actionRemoveMatching->setEnabled(sel.has_value());
     m_ui.actionRemoveOfflineZones->setEnabled(n != 0);
-    m_ui.actionEditZone->setEnabled(sel >= 0);
-    m_ui.actionWatchZone->setEnabled(sel >= 0);
+    m_ui.actionEditZone->setEnabled(sel.has_value());
+    m_ui.actionWatchZone->setEnabled(sel.has_value());
     m_ui.actionDownload->setText(m_ui.downloadButton->text());
 }
 

@@ -18,8 +18,8 @@ void MainWindow::createPings()
 {
     m_pings = new LivePings(m_zones, pingScopeFromEnvironment(), [this] {
         QList<int> rows;
-        if (const int selected = m_ui.zoneList->listIndex(); selected >= 0) {
-            rows.append(selected);
+        if (const std::optional<int> selected = m_ui.zoneList->listIndex()) {
+            rows.append(*selected);
         }
         return rows + m_ui.zoneList->rowsInView();
     }, this);

@@ -126,7 +126,7 @@ AppSettings MainWindow::settingsBesideZones() const
     AppSettings current;
     current.window = windowSettings();
     current.options = m_options;
-    current.onlineZones = m_zones.onlineCount();
+    current.onlineZones = static_cast<qint16>(m_zones.onlineCount());
     current.perZone = m_perZone;
     current.watches = m_watches->watches();
     return current;
@@ -139,7 +139,7 @@ WindowSettings MainWindow::windowSettings() const
         window.servers.append(m_ui.directoryServerBox->itemText(i));
     }
     window.currentServer = static_cast<qint16>(m_ui.directoryServerBox->currentIndex());
-    window.state = windowStateNumber(*this);
+    window.state = static_cast<qint16>(windowStateNumber(*this));
     // Bounds asked for before the window had its frame are the normal ones until applied.
     window.bounds = m_wantedBounds.value_or(normalOuterBounds(*this));
     m_look->read(window);
@@ -151,8 +151,9 @@ WindowSettings MainWindow::windowSettings() const
     const WindowPanes::Heights heights = m_panes->heights();
     window.commentHeight = toTwips(heights[WindowPanes::CommentPane]);
     window.statusHeight = toTwips(heights[WindowPanes::StatusPane]);
-    window.topIndex = static_cast<qint16>(m_find->unfilteredTopIndex());
-    window.listIndex = static_cast<qint16>(m_ui.zoneList->listIndex());
+    // The file's numbers: 0 for an empty list's top, -1 for no selection.
+    window.topIndex = static_cast<qint16>(m_find->unfilteredTopIndex().value_or(0));
+    window.listIndex = static_cast<qint16>(m_ui.zoneList->listIndex().value_or(-1));
     return window;
 }
 

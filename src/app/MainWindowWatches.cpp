@@ -20,12 +20,12 @@ void MainWindow::createWatches()
 
 void MainWindow::watchSelectedZone()
 {
-    const int row = m_ui.zoneList->listIndex();
-    if (row < 0 || row >= m_zones.count()) {
+    const std::optional<int> row = m_ui.zoneList->listIndex();
+    if (!row || *row >= m_zones.count()) {
         return;
     }
     // Copied: a download may change the table while the dialog is open.
-    const ZoneRecord zone = m_zones.at(row);
+    const ZoneRecord zone = m_zones.at(*row);
     const std::optional<WatchAnswer> answer =
         WatchDialog::ask(this, zone.name, m_watches->threshold(zone), ZoneWatch::DefaultThreshold,
                          ZoneWatch::MinThreshold, ZoneWatch::MaxThreshold);

@@ -17,10 +17,10 @@ bool openInEditor(QWidget* parent, Programs& programs, MessageBoxes& messageBoxe
             return true;
         }
         // Without the desktop's opener, say which package brings it.
-        QString text = u"Error:  "_s + error + u"\r\r"_s + failure + u"\r\r"_s + path;
+        QString text = u"Error:  "_s + error + u"\n\n"_s + failure + u"\n\n"_s + path;
         if (programs.findOnPath(u"xdg-open"_s).isEmpty()) {
-            text = failure + u"\r\r"_s + path +
-                   u"\r\rThe command xdg-open is missing: install the package xdg-utils."_s;
+            text = failure + u"\n\n"_s + path +
+                   u"\n\nThe command xdg-open is missing: install the package xdg-utils."_s;
         }
         const MsgResult answer =
             messageBoxes.show(parent, {text, MsgButtons::RetryCancel, MsgIcon::Information, 0});

@@ -80,7 +80,7 @@ void setOuterBounds(QWidget& window, const OuterBoundsTwips& bounds)
     window.move(pixels(bounds.left), pixels(bounds.top));
 }
 
-qint16 windowStateNumber(const QWidget& window)
+int windowStateNumber(const QWidget& window)
 {
     if (window.windowState() & Qt::WindowMinimized) {
         return 1;

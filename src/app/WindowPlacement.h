@@ -20,7 +20,7 @@ bool hasFrame(const QWidget& window);
 void setOuterBounds(QWidget& window, const OuterBoundsTwips& bounds);
 
 // 0 normal, 1 minimised, 2 maximised.
-qint16 windowStateNumber(const QWidget& window);
+int windowStateNumber(const QWidget& window);
 // False (and nothing changed) for a number other than 0, 1 or 2.
 bool setWindowStateNumber(QWidget& window, int state);
 

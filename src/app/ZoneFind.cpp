@@ -55,26 +55,25 @@ bool ZoneFind::isFiltering() const
     return !m_filter.filterText().isEmpty();
 }
 
-int ZoneFind::unfilteredTopIndex() const
+std::optional<int> ZoneFind::unfilteredTopIndex() const
 {
     if (!isFiltering()) {
         return m_list.topIndex();
     }
-    return m_unfilteredTop.isValid() ? m_unfilteredTop.row() : 0;
+    return m_unfilteredTop.isValid() ? std::optional<int>(m_unfilteredTop.row()) : std::nullopt;
 }
 
 void ZoneFind::filter(const QString& text)
 {
-    const int selected = m_list.listIndex();
-    if (selected >= 0) {
-        m_selection = m_model.index(selected);
+    if (const std::optional<int> selected = m_list.listIndex()) {
+        m_selection = m_model.index(*selected);
     }
     if (!isFiltering()) {
-        m_unfilteredTop = m_model.index(m_list.topIndex());
+        m_unfilteredTop = m_model.index(m_list.topIndex().value_or(0));
     }
     m_filter.setFilterText(text);
     // A zone the text hid comes back selected when a later text shows it again.
-    if (m_list.listIndex() < 0 && m_selection.isValid()) {
+    if (!m_list.listIndex() && m_selection.isValid()) {
         m_list.setListIndex(m_selection.row(), false);
     }
     if (!isFiltering()) {
@@ -84,7 +83,7 @@ void ZoneFind::filter(const QString& text)
     } else {
         m_list.scrollToTop();
     }
-    if (m_list.listIndex() >= 0) {
+    if (m_list.listIndex()) {
         m_list.scrollTo(m_list.currentIndex());
     }
     Q_EMIT filtered();

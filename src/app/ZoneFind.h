@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 
+#include <optional>
+
 class QLineEdit;
 class QWidget;
 
@@ -30,8 +32,8 @@ public:
     // Empties and hides the box, and gives the list the focus; nothing when it is hidden.
     void close();
     bool isFiltering() const;
-    // The top line the whole list shows: while narrowed, the one it showed before.
-    int unfilteredTopIndex() const;
+    // The top line the whole list shows, if any: while narrowed, the one it showed before.
+    std::optional<int> unfilteredTopIndex() const;
 
 Q_SIGNALS:
     // The list shows other lines: the window's details follow its selection.

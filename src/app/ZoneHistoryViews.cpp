@@ -54,8 +54,8 @@ QString ZoneHistoryViews::unavailableText() const
 
 void ZoneHistoryViews::update(bool reread)
 {
-    const int index = m_ui.zoneList->listIndex();
-    const ZoneRecord* zone = index >= 0 && index < m_zones.count() ? &m_zones.at(index) : nullptr;
+    const std::optional<int> index = m_ui.zoneList->listIndex();
+    const ZoneRecord* zone = index && *index < m_zones.count() ? &m_zones.at(*index) : nullptr;
     const QDateTime now = m_clock.now();
     const std::optional<HistoryKeeper::ZoneView> view = m_history.view(zone, now, reread);
     if (!view) {

@@ -21,9 +21,8 @@ ZoneListEditing::ZoneListEditing(ZoneTable& zones, ZoneListView& list, const Zon
 
 void ZoneListEditing::removeSelected()
 {
-    const int sel = m_list.listIndex();
-    if (sel >= 0) {
-        removeAt(sel);
+    if (const std::optional<int> selected = m_list.listIndex()) {
+        removeAt(*selected);
     }
 }
 
@@ -33,7 +32,7 @@ void ZoneListEditing::removeAt(int row)
         return;
     }
     if (m_zones.at(row).seen) {
-        m_zones.setOnlineCount(static_cast<qint16>(m_zones.onlineCount() - 1));
+        m_zones.setOnlineCount(m_zones.onlineCount() - 1);
     }
     m_zones.removeRow(row);
     Q_EMIT zonesRemoved();
@@ -41,10 +40,11 @@ void ZoneListEditing::removeAt(int row)
 
 void ZoneListEditing::removeMatching()
 {
-    const int sel = m_list.listIndex();
-    if (sel < 0) {
+    const std::optional<int> selected = m_list.listIndex();
+    if (!selected) {
         return;
     }
+    const int sel = *selected;
     const QString shownName = m_zones.at(sel).name;
     const QString name = shownName.toLower();
     std::vector<int> rows;
@@ -95,8 +95,8 @@ void ZoneListEditing::removeHated(const QString& hateList)
 
 void ZoneListEditing::moveUp()
 {
-    const int k = m_list.listIndex();
-    if (k <= 0 || m_find.isFiltering()) {
+    const int k = m_list.listIndex().value_or(0);
+    if (k == 0 || m_find.isFiltering()) {
         return;
     }
     m_zones.swapRows(k, k - 1);
@@ -105,10 +105,11 @@ void ZoneListEditing::moveUp()
 
 void ZoneListEditing::moveDown()
 {
-    const int k = m_list.listIndex();
-    if (k < 0 || k >= m_zones.count() - 1 || m_find.isFiltering()) {
+    const std::optional<int> selected = m_list.listIndex();
+    if (!selected || *selected >= m_zones.count() - 1 || m_find.isFiltering()) {
         return;
     }
+    const int k = *selected;
     m_zones.swapRows(k, k + 1);
     m_list.setListIndex(k + 1);
 }
@@ -134,16 +135,16 @@ void ZoneListEditing::removeRowsKeepingView(std::vector<int> rows)
     const auto isRemoved = [&rows](int row) {
         return std::binary_search(rows.begin(), rows.end(), row);
     };
-    const int sel = m_list.listIndex();
-    const int top = m_list.topIndex();
+    const std::optional<int> sel = m_list.listIndex();
+    const int top = m_list.topIndex().value_or(0);
     int seenRemoved = 0;
     for (const int row : rows) {
         seenRemoved += m_zones.at(row).seen ? 1 : 0;
     }
     m_zones.removeRows(rows);
-    m_zones.setOnlineCount(static_cast<qint16>(m_zones.onlineCount() - seenRemoved));
-    if (sel >= 0 && !isRemoved(sel)) {
-        m_list.setListIndex(sel - removedBefore(sel));
+    m_zones.setOnlineCount(m_zones.onlineCount() - seenRemoved);
+    if (sel && !isRemoved(*sel)) {
+        m_list.setListIndex(*sel - removedBefore(*sel));
     }
     m_list.setTopIndex(std::max(0, top - removedBefore(top)));
     Q_EMIT zonesRemoved();

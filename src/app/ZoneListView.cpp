@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace zonarium {
 
@@ -18,7 +19,7 @@ ZoneListView::ZoneListView(QWidget* parent) : QListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setContextMenuPolicy(Qt::PreventContextMenu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
 }
@@ -42,10 +43,10 @@ QModelIndex ZoneListView::lineOf(int index) const
                             : model()->index(index, 0);
 }
 
-int ZoneListView::listIndexOf(const QModelIndex& line) const
+std::optional<int> ZoneListView::listIndexOf(const QModelIndex& line) const
 {
-    if (!line.isValid()) {
-        return -1;
+    if (!line.isValid() || line.model() != model()) {
+        return std::nullopt;
     }
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
     return proxy != nullptr ? proxy->mapToSource(line).row() : line.row();
@@ -62,7 +63,7 @@ int ZoneListView::lineFrom(int index) const
     int high = lineCount();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (listIndexOf(model()->index(middle, 0)) < index) {
+        if (listIndexOf(model()->index(middle, 0)).value_or(-1) < index) {
             low = middle + 1;
         } else {
             high = middle;
@@ -71,13 +72,13 @@ int ZoneListView::lineFrom(int index) const
     return std::min(low, lineCount() - 1);
 }
 
-int ZoneListView::listIndex() const
+std::optional<int> ZoneListView::listIndex() const
 {
     if (selectionModel() == nullptr) {
-        return -1;
+        return std::nullopt;
     }
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : listIndexOf(selected.first());
+    return selected.isEmpty() ? std::nullopt : listIndexOf(selected.first());
 }
 
 void ZoneListView::setListIndex(int index, bool ensureVisible)
@@ -96,7 +97,7 @@ void ZoneListView::setListIndex(int index, bool ensureVisible)
     }
 }
 
-int ZoneListView::listIndexAt(QPoint position) const
+std::optional<int> ZoneListView::listIndexAt(QPoint position) const
 {
     return listIndexOf(indexAt(position));
 }
@@ -113,19 +114,18 @@ QList<int> ZoneListView::rowsInView() const
         if (!visualRect(line).intersects(shown)) {
             break;
         }
-        rows.append(listIndexOf(line));
+        rows.append(listIndexOf(line).value_or(-1));
     }
     return rows;
 }
 
-int ZoneListView::topIndex() const
+std::optional<int> ZoneListView::topIndex() const
 {
-    if (m_pendingTop >= 0) {
+    if (m_pendingTop) {
         return m_pendingTop;
     }
-    const QModelIndex top =
-        model() == nullptr ? QModelIndex() : model()->index(verticalScrollBar()->value(), 0);
-    return top.isValid() ? listIndexOf(top) : 0;
+    return model() == nullptr ? std::nullopt
+                              : listIndexOf(model()->index(verticalScrollBar()->value(), 0));
 }
 
 void ZoneListView::setTopIndex(int index)
@@ -137,7 +137,7 @@ void ZoneListView::setTopIndex(int index)
         m_pendingTop = index;
         return;
     }
-    m_pendingTop = -1;
+    m_pendingTop.reset();
     const int line = lineFrom(index);
     if (line >= 0) {
         scrollTo(model()->index(line, 0), QAbstractItemView::PositionAtTop);
@@ -147,12 +147,12 @@ void ZoneListView::setTopIndex(int index)
 void ZoneListView::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);
-    if (m_pendingTop >= 0) {
+    if (m_pendingTop) {
         // Items are laid out after the show; scroll once they are.
         QTimer::singleShot(0, this, [this] {
-            const int top = m_pendingTop;
-            m_pendingTop = -1;
-            setTopIndex(top);
+            if (const std::optional<int> top = std::exchange(m_pendingTop, std::nullopt)) {
+                setTopIndex(*top);
+            }
         });
     }
 }
@@ -166,31 +166,19 @@ void ZoneListView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
-        const QModelIndex line = indexAt(event->position().toPoint());
-        if (line.isValid()) {
-            setListIndex(listIndexOf(line), false);
+        if (const std::optional<int> row = listIndexAt(event->position().toPoint())) {
+            setListIndex(*row, false);
         }
         return;
     }
     QListView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        Q_EMIT leftMouseDown();
-    }
-}
-
-void ZoneListView::mouseMoveEvent(QMouseEvent* event)
-{
-    QListView::mouseMoveEvent(event);
-    if (event->buttons() & Qt::LeftButton) {
-        Q_EMIT leftMouseMove();
-    }
 }
 
 void ZoneListView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The right button is the pop-up menu's alone; the view would otherwise move the selection.
     if (event->button() == Qt::RightButton) {
         event->accept();
-        Q_EMIT rightMouseUp(viewport()->mapTo(this, event->position().toPoint()));
         return;
     }
     QListView::mouseReleaseEvent(event);
@@ -203,9 +191,6 @@ void ZoneListView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QListView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        Q_EMIT leftDoubleClick(event->position().toPoint());
-    }
 }
 
 void ZoneListView::keyPressEvent(QKeyEvent* event)

@@ -47,7 +47,7 @@ int launchZoneCommand(const AppSettings& settings, const QString& text)
                          succeeded = done;
                          // A failure shown in a box is on standard error already.
                          if (!done && reason != boxes.lastText()) {
-                             writeError(u"zonarium: "_s + QString(reason).replace(u'\r', u' ') +
+                             writeError(u"zonarium: "_s + QString(reason).replace(u'\n', u' ') +
                                         u'\n');
                          }
                          loop.quit();

@@ -26,9 +26,9 @@ MsgResult unattendedAnswer(MsgButtons buttons)
 MsgResult StreamMessageBoxes::show(QWidget* /*parent*/, const MsgBoxRequest& request)
 {
     m_lastText = request.text;
-    // The boxes break lines with a carriage return, now and then followed by a line feed.
+    // Each line of a box's text is a line of its own on the terminal, named as ours.
     QString text = request.text;
-    text.replace(u"\r\n"_s, u"\r"_s).replace(u'\r', u"\nzonarium: "_s);
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u'\n', u"\nzonarium: "_s);
     writeError(u"zonarium: "_s + text + u'\n');
     return unattendedAnswer(request.buttons);
 }

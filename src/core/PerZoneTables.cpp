@@ -36,16 +36,17 @@ int findRow(const std::vector<Row>& rows, int count, const QString& zoneName)
     return 0;
 }
 
-// Counts are the index of the last row (or entry): appending raises it by one and clears
-// whatever an earlier, longer list left in that slot.
-template <typename T> int appendTo(std::vector<T>& rows, qint16& count, int first)
+// A zone table's count is the index of its last row, a pick list's the number of its entries:
+// appending raises it by one and clears whatever an earlier, longer list left in that slot.
+// firstRow: 1 for a zone table (its row 0 is always there), 0 for a pick list.
+template <typename T> std::optional<int> appendTo(std::vector<T>& rows, int& count, int firstRow)
 {
-    const int next = count < first ? first : count + 1;
-    if (next > PerZoneTables::Capacity) {
-        return 0;
+    const int next = std::max(count, 0) + firstRow;
+    if (next > PerZoneTables::Capacity - 1 + firstRow) {
+        return std::nullopt;
     }
     grownTo(rows, next) = T{};
-    count = static_cast<qint16>(next);
+    count = next + 1 - firstRow;
     return next;
 }
 
@@ -120,24 +121,24 @@ int PerZoneTables::findZoneChannelRow(const QString& zoneName) const
     return findRow(m_zoneChannels, clzCount, zoneName);
 }
 
-int PerZoneTables::appendZonePassword()
+std::optional<int> PerZoneTables::appendZonePassword()
 {
     return appendTo(m_zonePasswords, plzCount, 1);
 }
 
-int PerZoneTables::appendZoneChannel()
+std::optional<int> PerZoneTables::appendZoneChannel()
 {
     return appendTo(m_zoneChannels, clzCount, 1);
 }
 
-int PerZoneTables::appendKnownPlayer()
+std::optional<int> PerZoneTables::appendKnownPlayer()
 {
-    return appendTo(m_knownPlayers, plnCount, 1);
+    return appendTo(m_knownPlayers, plnCount, 0);
 }
 
-int PerZoneTables::appendKnownChannel()
+std::optional<int> PerZoneTables::appendKnownChannel()
 {
-    return appendTo(m_knownChannels, clcCount, 1);
+    return appendTo(m_knownChannels, clcCount, 0);
 }
 
 QString channelFromChatName(const QString& chatName)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace zonarium {
@@ -29,8 +30,8 @@ struct KnownPlayer
 };
 
 // The player's per-zone choices. ZonePasswords and ZoneChannels have rows 0 to their count
-// (row 0 serves every zone no other row names); the two pick lists have entries 1 to theirs.
-// Rows beyond a count keep their texts: a later load reads them as its defaults.
+// (row 0 serves every zone no other row names); the two pick lists have entries 0 to their
+// count less one. Rows beyond a count keep their texts: a later load reads them as its defaults.
 class PerZoneTables final
 {
 public:
@@ -39,15 +40,16 @@ public:
 
     PerZoneTables();
 
-    qint16 plzCount = 0;
-    qint16 plnCount = 0;
-    qint16 clzCount = 0;
-    qint16 clcCount = 0;
+    // The last row of the two zone tables, and the number of entries of the two pick lists.
+    int plzCount = 0;
+    int plnCount = 0;
+    int clzCount = 0;
+    int clcCount = 0;
 
     // Row i (0 to Capacity); the storage grows to reach it.
     ZonePasswordRow& zonePasswords(int row);
     ZoneChannelRow& zoneChannels(int row);
-    // Entry i (1 to Capacity).
+    // Entry i (0 to Capacity less one).
     KnownPlayer& knownPlayers(int entry);
     QString& knownChannels(int entry);
     // Reading only: a row the storage never reached is blank.
@@ -62,11 +64,11 @@ public:
     int findZonePasswordRow(const QString& zoneName) const;
     int findZoneChannelRow(const QString& zoneName) const;
 
-    // Appends a blank row or entry and returns its number; 0 when the table is full.
-    int appendZonePassword();
-    int appendZoneChannel();
-    int appendKnownPlayer();
-    int appendKnownChannel();
+    // Appends a blank row or entry and returns its number; nothing when the table is full.
+    std::optional<int> appendZonePassword();
+    std::optional<int> appendZoneChannel();
+    std::optional<int> appendKnownPlayer();
+    std::optional<int> appendKnownChannel();
 
 private:
     std::vector<ZonePasswordRow> m_zonePasswords;

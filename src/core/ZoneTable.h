@@ -51,8 +51,8 @@ public:
     ~ZoneTable() override;
 
     int count() const { return static_cast<int>(m_rows.size()); }
-    qint16 onlineCount() const { return m_onlineCount; }
-    void setOnlineCount(qint16 count) { m_onlineCount = count; }
+    int onlineCount() const { return m_onlineCount; }
+    void setOnlineCount(int count) { m_onlineCount = count; }
     bool isFull() const { return m_rows.size() >= Capacity; }
 
     const ZoneRecord& at(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
@@ -119,7 +119,7 @@ private:
     void rebuildIndex() const;
 
     std::vector<ZoneRecord> m_rows;
-    qint16 m_onlineCount = 0;
+    int m_onlineCount = 0;
     int m_resetDepth = 0;
     int m_batchDepth = 0;
     int m_batchRows = 0; // rows when the batch began; rows past it are announced as appended

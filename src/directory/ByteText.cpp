@@ -12,7 +12,7 @@ quint32 byteAt(QByteArrayView bytes, qsizetype index)
 
 } // namespace
 
-qint16 bytesToInteger(QByteArrayView bytes)
+int bytesToInteger(QByteArrayView bytes)
 {
     const auto value = static_cast<quint16>(byteAt(bytes, 0) | (byteAt(bytes, 1) << 8));
     return static_cast<qint16>(value);

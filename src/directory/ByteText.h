@@ -11,7 +11,7 @@ namespace zonarium {
 // end of a short text counts the missing bytes as 0, so truncated packets never fault.
 
 // Two bytes as a signed 16-bit number: FF FF is -1, 88 13 is 5000.
-qint16 bytesToInteger(QByteArrayView bytes);
+int bytesToInteger(QByteArrayView bytes);
 
 // Four bytes as a signed 32-bit number: 01 00 00 00 is 1, FF FF FF FF is -1.
 qint32 bytesToLong(QByteArrayView bytes);

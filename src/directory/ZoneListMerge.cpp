@@ -74,7 +74,7 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
     for (int row = 0; row < oldCount; ++row) {
         table.setSeen(row, false);
     }
-    qint16 online = 0;
+    int online = 0;
 
     const bool filtered = !hateList.isEmpty() || !hznpList.isEmpty();
     forEachListedZone(data, [&](const ListedZone& zone) {

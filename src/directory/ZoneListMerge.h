@@ -15,7 +15,7 @@ struct ListedZone
 {
     QString address;
     quint16 port = 0;
-    qint16 players = 0;
+    int players = 0;
     QString name;
     QString description;
 };

@@ -34,7 +34,7 @@ enum class MsgResult
     CloseAnyway
 };
 
-// One question or notice put to the user. Texts use a carriage return as the line break;
+// One question or notice put to the user. Texts break lines with a line feed;
 // defaultButton counts the box's buttons from 0 in the order of MsgButtons' names.
 struct MsgBoxRequest
 {

@@ -181,12 +181,12 @@ void loadZones(const ProfileStore& ini, const SettingsReader& read, AppSettings&
 
 void loadPerZone(const SettingsReader& read, PerZoneTables& tables)
 {
-    forEachPerZoneList(tables, [&read](const QString& section, const QString& countKey,
-                                       qint16& count, int first, const QStringList& stems,
-                                       auto&& fields) {
-        read(section, countKey, count);
-        // Kept within what the table can hold.
-        count = static_cast<qint16>(boundedCount(count, 0));
+    forEachPerZoneList(tables, [&read](const QString& section, const QString& countKey, int& count,
+                                       int first, const QStringList& stems, auto&& fields) {
+        // The file's counts are 16-bit numbers; kept within what the table can hold.
+        auto stored = static_cast<qint16>(count);
+        read(section, countKey, stored);
+        count = boundedCount(stored, 0);
         std::vector<NumberedKey> keys(stems.cbegin(), stems.cend());
         for (int i = first; i <= count; ++i) {
             std::size_t field = 0;

@@ -78,7 +78,7 @@ void writeSettingsTo(const AppSettings& settings, std::span<const ZoneRecord> zo
     forEachPlainSetting(settings, SettingsRun::BeforePerZone, write);
 
     forEachPerZoneList(settings.perZone, [&](const QString& section, const QString& countKey,
-                                             qint16 count, int first, const QStringList& stems,
+                                             int count, int first, const QStringList& stems,
                                              auto&& fields) {
         std::vector<NumberedKey> keys(stems.cbegin(), stems.cend());
         for (int i = first; i <= count; ++i) {

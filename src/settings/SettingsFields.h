@@ -78,8 +78,9 @@ void forEachPlainSetting(Settings& settings, SettingsRun run, Visit&& visit)
 namespace zonarium {
 
 // Calls visit(section, countKey, count, first, stems, fields) for each numbered list of the
-// per-zone tables: entries first to count, and fields(i, put) hands put each field of entry
-// i in the order of stems ("PlayerName3" is stem "PlayerName" of entry 3).
+// per-zone tables: keys numbered first to count, and fields(i, put) hands put each field of
+// key number i in the order of stems ("PlayerName3" is stem "PlayerName" of number 3). The
+// file numbers the pick lists from 1; the tables count their entries from 0.
 template <typename Tables, typename Visit> void forEachPerZoneList(Tables& tables, Visit&& visit)
 {
     using namespace settingskeys;
@@ -93,7 +94,7 @@ template <typename Tables, typename Visit> void forEachPerZoneList(Tables& table
           });
     visit(PasswordList, u"PLNCount"_s, tables.plnCount, 1,
           QStringList{u"PlayerNameList"_s, u"PlayerPasswordList"_s}, [&tables](int i, auto&& put) {
-              auto& entry = tables.knownPlayers(i);
+              auto& entry = tables.knownPlayers(i - 1);
               put(entry.playerNameList);
               put(entry.playerPasswordList);
           });
@@ -104,7 +105,7 @@ template <typename Tables, typename Visit> void forEachPerZoneList(Tables& table
               put(row.zoneName);
           });
     visit(ChatChannelsList, u"CLCCount"_s, tables.clcCount, 1, QStringList{u"ChatChannelsList"_s},
-          [&tables](int i, auto&& put) { put(tables.knownChannels(i)); });
+          [&tables](int i, auto&& put) { put(tables.knownChannels(i - 1)); });
 }
 
 } // namespace zonarium

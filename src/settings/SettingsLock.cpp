@@ -70,9 +70,9 @@ bool claimSettingsFile(SettingsLock& lock, MessageBoxes& messageBoxes)
     case SettingsLock::Outcome::HeldByAnother:
         break;
     }
-    const QString text = u"Zonarium is already running with the settings file\r"_s +
+    const QString text = u"Zonarium is already running with the settings file\n"_s +
                          lock.settingsPath() +
-                         u"\r\rUse that window, or close it before starting Zonarium again."_s;
+                         u"\n\nUse that window, or close it before starting Zonarium again."_s;
     std::fprintf(stderr, "Zonarium is already running with the settings file %s\n",
                  qPrintable(lock.settingsPath()));
     std::fflush(stderr);

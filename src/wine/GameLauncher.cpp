@@ -105,7 +105,7 @@ QString GameLauncher::launch(const LaunchRequest& request, const PerZoneTables& 
     m_writeFavorites = true;
     if (zone.address.isEmpty() && zone.description.isEmpty()) {
         m_writeFavorites =
-            m_boxes.show(m_parent, {u"You don't have any zones in the list.\r"_s
+            m_boxes.show(m_parent, {u"You don't have any zones in the list.\n"_s
                                     u"Are you sure you want to create empty Favorite.lst file ?"_s,
                                     MsgButtons::YesNo, MsgIcon::Question, 1}) != MsgResult::No;
     }
@@ -123,12 +123,12 @@ bool GameLauncher::gameFilesReady()
     m_exePath = gameFilePath(m_request.subSpacePath, u"subspace.exe"_s, m_request.prefix);
     if (!QFileInfo(m_exePath).isFile()) {
         fail(m_exePath +
-             u"\rThere is no subspace.exe in the SubSpace folder.\r"_s
+             u"\nThere is no subspace.exe in the SubSpace folder.\n"_s
              u"Point Options > SubSpace Path... at the folder SubSpace is installed in."_s);
         return false;
     }
     if (m_programs.findOnPath(u"wine"_s).isEmpty()) {
-        fail(u"Wine is not installed: no program \"wine\" was found on the PATH.\r"_s
+        fail(u"Wine is not installed: no program \"wine\" was found on the PATH.\n"_s
              u"Install the Linux package \"wine\" (on Debian: sudo apt install wine) "_s
              u"to run SubSpace."_s);
         return false;
@@ -188,7 +188,7 @@ void GameLauncher::closeWindows(QList<quint64> windows)
     const quint64 window = windows.takeFirst();
     m_side.closeWindow(window, this, current([this, windows](bool asked) {
         if (!asked) {
-            fail(NotClosed + u"\rIt could not be asked to close: close it and launch again."_s);
+            fail(NotClosed + u"\nIt could not be asked to close: close it and launch again."_s);
             return;
         }
         closeWindows(windows);
@@ -260,9 +260,9 @@ bool GameLauncher::writeFavorites()
         if (writeFileAtomically(path, bytes, &error)) {
             return true;
         }
-        const MsgResult answer = m_boxes.show(
-            m_parent, {path + u'\r' + error + u"\rSubSpace was not started."_s,
-                       MsgButtons::RetryCancel, MsgIcon::Critical, 0});
+        const MsgResult answer =
+            m_boxes.show(m_parent, {path + u'\n' + error + u"\nSubSpace was not started."_s,
+                                    MsgButtons::RetryCancel, MsgIcon::Critical, 0});
         if (answer != MsgResult::Retry) {
             fail(u"Favorite.lst could not be written: "_s + error, false);
             return false;
@@ -342,14 +342,14 @@ QString GameLauncher::startFailureText() const
     QString text = u"SubSpace ended before its window appeared."_s;
     const QStringList lines = firstLines(m_errorOutputFile);
     if (!lines.isEmpty()) {
-        text += u"\rWine said:\r"_s + lines.join(u'\r');
+        text += u"\nWine said:\n"_s + lines.join(u'\n');
     }
     if (is32BitWindowsProgram(m_exePath) &&
         lines.join(u' ').contains(u"wine32"_s, Qt::CaseInsensitive)) {
-        text += u"\r\rSubSpace is a 32-bit Windows program, and this Wine runs 64-bit programs "_s
-                u"only. Install 32-bit Wine:\r"_s
-                u"sudo dpkg --add-architecture i386\r"_s
-                u"sudo apt update\r"_s
+        text += u"\n\nSubSpace is a 32-bit Windows program, and this Wine runs 64-bit programs "_s
+                u"only. Install 32-bit Wine:\n"_s
+                u"sudo dpkg --add-architecture i386\n"_s
+                u"sudo apt update\n"_s
                 u"sudo apt install wine32:i386"_s;
     }
     return text;
@@ -392,7 +392,7 @@ void GameLauncher::fail(const QString& text, bool box)
 {
     m_state = State::Idle;
     m_timer.stop();
-    Q_EMIT status(QString(text).replace(u'\r', u' '));
+    Q_EMIT status(QString(text).replace(u'\n', u' '));
     if (box) {
         m_boxes.show(m_parent, {text, MsgButtons::Ok, MsgIcon::Critical, 0});
     }

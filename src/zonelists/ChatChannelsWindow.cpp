@@ -85,7 +85,7 @@ ChatChannelsWindow::ChatChannelsWindow(PerZoneTables& tables, StatusLine status,
 void ChatChannelsWindow::loadPickLists()
 {
     QStringList channels;
-    for (int i = 1; i <= m_tables.clcCount; ++i) {
+    for (int i = 0; i < m_tables.clcCount; ++i) {
         channels << m_tables.knownChannels(i);
     }
     reloadPickList(m_chatChannelBox, channels);
@@ -94,7 +94,7 @@ void ChatChannelsWindow::loadPickLists()
 std::optional<int> ChatChannelsWindow::findKnownChannel(const QString& chatChannel) const
 {
     const QString channel = chatChannel.toLower();
-    for (int i = 1; i <= m_tables.clcCount; ++i) {
+    for (int i = 0; i < m_tables.clcCount; ++i) {
         if (m_tables.knownChannels(i).toLower() == channel) {
             return i;
         }
@@ -104,13 +104,13 @@ std::optional<int> ChatChannelsWindow::findKnownChannel(const QString& chatChann
 
 void ChatChannelsWindow::addKnownChannel(const QString& chatChannel)
 {
-    const int entry = m_tables.appendKnownChannel();
-    if (entry == 0) {
+    const std::optional<int> entry = m_tables.appendKnownChannel();
+    if (!entry) {
         report(u"Chat Channels List: the list of channels is full (%1 channels); "
                "remove one before adding another."_s.arg(PerZoneTables::Capacity));
         return;
     }
-    m_tables.knownChannels(entry) = chatChannel;
+    m_tables.knownChannels(*entry) = chatChannel;
     m_chatChannelBox->addItem(chatChannel);
     selectItem(m_chatChannelBox, m_chatChannelBox->count() - 1);
     chatChannelEdited();
@@ -119,14 +119,14 @@ void ChatChannelsWindow::addKnownChannel(const QString& chatChannel)
 
 void ChatChannelsWindow::removeKnownChannel(int entry)
 {
-    if (entry < 1 || entry > m_tables.clcCount) {
+    if (entry < 0 || entry >= m_tables.clcCount) {
         return;
     }
-    for (int i = entry; i < m_tables.clcCount; ++i) {
+    for (int i = entry; i < m_tables.clcCount - 1; ++i) {
         m_tables.knownChannels(i) = m_tables.knownChannels(i + 1);
     }
     --m_tables.clcCount;
-    removePickItem(m_chatChannelBox, entry - 1);
+    removePickItem(m_chatChannelBox, entry);
     showSelectedRow();
     updateChannelButtons();
 }
@@ -144,8 +144,8 @@ void ChatChannelsWindow::chatChannelEdited()
     if (pickListsChanging()) {
         return;
     }
-    if (const int row = selectedRow(); row >= 0) {
-        m_tables.zoneChannels(row).chatChannel = m_chatChannelBox->currentText();
+    if (const std::optional<int> row = selectedRow()) {
+        m_tables.zoneChannels(*row).chatChannel = m_chatChannelBox->currentText();
     }
     updateChannelButtons();
 }
@@ -188,7 +188,7 @@ bool ChatChannelsWindow::appendBlankRow()
         m_tables.clzCount = 0;
         return true;
     }
-    return m_tables.appendZoneChannel() != 0;
+    return m_tables.appendZoneChannel().has_value();
 }
 
 void ChatChannelsWindow::removeRow(int row)

@@ -42,7 +42,7 @@ protected:
     QWidget* firstPickBox() const override;
 
 private:
-    // The first KnownChannels entry (counted from 1) equal to the text ignoring case.
+    // The first KnownChannels entry equal to the text ignoring case.
     std::optional<int> findKnownChannel(const QString& chatChannel) const;
     void addKnownChannel(const QString& chatChannel);
     void removeKnownChannel(int entry);

@@ -124,7 +124,7 @@ void PasswordListWindow::loadPickLists()
 {
     QStringList names;
     QStringList passwords;
-    for (int i = 1; i <= m_tables.plnCount; ++i) {
+    for (int i = 0; i < m_tables.plnCount; ++i) {
         names << m_tables.knownPlayers(i).playerNameList;
         passwords << m_tables.knownPlayers(i).playerPasswordList;
     }
@@ -137,7 +137,7 @@ std::optional<int> PasswordListWindow::findKnownPair(const QString& playerName,
 {
     const QString name = playerName.toLower();
     const QString password = playerPassword.toLower();
-    for (int i = 1; i <= m_tables.plnCount; ++i) {
+    for (int i = 0; i < m_tables.plnCount; ++i) {
         const KnownPlayer& known = m_tables.knownPlayers(i);
         if (known.playerNameList.toLower() == name &&
             known.playerPasswordList.toLower() == password) {
@@ -149,13 +149,13 @@ std::optional<int> PasswordListWindow::findKnownPair(const QString& playerName,
 
 void PasswordListWindow::addKnownPair(const QString& playerName, const QString& playerPassword)
 {
-    const int entry = m_tables.appendKnownPlayer();
-    if (entry == 0) {
+    const std::optional<int> entry = m_tables.appendKnownPlayer();
+    if (!entry) {
         report(u"Password List: the list of player names is full (%1 names); "
                "remove one before adding another."_s.arg(PerZoneTables::Capacity));
         return;
     }
-    m_tables.knownPlayers(entry) = {playerName, playerPassword};
+    m_tables.knownPlayers(*entry) = {playerName, playerPassword};
     m_playerNameBox->addItem(playerName);
     m_playerPasswordBox->addItem(playerPassword);
     selectItem(m_playerNameBox, m_playerNameBox->count() - 1);
@@ -165,15 +165,15 @@ void PasswordListWindow::addKnownPair(const QString& playerName, const QString& 
 
 void PasswordListWindow::removeKnownPair(int entry)
 {
-    if (entry < 1 || entry > m_tables.plnCount) {
+    if (entry < 0 || entry >= m_tables.plnCount) {
         return;
     }
-    for (int i = entry; i < m_tables.plnCount; ++i) {
+    for (int i = entry; i < m_tables.plnCount - 1; ++i) {
         m_tables.knownPlayers(i) = m_tables.knownPlayers(i + 1);
     }
     --m_tables.plnCount;
-    removePickItem(m_playerNameBox, entry - 1);
-    removePickItem(m_playerPasswordBox, entry - 1);
+    removePickItem(m_playerNameBox, entry);
+    removePickItem(m_playerPasswordBox, entry);
     showSelectedRow();
     updatePairButtons();
 }
@@ -192,8 +192,8 @@ void PasswordListWindow::playerNameEdited()
     if (pickListsChanging()) {
         return;
     }
-    if (const int row = selectedRow(); row >= 0) {
-        m_tables.zonePasswords(row).playerName = m_playerNameBox->currentText();
+    if (const std::optional<int> row = selectedRow()) {
+        m_tables.zonePasswords(*row).playerName = m_playerNameBox->currentText();
     }
     updatePairButtons();
 }
@@ -209,8 +209,8 @@ void PasswordListWindow::playerPasswordEdited()
     if (pickListsChanging()) {
         return;
     }
-    if (const int row = selectedRow(); row >= 0) {
-        m_tables.zonePasswords(row).playerPassword = m_playerPasswordBox->currentText();
+    if (const std::optional<int> row = selectedRow()) {
+        m_tables.zonePasswords(*row).playerPassword = m_playerPasswordBox->currentText();
     }
     updatePairButtons();
 }
@@ -244,7 +244,7 @@ bool PasswordListWindow::appendBlankRow()
         m_tables.plzCount = 0;
         return true;
     }
-    return m_tables.appendZonePassword() != 0;
+    return m_tables.appendZonePassword().has_value();
 }
 
 void PasswordListWindow::removeRow(int row)

@@ -36,7 +36,7 @@ protected:
     QWidget* firstPickBox() const override;
 
 private:
-    // The first KnownPlayers entry (counted from 1) equal to the pair, ignoring case in both.
+    // The first KnownPlayers entry equal to the pair, ignoring case in both.
     std::optional<int> findKnownPair(const QString& playerName,
                                      const QString& playerPassword) const;
     void addKnownPair(const QString& playerName, const QString& playerPassword);

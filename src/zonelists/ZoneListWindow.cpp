@@ -190,19 +190,19 @@ void ZoneListWindow::removeZone(int row)
 
 void ZoneListWindow::showSelectedRow()
 {
-    const int row = selectedRow();
-    if (row < 0) {
+    const std::optional<int> row = selectedRow();
+    if (!row) {
         return;
     }
-    showRowInPickBoxes(row);
-    m_zoneNameEdit->setText(zoneNameOf(row));
+    showRowInPickBoxes(*row);
+    m_zoneNameEdit->setText(zoneNameOf(*row));
     m_zoneNameEdit->end(false);
-    m_zoneNameEdit->setEnabled(row > 0);
+    m_zoneNameEdit->setEnabled(*row > 0);
 }
 
 void ZoneListWindow::updateDeleteButton()
 {
-    m_deleteRowButton->setEnabled(selectedRow() >= 0);
+    m_deleteRowButton->setEnabled(selectedRow().has_value());
 }
 
 void ZoneListWindow::rowSelected()
@@ -218,13 +218,13 @@ void ZoneListWindow::focusFirstPickBox()
 
 void ZoneListWindow::zoneNameEdited()
 {
-    const int row = selectedRow();
-    if (row < 0) {
+    const std::optional<int> row = selectedRow();
+    if (!row) {
         return;
     }
     const QString text = m_zoneNameEdit->text();
-    setZoneNameOf(row, text);
-    QListWidgetItem* line = m_zoneList->item(row);
+    setZoneNameOf(*row, text);
+    QListWidgetItem* line = m_zoneList->item(*row);
     if (line != nullptr && line->text() != text) {
         line->setText(text);
     }
@@ -233,7 +233,8 @@ void ZoneListWindow::zoneNameEdited()
 
 bool ZoneListWindow::handleZoneNameKey(int keyCode, Qt::KeyboardModifiers modifiers)
 {
-    const int selected = selectedRow();
+    // With no line selected the keys move as from just above the first.
+    const int selected = selectedRow().value_or(-1);
     const bool ctrlAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
     int line = selected;
     bool passOn = false;
@@ -271,13 +272,16 @@ void ZoneListWindow::deleteSelectedRow()
         return;
     }
     m_deleteRowButton->setChecked(false);
-    removeZone(selectedRow());
+    if (const std::optional<int> row = selectedRow()) {
+        removeZone(*row);
+    }
     updateDeleteButton();
 }
 
-int ZoneListWindow::selectedRow() const
+std::optional<int> ZoneListWindow::selectedRow() const
 {
-    return m_zoneList->currentRow();
+    const int row = m_zoneList->currentRow();
+    return row >= 0 ? std::optional<int>(row) : std::nullopt;
 }
 
 void ZoneListWindow::report(const QString& line) const

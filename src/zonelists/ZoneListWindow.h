@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGridLayout;
@@ -58,7 +59,7 @@ protected:
 
     // Tab goes from the last pick box to the zone name, then to the zone list.
     void setTabOrderAfter(QWidget* lastPickBox);
-    int selectedRow() const;
+    std::optional<int> selectedRow() const;
     // Shows the selected row in every box.
     void showSelectedRow();
     void report(const QString& line) const;

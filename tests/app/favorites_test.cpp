@@ -19,8 +19,8 @@ const QStringList LstFilters = {u"LST Files (*.lst)"_s, u"All Files (*.*)"_s};
 const QStringList DatFilters = {u"DAT Files (*.dat)"_s, u"All Files (*.*)"_s};
 
 const QString WarningText =
-    u"Would you like to backup your Favorite.lst file ?\r"
-    u"You must back it up if you want to keep it when not using this program.\r\r"
+    u"Would you like to backup your Favorite.lst file ?\n"
+    u"You must back it up if you want to keep it when not using this program.\n\n"
     u"When you enter a zone from this program, SubSpace's favorite list is overwritten with "
     u"that 1 zone."_s;
 
@@ -195,7 +195,7 @@ TEST_F(Favorites, FailedBackupSaysWhy)
         driver().trigger("actionBackupFavorites");
         ASSERT_EQ(driver().askedMessageBoxes().size(), before + 1) << c.what;
         const MsgBoxRequest& box = driver().askedMessageBoxes().back();
-        const QString start = u"Couldn't back up Favorite.lst\r\r"_s + c.named + u'\r';
+        const QString start = u"Couldn't back up Favorite.lst\n\n"_s + c.named + u'\n';
         EXPECT_TRUE(box.text.startsWith(start)) << c.what << ": " << qPrintable(box.text);
         EXPECT_GT(box.text.size(), start.size()) << c.what << ": the reason follows the path";
         EXPECT_FALSE(QFile::exists(target)) << c.what;
@@ -238,7 +238,7 @@ TEST_F(Favorites, RestoreAsksBeforeReplacingAnExistingFavoriteList)
             continue;
         }
         const MsgBoxRequest& box = driver().askedMessageBoxes().back();
-        EXPECT_EQ(box.text, favoriteList() + u"\rThis file already exists. Overwrite?"_s);
+        EXPECT_EQ(box.text, favoriteList() + u"\nThis file already exists. Overwrite?"_s);
         EXPECT_EQ(box.buttons, MsgButtons::YesNo);
         EXPECT_EQ(box.icon, MsgIcon::Warning);
         EXPECT_EQ(box.defaultButton, 0);
@@ -257,10 +257,11 @@ TEST_F(Favorites, EditOpensTheFileAsOneArgumentAndRetriesAFailedStart)
     driver().triggerWithoutOpening("actionEditFavorites");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 2U) << "Retry tries again";
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
-    EXPECT_EQ(box.text.toStdString(),
-              QString(u"Error:  No such file or directory\r\rCouldn't edit Favorite.lst file\r\r"_s +
-                      favoriteList())
-                  .toStdString());
+    EXPECT_EQ(
+        box.text.toStdString(),
+        QString(u"Error:  No such file or directory\n\nCouldn't edit Favorite.lst file\n\n"_s +
+                favoriteList())
+            .toStdString());
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);
     EXPECT_EQ(box.defaultButton, 0);

@@ -1,6 +1,7 @@
 // Edit > Find (Ctrl+F): the box over the zone list that narrows it, with every command still
 // acting on the zone the player selected and the stored list untouched.
 #include "MainWindowFixture.h"
+#include "support/ListClicks.h"
 
 #include <QSignalSpy>
 
@@ -77,7 +78,7 @@ TEST_F(Find, CommandsActOnTheTableRowOfTheLineSelectedInTheFilteredList)
     EXPECT_EQ(driver().comment(), u"[10.0.0.4:5004]"_s);
 
     QSignalSpy launches(window.get(), &MainWindow::launchRequested);
-    QTest::mouseDClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(0));
+    test::doubleClick(driver().viewport(), driver().lineCenter(0));
     EXPECT_EQ(launches.count(), 1);
     EXPECT_EQ(driver().zoneList()->listIndex(), 1) << "the double-clicked line is Beta's row";
 
@@ -96,18 +97,17 @@ TEST_F(Find, CommandsActOnTheTableRowOfTheLineSelectedInTheFilteredList)
     driver().trigger("actionRemove");
     EXPECT_EQ(driver().names(), (QStringList{u"Alpha"_s, u"Beta"_s, u"Gamma"_s, u"Delta"_s}));
     EXPECT_EQ(lineNames(driver().listLines()), QStringList{u"Beta"_s});
-    EXPECT_EQ(driver().zoneList()->listIndex(), -1);
+    EXPECT_EQ(driver().zoneList()->listIndex(), std::nullopt);
 
     driver().select(2);
-    EXPECT_EQ(driver().zoneList()->listIndex(), -1) << "a hidden zone is never selected";
+    EXPECT_EQ(driver().zoneList()->listIndex(), std::nullopt) << "a hidden zone is never selected";
     driver().triggerWithoutOpening("actionRemove");
     EXPECT_EQ(driver().names().size(), 4) << "nothing hidden is removed";
 
     // A right press selects the zone of the line under the pointer, not the table's row of
     // that line's number.
-    QTest::mousePress(driver().viewport(), Qt::RightButton, {}, driver().lineCenter(0));
+    test::rightClick(driver().viewport(), driver().lineCenter(0));
     EXPECT_EQ(driver().zoneList()->listIndex(), 1);
-    QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, driver().lineCenter(0));
     driver().closeMenu("editMenu");
 }
 

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "support/ListClicks.h"
 
 #include "app/ZoneLineDelegate.h"
 #include "app/ZoneListModel.h"
@@ -55,7 +56,7 @@ TEST_F(ListEvents, EnterAndDoubleClickLaunchIntoTheZoneEvenWithoutSelection)
     EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
 
     addZones({u"A"_s, u"B"_s});
-    QTest::mouseDClick(driver().viewport(), Qt::LeftButton, {}, driver().lineCenter(1));
+    test::doubleClick(driver().viewport(), driver().lineCenter(1));
     ASSERT_EQ(launches.count(), 1);
     EXPECT_EQ(launches.takeFirst().at(0).toInt(), 0);
     EXPECT_EQ(driver().zoneList()->listIndex(), 1);
@@ -76,7 +77,7 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
 
     struct AtLaunch
     {
-        int selected;
+        std::optional<int> selected;
         QString comment;
         bool timerRan;
     };
@@ -84,11 +85,14 @@ TEST_F(ListEvents, DoubleClickLaunchesTheLineItHitEvenAfterThePointerMovedOn)
     QObject::connect(window.get(), &MainWindow::launchRequested, window.get(), [&](int) {
         launches.push_back({driver().zoneList()->listIndex(), driver().comment(), timerRan});
     });
-    // Sent straight to the list, so nothing else can run events before the handler does.
+    // The press before it, then the double-click sent straight to the list, so nothing else
+    // can run events before the handler does.
     const QPointF at(driver().lineCenter(1));
+    QTest::mousePress(driver().viewport(), Qt::LeftButton, {}, at.toPoint());
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, driver().viewport()->mapToGlobal(at),
                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(driver().viewport(), &doubleClick);
+    QTest::mouseRelease(driver().viewport(), Qt::LeftButton, {}, at.toPoint());
 
     ASSERT_EQ(launches.size(), 1U);
     EXPECT_EQ(launches[0].selected, 1) << "the line under the double-click, not the pointer";
@@ -107,15 +111,15 @@ TEST_F(ListEvents, RightClickSelectsTheLineUnderThePointerAndPopsTheEditMenu)
     EXPECT_EQ(driver().zoneList()->listIndex(), 2) << "selected as the button goes down";
     EXPECT_EQ(driver().comment(), u"[10.0.0.3:5003]"_s);
     QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, onLine2);
+    EXPECT_FALSE(driver().menu("editMenu")->isVisible()) << "the menu is Qt's to ask for";
 
+    test::rightClick(driver().viewport(), onLine2);
     ASSERT_TRUE(driver().menu("editMenu")->isVisible());
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), driver().action("actionLaunch", 0));
     EXPECT_TRUE(driver().action("actionMoveUp")->isEnabled())
         << "the rules ran for the line under the pointer";
     EXPECT_FALSE(driver().action("actionMoveDown")->isEnabled());
-
-    const QPoint inList = driver().viewport()->mapTo(driver().zoneList(), onLine2);
-    const QPoint expected = driver().zoneList()->mapToGlobal(inList + QPoint(3, 3));
+    const QPoint expected = driver().viewport()->mapToGlobal(onLine2 + QPoint(3, 3));
     EXPECT_LE((driver().menu("editMenu")->pos() - expected).manhattanLength(), 1);
     driver().closeMenu("editMenu");
     EXPECT_EQ(driver().menu("editMenu")->defaultAction(), nullptr) << "bold only in the pop-up";
@@ -124,38 +128,20 @@ TEST_F(ListEvents, RightClickSelectsTheLineUnderThePointerAndPopsTheEditMenu)
     driver().select(1);
     const QPoint belowTheLines(10, driver().viewport()->height() - 3);
     ASSERT_FALSE(driver().zoneList()->indexAt(belowTheLines).isValid());
-    QTest::mouseClick(driver().viewport(), Qt::RightButton, {}, belowTheLines);
+    test::rightClick(driver().viewport(), belowTheLines);
     EXPECT_EQ(driver().zoneList()->listIndex(), 1);
     EXPECT_TRUE(driver().menu("editMenu")->isVisible());
     EXPECT_TRUE(driver().action("actionMoveDown")->isEnabled());
     driver().closeMenu("editMenu");
-}
 
-TEST_F(ListEvents, RightReleaseOnTheEdgesCountsAsInsideButNotBeyond)
-{
-    const int width = driver().zoneList()->width();
-    const int height = driver().zoneList()->height();
-    struct Case
-    {
-        const char* what;
-        QPoint inList;
-        bool pops;
-    };
-    const Case cases[] = {
-        {"top left corner", {0, 0}, true},
-        {"right edge", {width, 10}, true},
-        {"bottom edge", {10, height}, true},
-        {"bottom right corner", {width, height}, true},
-        {"right of the list", {width + 1, 10}, false},
-        {"below the list", {10, height + 1}, false},
-        {"left of the list", {-1, 10}, false},
-    };
-    for (const Case& c : cases) {
-        const QPoint atViewport = driver().viewport()->mapFrom(driver().zoneList(), c.inList);
-        QTest::mouseRelease(driver().viewport(), Qt::RightButton, {}, atViewport);
-        EXPECT_EQ(driver().menu("editMenu")->isVisible(), c.pops) << c.what;
-        driver().closeMenu("editMenu");
-    }
+    // The menu key asks for it where the list says its current line is.
+    const QRect current = driver().zoneList()->visualRect(driver().zoneList()->currentIndex());
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, current.center(),
+                            driver().viewport()->mapToGlobal(current.center()));
+    QApplication::sendEvent(driver().zoneList(), &byKey);
+    EXPECT_TRUE(driver().menu("editMenu")->isVisible());
+    EXPECT_EQ(driver().zoneList()->listIndex(), 1);
+    driver().closeMenu("editMenu");
 }
 
 TEST_F(ListEvents, ListHoldsExactlyOneLinePerZone)

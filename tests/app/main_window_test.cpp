@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, AboutBox)
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
     EXPECT_EQ(box.icon, MsgIcon::Information);
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
-    const QStringList lines = box.text.split(u'\r');
+    const QStringList lines = box.text.split(u'\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], u"Zonarium Version 7"_s);
     EXPECT_FALSE(lines[1].isEmpty());
@@ -393,7 +393,7 @@ TEST_F(MainWindowTest, FillListRebuildsLinesAndClearsTheSelection)
     driver().select(1);
     ASSERT_FALSE(driver().comment().isEmpty());
     window->refillZoneList();
-    EXPECT_EQ(driver().zoneList()->listIndex(), -1);
+    EXPECT_EQ(driver().zoneList()->listIndex(), std::nullopt);
     EXPECT_TRUE(driver().comment().isEmpty());
     EXPECT_EQ(driver().listLines(), (QStringList{u" 1\tAlpha"_s, u" ---\tBeta"_s}));
     EXPECT_EQ(window->windowTitle(), u"Zonarium - 1 online, 2 total zones"_s);

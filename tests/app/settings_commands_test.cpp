@@ -113,8 +113,9 @@ TEST_F(SettingsCommands, EditIniFileFailureOffersRetry)
     driver().trigger("actionEditSettingsFile");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 2u) << "Retry runs the command again";
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
-    EXPECT_EQ(box.text, u"Error:  No such file or directory\r\rCouldn't open the settings file\r\r"_s +
-                            settingsPath());
+    EXPECT_EQ(box.text,
+              u"Error:  No such file or directory\n\nCouldn't open the settings file\n\n"_s +
+                  settingsPath());
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);
 }
@@ -126,8 +127,8 @@ TEST_F(SettingsCommands, AMissingXdgOpenIsNamedWithItsPackage)
     driver().trigger("actionEditSettingsFile");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 1u);
     EXPECT_EQ(driver().askedMessageBoxes().front().text,
-              u"Couldn't open the settings file\r\r"_s + settingsPath() +
-                  u"\r\rThe command xdg-open is missing: install the package xdg-utils."_s);
+              u"Couldn't open the settings file\n\n"_s + settingsPath() +
+                  u"\n\nThe command xdg-open is missing: install the package xdg-utils."_s);
 }
 
 TEST_F(SettingsCommands, HateListRemovesListedZonesOnlyWhenApplied)

@@ -304,9 +304,9 @@ TEST_F(Settings, LoadsAFileWrittenOnWindows)
     EXPECT_EQ(perZone.plzCount, 1);
     EXPECT_EQ(window->perZone().zonePasswords(0).playerName, u"J\u00fcrgen"_s);
     EXPECT_EQ(window->perZone().zonePasswords(1).zoneName, u"trench wars, frozen"_s);
-    EXPECT_EQ(window->perZone().knownPlayers(1).playerPasswordList, u"pw1"_s);
+    EXPECT_EQ(window->perZone().knownPlayers(0).playerPasswordList, u"pw1"_s);
     EXPECT_EQ(window->perZone().zoneChannels(1).chatChannel, u"tw,squad"_s);
-    EXPECT_EQ(window->perZone().knownChannels(1), u"tw,squad"_s);
+    EXPECT_EQ(window->perZone().knownChannels(0), u"tw,squad"_s);
     EXPECT_EQ(window->options().subSpacePriorityInZone, 256);
     EXPECT_EQ(window->options().subSpacePriorityNotInZone, 64);
 }
@@ -397,7 +397,7 @@ TEST_F(Settings, ValuesThatDoNotConvertOrFitAreNotApplied)
     EXPECT_EQ(window->zones().at(1), ZoneRecord{});
     EXPECT_EQ(window->zones().at(2).port, 0) << "70000 is no 16-bit number";
     EXPECT_FALSE(window->zones().at(2).seen) << "yes is no Boolean";
-    EXPECT_EQ(driver().zoneList()->listIndex(), -1) << "LIndex beyond the list";
+    EXPECT_EQ(driver().zoneList()->listIndex(), std::nullopt) << "LIndex beyond the list";
     EXPECT_EQ(window->perZone().plzCount, 0);
     EXPECT_EQ(window->perZone().plnCount, 0);
 }

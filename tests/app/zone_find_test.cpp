@@ -42,7 +42,7 @@ TEST(ZoneFind, NarrowsTheListKeepsTheSelectionAndClosingBringsTheWholeListBackWh
     QTest::keyClicks(find.box(), u"zone 2"_s);
     EXPECT_TRUE(find.isFiltering());
     EXPECT_EQ(filter.rowCount(), 11); // Zone 2 and Zone 20 to Zone 29
-    EXPECT_EQ(list->listIndex(), -1) << "Zone 12 is hidden";
+    EXPECT_EQ(list->listIndex(), std::nullopt) << "Zone 12 is hidden";
     EXPECT_EQ(find.unfilteredTopIndex(), 10);
 
     // A text that shows the zone again selects it again.

@@ -80,7 +80,7 @@ TEST_F(ZoneImport, ChoosingZoneDatMovesTheContinuumFolderEvenWhenItCantBeRead)
     driver().trigger("actionImportZoneDat");
     ASSERT_EQ(driver().askedMessageBoxes().size(), 1U);
     const MsgBoxRequest& box = driver().askedMessageBoxes().front();
-    EXPECT_TRUE(box.text.startsWith(zoneDat + u'\r')) << qPrintable(box.text);
+    EXPECT_TRUE(box.text.startsWith(zoneDat + u'\n')) << qPrintable(box.text);
     EXPECT_GT(box.text.size(), zoneDat.size() + 1) << "the reason follows the path";
     EXPECT_EQ(box.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.icon, MsgIcon::Information);

@@ -26,7 +26,7 @@ TEST_F(Editing, RemoveLowersTheOnlineCountOnlyForASeenZone)
         driver().trigger("actionRemove");
         EXPECT_EQ(driver().names(), c.left) << c.what;
         EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.caption)) << c.what;
-        EXPECT_EQ(driver().zoneList()->listIndex(), -1) << c.what;
+        EXPECT_EQ(driver().zoneList()->listIndex(), std::nullopt) << c.what;
         EXPECT_TRUE(driver().comment().isEmpty()) << c.what;
         EXPECT_EQ(driver().zoneList()->lineCount(), 2) << c.what;
     }
@@ -149,7 +149,7 @@ TEST_F(Editing, RemoveOfflineZonesDropsTheSelectionWithTheSelectedZone)
     driver().answerMessageBox(MsgResult::Yes);
     driver().trigger("actionRemoveOfflineZones");
     EXPECT_EQ(driver().names(), QStringList{u"A"_s});
-    EXPECT_EQ(driver().zoneList()->listIndex(), -1);
+    EXPECT_EQ(driver().zoneList()->listIndex(), std::nullopt);
     EXPECT_TRUE(driver().comment().isEmpty());
 }
 

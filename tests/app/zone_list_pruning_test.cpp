@@ -68,8 +68,8 @@ TEST_F(ZoneListEditingTest, RemovingOfflineZonesAsksFirstAndKeepsTheSelectedZone
     editing.removeOffline();
     EXPECT_EQ(zones.count(), 20);
     EXPECT_EQ(zones.onlineCount(), 20);
-    EXPECT_EQ(zones.at(list.listIndex()).name, u"Zone 14"_s);
-    EXPECT_EQ(zones.at(list.topIndex()).name, u"Zone 10"_s);
+    EXPECT_EQ(zones.at(list.listIndex().value()).name, u"Zone 14"_s);
+    EXPECT_EQ(zones.at(list.topIndex().value()).name, u"Zone 10"_s);
     EXPECT_EQ(removed.size(), 1);
 }
 

@@ -11,7 +11,7 @@ PerZoneTables withPasswordRows(std::initializer_list<QString> zoneNames)
 {
     PerZoneTables tables;
     for (const QString& zoneName : zoneNames) {
-        tables.zonePasswords(tables.appendZonePassword()).zoneName = zoneName;
+        tables.zonePasswords(tables.appendZonePassword().value()).zoneName = zoneName;
     }
     return tables;
 }
@@ -53,7 +53,7 @@ TEST(PerZoneTables, LookUpTheFirstRowThatNamesTheZone)
 TEST(PerZoneTables, ANamelessZoneGetsTheDefaultChannels)
 {
     PerZoneTables tables;
-    tables.zoneChannels(tables.appendZoneChannel()).zoneName = u"alpha, beta"_s;
+    tables.zoneChannels(tables.appendZoneChannel().value()).zoneName = u"alpha, beta"_s;
     EXPECT_EQ(tables.findZoneChannelRow(u"beta"_s), 1);
     EXPECT_EQ(tables.findZoneChannelRow(u""_s), 0);
     EXPECT_EQ(tables.findZoneChannelRow(u" "_s), 0);
@@ -77,14 +77,20 @@ TEST(PerZoneTables, AppendingStopsAtTheCapacity)
 {
     PerZoneTables tables;
     tables.plnCount = PerZoneTables::Capacity - 1;
-    EXPECT_EQ(tables.appendKnownPlayer(), PerZoneTables::Capacity);
-    EXPECT_EQ(tables.appendKnownPlayer(), 0);
+    EXPECT_EQ(tables.appendKnownPlayer(), PerZoneTables::Capacity - 1);
+    EXPECT_EQ(tables.appendKnownPlayer(), std::nullopt);
     EXPECT_EQ(tables.plnCount, PerZoneTables::Capacity);
 
-    tables.knownChannels(3) = u"old"_s;
+    tables.plzCount = PerZoneTables::Capacity - 1;
+    EXPECT_EQ(tables.appendZonePassword(), PerZoneTables::Capacity) << "row 0 is the default";
+    EXPECT_EQ(tables.appendZonePassword(), std::nullopt);
+    EXPECT_EQ(tables.plzCount, PerZoneTables::Capacity);
+
+    tables.knownChannels(2) = u"old"_s;
     tables.clcCount = 2;
-    EXPECT_EQ(tables.appendKnownChannel(), 3);
-    EXPECT_TRUE(tables.knownChannels(3).isEmpty()) << "a new entry starts blank";
+    EXPECT_EQ(tables.appendKnownChannel(), 2);
+    EXPECT_EQ(tables.clcCount, 3);
+    EXPECT_TRUE(tables.knownChannels(2).isEmpty()) << "a new entry starts blank";
 }
 
 TEST(PerZoneTables, ChannelFromTheGamesChatName)

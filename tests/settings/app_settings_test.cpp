@@ -100,11 +100,11 @@ TEST(AppSettings, EverySettingSurvivesASaveAndALoad)
     saved.perZone.plzCount = 1;
     saved.perZone.zonePasswords(1) = {u"Name"_s, u"Pass"_s, u"Alpha"_s};
     saved.perZone.plnCount = 1;
-    saved.perZone.knownPlayers(1) = {u"Name"_s, u"Pass"_s};
+    saved.perZone.knownPlayers(0) = {u"Name"_s, u"Pass"_s};
     saved.perZone.clzCount = 1;
     saved.perZone.zoneChannels(1) = {u"squad"_s, u"Beta"_s};
     saved.perZone.clcCount = 1;
-    saved.perZone.knownChannels(1) = u"squad"_s;
+    saved.perZone.knownChannels(0) = u"squad"_s;
 
     // Loaded over different settings, so that nothing passes by staying as it was.
     AppSettings other;
@@ -146,9 +146,9 @@ TEST(AppSettings, EverySettingSurvivesASaveAndALoad)
     EXPECT_EQ(t.plzCount, 1);
     EXPECT_EQ(t.zonePasswords(1).playerPassword, u"Pass"_s);
     EXPECT_EQ(t.zonePasswords(0).playerName, u"Pilot"_s);
-    EXPECT_EQ(t.knownPlayers(1).playerPasswordList, u"Pass"_s);
+    EXPECT_EQ(t.knownPlayers(0).playerPasswordList, u"Pass"_s);
     EXPECT_EQ(t.zoneChannels(1).chatChannel, u"squad"_s);
-    EXPECT_EQ(t.knownChannels(1), u"squad"_s);
+    EXPECT_EQ(t.knownChannels(0), u"squad"_s);
 }
 
 TEST(AppSettings, AValueThatDoesNotFitKeepsItsSettingAndTheRestLoads)

@@ -42,7 +42,7 @@ TEST(SettingsLock, SecondClaimOfTheSameFileSaysSoAndFailsUntilTheFirstEnds)
         << errors;
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked().front().icon, MsgIcon::Warning);
-    EXPECT_EQ(boxes.asked().front().text.split(u'\r').value(1), path);
+    EXPECT_EQ(boxes.asked().front().text.split(u'\n').value(1), path);
 
     first.reset();
     EXPECT_TRUE(claimSettingsFile(second, boxes));

@@ -142,7 +142,7 @@ TEST_F(WatchWindow, AZoneReachingItsThresholdNotifiesOnceAndPlayLaunchesIntoIt)
     QTest::keyClicks(driver().findEdit(), u"Other"_s);
     struct AtLaunch
     {
-        int selected;
+        std::optional<int> selected;
         QString comment;
     };
     std::vector<AtLaunch> launches;

@@ -264,7 +264,7 @@ TEST_F(GameLauncherTest, EmptyZoneQuestion)
         ASSERT_TRUE(waitUntilDone());
         EXPECT_EQ(favorites(), c.file);
         const MsgBoxRequest& asked = m_boxes.asked().back();
-        EXPECT_EQ(asked.text, QStringLiteral("You don't have any zones in the list.\rAre you "
+        EXPECT_EQ(asked.text, QStringLiteral("You don't have any zones in the list.\nAre you "
                                              "sure you want to create empty Favorite.lst file ?"));
         EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
         EXPECT_EQ(asked.defaultButton, 1);
@@ -283,7 +283,7 @@ TEST_F(GameLauncherTest, FavoritesThatCannotBeWrittenAskRetryOrCancelAndStartNot
     launch(LaunchMode::GoToZone);
     ASSERT_TRUE(waitUntilDone());
     ASSERT_EQ(m_boxes.asked().size(), 2u);
-    EXPECT_TRUE(m_boxes.asked()[0].text.startsWith(blocked + u'\r'));
+    EXPECT_TRUE(m_boxes.asked()[0].text.startsWith(blocked + u'\n'));
     EXPECT_EQ(m_boxes.asked()[0].buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(m_boxes.asked()[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(m_programs.started().empty());

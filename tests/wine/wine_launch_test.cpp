@@ -2,17 +2,18 @@
 // double-click in the zone list, and the stand-in game in a copy of the booted prefix,
 // showing its window on an Xvfb display of the test's own.
 #include "WineHelperFixture.h"
+#include "app/MainWindow.h"
 #include "app/StatusLogView.h"
 #include "app/ZoneListView.h"
-#include "app/MainWindow.h"
 #include "core/Cp1252.h"
 #include "game/Registry.h"
 #include "platform/LinuxProcessPriorities.h"
 #include "platform/LinuxPrograms.h"
 #include "settings/SettingsFile.h"
-#include "support/FakeClock.h"
 #include "support/DialogDriver.h"
+#include "support/FakeClock.h"
 #include "support/FakeMessageBoxes.h"
+#include "support/ListClicks.h"
 #include "support/ThreadNices.h"
 #include "wine/PrefixRegistry.h"
 #include "zonelists/ChatChannelsWindow.h"
@@ -205,8 +206,8 @@ TEST_F(WineLaunchTest, EnterThenDoubleClickStartTheGameIntoEachZone)
 
     // Another zone while the first game runs: it is closed, and the new one reads the new
     // zone's values.
-    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {},
-                       m_list->visualRect(m_list->model()->index(1, 0)).center());
+    test::doubleClick(m_list->viewport(),
+                      m_list->visualRect(m_list->model()->index(1, 0)).center());
     ASSERT_TRUE(waitForStatus(u"Sent Enter to the game"_s, 2))
         << statusLines().join(u'\n').toStdString();
     EXPECT_EQ(record(5, -1, u"first.txt"_s), "enter\nclose\nended\n");

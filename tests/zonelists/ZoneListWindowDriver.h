@@ -32,7 +32,7 @@ namespace zonarium::test {
 struct PasswordRows
 {
     using Window = PasswordListWindow;
-    static qint16& last(PerZoneTables& tables) { return tables.plzCount; }
+    static int& last(PerZoneTables& tables) { return tables.plzCount; }
     static QString& zoneName(PerZoneTables& tables, int row)
     {
         return tables.zonePasswords(row).zoneName;
@@ -43,7 +43,7 @@ struct PasswordRows
 struct ChannelRows
 {
     using Window = ChatChannelsWindow;
-    static qint16& last(PerZoneTables& tables) { return tables.clzCount; }
+    static int& last(PerZoneTables& tables) { return tables.clzCount; }
     static QString& zoneName(PerZoneTables& tables, int row)
     {
         return tables.zoneChannels(row).zoneName;
@@ -65,7 +65,7 @@ protected:
     // Rows 1 up with these zone names; row 0 keeps its own.
     void setRows(const QStringList& names)
     {
-        Rows::last(tables) = static_cast<qint16>(names.size());
+        Rows::last(tables) = static_cast<int>(names.size());
         for (int i = 0; i < names.size(); ++i) {
             Rows::zoneName(tables, i + 1) = names.at(i);
         }

@@ -28,16 +28,16 @@ protected:
 
     void setKnown(const QStringList& channels)
     {
-        tables.clcCount = static_cast<qint16>(channels.size());
+        tables.clcCount = static_cast<int>(channels.size());
         for (int i = 0; i < channels.size(); ++i) {
-            tables.knownChannels(i + 1) = channels.at(i);
+            tables.knownChannels(i) = channels.at(i);
         }
     }
 
     QStringList known() const
     {
         QStringList channels;
-        for (int i = 1; i <= tables.clcCount; ++i) {
+        for (int i = 0; i < tables.clcCount; ++i) {
             channels << tables.knownChannels(i);
         }
         return channels;

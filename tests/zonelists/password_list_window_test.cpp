@@ -30,16 +30,16 @@ protected:
 
     void setKnown(const std::vector<std::pair<QString, QString>>& pairs)
     {
-        tables.plnCount = static_cast<qint16>(pairs.size());
+        tables.plnCount = static_cast<int>(pairs.size());
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            tables.knownPlayers(static_cast<int>(i) + 1) = {pairs[i].first, pairs[i].second};
+            tables.knownPlayers(static_cast<int>(i)) = {pairs[i].first, pairs[i].second};
         }
     }
 
     std::vector<std::pair<QString, QString>> known() const
     {
         std::vector<std::pair<QString, QString>> pairs;
-        for (int i = 1; i <= tables.plnCount; ++i) {
+        for (int i = 0; i < tables.plnCount; ++i) {
             pairs.emplace_back(tables.knownPlayers(i).playerNameList,
                                tables.knownPlayers(i).playerPasswordList);
         }
@@ -250,21 +250,21 @@ TEST_F(PasswordList, PasswordsShowAsDotsUntilShowIsTicked)
     EXPECT_EQ(box->displayText(), sixDots);
     EXPECT_EQ(dotted(playerPasswordBox(), 1), sixDots);
     // Stored and listed as typed.
-    EXPECT_EQ(tables.knownPlayers(2).playerPasswordList, u"s3cret"_s);
+    EXPECT_EQ(tables.knownPlayers(1).playerPasswordList, u"s3cret"_s);
     EXPECT_EQ(playerPasswordBox()->itemText(1), u"s3cret"_s);
 }
 
 TEST_F(PasswordList, AFullListOfPairsTakesNoMoreAndSaysSoWithoutThePassword)
 {
     tables.plnCount = PerZoneTables::Capacity;
-    tables.knownPlayers(PerZoneTables::Capacity) = {u"Last"_s, u"l"_s};
+    tables.knownPlayers(PerZoneTables::Capacity - 1) = {u"Last"_s, u"l"_s};
     open();
     type(playerNameBox(), u"New"_s);
     type(playerPasswordBox(), u"hunter2"_s);
     QTest::mouseClick(addPairButton(), Qt::LeftButton);
 
     EXPECT_EQ(tables.plnCount, PerZoneTables::Capacity);
-    EXPECT_EQ(tables.knownPlayers(PerZoneTables::Capacity).playerNameList, u"Last"_s);
+    EXPECT_EQ(tables.knownPlayers(PerZoneTables::Capacity - 1).playerNameList, u"Last"_s);
     EXPECT_EQ(playerNameBox()->count(), PerZoneTables::Capacity);
     ASSERT_EQ(statusLines.size(), 1);
     EXPECT_TRUE(statusLines.first().contains(u"full"_s)) << statusLines.first().toStdString();

@@ -26,10 +26,10 @@ TYPED_TEST(ZoneListWindow, OpeningSelectsRowZeroAndKeepsABlankRowAfterANamedLast
     struct Case
     {
         const char* name;
-        qint16 last;
+        int last;
         QString rowZero;
         QStringList lines;
-        qint16 lastAfter;
+        int lastAfter;
     };
     const std::vector<Case> cases{
         {"only the default row", 0, u"[All zones]"_s, {u"[All zones]"_s, u""_s}, 1},

@@ -55,6 +55,7 @@ QMessageBox::Icon iconOf(MsgIcon icon)
 
 MsgResult QtMessageBoxes::show(QWidget* parent, const MsgBoxRequest& request)
 {
+    // A text quoted from a file or another program may still break lines its own way.
     QString text = request.text;
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     QMessageBox box(iconOf(request.icon), u"Zonarium"_s, text, QMessageBox::NoButton, parent);
