@@ -180,14 +180,14 @@ void UserRegText::parseValue(Key& key, int& line)
     key.values.push_back(std::move(value));
 }
 
-int UserRegText::findKey(const QString& path) const
+std::optional<int> UserRegText::findKey(const QString& path) const
 {
     for (int i = static_cast<int>(m_keys.size()) - 1; i >= 0; --i) {
         if (sameName(m_keys[static_cast<std::size_t>(i)].path, path)) {
             return i;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 
 UserRegText::Found UserRegText::findValue(const QString& path, const QString& valueName) const
@@ -249,8 +249,8 @@ bool UserRegText::set(const QString& keyPath, const QString& valueName, qint32 t
 {
     const QString path = normalizePath(keyPath);
     const QByteArray stored = toStored(type, data);
-    const int keyIndex = findKey(path);
-    if (keyIndex < 0) {
+    const std::optional<int> keyIndex = findKey(path);
+    if (!keyIndex) {
         appendKey(path, formatValue(valueName, type, stored), now);
         *this = UserRegText(bytes());
         return true;
@@ -271,7 +271,7 @@ bool UserRegText::set(const QString& keyPath, const QString& valueName, qint32 t
         *first = line;
         m_lines.erase(first + 1, end);
     } else {
-        const Key& key = m_keys[static_cast<std::size_t>(keyIndex)];
+        const Key& key = m_keys[static_cast<std::size_t>(*keyIndex)];
         stampKey(key, now);
         QByteArray& last = m_lines[static_cast<std::size_t>(key.endLine - 1)];
         ensureLineBreak(last);

@@ -57,8 +57,8 @@ private:
     void parse();
     void parseValue(Key& key, int& line);
     void stampKey(const Key& key, const QDateTime& now);
-    // Index of the last key with this path, or -1.
-    int findKey(const QString& path) const;
+    // Index of the last key with this path, if any.
+    std::optional<int> findKey(const QString& path) const;
     struct Found
     {
         const Key* key = nullptr;

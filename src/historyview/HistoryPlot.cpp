@@ -109,7 +109,7 @@ void HistoryPlot::setSamples(QList<Sample> samples, const QDateTime& from, const
     m_from = from.toSecsSinceEpoch();
     m_to = std::max(to.toSecsSinceEpoch(), m_from + 1);
     m_hourly = hourly;
-    m_hover = -1;
+    m_hover.reset();
     layOut();
     update();
 }
@@ -274,10 +274,10 @@ QList<HistoryPlot::Tick> HistoryPlot::ticks() const
     return marks;
 }
 
-int HistoryPlot::nearestSample(QPoint position) const
+std::optional<int> HistoryPlot::nearestSample(QPoint position) const
 {
     if (m_samples.isEmpty()) {
-        return -1;
+        return std::nullopt;
     }
     const QRectF& area = m_area;
     const double x = position.x();
@@ -300,7 +300,10 @@ int HistoryPlot::nearestSample(QPoint position) const
     // Near: within half a gap, and never less than a few pixels so a thin run can be hit.
     const double gapPixels = static_cast<double>(m_hourly ? Hour : RawGapSeconds) * area.width() /
                              static_cast<double>(m_to - m_from);
-    return bestDistance <= std::max(8.0, gapPixels / 2) ? best : -1;
+    if (best < 0 || bestDistance > std::max(8.0, gapPixels / 2)) {
+        return std::nullopt;
+    }
+    return best;
 }
 
 QString HistoryPlot::readoutOf(const Sample& sample) const
@@ -315,8 +318,8 @@ QString HistoryPlot::readoutOf(const Sample& sample) const
 
 QString HistoryPlot::readoutAt(QPoint position) const
 {
-    const int index = nearestSample(position);
-    return index < 0 ? QString() : readoutOf(m_samples[index]);
+    const std::optional<int> index = nearestSample(position);
+    return index ? readoutOf(m_samples[*index]) : QString();
 }
 
 QSize HistoryPlot::sizeHint() const
@@ -461,10 +464,10 @@ void HistoryPlot::paintSeries(QPainter& painter) const
 
 void HistoryPlot::paintHover(QPainter& painter, const QRectF& area) const
 {
-    if (m_hover < 0 || m_hover >= m_samples.size()) {
+    if (!m_hover || *m_hover >= m_samples.size()) {
         return;
     }
-    const Sample& sample = m_samples[m_hover];
+    const Sample& sample = m_samples[*m_hover];
     const QPointF at(xOf(sample.at), yOf(sample.mean));
     QColor marker = palette().color(QPalette::Text);
     marker.setAlpha(120);
@@ -487,14 +490,15 @@ void HistoryPlot::paintHover(QPainter& painter, const QRectF& area) const
 
 void HistoryPlot::mouseMoveEvent(QMouseEvent* event)
 {
-    const int hover = nearestSample(event->position().toPoint());
+    const std::optional<int> hover = nearestSample(event->position().toPoint());
     if (hover != m_hover) {
         m_hover = hover;
         update();
     }
     if (m_compact) {
-        if (hover >= 0) {
-            QToolTip::showText(event->globalPosition().toPoint(), readoutOf(m_samples[hover]), this);
+        if (hover) {
+            QToolTip::showText(event->globalPosition().toPoint(), readoutOf(m_samples[*hover]),
+                               this);
         } else {
             QToolTip::hideText();
         }
@@ -504,7 +508,7 @@ void HistoryPlot::mouseMoveEvent(QMouseEvent* event)
 
 void HistoryPlot::leaveEvent(QEvent* event)
 {
-    m_hover = -1;
+    m_hover.reset();
     update();
     QWidget::leaveEvent(event);
 }

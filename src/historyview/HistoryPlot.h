@@ -9,6 +9,8 @@
 #include <QTimeZone>
 #include <QWidget>
 
+#include <optional>
+
 namespace zonarium {
 
 // A zone's player count over a span of time, drawn with QPainter: raw samples as a line, or
@@ -90,8 +92,8 @@ private:
     QRectF areaForScale() const;
     double xOf(qint64 at) const;
     double yOf(double count) const;
-    // The index of the sample nearest to position, or -1 when none is near enough.
-    int nearestSample(QPoint position) const;
+    // The index of the sample nearest to position, if one is near enough.
+    std::optional<int> nearestSample(QPoint position) const;
     QString readoutOf(const Sample& sample) const;
     // Runs of sample indexes without a gap: [first, last].
     QList<std::pair<int, int>> runs() const;
@@ -116,7 +118,7 @@ private:
     QPixmap m_picture;
     int m_top = LowestTop;
     int m_step = 1;
-    int m_hover = -1;
+    std::optional<int> m_hover;
 };
 
 } // namespace zonarium

@@ -86,11 +86,11 @@ QRect WeekHeatMap::cellRect(int dayFromMonday, int hour) const
     return QRect(topLeft, next - QPoint(2, 2));
 }
 
-int WeekHeatMap::cellAt(QPoint position) const
+std::optional<int> WeekHeatMap::cellAt(QPoint position) const
 {
     const QRectF area = cellArea();
     if (!area.contains(position)) {
-        return -1;
+        return std::nullopt;
     }
     const int hour = std::clamp(static_cast<int>((position.x() - area.left()) * WeekHours::Hours / area.width()), 0,
                                 WeekHours::Hours - 1);
@@ -101,13 +101,14 @@ int WeekHeatMap::cellAt(QPoint position) const
 
 QString WeekHeatMap::readoutAt(QPoint position) const
 {
-    const int cell = cellAt(position);
-    if (cell < 0) {
+    const std::optional<int> cell = cellAt(position);
+    if (!cell) {
         return {};
     }
-    const QString when = u"%1 %2:00 - "_s.arg(weekdayName(cell / WeekHours::Hours))
-                             .arg(cell % WeekHours::Hours, 2, 10, QLatin1Char('0'));
-    return when + (m_week.hoursSeen[cell] > 0 ? averageText(m_week.mean[cell]) : u"nothing recorded"_s);
+    const QString when = u"%1 %2:00 - "_s.arg(weekdayName(*cell / WeekHours::Hours))
+                             .arg(*cell % WeekHours::Hours, 2, 10, QLatin1Char('0'));
+    return when +
+           (m_week.hoursSeen[*cell] > 0 ? averageText(m_week.mean[*cell]) : u"nothing recorded"_s);
 }
 
 QSize WeekHeatMap::sizeHint() const
@@ -165,21 +166,21 @@ void WeekHeatMap::paintEvent(QPaintEvent*)
                          Qt::AlignCenter, u"%1"_s.arg(hour, 2, 10, QLatin1Char('0')));
     }
 
-    if (m_hover >= 0) {
+    if (m_hover) {
         painter.setPen(QPen(palette().color(QPalette::Text), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cellRect(m_hover / WeekHours::Hours, m_hover % WeekHours::Hours));
+        painter.drawRect(cellRect(*m_hover / WeekHours::Hours, *m_hover % WeekHours::Hours));
     }
 }
 
 void WeekHeatMap::mouseMoveEvent(QMouseEvent* event)
 {
-    const int cell = cellAt(event->position().toPoint());
+    const std::optional<int> cell = cellAt(event->position().toPoint());
     if (cell != m_hover) {
         m_hover = cell;
         update();
     }
-    if (cell >= 0) {
+    if (cell) {
         QToolTip::showText(event->globalPosition().toPoint(), readoutAt(event->position().toPoint()), this);
     } else {
         QToolTip::hideText();
@@ -189,7 +190,7 @@ void WeekHeatMap::mouseMoveEvent(QMouseEvent* event)
 
 void WeekHeatMap::leaveEvent(QEvent* event)
 {
-    m_hover = -1;
+    m_hover.reset();
     update();
     QWidget::leaveEvent(event);
 }

@@ -42,8 +42,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // The cell (WeekHours::cell) at position, or -1.
-    int cellAt(QPoint position) const;
+    // The cell (WeekHours::cell) at position, if any.
+    std::optional<int> cellAt(QPoint position) const;
     // The cells' area, right of the weekday names and below the hours.
     QRectF cellArea() const;
     int labelWidth() const;
@@ -51,7 +51,7 @@ private:
     WeekHours m_week;
     double m_peak = 0;
     QColor m_back;
-    int m_hover = -1;
+    std::optional<int> m_hover;
 };
 
 } // namespace zonarium
