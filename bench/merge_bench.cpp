@@ -46,12 +46,15 @@ QByteArray listEntry(int i)
 } // namespace
 
 // A 30000-zone list into a full 30000-row table: all but a thousand zones known, and no room
-// for those thousand.
+// for those thousand. /1 with a Hate List and an H.Z.N.P. List that hide nothing, so every
+// name is also searched; /0 with both empty, as at the first start.
 void BM_MergeZoneList(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
+    const MergeLists lists =
+        state.range(1) != 0 ? MergeLists{u"no such zone"_s, u"nor this one"_s} : MergeLists{};
     ZoneTable zones;
-    DownloadController controller(zones, [] { return MergeLists{u"no such zone"_s, u"nor this one"_s}; });
+    DownloadController controller(zones, [&lists] { return lists; });
     QByteArray data("\x01", 1);
     for (int i = 1000; i < count + 1000; ++i) {
         data += listEntry(i);
@@ -72,7 +75,7 @@ void BM_MergeZoneList(benchmark::State& state)
     }
     state.counters["rows"] = zones.count();
 }
-BENCHMARK(BM_MergeZoneList)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeZoneList)->Args({30000, 0})->Args({30000, 1})->Unit(benchmark::kMillisecond);
 
 // A whole download of a full list over loopback from the project's server, run in the same
 // event loop as the window: handshake, every piece acknowledged, the merge and the repaint.

@@ -91,7 +91,10 @@ void MainWindow::loadSettings()
 {
     ProfileStore ini(settingsFilePath());
     ini.load();
-    AppSettings loaded = settings();
+    // Of the zones only their number matters (a NumZones that does not convert keeps it), so
+    // the rows are not copied.
+    AppSettings loaded = settingsBesideZones();
+    loaded.zones.resize(static_cast<std::size_t>(m_zones.count()));
     readSettingsFrom(ini, loaded);
     applySettings(std::move(loaded));
     if (ini.readAsUtf8()) {

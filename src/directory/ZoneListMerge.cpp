@@ -75,6 +75,8 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
         table.setSeen(row, false);
     }
     int online = 0;
+    // An entry takes at least 79 bytes: its fields, its marker, its name and a description's end.
+    outcome.counts.reserve(std::min<qsizetype>(data.size() / 79, ZoneTable::Capacity));
 
     const bool filtered = !hateList.isEmpty() || !hznpList.isEmpty();
     forEachListedZone(data, [&](const ListedZone& zone) {
@@ -83,7 +85,8 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
             return;
         }
         const bool frozen = hznp.containsLowered(lowered);
-        if (const std::optional<int> row = table.findZone(zone.address, zone.port)) {
+        std::optional<int> row = table.findZone(zone.address, zone.port);
+        if (row) {
             if (!frozen) {
                 table.setPlayers(*row, PlayerCount(zone.players));
             }
@@ -100,12 +103,15 @@ MergeOutcome mergeZoneList(ZoneTable& table, QByteArrayView data, const QString&
             fresh.name = zone.name;
             fresh.description = zone.description;
             fresh.seen = true;
-            if (!table.append(std::move(fresh))) {
+            row = table.append(std::move(fresh));
+            if (!row) {
                 ++outcome.refused;
                 return;
             }
         }
-        outcome.counts.append(ZoneCount{zone.address, zone.port, zone.name, zone.players});
+        // The table's own texts, equal to the list's: the list's copies are freed at once.
+        const ZoneRecord& stored = table.at(*row);
+        outcome.counts.append(ZoneCount{stored.address, stored.port, stored.name, zone.players});
         // Counted as a 16-bit number; a list of more entries than it holds stays at its top.
         if (online < std::numeric_limits<qint16>::max()) {
             ++online;

@@ -120,15 +120,21 @@ ZoneRecord parseZoneRow(QStringView row)
     }
     fields[field] = text.sliced(start);
 
-    // A file edited by hand (or by anyone) is as foreign as a directory server's list.
+    // A file edited by hand (or by anyone) is as foreign as a directory server's list. One
+    // scan of the row finds what cleaning each text would: only the last field, read as a
+    // yes or no, can hold a separator.
+    const bool controls = anyUnit(row, [](char16_t c) { return isControlUnit(c); });
+    const auto cleaned = [controls](QStringView field) {
+        return controls ? cleanZoneText(field.toString()) : field.toString();
+    };
     ZoneRecord zone;
-    zone.players = PlayerCount::fromText(cleanZoneText(fields[0].toString()));
-    zone.name = cleanZoneText(fields[1].toString());
-    zone.address = cleanZoneText(fields[2].toString());
+    zone.players = PlayerCount::fromText(cleaned(fields[0]));
+    zone.name = cleaned(fields[1]);
+    zone.address = cleaned(fields[2]);
     if (const auto port = parsePortField(fields[3])) {
         zone.port = *port;
     }
-    zone.description = cleanZoneText(fields[4].toString());
+    zone.description = cleaned(fields[4]);
     zone.seen = parseBoolean(fields[5]).value_or(false);
     return zone;
 }
