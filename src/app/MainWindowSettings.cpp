@@ -188,9 +188,10 @@ void MainWindow::applySettings(AppSettings settings)
         m_zones.append(std::move(zone));
     }
     m_zones.setOnlineCount(settings.onlineZones);
+    // One reset of the list for the whole load.
     m_zones.endReset();
     updateCaption();
-    refillZoneList();
+    updateCommentPane();
     if (window.topIndex && *window.topIndex >= 0 && *window.topIndex < m_zones.count()) {
         m_ui.zoneList->setTopIndex(*window.topIndex);
     }

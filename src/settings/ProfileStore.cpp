@@ -155,6 +155,17 @@ void ProfileStore::loadFromBytes(QByteArrayView bytes)
     } else {
         m_text = decodeCp1252(bytes);
     }
+    // A second mark (an editor that added its own), read as UTF-8 or as the code page's
+    // letters, is dropped too: saved, it would begin the file with a mark the next load drops.
+    for (;;) {
+        if (m_text.startsWith(QChar(0xFEFF))) {
+            m_text.remove(0, 1);
+        } else if (m_text.startsWith(u"\u00EF\u00BB\u00BF")) {
+            m_text.remove(0, 3);
+        } else {
+            break;
+        }
+    }
     const QStringView text(m_text);
     qsizetype start = 0;
     while (start < text.size()) {

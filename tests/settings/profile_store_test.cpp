@@ -355,6 +355,24 @@ TEST(ProfileStore, ReadsAPlainlyUtf8FileAsUtf8)
     }
 }
 
+// Saved, a file must load back as it was: a mark the save would write first would be dropped.
+TEST(ProfileStore, MarksBeforeTheFirstLineAreAllDropped)
+{
+    const QByteArray cases[] = {
+        "\xEF\xBB\xBF\xEF\xBB\xBF[A]\n;\x96\r\nx=1\n", // two marks, then Windows-1252
+        "\xEF\xBB\xBF\xEF\xBB\xBF[A]\nx=\xC3\xA9\n",   // two marks, then UTF-8
+        "\xC3\xAF\xC2\xBB\xC2\xBF[A]\nx=\xC3\xA9\n",   // a mark's three letters in UTF-8
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const QByteArray saved = Parsed(bytes).toBytes();
+        EXPECT_TRUE(saved.startsWith("[A]"));
+        EXPECT_EQ(Parsed(saved).toBytes(), saved);
+        EXPECT_EQ(Parsed(saved).readValue(u"A"_s, u"x"_s, {}),
+                  Parsed(bytes).readValue(u"A"_s, u"x"_s, {}));
+    }
+}
+
 TEST(ProfileStore, Utf8FileIsWrittenAsWindows1252WithQuestionMarksForTheRest)
 {
     // Omega is missing from the code page, and so is the emoji, a surrogate pair: one '?' each.
