@@ -10,6 +10,7 @@ ZoneFilterModel::ZoneFilterModel(ZoneListModel& zones, QObject* parent)
     : QAbstractProxyModel(parent), m_zones(&zones)
 {
     QAbstractProxyModel::setSourceModel(&zones);
+    m_sourceRows = zones.rowCount();
     connect(&zones, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&zones, &QAbstractItemModel::modelReset, this, [this] {
         refilter();
@@ -51,12 +52,12 @@ int ZoneFilterModel::lineFrom(int sourceRow) const
 
 void ZoneFilterModel::refilter()
 {
+    m_sourceRows = m_zones->rowCount();
     m_rows.clear();
     if (!filtering()) {
         return;
     }
-    const int rows = m_zones->rowCount();
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < m_sourceRows; ++row) {
         if (accepts(row)) {
             m_rows.push_back(row);
         }
@@ -90,7 +91,7 @@ void ZoneFilterModel::setFilterText(const QString& text)
 
 int ZoneFilterModel::lines() const
 {
-    return filtering() ? static_cast<int>(m_rows.size()) : m_zones->rowCount();
+    return filtering() ? static_cast<int>(m_rows.size()) : m_sourceRows;
 }
 
 QModelIndex ZoneFilterModel::index(int row, int column, const QModelIndex& parent) const
@@ -165,6 +166,7 @@ void ZoneFilterModel::sourceRowsAboutToBeInserted(int first, int last)
 
 void ZoneFilterModel::sourceRowsInserted(int first, int last)
 {
+    m_sourceRows += last - first + 1;
     if (!filtering()) {
         endInsertRows();
         return;
@@ -202,6 +204,7 @@ void ZoneFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
 
 void ZoneFilterModel::sourceRowsRemoved(int first, int last)
 {
+    m_sourceRows -= last - first + 1;
     if (!filtering()) {
         endRemoveRows();
         return;

@@ -51,6 +51,8 @@ private:
     QString m_text;
     // The table's rows shown, ascending, while filtering.
     std::vector<int> m_rows;
+    // The table model's row count, kept in step with its signals: read once per line.
+    int m_sourceRows = 0;
     // Lines a removal in progress takes away, as [first, end); empty for none.
     std::pair<int, int> m_removing{0, 0};
 };
