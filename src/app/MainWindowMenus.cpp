@@ -64,8 +64,11 @@ void MainWindow::connectMenus()
     connect(m_ui.actionPasswordList, &QAction::triggered, m_perZoneWindows,
             &PerZoneListWindows::showPasswordList);
     connect(m_ui.actionFonts, &QAction::triggered, m_look, &ZoneListLook::chooseFont);
-    connect(m_ui.actionEditZone, &QAction::triggered, this,
-            [this] { m_zoneEditor->editZone(m_ui.zoneList->listIndex().value_or(-1)); });
+    connect(m_ui.actionEditZone, &QAction::triggered, this, [this] {
+        if (const std::optional<int> row = m_ui.zoneList->listIndex()) {
+            m_zoneEditor->editZone(*row);
+        }
+    });
     connect(m_ui.actionAddCustomZone, &QAction::triggered, m_zoneEditor,
             &ZoneEditor::addCustomZone);
     connect(m_ui.actionWatchZone, &QAction::triggered, this, &MainWindow::watchSelectedZone);

@@ -65,19 +65,21 @@ void ZoneListLook::chooseFont()
 
 void ZoneListLook::chooseBackColor()
 {
-    WindowSettings look;
-    read(look);
-    look.backColor = static_cast<qint32>(
-        chooseListColor(m_list.window(), ListColorRole::Back, listColorsOf(look)));
-    apply(look);
+    chooseColor(&WindowSettings::backColor);
 }
 
 void ZoneListLook::chooseForeColor()
 {
+    chooseColor(&WindowSettings::foreColor);
+}
+
+void ZoneListLook::chooseColor(qint32 WindowSettings::*color)
+{
     WindowSettings look;
     read(look);
-    look.foreColor = static_cast<qint32>(
-        chooseListColor(m_list.window(), ListColorRole::Fore, listColorsOf(look)));
+    const ListColorRole role =
+        color == &WindowSettings::backColor ? ListColorRole::Back : ListColorRole::Fore;
+    look.*color = static_cast<qint32>(chooseListColor(m_list.window(), role, listColorsOf(look)));
     apply(look);
 }
 

@@ -31,6 +31,9 @@ Q_SIGNALS:
     void statusLine(const QString& message);
 
 private:
+    // Asks for the back or text colour (the field of the settings it is kept in).
+    void chooseColor(qint32 WindowSettings::*color);
+
     QWidget& m_list;
 };
 

@@ -114,7 +114,9 @@ QList<int> ZoneListView::rowsInView() const
         if (!visualRect(line).intersects(shown)) {
             break;
         }
-        rows.append(listIndexOf(line).value_or(-1));
+        if (const std::optional<int> row = listIndexOf(line)) {
+            rows.append(*row);
+        }
     }
     return rows;
 }
